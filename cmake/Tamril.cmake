@@ -1,0 +1,16 @@
+# A layer is one static library made of every .cpp in its folder.
+function(tamril_layer name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  target_compile_definitions(${name} PRIVATE
+    TAMRIL_BUILD_RESOURCES_DIR="${TAMRIL_RESOURCES_DIR}"
+    TAMRIL_INSTALL_RESOURCES_DIR="${TAMRIL_INSTALL_RESOURCES_DIR}")
+endfunction()
+
+# Every generated resource hangs off this target, so the program and the tests can wait for all of it.
+if(NOT TARGET tamril_resources)
+  add_custom_target(tamril_resources ALL)
+endif()

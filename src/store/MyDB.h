@@ -1,0 +1,75 @@
+#pragma once
+
+#include "store/Row.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace tamril {
+
+// The one gateway to the SQLite file "Icons". Each statement opens the working copy, runs and
+// closes it again; nothing stays open between calls (except inside inTransaction).
+class MyDB {
+public:
+    // The process-wide instance, on the Documents and resources directories of Paths; the first
+    // call puts the working copy in place.
+    static MyDB& initialize();
+    // Drops the process-wide instance so the next initialize() starts afresh (tests, --data-dir).
+    static void reset();
+
+    MyDB(std::filesystem::path documentsDirectory, std::filesystem::path resourcesDirectory,
+        std::string fileName = "Icons");
+    ~MyDB();
+    MyDB(const MyDB&) = delete;
+    MyDB& operator=(const MyDB&) = delete;
+
+    const std::string& fileName() const { return m_fileName; }
+    const std::filesystem::path& getDBPath() const { return m_dbPath; }
+    bool isExist() const;
+
+    Rows run(const std::string& statement);
+    Rows Execute(const std::string& statement) { return run(statement); }
+    std::optional<std::string> ExecuteScaler(const std::string& statement);
+    bool ExecuteNonQuery(const std::string& statement);
+
+    static std::optional<std::string> getValue(const Rows& rows, std::uint32_t rowNumber,
+        const std::string& coulumnName);
+
+    // Runs `body` on one connection inside BEGIN IMMEDIATE ... COMMIT: every statement operation
+    // called in it uses that connection. Commits when `body` returns true and every changing
+    // statement in it succeeded; otherwise rolls back. Returns whether it committed.
+    bool inTransaction(const std::function<bool()>& body);
+    // The rowid of the last successful INSERT (or REPLACE) run by ExecuteNonQuery in the current
+    // or last committed transaction, or nothing (also after a rollback).
+    std::optional<std::int64_t> lastInsertRowId() const;
+
+    // An SQL text literal: in single quotes, every single quote doubled, NUL bytes dropped.
+    static std::string quote(std::string_view text);
+
+    const std::vector<std::string>& columnList() const { return m_columnList; }
+
+private:
+    bool copyDB();
+    bool isUsable() const;
+    void putWorkingCopyInPlace();
+    int loadDB();
+    void closeDB();
+    bool finishTransaction(bool commit);
+
+    std::string m_fileName;
+    std::filesystem::path m_dbPath;
+    std::filesystem::path m_resourcesDirectory;
+    sqlite3* m_database { nullptr };
+    std::vector<std::string> m_columnList;
+    bool m_inTransaction { false };
+    bool m_transactionFailed { false };
+    std::optional<std::int64_t> m_lastInsertRowId;
+};
+
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "ui/NotificationService.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace tamril::ui {
+
+class Application;
+class Window;
+
+class ApplicationDelegate {
+public:
+    virtual ~ApplicationDelegate() = default;
+    virtual bool didFinishLaunching(Application&) { return true; }
+    virtual void willEnterForeground(Application&) {}
+    virtual void didBecomeActive(Application&) {}
+    virtual void willResignActive(Application&) {}
+    virtual void didEnterBackground(Application&) {}
+    virtual void willTerminate(Application&) {}
+    virtual void didReceiveLocalNotification(Application&, const LocalNotification&) {}
+};
+
+enum class ApplicationState { NotRunning, Active, Inactive, Background };
+
+// The running program: its delegate, its key window, the lifecycle in the platform's order,
+// and the local notifications.
+class Application {
+public:
+    static Application& shared();
+
+    ApplicationDelegate* delegate() const { return m_delegate; }
+    void setDelegate(ApplicationDelegate* delegate) { m_delegate = delegate; }
+    Window* keyWindow() const { return m_keyWindow; }
+    void setKeyWindow(Window* window) { m_keyWindow = window; }
+    ApplicationState state() const { return m_state; }
+
+    // The host calls these; each moves the state and tells the delegate, in the platform's
+    // order: launch = didFinishLaunching + didBecomeActive; restore = willEnterForeground +
+    // didBecomeActive; focus lost = willResignActive; minimised = willResignActive (if active)
+    // + didEnterBackground; quit = willTerminate.
+    void launch();
+    void becomeActive();
+    void resignActive();
+    void enterBackground();
+    void enterForeground();
+    void terminate();
+
+    // Local notifications, kept by the service (the host installs it; tests make their own).
+    NotificationService* notificationService() const { return m_notifications.get(); }
+    void setNotificationService(std::unique_ptr<NotificationService> service);
+    void scheduleLocalNotification(const LocalNotification& notification);
+    void cancelAllLocalNotifications();
+    std::vector<LocalNotification> scheduledLocalNotifications() const;
+    // Delivers what is due at ui::Clock::now(): to the delegate while the application is active,
+    // else through the desktop notifier. The host calls it at each fire instant.
+    void deliverDueNotifications();
+    void setDesktopNotifier(DesktopNotifier* notifier) { m_notifier = notifier; }
+
+    // Opens a web address in the desktop's browser (the host installs the opener).
+    bool openURL(const std::string& url);
+    void setURLOpener(std::function<bool(const std::string&)> opener) { m_urlOpener = std::move(opener); }
+
+    void reset(); // tests: forget delegate, window, service and state
+
+private:
+    ApplicationDelegate* m_delegate { nullptr };
+    Window* m_keyWindow { nullptr };
+    ApplicationState m_state { ApplicationState::NotRunning };
+    std::unique_ptr<NotificationService> m_notifications;
+    DesktopNotifier* m_notifier { nullptr };
+    std::function<bool(const std::string&)> m_urlOpener;
+};
+
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ui/NavigationItem.h"
+#include "ui/View.h"
+#include <functional>
+
+namespace tamril::ui {
+
+enum class BarStyle { Default = 0, Black = 1 };
+
+// The bar at the top of a navigation controller: the top controller's title, its bar buttons,
+// and a back button when there is a controller to go back to.
+class NavigationBar : public View {
+public:
+    explicit NavigationBar(Rect frame = { 0, 0, 320, 44 });
+    const char* className() const override { return "NavigationBar"; }
+
+    BarStyle barStyle() const { return m_barStyle; }
+    void setBarStyle(BarStyle style);
+    void show(NavigationItem* item, std::string backTitle); // what to show now
+    NavigationItem* item() const { return m_item; }
+    const std::string& backTitle() const { return m_backTitle; }
+    Rect leftButtonFrame() const;
+    Rect rightButtonFrame() const;
+    std::function<void()> onBack;
+
+    bool touchBegan(const Touch&) override;
+    void touchEnded(const Touch&) override;
+    void paint(Painter&) const override;
+    std::string describe() const override;
+
+private:
+    BarStyle m_barStyle { BarStyle::Default };
+    NavigationItem* m_item { nullptr };
+    std::string m_backTitle;
+    int m_pressed { 0 }; // -1 left, 1 right
+};
+
+}

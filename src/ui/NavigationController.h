@@ -1,0 +1,45 @@
+#pragma once
+
+#include "ui/NavigationBar.h"
+#include "ui/ViewController.h"
+#include <vector>
+
+namespace tamril::ui {
+
+// A stack of controllers; it owns them.
+class NavigationController : public ViewController {
+public:
+    explicit NavigationController(std::unique_ptr<ViewController> root);
+    ~NavigationController() override;
+    const char* className() const override { return "NavigationController"; }
+
+    void pushViewController(std::unique_ptr<ViewController> controller, bool animated);
+    // The popped controller lives until its animation has ended.
+    void popViewControllerAnimated(bool animated);
+    ViewController* topViewController() const;
+    const std::vector<std::unique_ptr<ViewController>>& viewControllers() const { return m_stack; }
+
+    NavigationBar& navigationBar() { return *m_bar; }
+    bool isNavigationBarHidden() const { return m_barHidden; }
+    void setNavigationBarHidden(bool hidden, bool animated);
+
+    void loadView() override;
+    void notifyWillAppear(bool animated) override;
+    void notifyDidAppear(bool animated) override;
+    void notifyWillDisappear(bool animated) override;
+    void notifyDidDisappear(bool animated) override;
+    void layoutInFrame(const Rect& frame) override;
+
+private:
+    void layout();
+    void updateBar();
+
+    std::vector<std::unique_ptr<ViewController>> m_stack;
+    std::unique_ptr<ViewController> m_leaving;
+    NavigationBar* m_bar { nullptr };
+    View* m_content { nullptr };
+    bool m_barHidden { false };
+    float m_barShown { 1 }; // 0 hidden .. 1 shown, animated
+};
+
+}

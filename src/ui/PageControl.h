@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ui/Control.h"
+
+namespace tamril::ui {
+
+// The row of dots under the pages. A tap left or right of the dots' centre moves one page and
+// sends ValueChanged; with deferred display the dots change only on updateCurrentPageDisplay().
+class PageControl : public Control {
+public:
+    explicit PageControl(Rect frame = {});
+    const char* className() const override { return "PageControl"; }
+
+    int numberOfPages() const { return m_numberOfPages; }
+    void setNumberOfPages(int pages);
+    int currentPage() const { return m_currentPage; }
+    void setCurrentPage(int page); // clamped
+    bool defersCurrentPageDisplay() const { return m_defers; }
+    void setDefersCurrentPageDisplay(bool defers) { m_defers = defers; }
+    void updateCurrentPageDisplay();
+    int displayedPage() const { return m_displayedPage; }
+    bool hidesForSinglePage() const { return m_hidesForSinglePage; }
+    void setHidesForSinglePage(bool hides) { m_hidesForSinglePage = hides; }
+
+    bool touchBegan(const Touch&) override;
+    void touchEnded(const Touch&) override;
+    void paint(Painter&) const override;
+    std::string describe() const override;
+
+private:
+    int m_numberOfPages { 0 };
+    int m_currentPage { 0 };
+    int m_displayedPage { 0 };
+    bool m_defers { false };
+    bool m_hidesForSinglePage { false };
+};
+
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "ui/Button.h"
+#include "ui/TextInput.h"
+
+namespace tamril::ui {
+
+class SearchBar;
+class SearchBarDelegate {
+public:
+    virtual ~SearchBarDelegate() = default;
+    virtual void searchBarTextDidChange(SearchBar&, const std::string&) {}
+    virtual void searchBarCancelButtonClicked(SearchBar&) {}
+    virtual void searchBarSearchButtonClicked(SearchBar&) {}
+};
+
+// The search field with its Cancel button, 44 points high. Every change of the text (typing,
+// deleting) tells the delegate.
+class SearchBar : public TextInput {
+public:
+    explicit SearchBar(Rect frame = { 0, 0, 320, 44 });
+    const char* className() const override { return "SearchBar"; }
+
+    const std::string& text() const { return m_text; }
+    void setText(std::string text); // tells nobody
+    const std::string& placeholder() const { return m_placeholder; }
+    void setPlaceholder(std::string placeholder);
+    bool showsCancelButton() const { return m_showsCancelButton; }
+    void setShowsCancelButton(bool shows);
+    // The Cancel button ("انصراف"), a subview of the bar.
+    Button& cancelButton() { return *m_cancelButton; }
+    SearchBarDelegate* delegate() const { return m_delegate; }
+    void setDelegate(SearchBarDelegate* delegate) { m_delegate = delegate; }
+
+    void insertText(std::string_view text) override;
+    void deleteBackward() override;
+    void returnKey() override;
+    bool touchBegan(const Touch&) override;
+    void touchEnded(const Touch&) override;
+    void layoutSubviews() override;
+    void paint(Painter&) const override;
+    std::string describe() const override;
+
+private:
+    void changeText(std::string text);
+
+    std::string m_text;
+    std::string m_placeholder;
+    bool m_showsCancelButton { true };
+    Button* m_cancelButton { nullptr };
+    SearchBarDelegate* m_delegate { nullptr };
+};
+
+}

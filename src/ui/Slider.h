@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ui/Control.h"
+
+namespace tamril::ui {
+
+// A float value between minimum and maximum; sends ValueChanged on every move of the thumb.
+class Slider : public Control {
+public:
+    explicit Slider(Rect frame = {});
+    const char* className() const override { return "Slider"; }
+
+    float value() const { return m_value; }
+    void setValue(float value); // clamped; sends nothing
+    float minimumValue() const { return m_minimum; }
+    void setMinimumValue(float minimum);
+    float maximumValue() const { return m_maximum; }
+    void setMaximumValue(float maximum);
+    bool isContinuous() const { return m_continuous; }
+    void setContinuous(bool continuous) { m_continuous = continuous; }
+
+    // The value the thumb stands for at an x inside the frame (drags and taps use it).
+    float valueAt(float x) const;
+    float thumbX() const;
+
+    bool touchBegan(const Touch&) override;
+    void touchMoved(const Touch&) override;
+    void touchEnded(const Touch&) override;
+    void paint(Painter&) const override;
+    std::string describe() const override;
+
+private:
+    float m_value { 0 };
+    float m_minimum { 0 };
+    float m_maximum { 1 };
+    bool m_continuous { true };
+};
+
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "ui/Control.h"
+
+namespace tamril::ui {
+
+// On/off; a tap toggles it (animated) and sends ValueChanged.
+class Switch : public Control {
+public:
+    explicit Switch(Rect frame = {});
+    const char* className() const override { return "Switch"; }
+
+    bool isOn() const { return m_on; }
+    void setOn(bool on, bool animated = false);
+
+    bool touchBegan(const Touch&) override;
+    void touchEnded(const Touch&) override;
+    void paint(Painter&) const override;
+    std::string describe() const override;
+
+private:
+    bool m_on { false };
+    float m_knob { 0 }; // 0 off .. 1 on, animated
+};
+
+}

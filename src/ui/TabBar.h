@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ui/ViewController.h"
+#include <functional>
+#include <vector>
+
+namespace tamril::ui {
+
+// The bar of tabs at the bottom; a disabled item takes no taps.
+class TabBar : public View {
+public:
+    explicit TabBar(Rect frame = { 0, 411, 320, 49 });
+    const char* className() const override { return "TabBar"; }
+
+    void setItems(std::vector<TabBarItem*> items);
+    const std::vector<TabBarItem*>& items() const { return m_items; }
+    int selectedIndex() const { return m_selected; }
+    void setSelectedIndex(int index);
+    Rect itemFrame(int index) const;
+    std::function<void(int)> onSelect;
+
+    bool touchBegan(const Touch&) override;
+    void touchEnded(const Touch&) override;
+    void paint(Painter&) const override;
+    std::string describe() const override;
+
+private:
+    std::vector<TabBarItem*> m_items;
+    int m_selected { 0 };
+};
+
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "ui/TabBar.h"
+#include "ui/ViewController.h"
+#include <vector>
+
+namespace tamril::ui {
+
+// Tabs of controllers; it owns them. The bar hides while the selected tab's top controller
+// asks for it (hides-bottom-bar-when-pushed).
+class TabBarController : public ViewController {
+public:
+    TabBarController();
+    ~TabBarController() override;
+    const char* className() const override { return "TabBarController"; }
+
+    void setViewControllers(std::vector<std::unique_ptr<ViewController>> controllers);
+    const std::vector<std::unique_ptr<ViewController>>& viewControllers() const { return m_tabs; }
+    int selectedIndex() const { return m_selected; }
+    // Refuses a disabled tab; returns whether the tab is now selected.
+    bool setSelectedIndex(int index);
+    ViewController* selectedViewController() const;
+    TabBar& tabBar();
+    // The items, in tab order (tabBar().items()).
+    std::vector<TabBarItem*> items();
+    void updateBottomBar(bool animated); // navigation controllers call it on push and pop
+
+    void loadView() override;
+    void notifyWillAppear(bool animated) override;
+    void notifyDidAppear(bool animated) override;
+    void notifyWillDisappear(bool animated) override;
+    void notifyDidDisappear(bool animated) override;
+    void layoutInFrame(const Rect& frame) override;
+
+private:
+    void layout();
+
+    std::vector<std::unique_ptr<ViewController>> m_tabs;
+    int m_selected { 0 };
+    TabBar* m_bar { nullptr };
+    View* m_content { nullptr };
+};
+
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "ui/ScrollView.h"
+#include "ui/TableViewCell.h"
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tamril::ui {
+
+class TableView;
+
+class TableViewDataSource {
+public:
+    virtual ~TableViewDataSource() = default;
+    virtual int numberOfSectionsInTableView(TableView&) { return 1; }
+    virtual int numberOfRowsInSection(TableView&, int section) = 0;
+    // A new cell for every request; the table owns it.
+    virtual std::unique_ptr<TableViewCell> cellForRowAtIndexPath(TableView&, IndexPath) = 0;
+    virtual std::string titleForHeaderInSection(TableView&, int) { return {}; }
+    virtual bool canMoveRowAtIndexPath(TableView&, IndexPath) { return false; }
+    virtual void moveRowAtIndexPath(TableView&, IndexPath, IndexPath) {}
+    virtual void commitEditingStyle(TableView&, EditingStyle, IndexPath) {}
+};
+
+class TableViewDelegate : public ScrollViewDelegate {
+public:
+    virtual void didSelectRowAtIndexPath(TableView&, IndexPath) {}
+    virtual EditingStyle editingStyleForRowAtIndexPath(TableView&, IndexPath) { return EditingStyle::Delete; }
+    virtual IndexPath targetIndexPathForMove(TableView&, IndexPath, IndexPath proposed) { return proposed; }
+    virtual float heightForRowAtIndexPath(TableView&, IndexPath) { return 44; }
+};
+
+// Sections of 44-point rows, plain or grouped. The table asks its data source for counts only
+// on reload and keeps them; inserting and deleting rows adjust the kept counts, and the data
+// source must agree with them afterwards, as the platform demands.
+class TableView : public ScrollView {
+public:
+    explicit TableView(Rect frame = {}, TableViewStyle style = TableViewStyle::Plain);
+    ~TableView() override;
+    const char* className() const override { return "TableView"; }
+
+    TableViewStyle style() const { return m_style; }
+    TableViewDataSource* dataSource() const { return m_dataSource; }
+    void setDataSource(TableViewDataSource* dataSource) { m_dataSource = dataSource; }
+    TableViewDelegate* tableDelegate() const { return m_delegate; }
+    void setTableDelegate(TableViewDelegate* delegate);
+    float rowHeight() const { return m_rowHeight; }
+    void setRowHeight(float height) { m_rowHeight = height; }
+
+    void reloadData();
+    int numberOfSections() const;
+    // The kept count: since the last reload, insert or delete.
+    int numberOfRowsInSection(int section) const;
+    void insertRowsAtIndexPaths(const std::vector<IndexPath>& paths, RowAnimation animation);
+    void deleteRowsAtIndexPaths(const std::vector<IndexPath>& paths, RowAnimation animation);
+
+    // The cell on screen for a row, or nullptr when it is not made.
+    TableViewCell* cellForRowAtIndexPath(IndexPath path) const;
+    Rect rectForRowAtIndexPath(IndexPath path) const; // content coordinates
+    std::optional<IndexPath> indexPathForRowAtPoint(Point contentPoint) const;
+    std::optional<IndexPath> indexPathForSelectedRow() const { return m_selected; }
+    void selectRowAtIndexPath(IndexPath path, bool animated);
+    void deselectRowAtIndexPath(IndexPath path, bool animated);
+
+    bool isEditing() const { return m_editing; }
+    void setEditing(bool editing, bool animated);
+
+    bool touchBegan(const Touch&) override;
+    void touchMoved(const Touch&) override;
+    void touchEnded(const Touch&) override;
+    void touchCancelled() override;
+    bool wantsDrag(Point delta) const override;
+    void layoutSubviews() override;
+    void paint(Painter&) const override;
+    std::string describe() const override;
+
+private:
+    struct Section {
+        std::string header;
+        int rows { 0 };
+        float top { 0 }; // content y of the section's header
+    };
+    void layoutRows();
+    float headerHeight(int section) const;
+    void beginReorder(IndexPath path, Point contentPoint);
+
+    TableViewStyle m_style;
+    TableViewDataSource* m_dataSource { nullptr };
+    TableViewDelegate* m_delegate { nullptr };
+    float m_rowHeight { 44 };
+    std::vector<Section> m_sections;
+    std::vector<std::pair<IndexPath, TableViewCell*>> m_cells;
+    std::optional<IndexPath> m_selected;
+    bool m_editing { false };
+    std::optional<IndexPath> m_pressed;
+    std::optional<IndexPath> m_reordering;
+    std::optional<IndexPath> m_reorderTarget;
+    std::optional<IndexPath> m_confirmingDelete;
+    float m_reorderTouchOffset { 0 };
+};
+
+}

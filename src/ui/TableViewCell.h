@@ -1,0 +1,67 @@
+#pragma once
+
+#include "ui/Label.h"
+#include <string>
+
+namespace tamril::ui {
+
+struct IndexPath {
+    int section { 0 };
+    int row { 0 };
+    friend bool operator==(const IndexPath&, const IndexPath&) = default;
+};
+
+enum class TableViewStyle { Plain = 0, Grouped = 1 };
+enum class CellStyle { Default = 0, Value1 = 1, Value2 = 2, Subtitle = 3 };
+enum class CellAccessory { None = 0, DisclosureIndicator = 1 };
+enum class CellSelectionStyle { None = 0, Blue = 1, Gray = 2 };
+enum class EditingStyle { None = 0, Delete = 1, Insert = 2 };
+enum class RowAnimation { Fade = 0, Right = 1, Left = 2, Top = 3, Bottom = 4, None = 5 };
+
+// A row of a table. Its own two subviews, the text label and the detail label, come first;
+// controls a screen adds come after them.
+class TableViewCell : public View {
+public:
+    explicit TableViewCell(CellStyle style = CellStyle::Default, std::string reuseIdentifier = {});
+    const char* className() const override { return "TableViewCell"; }
+
+    CellStyle style() const { return m_style; }
+    const std::string& reuseIdentifier() const { return m_reuseIdentifier; }
+    Label& textLabel() { return *m_textLabel; }
+    Label& detailTextLabel() { return *m_detailTextLabel; }
+    CellAccessory accessoryType() const { return m_accessory; }
+    void setAccessoryType(CellAccessory accessory);
+    CellSelectionStyle selectionStyle() const { return m_selectionStyle; }
+    void setSelectionStyle(CellSelectionStyle style) { m_selectionStyle = style; }
+    bool isSelected() const { return m_selected; }
+    void setSelected(bool selected, bool animated = false);
+
+    // Set by the table: editing shows a delete control on the left and, where the row can move,
+    // a reorder handle on the right; the labels move over to make room.
+    bool isEditing() const { return m_editing; }
+    void setEditing(bool editing, EditingStyle style, bool showsReorderControl);
+    bool showsDeleteConfirmation() const { return m_showsDeleteConfirmation; }
+    void setShowsDeleteConfirmation(bool shows);
+    Rect deleteControlFrame() const;       // the round minus on the left
+    Rect deleteConfirmationFrame() const;  // the "حذف" button on the right
+    Rect reorderControlFrame() const;      // the grip on the right
+
+    void layoutSubviews() override;
+    void paint(Painter&) const override;
+    std::string describe() const override;
+
+private:
+    CellStyle m_style;
+    std::string m_reuseIdentifier;
+    Label* m_textLabel { nullptr };
+    Label* m_detailTextLabel { nullptr };
+    CellAccessory m_accessory { CellAccessory::None };
+    CellSelectionStyle m_selectionStyle { CellSelectionStyle::Blue };
+    bool m_selected { false };
+    bool m_editing { false };
+    EditingStyle m_editingStyle { EditingStyle::None };
+    bool m_showsReorderControl { false };
+    bool m_showsDeleteConfirmation { false };
+};
+
+}

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "ui/Color.h"
+#include "ui/Geometry.h"
+#include "ui/Painter.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tamril::ui {
+
+class Window;
+
+// A touch as the model sees it, in the receiving view's own coordinates.
+struct Touch {
+    Point location;
+    Point windowLocation;
+    std::int64_t time { 0 }; // Clock::now() when it happened
+};
+
+// A rectangle of the screen with ordered, owned subviews. Painting goes through Painter only.
+class View {
+public:
+    explicit View(Rect frame = {});
+    virtual ~View();
+    View(const View&) = delete;
+    View& operator=(const View&) = delete;
+
+    virtual const char* className() const { return "View"; }
+
+    const Rect& frame() const { return m_frame; }
+    void setFrame(const Rect& frame);
+    Rect bounds() const { return { 0, 0, m_frame.width, m_frame.height }; }
+
+    int tag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
+    Color backgroundColor() const { return m_backgroundColor; }
+    void setBackgroundColor(Color color);
+    bool isHidden() const { return m_hidden; }
+    void setHidden(bool hidden);
+    float alpha() const { return m_alpha; }
+    void setAlpha(float alpha);
+    // The layer's corner radius: the background and the subviews are clipped to it.
+    float cornerRadius() const { return m_cornerRadius; }
+    void setCornerRadius(float radius);
+    bool isUserInteractionEnabled() const { return m_userInteractionEnabled; }
+    void setUserInteractionEnabled(bool enabled) { m_userInteractionEnabled = enabled; }
+
+    // Takes ownership; returns the added view.
+    View& addSubview(std::unique_ptr<View> view);
+    template<typename T> T& add(std::unique_ptr<T> view) { return static_cast<T&>(addSubview(std::move(view))); }
+    View& insertSubview(std::unique_ptr<View> view, size_t index);
+    // Gives the view up from its superview; the returned pointer owns it.
+    std::unique_ptr<View> removeFromSuperview();
+    void removeAllSubviews();
+    const std::vector<std::unique_ptr<View>>& subviews() const { return m_subviews; }
+    View* subview(size_t index) const { return index < m_subviews.size() ? m_subviews[index].get() : nullptr; }
+    View* superview() const { return m_superview; }
+    View* viewWithTag(int tag); // this view or the first descendant with the tag
+    Window* window() const;
+    bool isDescendantOf(const View& ancestor) const;
+
+    // Where the subviews' coordinate origin lies: a scroll view moves it by its content offset.
+    virtual Point contentOrigin() const { return {}; }
+    Point convertToWindow(Point local) const;
+    Point convertFromWindow(Point windowPoint) const;
+    Rect frameInWindow() const;
+
+    // The deepest visible, interaction-enabled view under the point (in this view's coordinates).
+    virtual View* hitTest(Point point);
+    virtual bool pointInside(Point point) const { return bounds().contains(point); }
+
+    // Touch handling: a view that accepts touchBegan gets the moves and the end of that touch.
+    virtual bool touchBegan(const Touch&) { return false; }
+    virtual void touchMoved(const Touch&) {}
+    virtual void touchEnded(const Touch&) {}
+    virtual void touchCancelled() {}
+
+    // Draws the view and its subviews (background, paint(), then subviews, clipped as needed).
+    void render(Painter& painter) const;
+    // The view's own content, in its own coordinates.
+    virtual void paint(Painter&) const {}
+    // Subviews are clipped to the bounds (scroll views, rounded views).
+    bool clipsToBounds() const { return m_clipsToBounds || m_cornerRadius > 0; }
+    void setClipsToBounds(bool clips) { m_clipsToBounds = clips; }
+
+    // Asks the host for a repaint.
+    void setNeedsDisplay() const;
+    // Lays out subviews after a frame change (containers override).
+    virtual void layoutSubviews() {}
+
+    // One line per view, indented by depth: class, frame and the view's own state.
+    std::string dump(int depth = 0) const;
+    virtual std::string describe() const { return {}; }
+
+    // The first descendant (depth first, this one included) of class T.
+    template<typename T> T* find()
+    {
+        if (auto* self = dynamic_cast<T*>(this))
+            return self;
+        for (auto& child : m_subviews)
+            if (auto* found = child->find<T>())
+                return found;
+        return nullptr;
+    }
+    template<typename T> void findAll(std::vector<T*>& out)
+    {
+        if (auto* self = dynamic_cast<T*>(this))
+            out.push_back(self);
+        for (auto& child : m_subviews)
+            child->findAll<T>(out);
+    }
+
+protected:
+    virtual void didMoveToWindow() {}
+
+private:
+    friend class Window;
+    void setSuperview(View* superview);
+
+    Rect m_frame;
+    int m_tag { 0 };
+    Color m_backgroundColor { Color::clear() };
+    bool m_hidden { false };
+    float m_alpha { 1 };
+    float m_cornerRadius { 0 };
+    bool m_clipsToBounds { false };
+    bool m_userInteractionEnabled { true };
+    std::vector<std::unique_ptr<View>> m_subviews;
+    View* m_superview { nullptr };
+    Window* m_window { nullptr }; // set on a window's root view only
+};
+
+}

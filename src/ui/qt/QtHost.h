@@ -1,0 +1,49 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace tamril::ui {
+class Window;
+}
+
+namespace tamril::ui::qt {
+
+struct HostOptions {
+    // Pixels per point; 0 picks one from the screen.
+    float scale { 0 };
+    // No display: Qt's offscreen platform (screenshots, the agent, tests).
+    bool offscreen { false };
+    std::filesystem::path resourcesDirectory;
+    // The text of the status bar (the time in Iran), asked for on every paint.
+    std::function<std::string()> statusBarText;
+};
+
+// The Qt side of the program: the application object, fonts, a real phone-sized window, desktop
+// notifications with sound, the browser. Make one per process, before any other Qt use.
+class QtHost {
+public:
+    QtHost(int& argc, char** argv, HostOptions options);
+    ~QtHost();
+
+    // Shows the window (320 × 480 points: the status bar, then the content) and runs the loop
+    // until it is closed. Launches the application, and turns window activation and minimising
+    // into the lifecycle calls; delivers notifications at their instants.
+    int run(Window& window);
+
+    // The background agent: no window; delivers due notifications through the desktop, sleeping
+    // until the next fire instant and waking when the store changes. Runs until terminated.
+    int runAgent();
+
+    // Paints the window (the status bar included when asked) into a PNG, without a display.
+    bool screenshot(Window& window, const std::filesystem::path& file, float scale,
+        bool withStatusBar = true);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+}

@@ -1,0 +1,21 @@
+// Draws the page background and synthesises the reminder sounds into the folder given.
+#include "tools/art/ArtResources.h"
+#include "tools/art/FontFiles.h"
+
+#include <QGuiApplication>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QGuiApplication application(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: art RESOURCES_DIR\n");
+        return 2;
+    }
+    if (!tamril::FontFiles::registerPersian()) {
+        std::fprintf(stderr, "art: cannot load %s (install fonts-noto-ui-core)\n", tamril::FontFiles::persianFamily);
+        return 1;
+    }
+    return tamril::ArtResources::writeAll(argv[1]) ? 0 : 1;
+}

@@ -1,0 +1,100 @@
+#include "icons/CentreList.h"
+
+#include "calendar/Utility.h"
+
+#include <charconv>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace tamril {
+
+namespace {
+
+std::vector<std::string> fields(const std::string& line)
+{
+    std::vector<std::string> result;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t tab = line.find('\t', start);
+        result.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+        if (tab == std::string::npos)
+            return result;
+        start = tab + 1;
+    }
+}
+
+template<typename Number>
+bool readNumber(const std::string& text, Number& value)
+{
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end;
+}
+
+// The search folds what the user types, so a stored name must already be in the folded forms.
+bool isFolded(const std::string& name)
+{
+    return !name.empty() && Utility::GetProperString(name) == name;
+}
+
+}
+
+std::optional<std::vector<Centre>> CentreList::read(const std::filesystem::path& file, std::string& error)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + file.string();
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parse(text.str(), error);
+}
+
+std::optional<std::vector<Centre>> CentreList::parse(const std::string& text, std::string& error)
+{
+    std::vector<Centre> centres;
+    std::set<int> ids;
+    std::istringstream in(text);
+    std::string line;
+    int lineNumber = 0;
+    auto fail = [&](const std::string& why) {
+        error = "line " + std::to_string(lineNumber) + ": " + why;
+        return std::nullopt;
+    };
+    while (std::getline(in, line)) {
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line.front() == '#')
+            continue;
+        std::vector<std::string> parts = fields(line);
+        if (parts.size() != 6)
+            return fail("expected 6 tab-separated fields");
+        Centre centre;
+        centre.province = parts[2];
+        centre.name = parts[3];
+        if (!readNumber(parts[0], centre.provinceId) || !readNumber(parts[1], centre.centreId))
+            return fail("bad StateID");
+        if (!readNumber(parts[4], centre.latitude) || !readNumber(parts[5], centre.longitude))
+            return fail("bad coordinates");
+        if (centre.latitude < -60 || centre.latitude > 60 || centre.longitude < -180 || centre.longitude > 180)
+            return fail("coordinates out of range");
+        // Shipped places keep StateIDs up to 62; a centre's key follows its province's.
+        if (centre.provinceId < 1 || centre.centreId > 62 || centre.centreId <= centre.provinceId)
+            return fail("StateIDs must satisfy 1 <= province < centre <= 62");
+        if (!ids.insert(centre.provinceId).second || !ids.insert(centre.centreId).second)
+            return fail("StateID used twice");
+        if (!isFolded(centre.province) || !isFolded(centre.name))
+            return fail("name empty or not in the folded letter forms");
+        centres.push_back(std::move(centre));
+    }
+    if (centres.empty()) {
+        error = "no centres";
+        return std::nullopt;
+    }
+    return centres;
+}
+
+}
