@@ -1,0 +1,12 @@
+#pragma once
+
+namespace tamril {
+
+// Registers every interface file of the program with ui::InterfaceFile (once; later calls do
+// nothing). The screens' files are grouped by where they belong.
+void registerInterfaceFiles();
+
+void registerMainInterfaceFiles();    // the main interface file, "MainViewController"
+void registerOptionsInterfaceFiles(); // "OptionsViewController", "SearchController", the new-city form
+
+}

@@ -1,0 +1,7 @@
+#include "app/InterfaceFiles.h"
+
+namespace tamril {
+
+void registerMainInterfaceFiles() { }
+
+}
