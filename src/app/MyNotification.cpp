@@ -1,0 +1,152 @@
+#include "app/MyNotification.h"
+
+#include "calendar/DateTimePersian.h"
+#include "calendar/IranTime.h"
+#include "calendar/PersianCalendar.h"
+#include "calendar/Utility.h"
+#include "store/MyDB.h"
+#include "ui/Application.h"
+
+#include <array>
+#include <cstdio>
+#include <iostream>
+
+namespace tamril {
+
+namespace {
+
+constexpr int kindCount = 5;
+constexpr int daysAhead = 6;
+constexpr const char* offsetRowKey = "14000101";
+
+std::string format(const char* pattern, auto... values)
+{
+    int length = std::snprintf(nullptr, 0, pattern, values...);
+    std::string text(static_cast<size_t>(length), '\0');
+    std::snprintf(text.data(), text.size() + 1, pattern, values...);
+    return text;
+}
+
+std::string alertBody(int type, const std::string& cityName, int value)
+{
+    static const std::array<const char*, kindCount> words { "صبح", "ظهر", "مغرب", "صبح", "مغرب" };
+    if (type < 3)
+        return format("اذان %s به افق %s", words[type], cityName.c_str());
+    return format("تا اذان %s تنها %s دقیفه زمان باقیست", words[type],
+        Utility::ConvertToPersian(std::to_string(value)).c_str());
+}
+
+const char* soundName(int type)
+{
+    if (type == 3)
+        return "1.wav";
+    if (type == 4)
+        return "2.wav";
+    return "0.wav";
+}
+
+int intValue(const Rows& rows, std::uint32_t row, const std::string& column)
+{
+    return Utility::readInt(MyDB::getValue(rows, row, column).value_or(""));
+}
+
+}
+
+MyNotification& MyNotification::initialize()
+{
+    static MyNotification* myNotification = new MyNotification;
+    return *myNotification;
+}
+
+void MyNotification::update()
+{
+    cancelAll();
+    MyDB& db = MyDB::initialize();
+    Rows city = db.Execute("SELECT tStates.* FROM tStates INNER JOIN tSelectedStates ON tStates.StateID = "
+                           "tSelectedStates.StateID ORDER BY Ordering  LIMIT 1");
+    if (city.empty())
+        return;
+    Rows settings = db.Execute("SELECT * FROM tSetting");
+
+    bool isCenter = MyDB::getValue(city, 0, "IsCenter").value_or("") == "1";
+    std::string name = MyDB::getValue(city, 0, "Name").value_or("");
+    int cityId = intValue(city, 0, "StateID");
+
+    int centreId = cityId;
+    std::array<int, kindCount> offsets {};
+    if (!isCenter) {
+        auto centre = db.ExecuteScaler(format("SELECT a.StateID FROM tStates a INNER JOIN tStates b ON a.ParentID = "
+                                              "b.ParentID WHERE a.IsCenter = 1 AND b.StateID = %d",
+            cityId));
+        centreId = Utility::readInt(centre.value_or(""));
+        // The offset row is found by its key: 14000101 now lies before today, so a look-ahead
+        // from today's key would never meet it.
+        Rows offsetRow = db.Execute(format("SELECT T1 AS '0', T3 AS '1', T5 AS '2', T1 AS '3', T5 AS '4' FROM tTimes "
+                                           "WHERE StateID = %d AND Date = '%s'",
+            cityId, offsetRowKey));
+        if (centreId == 0 || offsetRow.empty())
+            return;
+        for (int k = 0; k < kindCount; ++k)
+            offsets[k] = intValue(offsetRow, 0, std::to_string(k));
+    }
+
+    DateTimePersian today;
+    Rows days = db.Execute(format("SELECT StateID, Date, T1 AS '0', T3 AS '1', T5 AS '2', T1 AS '3', T5 AS '4' FROM tTimes "
+                                  "WHERE Date >= '%s' AND StateID = %d ORDER BY Date LIMIT %d",
+        today.getPersianDate().c_str(), centreId, daysAhead));
+
+    Instant now = Clock::now();
+    for (std::uint32_t r = 0; r < days.size(); ++r) {
+        std::string key = MyDB::getValue(days, r, "Date").value_or("");
+        for (int k = 0; k < kindCount; ++k) {
+            int value = intValue(settings, 0, "Item" + std::to_string(k));
+            if (value == 0)
+                continue;
+            std::string time = MyDB::getValue(days, r, std::to_string(k)).value_or("");
+            if (time.empty())
+                continue;
+            Instant fire = getDate(key, time) + std::chrono::minutes(offsets[k]);
+            if (value > 1)
+                fire -= std::chrono::minutes(value);
+            if (fire >= now)
+                add(fire, name, k, value);
+        }
+    }
+}
+
+void MyNotification::cancelAll()
+{
+    ui::Application::shared().cancelAllLocalNotifications();
+}
+
+void MyNotification::add(Instant fireDate, const std::string& cityName, int type, int value)
+{
+    CivilDateTime local = IranTime::civil(fireDate);
+    std::cerr << format("%d %d %d / %d:%d", local.date.day, local.date.month, local.date.year, local.hour, local.minute)
+              << std::endl;
+
+    ui::LocalNotification notification;
+    notification.fireDate = fireDate.time_since_epoch().count();
+    notification.timeZone = IranTime::timeZone();
+    notification.alertBody = alertBody(type, cityName, value);
+    notification.alertAction = "Ok";
+    notification.soundName = soundName(type);
+    notification.userInfo = { { "someKey", "someValue" } };
+    ui::Application::shared().scheduleLocalNotification(notification);
+}
+
+Instant MyNotification::getDate(const std::string& dateKey, const std::string& time) const
+{
+    CivilDate persian {
+        Utility::readInt(dateKey.substr(0, 4)),
+        Utility::readInt(dateKey.size() >= 6 ? dateKey.substr(4, 2) : ""),
+        Utility::readInt(dateKey.size() >= 8 ? dateKey.substr(6, 2) : ""),
+    };
+    std::string shifted = DateTimePersian().formatHour(time);
+    auto colon = shifted.find(':');
+    int hour = Utility::readInt(shifted.substr(0, colon));
+    int minute = colon == std::string::npos ? 0 : Utility::readInt(shifted.substr(colon + 1));
+    return IranTime::instant(PersianCalendar::toGregorian(persian), hour, minute);
+}
+
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "calendar/Clock.h"
+
+#include <string>
+
+namespace tamril {
+
+// Turns the reminder settings into local notifications for the first city of the list: today
+// and the next five days, up to five kinds a day. Every update starts from nothing.
+class MyNotification {
+public:
+    static MyNotification& initialize();
+
+    void update();
+    void cancelAll();
+    void add(Instant fireDate, const std::string& cityName, int type, int value);
+    // The instant at which Iran's clock shows the time on the day of the date key, after the
+    // summer-time shift as judged by today's date.
+    Instant getDate(const std::string& dateKey, const std::string& time) const;
+
+private:
+    MyNotification() = default;
+};
+
+}
