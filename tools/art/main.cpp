@@ -8,11 +8,14 @@
 
 int main(int argc, char** argv)
 {
-    QGuiApplication application(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: art RESOURCES_DIR\n");
         return 2;
     }
+    // Nothing here is shown: a build machine has no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
     if (!tamril::FontFiles::registerPersian()) {
         std::fprintf(stderr, "art: cannot load %s (install fonts-noto-ui-core)\n", tamril::FontFiles::persianFamily);
         return 1;

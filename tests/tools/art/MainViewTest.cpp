@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace tamril {
@@ -19,6 +20,8 @@ struct Picture {
 };
 
 const Picture pictures[] = { { "MainView.png", 1 }, { "MainView@2x.png", 2 } };
+
+void PrintTo(const Picture& picture, std::ostream* out) { *out << picture.file; }
 
 QImage load(const char* file)
 {

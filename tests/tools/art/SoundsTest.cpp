@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,8 @@ const Sound sounds[] = {
     { "1.wav", 1.5, 3.0 },
     { "2.wav", 1.5, 3.0 },
 };
+
+void PrintTo(const Sound& sound, std::ostream* out) { *out << sound.file; }
 
 class SoundsTest : public ::testing::TestWithParam<Sound> { };
 
