@@ -176,11 +176,12 @@ void MyDB::putWorkingCopyInPlace()
 }
 
 // Only a file that SQLite positively rejects, or that lacks tStates, counts as broken: a busy or
-// unreadable file may well be a good working copy, and is left alone.
+// unreadable file may well be a good working copy, and is left alone. Read-write, because a
+// read-only connection refuses to play back a leftover journal and so can't judge the file.
 bool MyDB::isUsable() const
 {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(m_dbPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    int rc = sqlite3_open_v2(m_dbPath.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     bool usable = true;
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(db, busyTimeoutMs);

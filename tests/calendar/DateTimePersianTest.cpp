@@ -50,10 +50,10 @@ TEST(DateTimePersianTest, RamadanDayAndWeekdayFollowDayOfYear)
         { 2, "", "شنبه" },
         { 5, "", "سه شنبه" },
         { 8, "", "جمعه" },
-        { 134, "", "چهارشنبه" },
-        { 135, "1 رمضان", "پنجشنبه" },
-        { 164, "30 رمضان", "شنبه" },
-        { 165, "", "یکشنبه" },
+        { 134, "", "جمعه" },
+        { 135, "1 رمضان", "شنبه" },
+        { 164, "30 رمضان", "یکشنبه" },
+        { 165, "", "دوشنبه" },
         { 366, "", "شنبه" },
         { 367, "", "یکشنبه" },
         { 368, "", "دوشنبه" },
@@ -74,7 +74,7 @@ TEST(DateTimePersianTest, SetDayOfYearMovesOnlyTheDayOfYearAnswers)
     EXPECT_EQ(date.getHijriDate(), "");
     date.setDayOfYear(date.dayOfYear() + 1);
     EXPECT_EQ(date.getHijriDate(), "1 رمضان");
-    EXPECT_EQ(date.getDayOffWeek(), "پنجشنبه");
+    EXPECT_EQ(date.getDayOffWeek(), "شنبه");
     EXPECT_EQ(date.getPersianDate(), "13900510");
     EXPECT_EQ(date.getFullPersianDate(), "10 مرداد 1390");
     EXPECT_EQ(date.month(), 5);

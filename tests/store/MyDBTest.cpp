@@ -1,0 +1,417 @@
+#include "store/MyDB.h"
+#include "store/Paths.h"
+
+#include "StoreFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <thread>
+#include <unistd.h>
+
+namespace tamril {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TemporaryDirectory;
+
+std::vector<std::string> filesIn(const fs::path& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class MyDBSetUpTest : public ::testing::Test {
+protected:
+    fs::path documents() const { return m_dir.path() / "data" / "Documents"; }
+    fs::path resources() const { return m_dir.path() / "resources"; }
+    fs::path workingCopy() const { return documents() / "Icons"; }
+    void SetUp() override
+    {
+        fs::create_directories(resources());
+        test::makeShippedDatabase(resources() / "Icons");
+    }
+    // Stores one selected city, so a copy of the shipped file tells apart from a kept one.
+    void makeUserWorkingCopy()
+    {
+        fs::create_directories(documents());
+        fs::copy_file(resources() / "Icons", workingCopy());
+        test::makeDatabase(workingCopy(), "INSERT INTO tSelectedStates VALUES (30, 1);");
+    }
+
+    TemporaryDirectory m_dir;
+};
+
+TEST_F(MyDBSetUpTest, CopiesTheShippedFileWholeIntoANewDocumentsFolder)
+{
+    MyDB db(documents(), resources());
+    EXPECT_EQ(db.getDBPath(), workingCopy());
+    ASSERT_TRUE(db.isExist());
+    EXPECT_EQ(test::readFile(workingCopy()), test::readFile(resources() / "Icons"));
+    EXPECT_EQ(filesIn(documents()), std::vector<std::string> { "Icons" }) << "a temporary file was left behind";
+    EXPECT_EQ(db.ExecuteScaler("SELECT Name FROM tStates WHERE StateID = 2"), "کرمان");
+}
+
+TEST_F(MyDBSetUpTest, KeepsAValidWorkingCopyEvenWithoutAShippedCopy)
+{
+    makeUserWorkingCopy();
+    auto before = test::readFile(workingCopy());
+    fs::remove(resources() / "Icons");
+    testing::internal::CaptureStderr();
+    MyDB db(documents(), resources());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(test::readFile(workingCopy()), before);
+    EXPECT_EQ(db.ExecuteScaler("SELECT COUNT(*) FROM tSelectedStates"), "1");
+    EXPECT_EQ(filesIn(documents()), std::vector<std::string> { "Icons" });
+}
+
+TEST_F(MyDBSetUpTest, AMissingShippedCopyIsLoggedAndNothingIsCreated)
+{
+    fs::remove(resources() / "Icons");
+    testing::internal::CaptureStderr();
+    MyDB db(documents(), resources());
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("no shipped copy"), std::string::npos) << log;
+    EXPECT_FALSE(db.isExist());
+
+    EXPECT_TRUE(db.Execute("SELECT * FROM tStates").empty());
+    EXPECT_EQ(db.ExecuteScaler("SELECT 1"), std::nullopt);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(db.ExecuteNonQuery("CREATE TABLE t (a)"));
+    EXPECT_NE(testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(db.isExist()) << "a statement created an empty database";
+
+    // The next start, with the shipped copy back, repairs it.
+    test::makeShippedDatabase(resources() / "Icons");
+    MyDB later(documents(), resources());
+    EXPECT_EQ(later.ExecuteScaler("SELECT COUNT(*) FROM tStates"), "3");
+}
+
+TEST_F(MyDBSetUpTest, ABrokenWorkingCopyIsSetAsideAndReplaced)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    };
+    const Case cases[] = {
+        { "not a database", [](const fs::path& p) { test::writeFile(p, std::string("hello, this is no database at all") + std::string(200, 'x')); } },
+        { "empty file", [](const fs::path& p) { test::writeFile(p, ""); } },
+        { "database without tStates", [](const fs::path& p) { test::makeDatabase(p, "CREATE TABLE other (a); INSERT INTO other VALUES (7);"); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(documents());
+        fs::create_directories(documents());
+        c.make(workingCopy());
+        auto broken = test::readFile(workingCopy());
+
+        testing::internal::CaptureStderr();
+        MyDB db(documents(), resources());
+        testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(db.ExecuteScaler("SELECT COUNT(*) FROM tStates"), "3");
+        auto names = filesIn(documents());
+        ASSERT_EQ(names.size(), 2u);
+        EXPECT_EQ(names[0], "Icons");
+        EXPECT_TRUE(names[1].starts_with("Icons.broken-")) << names[1];
+        EXPECT_EQ(names[1].size(), std::string("Icons.broken-20261231-044100").size()) << names[1];
+        EXPECT_EQ(test::readFile(documents() / names[1]), broken);
+    }
+}
+
+// SQLite would play a leftover journal back into whatever file next bears its name.
+TEST_F(MyDBSetUpTest, AJournalWithoutItsFileIsSetAsideBeforeTheCopy)
+{
+    fs::create_directories(documents());
+    test::writeFile(documents() / "Icons-journal", "old journal");
+    testing::internal::CaptureStderr();
+    MyDB db(documents(), resources());
+    testing::internal::GetCapturedStderr();
+    auto names = filesIn(documents());
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0], "Icons");
+    EXPECT_TRUE(names[1].starts_with("Icons.broken-") && names[1].ends_with("-journal")) << names[1];
+    EXPECT_EQ(test::readFile(documents() / names[1]), "old journal");
+    EXPECT_EQ(test::readFile(workingCopy()), test::readFile(resources() / "Icons"));
+}
+
+TEST_F(MyDBSetUpTest, ABrokenCopyWithALeftoverJournalIsStillSetAside)
+{
+    fs::create_directories(documents());
+    test::writeFile(workingCopy(), "garbage");
+    test::writeFile(documents() / "Icons-journal", "old journal");
+    testing::internal::CaptureStderr();
+    MyDB db(documents(), resources());
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(db.ExecuteScaler("SELECT COUNT(*) FROM tStates"), "3");
+    EXPECT_FALSE(fs::exists(documents() / "Icons-journal"));
+    auto names = filesIn(documents());
+    ASSERT_GE(names.size(), 2u) << log;
+    EXPECT_EQ(test::readFile(documents() / names[1]), "garbage") << names[1];
+}
+
+TEST_F(MyDBSetUpTest, ABrokenCopyIsSetAsideEvenWithoutAShippedCopy)
+{
+    fs::create_directories(documents());
+    test::writeFile(workingCopy(), "garbage");
+    fs::remove(resources() / "Icons");
+    testing::internal::CaptureStderr();
+    MyDB db(documents(), resources());
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(db.isExist());
+    auto names = filesIn(documents());
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_TRUE(names[0].starts_with("Icons.broken-"));
+}
+
+TEST_F(MyDBSetUpTest, InitializeUsesThePathsAndResetStartsAfresh)
+{
+    Paths::setDataDirectory(m_dir.path() / "data");
+    Paths::setResourcesDirectory(resources());
+    MyDB::reset();
+    MyDB& db = MyDB::initialize();
+    EXPECT_EQ(&MyDB::initialize(), &db);
+    EXPECT_EQ(db.getDBPath(), workingCopy());
+    EXPECT_EQ(db.fileName(), "Icons");
+    EXPECT_TRUE(fs::exists(workingCopy()));
+    MyDB::reset();
+    Paths::setDataDirectory({});
+    Paths::setResourcesDirectory({});
+}
+
+class MyDBStatementTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(m_dir.path() / "resources");
+        test::makeShippedDatabase(m_dir.path() / "resources" / "Icons");
+        m_db.emplace(m_dir.path() / "Documents", m_dir.path() / "resources");
+    }
+    MyDB& db() { return *m_db; }
+    fs::path path() const { return m_dir.path() / "Documents" / "Icons"; }
+    std::string count(const std::string& table) { return test::scalar(path(), "SELECT COUNT(*) FROM " + table); }
+
+    TemporaryDirectory m_dir;
+    std::optional<MyDB> m_db;
+};
+
+TEST_F(MyDBStatementTest, ValuesBecomeTextByStorageClass)
+{
+    struct Case {
+        const char* name;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "key", "14000101" },
+        { "negative", "-5" },
+        // Read as 32 bits: 5000000000 keeps its low 32 bits.
+        { "big", "705032704" },
+        { "keyText", "14000101" },
+        { "negativeText", "-5" },
+        { "half", "1.5" },
+        { "nothing", "" },
+        { "blob", "abc" },
+        { "persian", "اذان صبح" },
+    };
+    for (const auto& c : cases) {
+        auto rows = db().Execute("SELECT Value FROM tValues WHERE Name = " + MyDB::quote(c.name));
+        ASSERT_EQ(rows.size(), 1u) << c.name;
+        EXPECT_EQ(MyDB::getValue(rows, 0, "Value"), c.expected) << c.name;
+    }
+    EXPECT_EQ(MyDB::getValue(db().Execute("SELECT ParentID FROM tStates WHERE StateID = 1"), 0, "ParentID"), "");
+}
+
+TEST_F(MyDBStatementTest, RowsAreKeyedByColumnName)
+{
+    auto rows = db().Execute("SELECT StateID, Name, ParentID AS '7' FROM tStates ORDER BY StateID");
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(db().columnList(), (std::vector<std::string> { "StateID", "Name", "7" }));
+    EXPECT_EQ(rows[2], (Row { { "StateID", "30" }, { "Name", "تهران" }, { "7", "1" } }));
+    EXPECT_EQ(MyDB::getValue(rows, 1, "Name"), "کرمان");
+    EXPECT_EQ(MyDB::getValue(rows, 1, "Missing"), std::nullopt);
+    EXPECT_EQ(MyDB::getValue(rows, 3, "Name"), std::nullopt);
+
+    // A later column of the same name wins, also for ExecuteScaler.
+    auto same = db().Execute("SELECT 1 AS a, 2 AS a, 3 AS b");
+    ASSERT_EQ(same.size(), 1u);
+    EXPECT_EQ(same[0], (Row { { "a", "2" }, { "b", "3" } }));
+    EXPECT_EQ(db().ExecuteScaler("SELECT 1 AS a, 2 AS a"), "2");
+}
+
+TEST_F(MyDBStatementTest, CountThroughExecuteScaler)
+{
+    EXPECT_EQ(db().ExecuteScaler("SELECT COUNT(*) FROM tSelectedStates"), "0");
+    EXPECT_EQ(db().columnList(), std::vector<std::string> { "COUNT(*)" });
+    ASSERT_TRUE(db().ExecuteNonQuery("INSERT INTO tSelectedStates VALUES (1, 1), (2, 2), (30, 3)"));
+    EXPECT_EQ(db().ExecuteScaler("SELECT COUNT(*) FROM tSelectedStates"), "3");
+    EXPECT_EQ(db().ExecuteScaler("SELECT StateID FROM tSelectedStates WHERE 0"), std::nullopt);
+}
+
+TEST_F(MyDBStatementTest, BadSqlFailsQuietlyExceptForTheOneLogLine)
+{
+    db().Execute("SELECT StateID FROM tStates");
+    ASSERT_FALSE(db().columnList().empty());
+
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(db().Execute("SELECT * FROM tMissing").empty());
+    EXPECT_TRUE(db().columnList().empty());
+    EXPECT_EQ(db().ExecuteScaler("SELEC 1"), std::nullopt);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(db().ExecuteNonQuery("UPDATE tSetting SET Item0 = 1"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "no such table: tSetting\n");
+}
+
+TEST_F(MyDBStatementTest, ExecuteScalerAfterAFailedRunGivesNothing)
+{
+    EXPECT_EQ(db().ExecuteScaler("SELECT Name FROM tStates WHERE StateID = 1"), "تهران");
+    EXPECT_EQ(db().ExecuteScaler("SELECT Name FROM tNowhere"), std::nullopt);
+    EXPECT_TRUE(db().columnList().empty());
+}
+
+TEST_F(MyDBStatementTest, OnlyTheFirstOfTwoStatementsRuns)
+{
+    EXPECT_TRUE(db().ExecuteNonQuery("INSERT INTO tSelectedStates VALUES (1, 1); INSERT INTO tSelectedStates VALUES (2, 2)"));
+    EXPECT_EQ(count("tSelectedStates"), "1");
+    auto rows = db().Execute("SELECT StateID FROM tSelectedStates; DELETE FROM tSelectedStates");
+    EXPECT_EQ(rows.size(), 1u);
+    EXPECT_EQ(count("tSelectedStates"), "1");
+}
+
+TEST_F(MyDBStatementTest, AnEmptyTextDoesNothingAndLogsNothing)
+{
+    for (const char* text : { "", "   ", "-- a comment" }) {
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(db().Execute(text).empty()) << '"' << text << '"';
+        EXPECT_TRUE(db().columnList().empty());
+        EXPECT_FALSE(db().ExecuteNonQuery(text)) << '"' << text << '"';
+        EXPECT_EQ(db().ExecuteScaler(text), std::nullopt);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << '"' << text << '"';
+    }
+}
+
+TEST_F(MyDBStatementTest, ChangesThroughExecuteAndQueriesThroughExecuteNonQuery)
+{
+    EXPECT_TRUE(db().Execute("INSERT INTO tSelectedStates VALUES (2, 5)").empty());
+    EXPECT_EQ(count("tSelectedStates"), "1");
+    EXPECT_FALSE(db().ExecuteNonQuery("SELECT * FROM tSelectedStates"));
+    EXPECT_EQ(count("tSelectedStates"), "1");
+    // A constraint violation fails the step without a log line.
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(db().ExecuteNonQuery("INSERT INTO tSelectedStates VALUES (2, 6)"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(count("tSelectedStates"), "1");
+}
+
+TEST_F(MyDBStatementTest, QuotedTextGoesInAsALiteral)
+{
+    const std::string name = std::string("it's '); DROP TABLE tStates; --") + '\0' + "x";
+    EXPECT_EQ(MyDB::quote("it's"), "'it''s'");
+    EXPECT_EQ(MyDB::quote(""), "''");
+    EXPECT_EQ(MyDB::quote(std::string("a\0b", 3)), "'ab'");
+    ASSERT_TRUE(db().ExecuteNonQuery("INSERT INTO tStates (StateID, Name) VALUES (63, " + MyDB::quote(name) + ")"));
+    EXPECT_EQ(db().ExecuteScaler("SELECT Name FROM tStates WHERE StateID = 63"), "it's '); DROP TABLE tStates; --x");
+    EXPECT_EQ(count("tStates"), "4");
+}
+
+// Writes to a file whose header asks for a newer writer fail even as root; chmod does not stop root.
+TEST_F(MyDBStatementTest, AReadOnlyFileAnswersQueriesAndRefusesChanges)
+{
+    {
+        std::fstream file(path(), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(18);
+        file.put(3);
+    }
+    MyDB readOnly(m_dir.path() / "Documents", m_dir.path() / "resources");
+    EXPECT_EQ(readOnly.ExecuteScaler("SELECT COUNT(*) FROM tStates"), "3");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(readOnly.ExecuteNonQuery("INSERT INTO tSelectedStates VALUES (1, 1)"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(readOnly.inTransaction([&] { return readOnly.ExecuteNonQuery("DELETE FROM tStates"); }));
+    EXPECT_EQ(count("tSelectedStates"), "0");
+    EXPECT_EQ(count("tStates"), "3");
+    EXPECT_EQ(test::readFile(path()).substr(0, 16), std::string("SQLite format 3\0", 16));
+}
+
+TEST_F(MyDBStatementTest, AFileWithoutWritePermissionRefusesChanges)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes to a file whatever its mode (the header test above covers root)";
+    fs::permissions(path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    // SQLite opens a write-protected file for reading: queries work, a change fails at its step.
+    EXPECT_EQ(db().ExecuteScaler("SELECT COUNT(*) FROM tStates"), "3");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(db().ExecuteNonQuery("INSERT INTO tSelectedStates VALUES (1, 1)"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(count("tSelectedStates"), "0");
+}
+
+TEST_F(MyDBStatementTest, TransactionsCommitOrRollBackWhole)
+{
+    EXPECT_TRUE(db().inTransaction([&] {
+        return db().ExecuteNonQuery("INSERT INTO tStates (StateID, Name) VALUES (63, 'a')")
+            && db().ExecuteScaler("SELECT COUNT(*) FROM tStates") == "4"
+            && db().ExecuteNonQuery("INSERT INTO tSelectedStates VALUES (63, 1)");
+    }));
+    EXPECT_EQ(count("tStates"), "4");
+    EXPECT_EQ(count("tSelectedStates"), "1");
+
+    EXPECT_FALSE(db().inTransaction([&] {
+        db().ExecuteNonQuery("INSERT INTO tStates (StateID, Name) VALUES (64, 'b')");
+        return false;
+    }));
+    EXPECT_EQ(db().lastInsertRowId(), std::nullopt);
+    // A failed statement rolls back the rest even when the body says yes.
+    EXPECT_FALSE(db().inTransaction([&] {
+        db().ExecuteNonQuery("INSERT INTO tStates (StateID, Name) VALUES (65, 'c')");
+        db().ExecuteNonQuery("INSERT INTO tSelectedStates VALUES (63, 2)");
+        return true;
+    }));
+    EXPECT_EQ(count("tStates"), "4");
+    EXPECT_EQ(count("tSelectedStates"), "1");
+
+    // Nothing stays open: another connection can write at once.
+    test::makeDatabase(path(), "INSERT INTO tSelectedStates VALUES (1, 9);");
+    EXPECT_EQ(count("tSelectedStates"), "2");
+}
+
+TEST_F(MyDBStatementTest, LastInsertRowIdOfATransaction)
+{
+    EXPECT_EQ(db().lastInsertRowId(), std::nullopt);
+    EXPECT_TRUE(db().inTransaction([&] {
+        if (!db().ExecuteNonQuery("INSERT INTO tStates (Name) VALUES ('a')"))
+            return false;
+        auto first = db().lastInsertRowId();
+        db().ExecuteNonQuery("UPDATE tStates SET Name = 'b' WHERE StateID = 1");
+        return first == 31 && db().lastInsertRowId() == 31;
+    }));
+    EXPECT_EQ(db().lastInsertRowId(), 31);
+}
+
+TEST_F(MyDBStatementTest, ABriefLockHeldByAnotherProcessIsWaitedOut)
+{
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; INSERT INTO tSelectedStates VALUES (2, 1);", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread release([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    bool inserted = db().ExecuteNonQuery("INSERT INTO tSelectedStates VALUES (1, 2)");
+    release.join();
+    sqlite3_close(other);
+    EXPECT_TRUE(inserted);
+    EXPECT_EQ(count("tSelectedStates"), "2");
+}
+
+}
+}

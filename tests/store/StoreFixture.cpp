@@ -1,0 +1,85 @@
+#include "StoreFixture.h"
+
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace tamril::test {
+
+TemporaryDirectory::TemporaryDirectory()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "tamril-store-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("mkdtemp failed");
+    m_path = pattern;
+}
+
+TemporaryDirectory::~TemporaryDirectory()
+{
+    std::error_code error;
+    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, error);
+    std::filesystem::remove_all(m_path, error);
+}
+
+void makeDatabase(const std::filesystem::path& path, const std::string& sql)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK)
+        throw std::runtime_error("cannot create " + path.string());
+    char* message = nullptr;
+    int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
+    std::string error = message ? message : "";
+    sqlite3_free(message);
+    sqlite3_close(db);
+    if (rc != SQLITE_OK)
+        throw std::runtime_error("fixture SQL failed: " + error);
+}
+
+void makeShippedDatabase(const std::filesystem::path& path)
+{
+    makeDatabase(path, R"sql(
+        CREATE TABLE tStates (StateID INTEGER PRIMARY KEY, Name TEXT NOT NULL, ParentID INTEGER, IsCenter INTEGER);
+        INSERT INTO tStates VALUES (1, 'تهران', NULL, 0), (2, 'کرمان', NULL, 0), (30, 'تهران', 1, 1);
+        CREATE TABLE tSelectedStates (StateID INTEGER NOT NULL UNIQUE, Ordering INTEGER);
+        CREATE TABLE tValues (Name TEXT PRIMARY KEY, Value);
+        INSERT INTO tValues VALUES ('key', 14000101), ('negative', -5), ('big', 5000000000),
+            ('keyText', '14000101'), ('negativeText', '-5'), ('half', 1.5), ('nothing', NULL),
+            ('blob', X'616263'), ('persian', 'اذان صبح');
+    )sql");
+}
+
+std::string scalar(const std::filesystem::path& path, const std::string& sql)
+{
+    sqlite3* db = nullptr;
+    std::string result = "<none>";
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK
+            && sqlite3_step(statement) == SQLITE_ROW) {
+            auto text = sqlite3_column_text(statement, 0);
+            result = text ? reinterpret_cast<const char*>(text) : "<null>";
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return result;
+}
+
+std::string readFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void writeFile(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+}
