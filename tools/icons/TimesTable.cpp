@@ -57,13 +57,17 @@ std::optional<std::vector<DayTimes>> TimesTable::compute(const Centre& centre, i
     auto eventsOn = [&](long long day) {
         return events(PersianCalendar::civilFromDays(day), centre.latitude, centre.longitude);
     };
+    auto keyOf = [](long long day) {
+        return std::stoi(DateTimePersian::fromPersian(PersianCalendar::persianFromDays(day)).getPersianDate());
+    };
     std::optional<SunEvents> today = eventsOn(first);
     for (long long day = first; day < end; ++day) {
         std::optional<SunEvents> tomorrow = eventsOn(day + 1);
         if (!today || !tomorrow)
             return std::nullopt;
         DayTimes row;
-        row.date = std::stoi(DateTimePersian::fromPersian(PersianCalendar::persianFromDays(day)).getPersianDate());
+        row.date = keyOf(day);
+        row.nextDate = keyOf(day + 1);
         row.times = {
             clockText(today->dawn),
             clockText(today->sunrise),

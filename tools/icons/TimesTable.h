@@ -21,6 +21,7 @@ struct SunEvents {
 
 struct DayTimes {
     int date { 0 }; // the date key as a number, e.g. 14040101
+    int nextDate { 0 }; // the key of the calendar's next day, covered or not
     std::array<std::string, 6> times;
 };
 

@@ -1,0 +1,59 @@
+// One centre's day read the way the day table reads it: open, statement, close.
+#include "store/MyDB.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+void LookUpADay(benchmark::State& state)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "tamril-bench-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+        state.SkipWithError("no temporary directory");
+        return;
+    }
+    {
+        tamril::MyDB db(pattern, TAMRIL_TEST_RESOURCES_DIR);
+        db.ExecuteNonQuery("INSERT INTO tSelectedStates(StateID, Ordering)VALUES(39, 1)");
+        const std::string lookup = "SELECT Name, vTimes.* FROM vTimes INNER JOIN tStates ON vTimes.StateID = "
+                                   "tStates.StateID INNER JOIN tSelectedStates ON tSelectedStates.StateID = "
+                                   "vTimes.StateID WHERE Date='14050520' AND tStates.StateID = 39 ORDER BY Ordering DESC";
+        for (auto _ : state) {
+            tamril::Rows rows = db.Execute(lookup);
+            if (rows.size() != 1) {
+                state.SkipWithError("no row for the day");
+                break;
+            }
+            benchmark::DoNotOptimize(rows);
+        }
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(pattern, ec);
+}
+BENCHMARK(LookUpADay)->Unit(benchmark::kMicrosecond);
+
+// For comparison: the cheapest statement the program issues, through the same open and close.
+void ReadTheSettingsRow(benchmark::State& state)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "tamril-bench-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+        state.SkipWithError("no temporary directory");
+        return;
+    }
+    {
+        tamril::MyDB db(pattern, TAMRIL_TEST_RESOURCES_DIR);
+        for (auto _ : state)
+            benchmark::DoNotOptimize(db.Execute("SELECT * FROM tSetting"));
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(pattern, ec);
+}
+BENCHMARK(ReadTheSettingsRow)->Unit(benchmark::kMicrosecond);
+
+}
+
+BENCHMARK_MAIN();
