@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev libgl-dev libasound2-dev
   fonts-noto-ui-core fonts-noto-core tzdata
   libgtest-dev libgmock-dev libbenchmark-dev
+  dbus-daemon
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "ui/Font.h"
+
+namespace tamril::ui::qt {
+
+// Measures in points with the fonts as Qt draws them at the window's scale, so that a label's
+// truncation agrees with its pixels.
+class QtFontMetrics final : public FontMetrics {
+public:
+    explicit QtFontMetrics(float scale = 1) : m_scale(scale) {}
+
+    float width(std::string_view text, const Font& font) const override;
+    float lineHeight(const Font& font) const override;
+
+private:
+    float m_scale { 1 };
+};
+
+}

@@ -1,0 +1,84 @@
+#include "ui/qt/QtImageCache.h"
+
+#include <cstdio>
+
+namespace tamril::ui::qt {
+
+namespace {
+
+// Only plain names below the resources folder are looked up.
+bool isSafeName(const std::string& name)
+{
+    if (name.empty() || name.front() == '/')
+        return false;
+    for (const auto& part : std::filesystem::path(name))
+        if (part == "..")
+            return false;
+    return true;
+}
+
+std::filesystem::path highResolutionName(const std::filesystem::path& name)
+{
+    auto extension = name.extension();
+    auto stem = name;
+    stem.replace_extension();
+    return stem.string() + "@2x" + (extension.empty() ? std::string(".png") : extension.string());
+}
+
+}
+
+QtImageCache::QtImageCache(std::filesystem::path resourcesDirectory)
+    : m_resources(std::move(resourcesDirectory))
+{
+}
+
+const QImage& QtImageCache::source(const std::string& name, bool highResolution)
+{
+    const QString key = QString::fromStdString(name) + (highResolution ? QStringLiteral("@2x") : QString());
+    if (auto found = m_sources.constFind(key); found != m_sources.constEnd())
+        return *found;
+
+    QImage image;
+    if (isSafeName(name)) {
+        std::vector<std::filesystem::path> candidates;
+        if (highResolution)
+            candidates.push_back(highResolutionName(name));
+        candidates.emplace_back(name);
+        if (std::filesystem::path(name).extension().empty())
+            candidates.emplace_back(name + ".png");
+        for (const auto& candidate : candidates) {
+            const auto file = m_resources / candidate;
+            if (std::filesystem::exists(file) && image.load(QString::fromStdString(file.string())))
+                break;
+        }
+    }
+    if (image.isNull())
+        std::fprintf(stderr, "tamril: no image \"%s\" in %s\n", name.c_str(), m_resources.c_str());
+    else
+        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return *m_sources.insert(key, image);
+}
+
+const QImage& QtImageCache::image(const std::string& name, QSize pixelSize, float scale)
+{
+    static const QImage none;
+    if (pixelSize.isEmpty())
+        return none;
+    const QString key = QString::fromStdString(name) + QLatin1Char('|') + QString::number(pixelSize.width())
+        + QLatin1Char('x') + QString::number(pixelSize.height());
+    if (auto found = m_scaled.constFind(key); found != m_scaled.constEnd())
+        return *found;
+
+    const QImage& original = source(name, scale >= 1.5f);
+    if (original.isNull())
+        return original;
+    // Screens use a handful of pictures at one or two sizes; a runaway cache means something else.
+    if (m_scaled.size() > 64)
+        m_scaled.clear();
+    QImage scaled = original.size() == pixelSize
+        ? original
+        : original.scaled(pixelSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return *m_scaled.insert(key, scaled);
+}
+
+}

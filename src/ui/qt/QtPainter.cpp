@@ -1,0 +1,196 @@
+#include "ui/qt/QtPainter.h"
+
+#include "ui/qt/QtFonts.h"
+#include "ui/qt/QtImageCache.h"
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+
+namespace tamril::ui::qt {
+
+namespace {
+
+QColor toQColor(Color color) { return QColor(color.r, color.g, color.b, color.a); }
+
+QString toQString(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QPen pen(Color color, float width) { return QPen(toQColor(color), width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin); }
+
+}
+
+QtPainter::QtPainter(QPainter& painter, float scale, QtImageCache& images)
+    : m_painter(painter)
+    , m_scale(scale)
+    , m_images(images)
+{
+    m_painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+}
+
+void QtPainter::save() { m_painter.save(); }
+void QtPainter::restore() { m_painter.restore(); }
+void QtPainter::translate(float dx, float dy) { m_painter.translate(dx * m_scale, dy * m_scale); }
+void QtPainter::scale(float sx, float sy) { m_painter.scale(sx, sy); }
+// Nested views multiply their alpha, as layers do.
+void QtPainter::setOpacity(float opacity) { m_painter.setOpacity(m_painter.opacity() * opacity); }
+
+void QtPainter::clip(const Rect& rect, float cornerRadius)
+{
+    const QRectF r(rect.x * m_scale, rect.y * m_scale, rect.width * m_scale, rect.height * m_scale);
+    const auto operation = m_painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip;
+    if (cornerRadius > 0) {
+        QPainterPath path;
+        path.addRoundedRect(r, cornerRadius * m_scale, cornerRadius * m_scale);
+        m_painter.setClipPath(path, operation);
+    } else {
+        m_painter.setClipRect(r, operation);
+    }
+}
+
+void QtPainter::fillRect(const Rect& rect, Color color)
+{
+    if (color.isClear())
+        return;
+    m_painter.fillRect(QRectF(rect.x * m_scale, rect.y * m_scale, rect.width * m_scale, rect.height * m_scale), toQColor(color));
+}
+
+void QtPainter::fillRoundedRect(const Rect& rect, float radius, Color color)
+{
+    if (color.isClear())
+        return;
+    m_painter.save();
+    m_painter.setPen(Qt::NoPen);
+    m_painter.setBrush(toQColor(color));
+    m_painter.drawRoundedRect(QRectF(rect.x * m_scale, rect.y * m_scale, rect.width * m_scale, rect.height * m_scale),
+        radius * m_scale, radius * m_scale);
+    m_painter.restore();
+}
+
+void QtPainter::strokeRoundedRect(const Rect& rect, float radius, Color color, float lineWidth)
+{
+    m_painter.save();
+    m_painter.setPen(pen(color, lineWidth * m_scale));
+    m_painter.setBrush(Qt::NoBrush);
+    // The stroke lies inside the rectangle, as a layer's border does.
+    const float inset = lineWidth / 2;
+    m_painter.drawRoundedRect(QRectF((rect.x + inset) * m_scale, (rect.y + inset) * m_scale,
+                                  (rect.width - lineWidth) * m_scale, (rect.height - lineWidth) * m_scale),
+        std::max(0.f, radius - inset) * m_scale, std::max(0.f, radius - inset) * m_scale);
+    m_painter.restore();
+}
+
+void QtPainter::fillGradient(const Rect& rect, Color top, Color bottom)
+{
+    const QRectF r(rect.x * m_scale, rect.y * m_scale, rect.width * m_scale, rect.height * m_scale);
+    QLinearGradient gradient(r.topLeft(), r.bottomLeft());
+    gradient.setColorAt(0, toQColor(top));
+    gradient.setColorAt(1, toQColor(bottom));
+    m_painter.fillRect(r, gradient);
+}
+
+void QtPainter::fillEllipse(const Rect& rect, Color color)
+{
+    m_painter.save();
+    m_painter.setPen(Qt::NoPen);
+    m_painter.setBrush(toQColor(color));
+    m_painter.drawEllipse(QRectF(rect.x * m_scale, rect.y * m_scale, rect.width * m_scale, rect.height * m_scale));
+    m_painter.restore();
+}
+
+void QtPainter::strokeEllipse(const Rect& rect, Color color, float lineWidth)
+{
+    m_painter.save();
+    m_painter.setPen(pen(color, lineWidth * m_scale));
+    m_painter.setBrush(Qt::NoBrush);
+    const float inset = lineWidth / 2;
+    m_painter.drawEllipse(QRectF((rect.x + inset) * m_scale, (rect.y + inset) * m_scale,
+        (rect.width - lineWidth) * m_scale, (rect.height - lineWidth) * m_scale));
+    m_painter.restore();
+}
+
+void QtPainter::drawLine(Point from, Point to, Color color, float lineWidth)
+{
+    m_painter.save();
+    m_painter.setPen(pen(color, lineWidth * m_scale));
+    m_painter.drawLine(QPointF(from.x * m_scale, from.y * m_scale), QPointF(to.x * m_scale, to.y * m_scale));
+    m_painter.restore();
+}
+
+void QtPainter::drawPolyline(const std::vector<Point>& points, Color color, float lineWidth)
+{
+    if (points.size() < 2)
+        return;
+    QPolygonF polygon;
+    polygon.reserve(static_cast<qsizetype>(points.size()));
+    for (const auto& p : points)
+        polygon << QPointF(p.x * m_scale, p.y * m_scale);
+    m_painter.save();
+    QPen linePen = pen(color, lineWidth * m_scale);
+    linePen.setCapStyle(Qt::RoundCap);
+    linePen.setJoinStyle(Qt::RoundJoin);
+    m_painter.setPen(linePen);
+    m_painter.drawPolyline(polygon);
+    m_painter.restore();
+}
+
+void QtPainter::drawImage(const Rect& rect, const std::string& name)
+{
+    const QRectF target(rect.x * m_scale, rect.y * m_scale, rect.width * m_scale, rect.height * m_scale);
+    const QSize pixels(static_cast<int>(std::lround(target.width())), static_cast<int>(std::lround(target.height())));
+    const QImage& image = m_images.image(name, pixels, m_scale);
+    if (!image.isNull())
+        m_painter.drawImage(target, image);
+}
+
+QTextOption QtPainter::textOption(const QString& text, TextAlignment alignment, Qt::Alignment vertical)
+{
+    Qt::Alignment horizontal = Qt::AlignLeft;
+    if (alignment == TextAlignment::Center)
+        horizontal = Qt::AlignHCenter;
+    else if (alignment == TextAlignment::Right)
+        horizontal = Qt::AlignRight;
+    QTextOption option(Qt::AlignAbsolute | horizontal | vertical);
+    // isRightToLeft() looks at the first strong letter, the paragraph rule of the Unicode bidi algorithm.
+    option.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    return option;
+}
+
+void QtPainter::drawText(const Rect& rect, std::string_view text, const Font& font, Color color,
+    TextAlignment alignment, const TextShadow& shadow)
+{
+    if (text.empty() || color.isClear())
+        return;
+    const QString string = toQString(text);
+    QTextOption option = textOption(string, alignment, Qt::AlignVCenter);
+    option.setWrapMode(QTextOption::NoWrap);
+    const QRectF r(rect.x * m_scale, rect.y * m_scale, rect.width * m_scale, rect.height * m_scale);
+    m_painter.save();
+    m_painter.setFont(QtFonts::font(font, m_scale));
+    if (!shadow.color.isClear()) {
+        m_painter.setPen(toQColor(shadow.color));
+        m_painter.drawText(r.translated(shadow.offset.width * m_scale, shadow.offset.height * m_scale), string, option);
+    }
+    m_painter.setPen(toQColor(color));
+    m_painter.drawText(r, string, option);
+    m_painter.restore();
+}
+
+void QtPainter::drawWrappedText(const Rect& rect, std::string_view text, const Font& font, Color color,
+    TextAlignment alignment)
+{
+    if (text.empty() || color.isClear())
+        return;
+    const QString string = toQString(text);
+    QTextOption option = textOption(string, alignment, Qt::AlignTop);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_painter.save();
+    m_painter.setFont(QtFonts::font(font, m_scale));
+    m_painter.setPen(toQColor(color));
+    m_painter.drawText(QRectF(rect.x * m_scale, rect.y * m_scale, rect.width * m_scale, rect.height * m_scale), string, option);
+    m_painter.restore();
+}
+
+}

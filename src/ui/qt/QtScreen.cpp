@@ -1,0 +1,66 @@
+#include "ui/qt/QtScreen.h"
+
+#include "ui/Window.h"
+#include "ui/qt/QtPainter.h"
+#include <QPainter>
+#include <cmath>
+
+namespace tamril::ui::qt {
+
+namespace {
+
+void paintStatusBar(QtPainter& painter, const std::string& text)
+{
+    const float width = QtScreen::width;
+    const float height = QtScreen::statusBarHeight;
+    painter.fillRect({ 0, 0, width, height }, Color::black());
+    painter.drawText({ 0, 0, width, height }, text, Font::boldSystemFont(12), Color::white(), TextAlignment::Center, {});
+
+    // Signal: five rising bars on the left.
+    for (int i = 0; i < 5; ++i) {
+        const float barHeight = 3 + 2 * static_cast<float>(i);
+        painter.fillRect({ 6 + 4 * static_cast<float>(i), 14 - barHeight, 3, barHeight }, Color::white());
+    }
+    // Battery, charged, on the right.
+    const Rect body { width - 31, 5, 22, 10 };
+    painter.strokeRoundedRect(body, 2, Color::white(), 1);
+    painter.fillRect(body.inset(2, 2), Color::white());
+    painter.fillRect({ body.maxX(), 8, 2, 4 }, Color::white());
+}
+
+}
+
+QtScreen::QtScreen(std::filesystem::path resourcesDirectory, std::function<std::string()> statusBarText)
+    : m_images(std::move(resourcesDirectory))
+    , m_statusBarText(std::move(statusBarText))
+{
+}
+
+void QtScreen::paint(QPainter& qpainter, const Window& window, float scale, bool withStatusBar)
+{
+    QtPainter painter(qpainter, scale, m_images);
+    painter.save();
+    if (withStatusBar) {
+        paintStatusBar(painter, statusBarText());
+        painter.translate(0, statusBarHeight);
+    }
+    const Rect content { 0, 0, window.frame().width, window.frame().height };
+    painter.clip(content, 0);
+    painter.fillRect(content, Color::black());
+    window.render(painter);
+    painter.restore();
+}
+
+QImage QtScreen::render(const Window& window, float scale, bool withStatusBar)
+{
+    const float heightInPoints = window.frame().height + (withStatusBar ? statusBarHeight : 0);
+    QImage image(static_cast<int>(std::lround(window.frame().width * scale)),
+        static_cast<int>(std::lround(heightInPoints * scale)), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    paint(painter, window, scale, withStatusBar);
+    painter.end();
+    return image;
+}
+
+}

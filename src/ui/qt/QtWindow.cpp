@@ -1,0 +1,305 @@
+#include "ui/qt/QtWindow.h"
+
+#include "ui/Application.h"
+#include "ui/Clock.h"
+#include "ui/RunLoop.h"
+#include "ui/TextInput.h"
+#include "ui/Window.h"
+#include "ui/qt/QtScreen.h"
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QInputMethodEvent>
+#include <QInputMethodQueryEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTouchEvent>
+#include <QWheelEvent>
+#include <cmath>
+#include <cstdlib>
+
+namespace tamril::ui::qt {
+
+namespace {
+
+// One notch of a mouse wheel.
+constexpr int wheelStep = 120;
+
+std::string toUtf8(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+// Typed text, not a control character that a key press also carries.
+bool isPrintable(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text)
+        if (c.category() == QChar::Other_Control)
+            return false;
+    return true;
+}
+
+}
+
+QtWindow::QtWindow(ui::Window& window, QtScreen& screen, float scale)
+    : m_window(window)
+    , m_screen(screen)
+    , m_scale(scale)
+{
+    setTitle(QStringLiteral("تمریل"));
+    const auto fitSize = [this] {
+        const QSize size(static_cast<int>(std::lround(QtScreen::width * unitsPerPoint())),
+            static_cast<int>(std::lround((QtScreen::statusBarHeight + m_window.frame().height) * unitsPerPoint())));
+        setMinimumSize(size);
+        setMaximumSize(size);
+        resize(size);
+    };
+    fitSize();
+    connect(this, &QWindow::screenChanged, this, fitSize);
+    connect(this, &QWindow::windowStateChanged, this, &QtWindow::windowStateChanged);
+    m_minuteTimer.setSingleShot(true);
+    m_minuteTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_minuteTimer, &QTimer::timeout, this, [this] { update(); });
+}
+
+qreal QtWindow::unitsPerPoint() const
+{
+    return m_scale / devicePixelRatio();
+}
+
+Point QtWindow::toContentPoint(QPointF position) const
+{
+    const qreal units = unitsPerPoint();
+    return { static_cast<float>(position.x() / units), static_cast<float>(position.y() / units) - QtScreen::statusBarHeight };
+}
+
+void QtWindow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    m_screen.paint(painter, m_window, static_cast<float>(unitsPerPoint()));
+    painter.end();
+    // Whatever painting itself asked for is already on screen.
+    RunLoop::main().clearNeedsDisplay();
+    updateInputMethod();
+    if (m_screen.showsTime()) {
+        constexpr std::int64_t minute = 60'000;
+        m_minuteTimer.start(static_cast<int>(minute - Clock::now() % minute) + 1);
+    }
+}
+
+void QtWindow::exposeEvent(QExposeEvent* event)
+{
+    QRasterWindow::exposeEvent(event);
+    if (isExposed() && !m_launched) {
+        m_launched = true;
+        Application::shared().launch();
+        update();
+    }
+}
+
+void QtWindow::terminateApplication()
+{
+    if (m_launched && !m_terminated) {
+        m_terminated = true;
+        Application::shared().terminate();
+    }
+}
+
+void QtWindow::focusInEvent(QFocusEvent*)
+{
+    if (m_launched && Application::shared().state() == ApplicationState::Inactive)
+        Application::shared().becomeActive();
+}
+
+void QtWindow::focusOutEvent(QFocusEvent*)
+{
+    if (m_launched && Application::shared().state() == ApplicationState::Active)
+        Application::shared().resignActive();
+}
+
+void QtWindow::windowStateChanged(Qt::WindowState state)
+{
+    if (!m_launched)
+        return;
+    auto& application = Application::shared();
+    if (state == Qt::WindowMinimized) {
+        if (application.state() != ApplicationState::Background)
+            application.enterBackground();
+    } else if (application.state() == ApplicationState::Background) {
+        application.enterForeground();
+    }
+}
+
+bool QtWindow::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::InputMethodQuery:
+        inputMethodQuery(static_cast<QInputMethodQueryEvent*>(event));
+        return true;
+    case QEvent::InputMethod:
+        inputMethodEvent(static_cast<QInputMethodEvent*>(event));
+        return true;
+    case QEvent::Close:
+        terminateApplication();
+        break;
+    default:
+        break;
+    }
+    return QRasterWindow::event(event);
+}
+
+void QtWindow::mousePressEvent(QMouseEvent* event)
+{
+    // Touches arrive as touch events; the mouse events Qt makes of them would repeat them.
+    if (event->pointingDevice() && event->pointingDevice()->type() == QInputDevice::DeviceType::TouchScreen)
+        return;
+    if (event->button() != Qt::LeftButton || m_touching)
+        return;
+    const Point point = toContentPoint(event->position());
+    if (point.y < 0)
+        return;
+    m_touching = true;
+    m_window.touchBegan(point);
+    updateInputMethod();
+}
+
+void QtWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_touching && (event->buttons() & Qt::LeftButton))
+        m_window.touchMoved(toContentPoint(event->position()));
+}
+
+void QtWindow::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!m_touching || event->button() != Qt::LeftButton)
+        return;
+    m_touching = false;
+    m_window.touchEnded(toContentPoint(event->position()));
+    updateInputMethod();
+}
+
+void QtWindow::touchEvent(QTouchEvent* event)
+{
+    event->accept();
+    if (event->type() == QEvent::TouchCancel) {
+        if (m_touching)
+            m_window.touchCancelled();
+        m_touching = false;
+        return;
+    }
+    if (event->points().isEmpty())
+        return;
+    // The model follows one finger: the first of the sequence.
+    const QEventPoint& point = event->points().first();
+    // For a window the scene is the window: this is the point in its own coordinates.
+    const Point location = toContentPoint(point.scenePosition());
+    switch (point.state()) {
+    case QEventPoint::Pressed:
+        if (!m_touching && location.y >= 0) {
+            m_touching = true;
+            m_window.touchBegan(location);
+        }
+        break;
+    case QEventPoint::Updated:
+        if (m_touching)
+            m_window.touchMoved(location);
+        break;
+    case QEventPoint::Released:
+        if (m_touching) {
+            m_touching = false;
+            m_window.touchEnded(location);
+        }
+        break;
+    default:
+        break;
+    }
+    updateInputMethod();
+}
+
+void QtWindow::wheelEvent(QWheelEvent* event)
+{
+    event->accept();
+    const QPoint delta = event->angleDelta();
+    const int amount = std::abs(delta.x()) > std::abs(delta.y()) ? delta.x() : delta.y();
+    if (event->phase() == Qt::ScrollBegin || event->phase() == Qt::ScrollEnd) {
+        m_wheelAccumulated = 0;
+        m_wheelGesturePaged = false;
+    }
+    // A touchpad's momentum after its gesture would page on and on.
+    if (event->phase() == Qt::ScrollMomentum || m_wheelGesturePaged || amount == 0)
+        return;
+    m_wheelAccumulated += amount;
+    if (std::abs(m_wheelAccumulated) < wheelStep)
+        return;
+    // Away from the user (or to the left) is the page before; towards, the page after.
+    const int pages = m_wheelAccumulated < 0 ? 1 : -1;
+    m_wheelAccumulated = 0;
+    if (event->phase() == Qt::ScrollUpdate)
+        m_wheelGesturePaged = true;
+    m_window.scrollPages(pages);
+}
+
+void QtWindow::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Left:
+        m_window.scrollPages(-1);
+        return;
+    case Qt::Key_Right:
+        m_window.scrollPages(1);
+        return;
+    case Qt::Key_Backspace:
+        m_window.deleteBackward();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        m_window.returnKey();
+        updateInputMethod();
+        return;
+    default:
+        break;
+    }
+    if (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
+        return;
+    if (isPrintable(event->text()))
+        m_window.insertText(toUtf8(event->text()));
+}
+
+void QtWindow::inputMethodEvent(QInputMethodEvent* event)
+{
+    event->accept();
+    if (!event->commitString().isEmpty() && m_window.firstResponder())
+        m_window.insertText(toUtf8(event->commitString()));
+}
+
+void QtWindow::inputMethodQuery(QInputMethodQueryEvent* event)
+{
+    TextInput* responder = m_window.firstResponder();
+    const Qt::InputMethodQueries queries = event->queries();
+    if (queries & Qt::ImEnabled)
+        event->setValue(Qt::ImEnabled, responder != nullptr);
+    if (responder && (queries & Qt::ImCursorRectangle)) {
+        const Rect frame = responder->frameInWindow();
+        const qreal units = unitsPerPoint();
+        event->setValue(Qt::ImCursorRectangle,
+            QRectF(frame.x * units, (frame.y + QtScreen::statusBarHeight) * units, frame.width * units, frame.height * units));
+    }
+    if (queries & Qt::ImHints)
+        event->setValue(Qt::ImHints, static_cast<int>(Qt::ImhNone));
+    event->accept();
+}
+
+void QtWindow::updateInputMethod()
+{
+    TextInput* responder = m_window.firstResponder();
+    if (responder == m_inputMethodResponder)
+        return;
+    m_inputMethodResponder = responder;
+    if (QGuiApplication::focusWindow() == this)
+        QGuiApplication::inputMethod()->update(Qt::ImQueryAll);
+}
+
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "ui/Geometry.h"
+#include <QInputMethodEvent>
+#include <QInputMethodQueryEvent>
+#include <QRasterWindow>
+#include <QTimer>
+
+namespace tamril::ui {
+class Window;
+class TextInput;
+}
+
+namespace tamril::ui::qt {
+
+class QtScreen;
+
+// The phone on the desktop: a fixed window of 320 × 480 points (the status bar, then the
+// content) that paints the view tree and turns the mouse, touches, the wheel, keys and the input
+// method into the model's touches, pages and text; its activation and minimising drive the
+// application's lifecycle, launched when it is first shown.
+class QtWindow final : public QRasterWindow {
+    Q_OBJECT
+public:
+    // `scale` is pixels per point on the screen.
+    QtWindow(ui::Window& window, QtScreen& screen, float scale);
+
+    ui::Window& contentWindow() { return m_window; }
+    float scale() const { return m_scale; }
+    // The window's coordinates (device-independent pixels) as the content's points.
+    Point toContentPoint(QPointF position) const;
+    // The end of the program's life: closing the window or quitting; told once.
+    void terminateApplication();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void exposeEvent(QExposeEvent*) override;
+    void focusInEvent(QFocusEvent*) override;
+    void focusOutEvent(QFocusEvent*) override;
+    bool event(QEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void touchEvent(QTouchEvent*) override;
+    void wheelEvent(QWheelEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+
+private:
+    void inputMethodEvent(QInputMethodEvent*);
+    void windowStateChanged(Qt::WindowState state);
+    void inputMethodQuery(QInputMethodQueryEvent*);
+    void updateInputMethod();
+    // Points per the window's units: the scale over the screen's own pixel ratio.
+    qreal unitsPerPoint() const;
+
+    ui::Window& m_window;
+    QtScreen& m_screen;
+    float m_scale { 1 };
+    bool m_launched { false };
+    bool m_terminated { false };
+    bool m_touching { false };
+    int m_wheelAccumulated { 0 };
+    bool m_wheelGesturePaged { false };
+    TextInput* m_inputMethodResponder { nullptr };
+    // The status bar's clock turns over once a minute.
+    QTimer m_minuteTimer;
+};
+
+}

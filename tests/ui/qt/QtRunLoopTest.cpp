@@ -1,0 +1,116 @@
+#include "ui/Application.h"
+#include "ui/Clock.h"
+#include "ui/NotificationService.h"
+#include "ui/RunLoop.h"
+#include "ui/qt/QtRunLoop.h"
+#include "ui/qt/QtTestSupport.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace tamril::ui;
+using namespace tamril::ui::qt;
+
+namespace {
+
+class RecordingNotifier : public DesktopNotifier {
+public:
+    void show(const LocalNotification& notification) override { shown.push_back({ notification, Clock::now() }); }
+    std::vector<std::pair<LocalNotification, std::int64_t>> shown;
+};
+
+// The agent's situation: the application in the background, the store in a data folder.
+class QtRunLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::host();
+        Clock::reset();
+        RunLoop::main().reset();
+        auto& application = Application::shared();
+        application.reset();
+        m_folder = std::filesystem::temp_directory_path() / ("tamril-qt-runloop-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(m_folder);
+        std::filesystem::create_directories(m_folder);
+        application.setNotificationService(std::make_unique<NotificationService>(m_folder / "notifications"));
+        application.setDesktopNotifier(&m_notifier);
+        application.enterBackground();
+    }
+    void TearDown() override
+    {
+        Application::shared().reset();
+        RunLoop::main().reset();
+        std::filesystem::remove_all(m_folder);
+    }
+
+    static LocalNotification reminder(std::int64_t fireDate, std::string body)
+    {
+        return { .fireDate = fireDate, .timeZone = "Asia/Tehran", .alertBody = std::move(body), .alertAction = "",
+            .soundName = "0.wav", .userInfo = {} };
+    }
+
+    std::filesystem::path m_folder;
+    RecordingNotifier m_notifier;
+};
+
+TEST_F(QtRunLoopTest, DeliversEachNotificationOnceAtItsInstant)
+{
+    const std::int64_t start = Clock::now();
+    Application::shared().scheduleLocalNotification(reminder(start + 300, "اذان ظهر"));
+    Application::shared().scheduleLocalNotification(reminder(start + 150, "اذان صبح"));
+    QtRunLoop loop;
+    loop.service();
+    EXPECT_TRUE(m_notifier.shown.empty());
+    ASSERT_TRUE(test::waitUntil([&] { return m_notifier.shown.size() >= 2; }));
+    EXPECT_EQ(m_notifier.shown[0].first.alertBody, "اذان صبح");
+    EXPECT_GE(m_notifier.shown[0].second, start + 150);
+    EXPECT_EQ(m_notifier.shown[1].first.alertBody, "اذان ظهر");
+    EXPECT_GE(m_notifier.shown[1].second, start + 300);
+    test::waitUntil([] { return false; }, 200);
+    EXPECT_EQ(m_notifier.shown.size(), 2u);
+    EXPECT_TRUE(Application::shared().scheduledLocalNotifications().empty());
+}
+
+TEST_F(QtRunLoopTest, WakesWhenAnotherProcessChangesTheStore)
+{
+    QtRunLoop loop;
+    loop.service();
+    test::waitUntil([] { return false; }, 100);
+    // What the window's process does to the file while the agent sleeps with nothing scheduled.
+    NotificationService other(m_folder / "notifications");
+    other.schedule(reminder(Clock::now() + 100, "سحر"));
+    ASSERT_TRUE(test::waitUntil([&] { return !m_notifier.shown.empty(); }));
+    EXPECT_EQ(m_notifier.shown[0].first.alertBody, "سحر");
+
+    other.schedule(reminder(Clock::now() + 100, "افطار"));
+    ASSERT_TRUE(test::waitUntil([&] { return m_notifier.shown.size() >= 2; }));
+    EXPECT_EQ(m_notifier.shown[1].first.alertBody, "افطار");
+}
+
+TEST_F(QtRunLoopTest, RunsTheToolkitsTimersAndRepaintsWhenAsked)
+{
+    int repaints = 0;
+    QtRunLoop loop([&] {
+        ++repaints;
+        RunLoop::main().clearNeedsDisplay();
+    });
+    loop.service();
+    EXPECT_EQ(repaints, 1) << "the first frame";
+    bool fired = false;
+    const std::int64_t start = Clock::now();
+    RunLoop::main().after(100, [&] { fired = true; });
+    ASSERT_TRUE(test::waitUntil([&] { return fired; }));
+    EXPECT_GE(Clock::now(), start + 100);
+
+    float last = -1;
+    RunLoop::main().animate(100, [&](float t) {
+        last = t;
+        RunLoop::main().setNeedsDisplay();
+    });
+    ASSERT_TRUE(test::waitUntil([&] { return !RunLoop::main().hasAnimations(); }));
+    EXPECT_EQ(last, 1);
+    EXPECT_GE(repaints, 3) << "frames while it ran";
+}
+
+}

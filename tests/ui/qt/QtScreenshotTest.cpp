@@ -1,0 +1,77 @@
+#include "ui/Label.h"
+#include "ui/ViewController.h"
+#include "ui/Window.h"
+#include "ui/qt/QtTestSupport.h"
+
+#include <QImage>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace tamril::ui;
+using namespace tamril::ui::qt;
+
+namespace {
+
+class QtScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto controller = std::make_unique<ViewController>();
+        auto view = std::make_unique<View>(Rect { 0, 0, 320, 460 });
+        view->setBackgroundColor(Color::white());
+        auto& label = view->add(std::make_unique<Label>(Rect { 10, 200, 300, 40 }, "اذان مغرب"));
+        label.setTextAlignment(TextAlignment::Center);
+        controller->setView(std::move(view));
+        m_window.setRootViewController(std::move(controller));
+        m_window.makeKeyAndVisible();
+        m_folder = std::filesystem::temp_directory_path() / ("tamril-qt-shots-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(m_folder); }
+
+    QImage shoot(float scale, bool withStatusBar)
+    {
+        const auto file = m_folder / "shot.png";
+        EXPECT_TRUE(test::host().screenshot(m_window, file, scale, withStatusBar));
+        return QImage(QString::fromStdString(file.string()));
+    }
+
+    Window m_window;
+    std::filesystem::path m_folder;
+};
+
+TEST_F(QtScreenshotTest, StatusBarIsBlackWithWhiteTextAboveTheContent)
+{
+    const QImage image = shoot(1, true);
+    ASSERT_EQ(image.size(), QSize(320, 480));
+    const QImage bar = image.copy(0, 0, 320, 20);
+    const auto isBlack = [](QRgb p) { return qGray(p) < 16; };
+    const auto isWhite = [](QRgb p) { return qGray(p) > 240; };
+    EXPECT_GT(test::countPixels(bar, isBlack), 320 * 20 * 3 / 4);
+    // The time, centred.
+    const QRect text = test::inkBounds(bar.copy(100, 0, 120, 20), qRgb(0, 0, 0));
+    EXPECT_FALSE(text.isEmpty());
+    EXPECT_GT(test::countPixels(bar, isWhite), 20);
+    EXPECT_EQ(image.pixel(5, 25), qRgb(255, 255, 255)) << "the content starts under the bar";
+    EXPECT_FALSE(test::inkBounds(image.copy(0, 220, 320, 40), qRgb(255, 255, 255)).isEmpty()) << "the label, 20 points lower";
+}
+
+TEST_F(QtScreenshotTest, ScaleTwoHasTwiceThePixelsEachWay)
+{
+    const QImage one = shoot(1, false);
+    const QImage two = shoot(2, false);
+    EXPECT_EQ(one.size(), QSize(320, 460));
+    EXPECT_EQ(two.size(), QSize(640, 920));
+    const QRect inkOne = test::inkBounds(one, qRgb(255, 255, 255));
+    const QRect inkTwo = test::inkBounds(two, qRgb(255, 255, 255));
+    EXPECT_NEAR(inkTwo.center().x(), 2 * inkOne.center().x(), 4);
+    EXPECT_NEAR(inkTwo.width(), 2 * inkOne.width(), 6);
+}
+
+TEST_F(QtScreenshotTest, UnwritableFileIsAFailureNotACrash)
+{
+    EXPECT_FALSE(test::host().screenshot(m_window, m_folder / "no-such-folder" / "shot.png", 1));
+}
+
+}

@@ -1,0 +1,242 @@
+#include "ui/Application.h"
+#include "ui/Clock.h"
+#include "ui/RunLoop.h"
+#include "ui/ScrollView.h"
+#include "ui/TestDriver.h"
+#include "ui/TextField.h"
+#include "ui/ViewController.h"
+#include "ui/Window.h"
+#include "ui/qt/QtScreen.h"
+#include "ui/qt/QtTestSupport.h"
+#include "ui/qt/QtWindow.h"
+
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QInputMethodQueryEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointingDevice>
+#include <QTouchEvent>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+using namespace tamril::ui;
+using namespace tamril::ui::qt;
+
+namespace {
+
+// A screen of three pages side by side, and a text field on the first page.
+class QtWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::host();
+        Application::shared().reset();
+        RunLoop::main().reset();
+        auto controller = std::make_unique<ViewController>();
+        auto view = std::make_unique<View>(Rect { 0, 0, 320, 460 });
+        view->setBackgroundColor(Color::white());
+        m_scroll = &view->add(std::make_unique<ScrollView>(Rect { 0, 100, 320, 360 }));
+        m_scroll->setContentSize({ 960, 360 });
+        m_scroll->setPagingEnabled(true);
+        m_field = &view->add(std::make_unique<TextField>(Rect { 20, 20, 280, 31 }));
+        controller->setView(std::move(view));
+        m_window.setRootViewController(std::move(controller));
+        m_window.makeKeyAndVisible();
+        m_driver = std::make_unique<TestDriver>(m_window);
+        m_qtWindow = std::make_unique<QtWindow>(m_window, m_screen, m_scale);
+    }
+
+    void TearDown() override
+    {
+        m_qtWindow.reset();
+        Application::shared().reset();
+        RunLoop::main().reset();
+        Clock::reset();
+    }
+
+    // Window coordinates of a content point (the status bar lies above the content).
+    QPointF at(Point point) const { return { point.x * m_scale, (point.y + QtScreen::statusBarHeight) * m_scale }; }
+
+    void send(QEvent& event) { QGuiApplication::sendEvent(m_qtWindow.get(), &event); }
+
+    void mouse(QEvent::Type type, Point point, Qt::MouseButtons buttons)
+    {
+        const QPointF position = at(point);
+        QMouseEvent event(type, position, position, Qt::LeftButton, buttons, Qt::NoModifier);
+        send(event);
+    }
+
+    void drag(Point from, Point to)
+    {
+        mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        constexpr int steps = 10;
+        for (int i = 1; i <= steps; ++i) {
+            m_driver->step(20);
+            const float t = static_cast<float>(i) / steps;
+            mouse(QEvent::MouseMove, { from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t }, Qt::LeftButton);
+        }
+        mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+        m_driver->settle();
+    }
+
+    void key(int code, const QString& text = {})
+    {
+        QKeyEvent event(QEvent::KeyPress, code, Qt::NoModifier, text);
+        send(event);
+    }
+
+    float m_scale { 2 };
+    QtScreen m_screen { TAMRIL_TEST_RESOURCES_DIR, {} };
+    Window m_window;
+    ScrollView* m_scroll { nullptr };
+    TextField* m_field { nullptr };
+    std::unique_ptr<TestDriver> m_driver;
+    std::unique_ptr<QtWindow> m_qtWindow;
+};
+
+TEST_F(QtWindowTest, IsThePhonesSizeTimesTheScale)
+{
+    EXPECT_EQ(m_qtWindow->size(), QSize(640, 960));
+    EXPECT_EQ(m_qtWindow->minimumSize(), m_qtWindow->maximumSize());
+    const Point point = m_qtWindow->toContentPoint({ 100, 140 });
+    EXPECT_FLOAT_EQ(point.x, 50);
+    EXPECT_FLOAT_EQ(point.y, 50);
+}
+
+TEST_F(QtWindowTest, MouseDragPagesTheScrollViewToAWholePage)
+{
+    drag({ 250, 300 }, { 90, 300 });
+    EXPECT_EQ(m_scroll->contentOffset(), (Point { 320, 0 }));
+    drag({ 250, 300 }, { 170, 302 });
+    EXPECT_EQ(m_scroll->contentOffset().x, 640) << "a quick short flick goes on to the next page";
+    drag({ 60, 300 }, { 300, 300 });
+    EXPECT_EQ(m_scroll->contentOffset().x, 320);
+}
+
+TEST_F(QtWindowTest, TouchscreenSwipePagesTheScrollView)
+{
+    QPointingDevice touchscreen(QStringLiteral("test touchscreen"), 4242, QInputDevice::DeviceType::TouchScreen,
+        QPointingDevice::PointerType::Finger, QInputDevice::Capability::Position, 10, 0);
+    const auto touch = [&](QEvent::Type type, QEventPoint::State state, Point point) {
+        const QPointF position = at(point);
+        QTouchEvent event(type, &touchscreen, Qt::NoModifier, { QEventPoint(1, state, position, position) });
+        send(event);
+    };
+    touch(QEvent::TouchBegin, QEventPoint::Pressed, { 250, 300 });
+    for (int i = 1; i <= 10; ++i) {
+        m_driver->step(20);
+        touch(QEvent::TouchUpdate, QEventPoint::Updated, { 250 - 16.f * static_cast<float>(i), 300 });
+    }
+    touch(QEvent::TouchEnd, QEventPoint::Released, { 90, 300 });
+    m_driver->settle();
+    EXPECT_EQ(m_scroll->contentOffset().x, 320);
+}
+
+TEST_F(QtWindowTest, PressInTheStatusBarIsNoTouch)
+{
+    mouse(QEvent::MouseButtonPress, { 250, -10 }, Qt::LeftButton);
+    mouse(QEvent::MouseMove, { 50, 300 }, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, { 50, 300 }, Qt::NoButton);
+    m_driver->settle();
+    EXPECT_EQ(m_scroll->contentOffset().x, 0);
+}
+
+TEST_F(QtWindowTest, ArrowKeysAndTheWheelPage)
+{
+    key(Qt::Key_Right);
+    m_driver->settle();
+    EXPECT_EQ(m_scroll->contentOffset().x, 320) << "the right arrow shows the page to the right";
+    key(Qt::Key_Left);
+    m_driver->settle();
+    EXPECT_EQ(m_scroll->contentOffset().x, 0);
+
+    const auto wheel = [this](QPoint angle) {
+        const QPointF position = at({ 160, 300 });
+        QWheelEvent event(position, position, {}, angle, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        send(event);
+        m_driver->settle();
+    };
+    wheel({ 0, -60 });
+    EXPECT_EQ(m_scroll->contentOffset().x, 0) << "half a notch is not yet a page";
+    wheel({ 0, -60 });
+    EXPECT_EQ(m_scroll->contentOffset().x, 320);
+    wheel({ -120, 0 });
+    EXPECT_EQ(m_scroll->contentOffset().x, 640);
+    wheel({ 0, 120 });
+    EXPECT_EQ(m_scroll->contentOffset().x, 320);
+}
+
+TEST_F(QtWindowTest, KeysTypeIntoTheFocusedTextField)
+{
+    key(Qt::Key_unknown, QStringLiteral("س"));
+    EXPECT_EQ(m_field->text(), "") << "no field has the focus yet";
+
+    mouse(QEvent::MouseButtonPress, { 160, 35 }, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, { 160, 35 }, Qt::NoButton);
+    ASSERT_TRUE(m_field->isFirstResponder());
+    key(Qt::Key_unknown, QStringLiteral("س"));
+    key(Qt::Key_unknown, QStringLiteral("ا"));
+    key(Qt::Key_A, QStringLiteral("\x01")); // Ctrl+A's text is a control character
+    EXPECT_EQ(m_field->text(), "سا");
+    key(Qt::Key_Backspace, QStringLiteral("\b"));
+    EXPECT_EQ(m_field->text(), "س");
+}
+
+TEST_F(QtWindowTest, InputMethodCommitsTypeWhileAFieldHasTheFocus)
+{
+    const auto enabled = [this] {
+        QInputMethodQueryEvent query(Qt::ImEnabled);
+        send(query);
+        return query.value(Qt::ImEnabled).toBool();
+    };
+    EXPECT_FALSE(enabled());
+    ASSERT_TRUE(m_field->becomeFirstResponder());
+    EXPECT_TRUE(enabled());
+
+    QInputMethodEvent preedit(QStringLiteral("ش"), {});
+    send(preedit);
+    EXPECT_EQ(m_field->text(), "") << "text being composed is not typed yet";
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("شیراز"));
+    send(commit);
+    EXPECT_EQ(m_field->text(), "شیراز");
+}
+
+// The lifecycle as a desktop window lives it, in the order the delegate is told.
+class RecordingDelegate : public ApplicationDelegate {
+public:
+    bool didFinishLaunching(Application&) override { calls.push_back("launch"); return true; }
+    void willEnterForeground(Application&) override { calls.push_back("foreground"); }
+    void didBecomeActive(Application&) override { calls.push_back("active"); }
+    void willResignActive(Application&) override { calls.push_back("resign"); }
+    void didEnterBackground(Application&) override { calls.push_back("background"); }
+    void willTerminate(Application&) override { calls.push_back("terminate"); }
+    std::vector<std::string> calls;
+};
+
+TEST_F(QtWindowTest, ShowingMinimisingRestoringAndClosingDriveTheLifecycle)
+{
+    RecordingDelegate delegate;
+    Application::shared().setDelegate(&delegate);
+    m_qtWindow->show();
+    ASSERT_TRUE(test::waitUntil([&] { return !delegate.calls.empty(); }));
+    EXPECT_EQ(delegate.calls, (std::vector<std::string> { "launch", "active" }));
+
+    delegate.calls.clear();
+    m_qtWindow->showMinimized();
+    ASSERT_TRUE(test::waitUntil([&] { return delegate.calls.size() >= 2; }));
+    EXPECT_EQ(delegate.calls, (std::vector<std::string> { "resign", "background" }));
+
+    delegate.calls.clear();
+    m_qtWindow->showNormal();
+    ASSERT_TRUE(test::waitUntil([&] { return delegate.calls.size() >= 2; }));
+    EXPECT_EQ(delegate.calls, (std::vector<std::string> { "foreground", "active" }));
+
+    delegate.calls.clear();
+    m_qtWindow->close();
+    EXPECT_EQ(delegate.calls, (std::vector<std::string> { "terminate" }));
+    Application::shared().setDelegate(nullptr);
+}
+
+}
