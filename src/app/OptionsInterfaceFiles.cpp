@@ -1,7 +1,161 @@
+#include "app/AboutController.h"
+#include "app/CustomUITabBarController.h"
 #include "app/InterfaceFiles.h"
+#include "app/NewCityController.h"
+#include "app/OptionsViewController.h"
+#include "app/SearchController.h"
+#include "app/SelectionController.h"
+#include "app/SettingController.h"
+#include "ui/Button.h"
+#include "ui/InterfaceFile.h"
+#include "ui/NavigationController.h"
+#include "ui/TextView.h"
 
 namespace tamril {
 
-void registerOptionsInterfaceFiles() { }
+namespace {
+
+using ui::InterfaceFile;
+
+constexpr ui::Color screenBackground = ui::Color::groupTableViewBackground();
+
+void setTab(ui::ViewController& controller, const char* title, const char* icon)
+{
+    controller.tabBarItem().title = title;
+    controller.tabBarItem().imageName = icon;
+}
+
+std::unique_ptr<ui::View> screenView(float height)
+{
+    auto view = std::make_unique<ui::View>(ui::Rect { 0, 0, 320, height });
+    view->setBackgroundColor(screenBackground);
+    return view;
+}
+
+void loadOptions(ui::ViewController& owner)
+{
+    auto* options = dynamic_cast<OptionsViewController*>(&owner);
+    if (!options)
+        return;
+
+    auto list = std::make_unique<SelectionController>();
+    list->setTitle("شهرها");
+    list->navigationItem().setTitle("شهرها");
+    list->navigationItem().setLeftBarButtonItem(std::make_unique<ui::BarButtonItem>("افزودن"));
+    list->navigationItem().setRightBarButtonItem(
+        std::make_unique<ui::BarButtonItem>("تمام", ui::BarButtonStyle::Done));
+    setTab(*list, "شهرها", "icon:list");
+    auto listTab = std::make_unique<ui::NavigationController>(std::move(list));
+    setTab(*listTab, "شهرها", "icon:list");
+
+    auto settings = std::make_unique<SettingController>();
+    settings->setTitle("یادآوری");
+    settings->navigationItem().setTitle("یادآوری");
+    setTab(*settings, "یادآوری", "icon:settings");
+    auto settingsTab = std::make_unique<ui::NavigationController>(std::move(settings));
+    setTab(*settingsTab, "یادآوری", "icon:settings");
+
+    auto about = std::make_unique<AboutController>();
+    about->setTitle("درباره");
+    setTab(*about, "درباره", "icon:info");
+
+    std::vector<std::unique_ptr<ui::ViewController>> tabs;
+    tabs.push_back(std::move(listTab));
+    tabs.push_back(std::move(settingsTab));
+    tabs.push_back(std::move(about));
+    auto tabBar = std::make_unique<CustomUITabBarController>();
+    tabBar->setViewControllers(std::move(tabs));
+    options->setTabBarControl(std::move(tabBar));
+}
+
+// Under a navigation bar, above the tab bar: 367 points.
+void loadSelection(ui::ViewController& owner)
+{
+    auto* list = dynamic_cast<SelectionController*>(&owner);
+    if (!list)
+        return;
+    auto view = screenView(367);
+    // A small link on the free end of the new-city row, clear of its title and its chevron.
+    auto link = std::make_unique<ui::Button>(ui::ButtonType::Custom, ui::Rect { 190, 329, 94, 23 });
+    link->setTitle("وب‌سایت سازنده");
+    link->setFont({ "Helvetica", 13 });
+    link->setTitleColor({ 36, 112, 216, 255 });
+    link->addTarget([list](ui::Control&) { list->ShowWebSite(); }, ui::ControlEvent::TouchUpInside);
+    view->addSubview(std::move(link));
+    owner.setView(std::move(view));
+}
+
+void loadSettings(ui::ViewController& owner)
+{
+    auto* settings = dynamic_cast<SettingController*>(&owner);
+    if (!settings)
+        return;
+    auto view = screenView(367);
+    auto table = std::make_unique<ui::TableView>(ui::Rect { 0, 0, 320, 367 }, ui::TableViewStyle::Grouped);
+    table->setDataSource(settings);
+    settings->setTbl(&view->add(std::move(table)));
+    owner.setView(std::move(view));
+}
+
+void loadAbout(ui::ViewController& owner)
+{
+    auto* about = dynamic_cast<AboutController*>(&owner);
+    if (!about)
+        return;
+    auto view = screenView(411);
+    auto text = std::make_unique<ui::TextView>(ui::Rect { 20, 60, 280, 300 });
+    text->setFont({ "Helvetica", 17 });
+    text->setTextAlignment(ui::TextAlignment::Center);
+    text->setEditable(false);
+    about->setTextV(&view->add(std::move(text)));
+    owner.setView(std::move(view));
+}
+
+// The navigation bar is hidden, and so is the tab bar: the whole 460 points.
+void loadSearch(ui::ViewController& owner)
+{
+    auto* search = dynamic_cast<SearchController*>(&owner);
+    if (!search)
+        return;
+    auto view = screenView(460);
+    view->setBackgroundColor(ui::Color::white());
+    auto bar = std::make_unique<ui::SearchBar>(ui::Rect { 0, 0, 320, 44 });
+    bar->setDelegate(search);
+    bar->setShowsCancelButton(true);
+    bar->setPlaceholder(search->typeID() == 1 ? "نام استان" : "نام شهر یا استان");
+    search->setSearchBar(&view->add(std::move(bar)));
+    auto table = std::make_unique<ui::TableView>(ui::Rect { 0, 44, 320, 416 });
+    table->setDataSource(search);
+    table->setTableDelegate(search);
+    search->setTblResult(&view->add(std::move(table)));
+    owner.setView(std::move(view));
+}
+
+// Under a navigation bar, the tab bar hidden: 416 points.
+void loadNewCity(ui::ViewController& owner)
+{
+    auto* form = dynamic_cast<NewCityController*>(&owner);
+    if (!form)
+        return;
+    auto view = screenView(416);
+    // Plain rows span the whole width, which the offset labels at the right end need.
+    auto table = std::make_unique<ui::TableView>(ui::Rect { 0, 0, 320, 416 }, ui::TableViewStyle::Plain);
+    table->setDataSource(form);
+    table->setTableDelegate(form);
+    form->setTbl(&view->add(std::move(table)));
+    owner.setView(std::move(view));
+}
+
+}
+
+void registerOptionsInterfaceFiles()
+{
+    InterfaceFile::registerFile("OptionsViewController", loadOptions);
+    InterfaceFile::registerFile("SelectionController", loadSelection);
+    InterfaceFile::registerFile("SettingController", loadSettings);
+    InterfaceFile::registerFile("AboutController", loadAbout);
+    InterfaceFile::registerFile("SearchController", loadSearch);
+    InterfaceFile::registerFile("NewCityController", loadNewCity);
+}
 
 }

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "ui/TextView.h"
+#include "ui/ViewController.h"
+
+#include <string>
+
+namespace tamril {
+
+// The About tab: who made the program and where to find them.
+class AboutController : public ui::ViewController {
+public:
+    AboutController();
+    const char* className() const override { return "AboutController"; }
+
+    ui::TextView* textV() const { return m_textV; }
+    void setTextV(ui::TextView* view) { m_textV = view; }
+
+    void viewDidLoad() override;
+
+    // Seven lines: the maker's name, the month of the release in both calendars, the web
+    // address and the e-mail address, with an empty line between each.
+    static std::string aboutText();
+
+private:
+    ui::TextView* m_textV { nullptr }; // owned by view()
+};
+
+}

@@ -1,0 +1,5 @@
+#include "app/CustomUITabBarController.h"
+
+namespace tamril {
+
+}

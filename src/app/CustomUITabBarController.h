@@ -1,0 +1,21 @@
+#pragma once
+
+#include "app/SelectionControllerDelegate.h"
+#include "ui/TabBarController.h"
+
+namespace tamril {
+
+// The options screen's tabs, and whom to tell when the user is done with them.
+class CustomUITabBarController : public ui::TabBarController {
+public:
+    const char* className() const override { return "CustomUITabBarController"; }
+
+    // The screen that presented the options screen; it owns this controller, so it outlives it.
+    SelectionControllerDelegate* parentDelegate() const { return m_parentDelegate; }
+    void setParentDelegate(SelectionControllerDelegate* delegate) { m_parentDelegate = delegate; }
+
+private:
+    SelectionControllerDelegate* m_parentDelegate { nullptr };
+};
+
+}

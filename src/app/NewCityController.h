@@ -1,0 +1,67 @@
+#pragma once
+
+#include "app/SearchControllerDelegate.h"
+#include "ui/Slider.h"
+#include "ui/TableView.h"
+#include "ui/TextField.h"
+#include "ui/ViewController.h"
+
+#include <array>
+#include <string>
+
+namespace tamril {
+
+// A place the database does not list: its name, its province and six minute offsets from the
+// province's centre. Saving adds it to the selection.
+class NewCityController : public ui::ViewController,
+                          public ui::TableViewDataSource,
+                          public ui::TableViewDelegate,
+                          public ui::TextFieldDelegate,
+                          public SearchControllerDelegate {
+public:
+    NewCityController();
+    const char* className() const override { return "NewCityController"; }
+
+    // The date key that marks a city's row of offsets.
+    static constexpr const char* offsetRowDate = "14000101";
+
+    const std::string& cityName() const { return m_cityName; }
+    const std::string& provinceName() const { return m_provinceName; }
+    int provinceID() const { return m_provinceID; }
+    const std::array<int, 6>& difArray() const { return m_difArray; }
+    ui::TextField* editingField() const { return m_editingField; }
+    ui::TableView* tbl() const { return m_tbl; }
+    void setTbl(ui::TableView* table) { m_tbl = table; }
+
+    void viewDidLoad() override;
+
+    int numberOfSectionsInTableView(ui::TableView&) override { return 2; }
+    int numberOfRowsInSection(ui::TableView&, int section) override;
+    std::string titleForHeaderInSection(ui::TableView&, int section) override;
+    std::unique_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, ui::IndexPath) override;
+    void didSelectRowAtIndexPath(ui::TableView&, ui::IndexPath) override;
+
+    void textFieldDidBeginEditing(ui::TextField&) override;
+    bool textFieldShouldReturn(ui::TextField&) override;
+
+    void dismissKeyboard();
+    void sliderChanged(ui::Slider& slider);
+    void validate();
+    void save();
+
+    void setProvince(int id, const std::string& provinceName) override;
+    void closeForm() override;
+
+private:
+    void commit(ui::TextField* field);
+    ui::TextField* liveEditingField() const;
+
+    std::string m_cityName;
+    std::string m_provinceName;
+    int m_provinceID { 0 };
+    std::array<int, 6> m_difArray {};
+    ui::TextField* m_editingField { nullptr }; // owned by the name cell
+    ui::TableView* m_tbl { nullptr };          // owned by view()
+};
+
+}

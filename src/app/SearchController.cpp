@@ -1,0 +1,112 @@
+#include "app/SearchController.h"
+
+#include "calendar/Utility.h"
+#include "store/MyDB.h"
+
+namespace tamril {
+
+SearchController::SearchController(int typeID)
+    : ui::ViewController("SearchController")
+    , m_typeID(typeID)
+{
+}
+
+void SearchController::viewDidLoad()
+{
+    ui::ViewController::viewDidLoad();
+    if (m_searchBar) {
+        m_searchBar->cancelButton().setEnabled(true);
+        m_searchBar->becomeFirstResponder();
+    }
+    updateDataSource("");
+}
+
+// The view is loaded before it is in a window, where the bar cannot take the keyboard yet.
+void SearchController::viewDidAppear(bool)
+{
+    if (m_appeared)
+        return;
+    m_appeared = true;
+    if (m_searchBar && !m_searchBar->isFirstResponder())
+        m_searchBar->becomeFirstResponder();
+}
+
+std::string SearchController::query(const std::string& text) const
+{
+    // Percent signs and underscores stay wildcards; a quote is searched for as a quote.
+    std::string pattern = MyDB::quote("%" + text + "%");
+    if (m_typeID == 1)
+        return "SELECT StateID, Name AS StateName FROM tStates WHERE ParentID IS NULL AND StateName LIKE " + pattern;
+    return "SELECT t1.StateID, t1.Name || ' (' || t2.Name || ')' AS StateName FROM tStates AS t1 "
+           "INNER JOIN tStates AS t2 ON t1.ParentID = t2.StateID "
+           "LEFT JOIN tSelectedStates ON t1.StateID = tSelectedStates.StateID "
+           "WHERE tSelectedStates.StateID IS NULL AND StateName LIKE "
+        + pattern;
+}
+
+void SearchController::updateDataSource(const std::string& text)
+{
+    m_datasource = MyDB::initialize().run(query(text));
+    if (m_tblResult)
+        m_tblResult->reloadData();
+}
+
+void SearchController::addState(int id)
+{
+    auto& db = MyDB::initialize();
+    int n = Utility::readInt(db.ExecuteScaler("SELECT COUNT(*) AS Count FROM tSelectedStates").value_or(""));
+    db.ExecuteNonQuery("INSERT INTO tSelectedStates(StateID, Ordering)VALUES(" + std::to_string(id) + ", "
+        + std::to_string(n + 1) + ")");
+}
+
+int SearchController::numberOfRowsInSection(ui::TableView&, int)
+{
+    return static_cast<int>(m_datasource.size());
+}
+
+std::unique_ptr<ui::TableViewCell> SearchController::cellForRowAtIndexPath(ui::TableView&, ui::IndexPath path)
+{
+    auto cell = std::make_unique<ui::TableViewCell>(ui::CellStyle::Value1, "cell");
+    cell->textLabel().setText(MyDB::getValue(m_datasource, static_cast<std::uint32_t>(path.row), "StateName").value_or(""));
+    return cell;
+}
+
+void SearchController::didSelectRowAtIndexPath(ui::TableView& table, ui::IndexPath path)
+{
+    table.deselectRowAtIndexPath(path, true);
+    if (path.row < 0 || path.row >= static_cast<int>(m_datasource.size()))
+        return;
+    auto row = static_cast<std::uint32_t>(path.row);
+    int id = Utility::readInt(MyDB::getValue(m_datasource, row, "StateID").value_or(""));
+    std::string name = MyDB::getValue(m_datasource, row, "StateName").value_or("");
+    if (m_typeID == 1) {
+        if (m_delegate)
+            m_delegate->setProvince(id, name);
+    } else {
+        addState(id);
+    }
+    // The caller pops this screen here; nothing of it may be touched afterwards.
+    if (m_delegate)
+        m_delegate->closeForm();
+}
+
+void SearchController::scrollViewWillBeginDragging(ui::ScrollView&)
+{
+    if (!m_searchBar)
+        return;
+    m_searchBar->resignFirstResponder();
+    m_searchBar->cancelButton().setEnabled(true);
+}
+
+void SearchController::searchBarTextDidChange(ui::SearchBar& bar, const std::string&)
+{
+    updateDataSource(Utility::GetProperString(bar.text()));
+}
+
+void SearchController::searchBarCancelButtonClicked(ui::SearchBar&)
+{
+    if (m_delegate)
+        m_delegate->closeForm();
+}
+
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "app/SearchControllerDelegate.h"
+#include "store/Row.h"
+#include "ui/SearchBar.h"
+#include "ui/TableView.h"
+#include "ui/ViewController.h"
+
+namespace tamril {
+
+// A search bar over a list of results: type 0 lists the cities not selected yet and adds the
+// tapped one to the selection; type 1 lists the provinces and hands the tapped one back.
+class SearchController : public ui::ViewController,
+                         public ui::SearchBarDelegate,
+                         public ui::TableViewDataSource,
+                         public ui::TableViewDelegate {
+public:
+    explicit SearchController(int typeID = 0);
+    const char* className() const override { return "SearchController"; }
+
+    int typeID() const { return m_typeID; }
+    SearchControllerDelegate* delegate() const { return m_delegate; }
+    void setDelegate(SearchControllerDelegate* delegate) { m_delegate = delegate; }
+    ui::TableView* tblResult() const { return m_tblResult; }
+    void setTblResult(ui::TableView* table) { m_tblResult = table; }
+    ui::SearchBar* searchBar() const { return m_searchBar; }
+    void setSearchBar(ui::SearchBar* bar) { m_searchBar = bar; }
+    const Rows& datasource() const { return m_datasource; }
+
+    void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+
+    void updateDataSource(const std::string& text);
+    void addState(int id);
+
+    int numberOfRowsInSection(ui::TableView&, int section) override;
+    std::unique_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, ui::IndexPath) override;
+    void didSelectRowAtIndexPath(ui::TableView&, ui::IndexPath) override;
+    void scrollViewWillBeginDragging(ui::ScrollView&) override;
+
+    void searchBarTextDidChange(ui::SearchBar&, const std::string& text) override;
+    void searchBarCancelButtonClicked(ui::SearchBar&) override;
+
+    // The statement that updateDataSource runs for the text.
+    std::string query(const std::string& text) const;
+
+private:
+    int m_typeID { 0 };
+    ui::TableView* m_tblResult { nullptr }; // owned by view()
+    Rows m_datasource;
+    ui::SearchBar* m_searchBar { nullptr }; // owned by view()
+    SearchControllerDelegate* m_delegate { nullptr };
+    bool m_appeared { false };
+};
+
+}

@@ -1,0 +1,179 @@
+#include "app/SettingController.h"
+
+#include "calendar/Utility.h"
+#include "store/MyDB.h"
+#include "ui/Label.h"
+#include "ui/NavigationController.h"
+#include "ui/Switch.h"
+
+#include <cmath>
+
+namespace tamril {
+
+int SettingController::rowCounts = 3;
+
+namespace {
+
+constexpr const char* itemLabels[5] = { "اذان صبح", "اذان ظهر", "اذان مغرب", "وقت سحر", "وقت افطار" };
+
+// The minute reminders: the switch of item 3 heads section 1, that of item 4 section 2.
+constexpr int firstMinuteItem = 3;
+
+}
+
+SettingController::SettingController()
+    : ui::ViewController("SettingController")
+{
+}
+
+void SettingController::viewDidLoad()
+{
+    ui::ViewController::viewDidLoad();
+    load();
+    // The table may have asked for its rows already, when the view went into the window.
+    if (m_tbl)
+        m_tbl->reloadData();
+    if (auto* navigation = navigationController())
+        navigation->navigationBar().setBarStyle(ui::BarStyle::Black);
+    auto saveButton = std::make_unique<ui::BarButtonItem>("ذخیره", ui::BarButtonStyle::Done);
+    saveButton->setAction([this] { save(); });
+    saveButton->setEnabled(false);
+    navigationItem().setRightBarButtonItem(std::move(saveButton));
+}
+
+void SettingController::load()
+{
+    Rows rows = MyDB::initialize().Execute("SELECT * FROM tSetting");
+    m_notifications = {};
+    m_difArray = { 5, 5 };
+    for (int i = 0; i < 5; ++i) {
+        int v = Utility::readInt(MyDB::getValue(rows, 0, "Item" + std::to_string(i)).value_or(""));
+        if (v == 0)
+            continue;
+        m_notifications[static_cast<size_t>(i)] = 1;
+        if (i >= firstMinuteItem)
+            m_difArray[static_cast<size_t>(i - firstMinuteItem)] = v;
+    }
+}
+
+void SettingController::enableSave(bool enabled)
+{
+    if (auto* saveButton = navigationItem().rightBarButtonItem())
+        saveButton->setEnabled(enabled);
+}
+
+int SettingController::numberOfRowsInSection(ui::TableView&, int section)
+{
+    switch (section) {
+    case 0:
+        return 3;
+    case 1:
+        return m_notifications[3] + 1;
+    case 2:
+        return m_notifications[4] + 1;
+    default:
+        return 0;
+    }
+}
+
+std::unique_ptr<ui::TableViewCell> SettingController::cellForRowAtIndexPath(ui::TableView&, ui::IndexPath path)
+{
+    auto cell = std::make_unique<ui::TableViewCell>();
+    cell->setSelectionStyle(ui::CellSelectionStyle::None);
+    int item = -1;
+    if (path.section == 0 && path.row >= 0 && path.row < 3)
+        item = path.row;
+    else if ((path.section == 1 || path.section == 2) && path.row == 0)
+        item = path.section + 2;
+
+    if (item >= 0) {
+        cell->textLabel().setText(itemLabels[item]);
+        auto toggle = std::make_unique<ui::Switch>(ui::Rect { 200, 9, 94, 27 });
+        toggle->setTag(item);
+        toggle->setOn(m_notifications[static_cast<size_t>(item)] == 1, false);
+        toggle->addTarget([this](ui::Control& sender) { valueChanged(sender); }, ui::ControlEvent::ValueChanged);
+        cell->add(std::move(toggle));
+        return cell;
+    }
+    if ((path.section == 1 || path.section == 2) && path.row == 1) {
+        int tag = path.section - 1;
+        int minutes = m_difArray[static_cast<size_t>(tag)];
+        auto slider = std::make_unique<ui::Slider>(ui::Rect { 20, 13, 170, 23 });
+        slider->setTag(tag);
+        slider->setMinimumValue(0);
+        slider->setMaximumValue(11);
+        slider->setValue(static_cast<float>(minutes / 5 - 1));
+        slider->addTarget([this](ui::Control& sender) { sliderChanged(static_cast<ui::Slider&>(sender)); },
+            ui::ControlEvent::ValueChanged);
+        cell->add(std::move(slider));
+
+        auto value = std::make_unique<ui::Label>(ui::Rect { 280, 13, 22, 15 },
+            Utility::ConvertToPersian(std::to_string(minutes)));
+        value->setFont({ "Helvetica", 18 });
+        value->setTextAlignment(ui::TextAlignment::Center);
+        cell->add(std::move(value));
+
+        // Wider to the left than the 50 points the phone's font needed: the Persian font drawn
+        // here is wider, and the words must not be cut.
+        auto unit = std::make_unique<ui::Label>(ui::Rect { 200, 11, 75, 20 }, "دقیقه قبل");
+        unit->setFont({ "Helvetica", 15 });
+        unit->setTextAlignment(ui::TextAlignment::Right);
+        cell->add(std::move(unit));
+    }
+    return cell;
+}
+
+void SettingController::valueChanged(ui::Control& control)
+{
+    enableSave(true);
+    auto* toggle = dynamic_cast<ui::Switch*>(&control);
+    int tag = control.tag();
+    if (!toggle || tag < 0 || tag >= 5)
+        return;
+    bool on = toggle->isOn();
+    m_notifications[static_cast<size_t>(tag)] = on ? 1 : 0;
+    if (tag < firstMinuteItem || !m_tbl)
+        return;
+    int section = tag - 2;
+    int rows = m_tbl->numberOfRowsInSection(section);
+    if (on && rows == 1)
+        m_tbl->insertRowsAtIndexPaths({ { section, 1 } }, ui::RowAnimation::Top);
+    else if (!on && rows > 1)
+        m_tbl->deleteRowsAtIndexPaths({ { section, 1 } }, ui::RowAnimation::Fade);
+}
+
+void SettingController::sliderChanged(ui::Slider& slider)
+{
+    enableSave(true);
+    int minutes = (static_cast<int>(std::floor(slider.value())) + 1) * 5;
+    if (auto* cell = slider.superview())
+        if (auto* label = dynamic_cast<ui::Label*>(cell->subview(3)))
+            label->setText(Utility::ConvertToPersian(std::to_string(minutes)));
+    int tag = slider.tag();
+    if (tag == 0 || tag == 1)
+        m_difArray[static_cast<size_t>(tag)] = minutes;
+}
+
+std::string SettingController::updateStatement() const
+{
+    std::array<int, 5> values {
+        m_notifications[0],
+        m_notifications[1],
+        m_notifications[2],
+        m_notifications[3] == 1 ? m_difArray[0] : 0,
+        m_notifications[4] == 1 ? m_difArray[1] : 0,
+    };
+    std::string list;
+    for (int i = 0; i < 5; ++i)
+        list = list + ", Item" + std::to_string(i) + " = " + std::to_string(values[static_cast<size_t>(i)]);
+    // Only the leading comma goes; its blank stays, hence two blanks after SET.
+    return "UPDATE tSetting SET " + list.substr(1);
+}
+
+void SettingController::save()
+{
+    MyDB::initialize().ExecuteNonQuery(updateStatement());
+    enableSave(false);
+}
+
+}

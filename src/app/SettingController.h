@@ -1,0 +1,50 @@
+#pragma once
+
+#include "ui/Control.h"
+#include "ui/Slider.h"
+#include "ui/TableView.h"
+#include "ui/ViewController.h"
+
+#include <array>
+#include <string>
+
+namespace tamril {
+
+// The five reminders on or off, and how many minutes ahead the pre-dawn and fast-breaking ones
+// fire. Read once when the view loads; written to the settings row on Save.
+class SettingController : public ui::ViewController, public ui::TableViewDataSource {
+public:
+    SettingController();
+    const char* className() const override { return "SettingController"; }
+
+    // The number of sections; nothing changes it.
+    static int rowCounts;
+
+    const std::array<int, 5>& notifications() const { return m_notifications; }
+    const std::array<int, 2>& difArray() const { return m_difArray; }
+    ui::TableView* tbl() const { return m_tbl; }
+    void setTbl(ui::TableView* table) { m_tbl = table; }
+
+    void viewDidLoad() override;
+
+    int numberOfSectionsInTableView(ui::TableView&) override { return rowCounts; }
+    int numberOfRowsInSection(ui::TableView&, int section) override;
+    std::unique_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, ui::IndexPath) override;
+
+    void valueChanged(ui::Control& control);
+    void sliderChanged(ui::Slider& slider);
+    void save();
+
+    // The statement save() runs for the current state.
+    std::string updateStatement() const;
+
+private:
+    void load();
+    void enableSave(bool enabled);
+
+    std::array<int, 5> m_notifications {};
+    ui::TableView* m_tbl { nullptr }; // owned by view()
+    std::array<int, 2> m_difArray { 5, 5 };
+};
+
+}

@@ -1,0 +1,364 @@
+#include "OptionsTestSupport.h"
+
+#include "app/NewCityController.h"
+#include "app/SearchController.h"
+#include "calendar/Utility.h"
+#include "store/MyDB.h"
+#include "ui/Label.h"
+#include "ui/Slider.h"
+#include "ui/TextField.h"
+
+#include <gtest/gtest.h>
+
+namespace tamril::test {
+namespace {
+
+class NewCityControllerTest : public ::testing::Test {
+protected:
+    NewCityControllerTest()
+    {
+        addOptionsPlaces(db);
+        db.select(2, 1);
+    }
+
+    NewCityController& openForm()
+    {
+        host.open();
+        host.tapRow(*host.list().newCityTable(), { 0, 0 });
+        auto* form = host.top<NewCityController>();
+        EXPECT_NE(form, nullptr);
+        return *form;
+    }
+
+    ui::TableViewCell& cell(ui::IndexPath path)
+    {
+        auto* found = host.top<NewCityController>()->tbl()->cellForRowAtIndexPath(path);
+        if (!found) {
+            auto& table = *host.top<NewCityController>()->tbl();
+            table.scrollRectToVisible(table.rectForRowAtIndexPath(path), false);
+            found = table.cellForRowAtIndexPath(path);
+        }
+        EXPECT_NE(found, nullptr);
+        return *found;
+    }
+    ui::TextField& nameField() { return *cell({ 0, 0 }).find<ui::TextField>(); }
+    ui::Slider& slider(int slot) { return *cell({ 1, slot }).find<ui::Slider>(); }
+    ui::Label& offsetLabel(int slot) { return dynamic_cast<ui::Label&>(*cell({ 1, slot }).subview(2)); }
+
+    void typeName(std::string_view text, bool commit)
+    {
+        host.driver().tap(nameField());
+        host.driver().type(text);
+        if (commit)
+            host.driver().pressReturn();
+    }
+
+    void chooseProvince(const std::string& typed)
+    {
+        host.tapRow(*host.top<NewCityController>()->tbl(), { 0, 1 });
+        auto* search = host.top<SearchController>();
+        ASSERT_NE(search, nullptr);
+        host.driver().type(typed);
+        ASSERT_FALSE(search->datasource().empty());
+        host.tapRow(*search->tblResult(), { 0, 0 });
+    }
+
+    // The thumb as the user leaves it: the slider reports the value it stands at.
+    void moveSlider(int slot, float value)
+    {
+        auto& s = slider(slot);
+        s.setValue(value);
+        s.sendActions(ui::ControlEvent::ValueChanged);
+    }
+
+    ui::BarButtonItem& saveButton() { return *host.top<NewCityController>()->navigationItem().rightBarButtonItem(); }
+    void tapSave() { host.tapBarButton(host.listNavigation(), true); }
+
+    std::string city(const std::string& columns, const std::string& where = "StateID > 62") const
+    {
+        return db.scalar("SELECT " + columns + " FROM tStates WHERE " + where);
+    }
+    std::string others() const
+    {
+        return db.scalar("SELECT (SELECT group_concat(StateID || Name || IFNULL(ParentID, '-') || IsCenter) FROM tStates "
+                         "WHERE StateID <= 62) || (SELECT COUNT(*) || total(T1) FROM tTimes WHERE StateID <= 62) || "
+                         "(SELECT group_concat(StateID || ':' || Ordering) FROM tSelectedStates WHERE StateID <= 62) || "
+                         "(SELECT group_concat(Item0 || Item1 || Item2 || Item3 || Item4) FROM tSetting)");
+    }
+
+    FixtureDatabase db;
+    OptionsHost host;
+};
+
+TEST_F(NewCityControllerTest, OpensEmptyWithSaveDisabled)
+{
+    auto& form = openForm();
+    EXPECT_EQ(form.navigationItem().title(), "شهر جدید");
+    EXPECT_FALSE(host.listNavigation().isNavigationBarHidden());
+    EXPECT_EQ(saveButton().title(), "ذخیره");
+    EXPECT_EQ(saveButton().style(), ui::BarButtonStyle::Done);
+    EXPECT_FALSE(saveButton().isEnabled());
+
+    auto& table = *form.tbl();
+    EXPECT_EQ(table.numberOfSections(), 2);
+    EXPECT_EQ(table.numberOfRowsInSection(0), 2);
+    EXPECT_EQ(table.numberOfRowsInSection(1), 6);
+    EXPECT_EQ(form.titleForHeaderInSection(table, 1), "اختلاف تا مرکز استان(دقیقه)       ");
+    EXPECT_EQ(form.titleForHeaderInSection(table, 0), "");
+
+    EXPECT_EQ(cell({ 0, 0 }).textLabel().text(), "نام شهر");
+    auto& field = nameField();
+    EXPECT_EQ(field.frame(), (ui::Rect { 110, 10, 185, 30 }));
+    EXPECT_EQ(field.placeholder(), "بدون نام");
+    EXPECT_EQ(field.returnKeyType(), ui::ReturnKeyType::Done);
+    EXPECT_EQ(field.text(), "");
+    EXPECT_EQ(cell({ 0, 1 }).textLabel().text(), "استان");
+    EXPECT_EQ(cell({ 0, 1 }).style(), ui::CellStyle::Value1);
+    EXPECT_EQ(cell({ 0, 1 }).accessoryType(), ui::CellAccessory::DisclosureIndicator);
+
+    const std::pair<const char*, float> slots[] = { { "اذان صبح", 17 }, { "طلوع آفتاب", 16 }, { "اذان ظهر", 17 },
+        { "غروب آفتاب", 16 }, { "اذان مغرب", 17 }, { "نیمه شب شرعی", 12 } };
+    for (int n = 0; n < 6; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(cell({ 1, n }).textLabel().text(), slots[n].first);
+        EXPECT_EQ(cell({ 1, n }).textLabel().font(), (ui::Font { "Helvetica-Bold", slots[n].second }));
+        EXPECT_EQ(offsetLabel(n).text(), "٠");
+        EXPECT_EQ(offsetLabel(n).frame(), (ui::Rect { 286, 15, 22, 15 }));
+        EXPECT_EQ(slider(n).frame(), (ui::Rect { 110, 13, 170, 23 }));
+        EXPECT_EQ(slider(n).tag(), n);
+        EXPECT_EQ(slider(n).minimumValue(), -10);
+        EXPECT_EQ(slider(n).maximumValue(), 10);
+    }
+}
+
+TEST_F(NewCityControllerTest, SaveNeedsACommittedNameAndAProvince)
+{
+    auto& form = openForm();
+    // The province row and a slider before the name was ever touched commit nothing.
+    moveSlider(0, 2);
+    chooseProvince("اصفهان");
+    EXPECT_EQ(form.provinceID(), 4);
+    EXPECT_FALSE(saveButton().isEnabled());
+
+    typeName("آران", false);
+    EXPECT_FALSE(saveButton().isEnabled());
+    EXPECT_EQ(form.cityName(), "");
+    host.driver().pressReturn();
+    EXPECT_EQ(form.cityName(), "آران");
+    EXPECT_TRUE(saveButton().isEnabled());
+    EXPECT_FALSE(nameField().isFirstResponder());
+
+    // Emptied and committed again: nothing to save.
+    host.driver().tap(nameField());
+    for (int i = 0; i < 4; ++i)
+        host.driver().backspace();
+    host.driver().pressReturn();
+    EXPECT_FALSE(saveButton().isEnabled());
+}
+
+TEST_F(NewCityControllerTest, ASliderOrTheProvinceRowCommitsTheNameBeingTyped)
+{
+    auto& form = openForm();
+    typeName("بادرود", false);
+    moveSlider(3, 1);
+    EXPECT_EQ(form.cityName(), "بادرود");
+    EXPECT_FALSE(nameField().isFirstResponder());
+
+    typeName("ی", false);
+    chooseProvince("اصفهان");
+    EXPECT_EQ(form.cityName(), "بادرودی");
+    EXPECT_TRUE(saveButton().isEnabled());
+    // The reloaded table shows the committed name and the offsets as they stand.
+    EXPECT_EQ(nameField().text(), "بادرودی");
+    EXPECT_EQ(cell({ 0, 1 }).detailTextLabel().text(), "اصفهان");
+    EXPECT_EQ(offsetLabel(3).text(), "١");
+    EXPECT_EQ(slider(3).value(), 1);
+}
+
+TEST_F(NewCityControllerTest, SavesTheCommittedNameNotTheOneBeingTyped)
+{
+    openForm();
+    typeName("نطنز", true);
+    chooseProvince("اصفهان");
+    typeName(" جدید", false);
+    tapSave();
+
+    EXPECT_EQ(city("Name || '|' || ParentID || '|' || IsCenter"), "نطنز|4|0");
+    EXPECT_EQ(host.listNavigation().topViewController(), &host.list());
+    auto& rows = host.list().datasource();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows.back().at("StateName"), "نطنز (اصفهان)");
+}
+
+TEST_F(NewCityControllerTest, OffsetsAreRoundedDownAndStoredAsSignedIntegers)
+{
+    openForm();
+    typeName("میمه", true);
+    chooseProvince("اصفهان");
+    struct Case {
+        float value;
+        int stored;
+        const char* shown;
+    };
+    const Case cases[6] = { { 9.99f, 9, "٩" }, { -0.01f, -1, "-١" }, { 10, 10, "١٠" }, { -10, -10, "-١٠" },
+        { -3.2f, -4, "-٤" }, { 0.99f, 0, "٠" } };
+    for (int n = 0; n < 6; ++n) {
+        SCOPED_TRACE(n);
+        moveSlider(n, cases[n].value);
+        EXPECT_EQ(offsetLabel(n).text(), cases[n].shown);
+        EXPECT_EQ(host.top<NewCityController>()->difArray()[static_cast<size_t>(n)], cases[n].stored);
+    }
+    tapSave();
+
+    std::string id = city("StateID");
+    EXPECT_EQ(id, "63");
+    EXPECT_EQ(db.scalar("SELECT Date || ':' || T1 || ',' || T2 || ',' || T3 || ',' || T4 || ',' || T5 || ',' || T6 "
+                        "FROM tTimes WHERE StateID = "
+                  + id),
+        "14000101:9,-1,10,-10,-4,0");
+    EXPECT_EQ(db.scalar("SELECT typeof(Date) || ',' || (T2 + 0 < 0) || (T4 + 0 = -10) FROM tTimes WHERE StateID = " + id),
+        "integer,11");
+}
+
+TEST_F(NewCityControllerTest, DraggingAThumbToTheEndsGivesTheExtremes)
+{
+    openForm();
+    for (auto [slot, toRight] : { std::pair { 0, true }, std::pair { 1, false } }) {
+        auto& s = slider(slot);
+        auto thumb = s.convertToWindow({ s.thumbX(), s.bounds().height / 2 });
+        host.driver().drag(thumb, { toRight ? 319.0f : 1.0f, thumb.y });
+        host.driver().settle();
+        EXPECT_EQ(host.top<NewCityController>()->difArray()[static_cast<size_t>(slot)], toRight ? 10 : -10);
+        EXPECT_EQ(offsetLabel(slot).text(), toRight ? "١٠" : "-١٠");
+    }
+}
+
+TEST_F(NewCityControllerTest, TheNewCityJoinsTheSelectionAtCountPlusOne)
+{
+    db.select(9, 5); // two selected, the largest Ordering 5
+    openForm();
+    typeName("طرقبه", true);
+    chooseProvince("خراسان");
+    tapSave();
+    EXPECT_EQ(db.scalar("SELECT Ordering FROM tSelectedStates WHERE StateID = 63"), "3");
+}
+
+TEST_F(NewCityControllerTest, TheInsertIsLoggedAndTheCreatedCityCanBeDeletedForGood)
+{
+    openForm();
+    typeName("O'Hara", true);
+    chooseProvince("فارس");
+    testing::internal::CaptureStderr();
+    tapSave();
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("INSERT INTO tStates(Name, ParentID, IsCenter)VALUES('O''Hara', 11, 0)"), std::string::npos)
+        << log;
+
+    auto& list = host.list();
+    ASSERT_EQ(list.datasource().size(), 2u);
+    auto* created = list.tbl()->cellForRowAtIndexPath({ 0, 1 });
+    ASSERT_NE(created, nullptr);
+    host.driver().tap(created->convertToWindow(created->deleteControlFrame().center()));
+    host.driver().settle();
+    created = list.tbl()->cellForRowAtIndexPath({ 0, 1 });
+    host.driver().tap(created->convertToWindow(created->deleteConfirmationFrame().center()));
+    host.driver().settle();
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM tStates WHERE StateID > 62"), "0");
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM tTimes WHERE StateID > 62"), "0");
+}
+
+TEST_F(NewCityControllerTest, AnyNameIsStoredShownAndFoundAsTyped)
+{
+    struct Case {
+        std::string typed;
+        std::string stored;
+    };
+    const Case cases[] = {
+        { "   ", "   " },
+        { "كيى", "کیی" },
+        { "O'Brien \"Jr\"", "O'Brien \"Jr\"" },
+        { "''", "''" },
+        { "100%_x", "100%_x" },
+        { "x'); DELETE FROM tStates; --", "x'); DELETE FROM tStates; --" },
+        { std::string(10000, 'n'), std::string(10000, 'n') },
+        { "a\x01\tb\x7f", "a\x01\tb\x7f" },
+        { "\xff\xfe\xc3(", "\xff\xfe\xc3(" },
+    };
+    std::string before = others();
+    int created = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.substr(0, 30));
+        openForm();
+        typeName(c.typed, true);
+        chooseProvince("تهران");
+        testing::internal::CaptureStderr();
+        tapSave();
+        testing::internal::GetCapturedStderr();
+        ASSERT_EQ(host.listNavigation().topViewController(), &host.list());
+        ++created;
+        std::string id = std::to_string(62 + created);
+        EXPECT_EQ(city("Name", "StateID = " + id), c.stored);
+        EXPECT_EQ(city("hex(Name)", "StateID = " + id), db.scalar("SELECT hex(" + MyDB::quote(c.stored) + ")"));
+        EXPECT_EQ(host.list().datasource().back().at("StateName"), c.stored + " (تهران)");
+        host.root().dismissModalViewControllerAnimated(false);
+        host.driver().settle();
+    }
+    EXPECT_EQ(others(), before);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM tTimes WHERE StateID > 62"), std::to_string(created));
+
+    // Unselected again, each is found by its own text.
+    db.execute("DELETE FROM tSelectedStates WHERE StateID > 62");
+    host.open();
+    host.tapBarButton(host.listNavigation(), false);
+    auto* search = host.top<SearchController>();
+    ASSERT_NE(search, nullptr);
+    for (int i = 0; i < created; ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.stored.substr(0, 30));
+        search->searchBar()->setText("");
+        host.driver().type(c.typed);
+        bool found = false;
+        for (const auto& row : search->datasource())
+            found = found || row.at("StateID") == std::to_string(63 + i);
+        EXPECT_TRUE(found);
+    }
+}
+
+TEST_F(NewCityControllerTest, AFailedSaveWritesNothingAndKeepsTheFormOpen)
+{
+    const char* failing[] = { "tStates", "tTimes", "tSelectedStates" };
+    for (const char* table : failing) {
+        SCOPED_TRACE(table);
+        db.execute(std::string("CREATE TRIGGER refuse BEFORE INSERT ON ") + table
+            + " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        std::string before = others() + db.scalar("SELECT COUNT(*) FROM tStates") + db.scalar("SELECT COUNT(*) FROM tTimes")
+            + db.scalar("SELECT COUNT(*) FROM tSelectedStates");
+        auto& form = openForm();
+        typeName("کوهپایه", true);
+        chooseProvince("اصفهان");
+        testing::internal::CaptureStderr();
+        tapSave();
+        testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(host.top<NewCityController>(), &form);
+        EXPECT_TRUE(saveButton().isEnabled());
+        EXPECT_EQ(others() + db.scalar("SELECT COUNT(*) FROM tStates") + db.scalar("SELECT COUNT(*) FROM tTimes")
+                + db.scalar("SELECT COUNT(*) FROM tSelectedStates"),
+            before);
+        db.execute("DROP TRIGGER refuse");
+        host.root().dismissModalViewControllerAnimated(false);
+        host.driver().settle();
+    }
+    // Once the database takes it again, the city is saved whole.
+    openForm();
+    typeName("کوهپایه", true);
+    chooseProvince("اصفهان");
+    tapSave();
+    EXPECT_EQ(host.listNavigation().topViewController(), &host.list());
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM tStates s JOIN tTimes t USING(StateID) JOIN tSelectedStates USING(StateID) "
+                        "WHERE s.Name = 'کوهپایه'"),
+        "1");
+}
+
+}
+}

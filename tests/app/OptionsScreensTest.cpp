@@ -1,0 +1,71 @@
+#include "OptionsTestSupport.h"
+
+#include "app/AboutController.h"
+#include "app/MainViewController.h"
+#include "app/OptionsScreens.h"
+#include "ui/Application.h"
+#include "ui/RunLoop.h"
+
+#include <gtest/gtest.h>
+
+namespace tamril::test {
+namespace {
+
+class OptionsScreensTest : public ::testing::Test {
+protected:
+    OptionsScreensTest()
+    {
+        addOptionsPlaces(db);
+        resetOptionsEnvironment();
+    }
+    ~OptionsScreensTest() override { ui::Application::shared().reset(); }
+
+    // The controller on top of the options screen's selected tab.
+    static ui::ViewController* shown(ui::Window& window)
+    {
+        auto* main = dynamic_cast<MainViewController*>(window.rootViewController());
+        auto* tabs = main ? dynamic_cast<CustomUITabBarController*>(main->modalViewController()) : nullptr;
+        if (!tabs)
+            return nullptr;
+        auto* selected = tabs->selectedViewController();
+        if (auto* navigation = dynamic_cast<ui::NavigationController*>(selected))
+            return navigation->topViewController();
+        return selected;
+    }
+
+    FixtureDatabase db;
+};
+
+TEST_F(OptionsScreensTest, EachScreenIsReachedOverTheMainScreen)
+{
+    db.select(2, 1);
+    const std::pair<const char*, const char*> cases[] = { { "list", "SelectionController" },
+        { "search", "SearchController" }, { "newcity", "NewCityController" }, { "settings", "SettingController" },
+        { "about", "AboutController" } };
+    ASSERT_EQ(OptionsScreens::names().size(), std::size(cases));
+    for (auto [name, controller] : cases) {
+        SCOPED_TRACE(name);
+        std::string error;
+        auto window = OptionsScreens::makeScreen(name, error);
+        ASSERT_NE(window, nullptr) << error;
+        auto* top = shown(*window);
+        ASSERT_NE(top, nullptr);
+        EXPECT_STREQ(top->className(), controller);
+        EXPECT_FALSE(ui::RunLoop::main().hasAnimations());
+    }
+}
+
+TEST_F(OptionsScreensTest, WithNoCityOnlyTheListAndTheSearchCanBeShown)
+{
+    std::string error;
+    auto list = OptionsScreens::makeScreen("list", error);
+    ASSERT_NE(list, nullptr) << error;
+    EXPECT_STREQ(shown(*list)->className(), "SelectionController");
+    list.reset();
+    EXPECT_EQ(OptionsScreens::makeScreen("about", error), nullptr);
+    EXPECT_NE(error.find("city"), std::string::npos);
+    EXPECT_EQ(OptionsScreens::makeScreen("main", error), nullptr);
+}
+
+}
+}

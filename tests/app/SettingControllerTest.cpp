@@ -1,0 +1,194 @@
+#include "OptionsTestSupport.h"
+
+#include "app/SettingController.h"
+#include "ui/Label.h"
+#include "ui/Slider.h"
+#include "ui/Switch.h"
+
+#include <gtest/gtest.h>
+
+namespace tamril::test {
+namespace {
+
+class SettingControllerTest : public ::testing::Test {
+protected:
+    SettingControllerTest()
+    {
+        addOptionsPlaces(db);
+        db.select(2, 1);
+    }
+
+    SettingController& openSettings(const std::array<int, 5>& stored)
+    {
+        db.setSettings(stored);
+        host.open();
+        host.tapTab(1);
+        EXPECT_EQ(host.tabs()->selectedIndex(), 1);
+        return host.settings();
+    }
+
+    ui::TableViewCell& cell(ui::IndexPath path)
+    {
+        auto& table = *host.settings().tbl();
+        table.scrollRectToVisible(table.rectForRowAtIndexPath(path), false);
+        auto* found = table.cellForRowAtIndexPath(path);
+        EXPECT_NE(found, nullptr);
+        return *found;
+    }
+    ui::Switch& toggle(ui::IndexPath path) { return *cell(path).find<ui::Switch>(); }
+    ui::Slider& slider(int section) { return *cell({ section, 1 }).find<ui::Slider>(); }
+    ui::Label& minutesLabel(int section) { return dynamic_cast<ui::Label&>(*cell({ section, 1 }).subview(3)); }
+    void tap(ui::IndexPath path)
+    {
+        host.driver().tap(toggle(path));
+        host.driver().settle();
+    }
+    void moveSlider(int section, float value)
+    {
+        auto& s = slider(section);
+        s.setValue(value);
+        s.sendActions(ui::ControlEvent::ValueChanged);
+    }
+    ui::BarButtonItem& saveButton() { return *host.settings().navigationItem().rightBarButtonItem(); }
+    void tapSave() { host.tapBarButton(host.settingsNavigation(), true); }
+    std::string stored() const
+    {
+        return db.scalar("SELECT group_concat(Item0 || ',' || Item1 || ',' || Item2 || ',' || Item3 || ',' || Item4, ' ') "
+                         "FROM tSetting");
+    }
+
+    FixtureDatabase db;
+    OptionsHost host;
+};
+
+TEST_F(SettingControllerTest, ShowsTheStoredSettings)
+{
+    auto& settings = openSettings({ 1, 2, 0, 15, 0 });
+    auto& table = *settings.tbl();
+    EXPECT_EQ(table.numberOfSections(), 3);
+    EXPECT_EQ(table.numberOfRowsInSection(0), 3);
+    EXPECT_EQ(table.numberOfRowsInSection(1), 2);
+    EXPECT_EQ(table.numberOfRowsInSection(2), 1);
+    EXPECT_EQ(host.settingsNavigation().navigationBar().barStyle(), ui::BarStyle::Black);
+    EXPECT_EQ(saveButton().title(), "ذخیره");
+    EXPECT_EQ(saveButton().style(), ui::BarButtonStyle::Done);
+    EXPECT_FALSE(saveButton().isEnabled());
+
+    struct Row {
+        ui::IndexPath path;
+        const char* label;
+        int tag;
+        bool on;
+    };
+    const Row rows[] = { { { 0, 0 }, "اذان صبح", 0, true }, { { 0, 1 }, "اذان ظهر", 1, true },
+        { { 0, 2 }, "اذان مغرب", 2, false }, { { 1, 0 }, "وقت سحر", 3, true }, { { 2, 0 }, "وقت افطار", 4, false } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        EXPECT_EQ(cell(row.path).textLabel().text(), row.label);
+        EXPECT_EQ(cell(row.path).selectionStyle(), ui::CellSelectionStyle::None);
+        EXPECT_EQ(toggle(row.path).tag(), row.tag);
+        EXPECT_EQ(toggle(row.path).isOn(), row.on);
+        EXPECT_EQ(toggle(row.path).frame(), (ui::Rect { 200, 9, 94, 27 }));
+    }
+    EXPECT_EQ(slider(1).value(), 2);
+    EXPECT_EQ(slider(1).tag(), 0);
+    EXPECT_EQ(slider(1).minimumValue(), 0);
+    EXPECT_EQ(slider(1).maximumValue(), 11);
+    EXPECT_EQ(slider(1).frame(), (ui::Rect { 20, 13, 170, 23 }));
+    EXPECT_EQ(minutesLabel(1).text(), "١٥");
+    EXPECT_EQ(minutesLabel(1).frame(), (ui::Rect { 280, 13, 22, 15 }));
+    EXPECT_EQ(dynamic_cast<ui::Label&>(*cell({ 1, 1 }).subview(4)).text(), "دقیقه قبل");
+
+    // Saving untouched settings writes the flags as 0 and 1, the minutes as stored.
+    moveSlider(1, 2);
+    tapSave();
+    EXPECT_EQ(stored(), "1,1,0,15,0");
+}
+
+TEST_F(SettingControllerTest, AMinuteValueOffTheStepsIsKeptUntilTheSliderMoves)
+{
+    auto& settings = openSettings({ 0, 0, 0, 17, 0 });
+    EXPECT_EQ(slider(1).value(), 2);
+    EXPECT_EQ(minutesLabel(1).text(), "١٧");
+    host.driver().tap(toggle({ 0, 0 }));
+    host.driver().settle();
+    tapSave();
+    EXPECT_EQ(stored(), "1,0,0,17,0");
+    EXPECT_EQ(settings.difArray()[0], 17);
+}
+
+TEST_F(SettingControllerTest, SwitchingAMinuteReminderOnOffersFiveMinutes)
+{
+    auto& settings = openSettings({ 1, 1, 1, 0, 0 });
+    ASSERT_EQ(settings.tbl()->numberOfRowsInSection(2), 1);
+    tap({ 2, 0 });
+    EXPECT_TRUE(saveButton().isEnabled());
+    ASSERT_EQ(settings.tbl()->numberOfRowsInSection(2), 2);
+    EXPECT_EQ(slider(2).value(), 0);
+    EXPECT_EQ(slider(2).tag(), 1);
+    EXPECT_EQ(minutesLabel(2).text(), "٥");
+    tapSave();
+    EXPECT_EQ(stored(), "1,1,1,0,5");
+    EXPECT_FALSE(saveButton().isEnabled());
+}
+
+TEST_F(SettingControllerTest, OnAndOffAgainKeepsSaveEnabledAndStoresOff)
+{
+    auto& settings = openSettings({ 1, 1, 1, 30, 0 });
+    tap({ 1, 0 });
+    EXPECT_EQ(settings.tbl()->numberOfRowsInSection(1), 1);
+    tap({ 1, 0 });
+    EXPECT_EQ(settings.tbl()->numberOfRowsInSection(1), 2);
+    EXPECT_EQ(minutesLabel(1).text(), "٣٠");
+    tap({ 1, 0 });
+    EXPECT_TRUE(saveButton().isEnabled());
+    tapSave();
+    EXPECT_EQ(stored(), "1,1,1,0,0");
+}
+
+TEST_F(SettingControllerTest, SliderPositionsGiveStepsOfFiveMinutes)
+{
+    struct Case {
+        float position;
+        int minutes;
+        const char* shown;
+    };
+    const Case cases[] = { { 0, 5, "٥" }, { 0.99f, 5, "٥" }, { 3.7f, 20, "٢٠" }, { 10.99f, 55, "٥٥" }, { 11, 60, "٦٠" } };
+    auto& settings = openSettings({ 0, 0, 0, 5, 5 });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
+        moveSlider(1, c.position);
+        EXPECT_EQ(minutesLabel(1).text(), c.shown);
+        EXPECT_EQ(settings.difArray()[0], c.minutes);
+    }
+    moveSlider(2, 3.7f);
+    tapSave();
+    EXPECT_EQ(stored(), "0,0,0,60,20");
+}
+
+TEST_F(SettingControllerTest, TheStatementAssignsEveryColumnOfEveryRow)
+{
+    db.execute("INSERT INTO tSetting(Item0, Item1, Item2, Item3, Item4) VALUES(0, 0, 0, 0, 0)");
+    auto& settings = openSettings({ 1, 1, 1, 0, 0 });
+    tap({ 0, 1 });
+    tap({ 1, 0 });
+    moveSlider(1, 5.5f);
+    EXPECT_EQ(settings.updateStatement(), "UPDATE tSetting SET  Item0 = 1, Item1 = 0, Item2 = 1, Item3 = 30, Item4 = 0");
+    tapSave();
+    EXPECT_EQ(stored(), "1,0,1,30,0 1,0,1,30,0");
+    // Saving changes nothing else.
+    EXPECT_EQ(db.scalar("SELECT group_concat(StateID || ':' || Ordering) FROM tSelectedStates"), "2:1");
+}
+
+TEST_F(SettingControllerTest, AValueThatIsNoNumberReadsAsOff)
+{
+    db.execute("UPDATE tSetting SET Item0 = 'x1', Item3 = ' 25 minutes'");
+    host.open();
+    host.tapTab(1);
+    auto& settings = host.settings();
+    EXPECT_EQ(settings.notifications(), (std::array<int, 5> { 0, 1, 1, 1, 0 }));
+    EXPECT_EQ(settings.difArray()[0], 25);
+}
+
+}
+}
