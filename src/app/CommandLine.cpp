@@ -1,0 +1,283 @@
+#include "app/CommandLine.h"
+
+#include "app/OptionsScreens.h"
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+
+namespace tamril {
+
+namespace {
+
+struct Command {
+    const char* name;
+    CommandLine::Command command;
+};
+
+constexpr Command commands[] = {
+    { "window", CommandLine::Command::Window },
+    { "today", CommandLine::Command::Today },
+    { "screenshot", CommandLine::Command::Screenshot },
+    { "reminders", CommandLine::Command::Reminders },
+    { "agent", CommandLine::Command::Agent },
+};
+
+// Reads exactly `count` decimal digits at `at`, moving past them.
+std::optional<int> digits(std::string_view text, size_t& at, size_t count)
+{
+    if (at + count > text.size())
+        return std::nullopt;
+    int value = 0;
+    for (size_t i = 0; i < count; ++i) {
+        char c = text[at + i];
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    at += count;
+    return value;
+}
+
+bool expect(std::string_view text, size_t& at, char c)
+{
+    if (at >= text.size() || text[at] != c)
+        return false;
+    ++at;
+    return true;
+}
+
+std::optional<int> wholeNumber(std::string_view text)
+{
+    int value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<float> decimalNumber(std::string_view text)
+{
+    float value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+}
+
+std::optional<Instant> CommandLine::parseInstant(std::string_view text)
+{
+    size_t at = 0;
+    auto year = digits(text, at, 4);
+    if (!year || !expect(text, at, '-'))
+        return std::nullopt;
+    auto month = digits(text, at, 2);
+    if (!month || !expect(text, at, '-'))
+        return std::nullopt;
+    auto day = digits(text, at, 2);
+    if (!day || !(expect(text, at, 'T') || expect(text, at, 't')))
+        return std::nullopt;
+    auto hour = digits(text, at, 2);
+    if (!hour || !expect(text, at, ':'))
+        return std::nullopt;
+    auto minute = digits(text, at, 2);
+    if (!minute)
+        return std::nullopt;
+    int second = 0;
+    if (expect(text, at, ':')) {
+        auto s = digits(text, at, 2);
+        if (!s)
+            return std::nullopt;
+        second = *s;
+    }
+
+    int offsetMinutes = 0;
+    if (expect(text, at, 'Z') || expect(text, at, 'z')) {
+    } else if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+        int sign = text[at++] == '-' ? -1 : 1;
+        auto offsetHours = digits(text, at, 2);
+        if (!offsetHours)
+            return std::nullopt;
+        expect(text, at, ':');
+        auto extra = digits(text, at, 2);
+        if (!extra || *offsetHours > 23 || *extra > 59)
+            return std::nullopt;
+        offsetMinutes = sign * (*offsetHours * 60 + *extra);
+    } else {
+        // Without an offset the instant would depend on the computer's zone.
+        return std::nullopt;
+    }
+    if (at != text.size() || *hour > 23 || *minute > 59 || second > 59)
+        return std::nullopt;
+
+    std::chrono::year_month_day date { std::chrono::year(*year), std::chrono::month(static_cast<unsigned>(*month)),
+        std::chrono::day(static_cast<unsigned>(*day)) };
+    if (!date.ok())
+        return std::nullopt;
+    auto local = std::chrono::sys_days(date) + std::chrono::hours(*hour) + std::chrono::minutes(*minute)
+        + std::chrono::seconds(second);
+    return std::chrono::time_point_cast<std::chrono::milliseconds>(local - std::chrono::minutes(offsetMinutes));
+}
+
+const std::vector<std::string>& CommandLine::screens()
+{
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all { "main" };
+        for (const auto& name : OptionsScreens::names())
+            all.push_back(name);
+        return all;
+    }();
+    return names;
+}
+
+std::optional<CommandLine> CommandLine::parse(int argc, char** argv, std::string& error)
+{
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.emplace_back(argv[i]);
+    return parse(arguments, error);
+}
+
+std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& arguments, std::string& error)
+{
+    CommandLine result;
+    bool haveCommand = false;
+    auto fail = [&error](std::string message) {
+        error = std::move(message);
+        return std::nullopt;
+    };
+
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        std::string argument = arguments[i];
+        if (argument.size() > 2 && argument.starts_with("--")) {
+            std::string name = argument;
+            std::optional<std::string> inlineValue;
+            if (auto equals = argument.find('='); equals != std::string::npos) {
+                name = argument.substr(0, equals);
+                inlineValue = argument.substr(equals + 1);
+            }
+            auto takesValue = [&name] {
+                return name == "--now" || name == "--page" || name == "--scale" || name == "--screen"
+                    || name == "--data-dir" || name == "--resources-dir";
+            };
+            if (!takesValue()) {
+                if (inlineValue)
+                    return fail(name + " takes no value");
+                if (name == "--latin")
+                    result.latin = true;
+                else if (name == "--help")
+                    result.help = true;
+                else
+                    return fail("unknown option '" + name + "'");
+                continue;
+            }
+            std::string value;
+            if (inlineValue)
+                value = *inlineValue;
+            else if (i + 1 < arguments.size())
+                value = arguments[++i];
+            else
+                return fail(name + " needs a value");
+
+            if (name == "--now") {
+                result.now = parseInstant(value);
+                if (!result.now)
+                    return fail("--now '" + value
+                        + "' is not an instant: give a date, a time and an offset, e.g. 2026-03-21T07:00+03:30 or "
+                          "2026-03-21T03:30Z");
+            } else if (name == "--page") {
+                auto page = wholeNumber(value);
+                if (!page || *page < 1)
+                    return fail("--page '" + value + "' is not a city number: 1 is the first city of your list");
+                result.page = *page;
+            } else if (name == "--scale") {
+                auto scale = decimalNumber(value);
+                if (!scale || *scale <= 0 || *scale > 8)
+                    return fail("--scale '" + value + "' is not a scale: give pixels per point above 0 and up to 8");
+                result.scale = *scale;
+            } else if (name == "--screen") {
+                bool known = false;
+                std::string list;
+                for (const auto& screen : screens()) {
+                    known = known || screen == value;
+                    list += (list.empty() ? "" : ", ") + screen;
+                }
+                if (!known)
+                    return fail("--screen '" + value + "' is not a screen: one of " + list);
+                result.screen = value;
+            } else if (value.empty()) {
+                return fail(name + " needs a folder");
+            } else if (name == "--data-dir") {
+                result.dataDirectory = value;
+            } else {
+                result.resourcesDirectory = value;
+            }
+            continue;
+        }
+
+        if (argument == "-h") {
+            result.help = true;
+            continue;
+        }
+        if (argument.size() > 1 && argument[0] == '-')
+            return fail("unknown option '" + argument + "'");
+        if (!haveCommand) {
+            bool known = false;
+            for (const auto& command : commands) {
+                if (argument == command.name) {
+                    result.command = command.command;
+                    known = true;
+                }
+            }
+            if (!known)
+                return fail("unknown command '" + argument + "'");
+            haveCommand = true;
+        } else if (result.command == Command::Screenshot && result.file.empty() && !argument.empty()) {
+            result.file = argument;
+        } else {
+            return fail("unexpected argument '" + argument + "'");
+        }
+    }
+    if (!result.help && result.command == Command::Screenshot && result.file.empty())
+        return fail("screenshot needs the name of the PNG file to write");
+    return result;
+}
+
+std::string CommandLine::usage()
+{
+    return R"(Usage: tamril [COMMAND] [OPTIONS]
+
+The daily religious times of the cities you chose, with the Solar Hijri date.
+
+Commands:
+  window (or none)     open the window on the main screen
+  today                print what each page of the main screen shows, in page order
+                       (left to right: the last city of your list first)
+  screenshot FILE      render the main screen, status bar included, to the PNG FILE;
+                       needs no display
+  reminders            reschedule the reminders and list them, one a line: the instant on
+                       Iran's clock (Solar Hijri date), the text, the sound
+  agent                stay in the background without a window and deliver the reminders
+                       as desktop notifications with their sounds
+
+Options:
+  --now INSTANT        let the clock run from INSTANT, ISO 8601 with an offset or Z,
+                       e.g. 2026-03-21T07:00+03:30
+  --latin              today, reminders: Latin digits instead of Arabic-Indic ones
+  --page N             screenshot: show the page of the N-th city of your list; 1, the
+                       default, is the first city, whose page is the rightmost one
+  --scale S            screenshot: pixels per point (default 2)
+  --screen NAME        screenshot: the screen to render: main (default), or one of the
+                       options screens: list, search, newcity, settings, about
+  --data-dir DIR       keep the working copy of the database in DIR/Documents (default
+                       $TAMRIL_DATA_DIR, else $XDG_DATA_HOME/tamril, else ~/.local/share/tamril)
+  --resources-dir DIR  read the shipped database, the pictures and the sounds from DIR
+  --help               show this text
+
+Exit status: 0 on success, 1 when the work failed, 2 for a bad command line.
+)";
+}
+
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "calendar/Clock.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tamril {
+
+// The program's command line: `tamril [COMMAND] [OPTIONS]`.
+struct CommandLine {
+    enum class Command { Window, Today, Screenshot, Reminders, Agent };
+
+    Command command { Command::Window };
+    std::optional<Instant> now;               // --now
+    bool latin { false };                     // --latin (today, reminders)
+    int page { 1 };                           // --page: 1-based, in the user's list order
+    float scale { 2 };                        // --scale
+    std::string screen { "main" };            // --screen
+    std::filesystem::path dataDirectory;      // --data-dir
+    std::filesystem::path resourcesDirectory; // --resources-dir
+    std::filesystem::path file;               // screenshot FILE
+    bool help { false };                      // --help
+
+    static constexpr int badUsageExitCode = 2;
+
+    // Nothing when the arguments (without the program name) are not good; `error` then says why.
+    static std::optional<CommandLine> parse(const std::vector<std::string>& arguments, std::string& error);
+    static std::optional<CommandLine> parse(int argc, char** argv, std::string& error);
+    // ISO 8601 with an offset or Z: 2026-03-21T07:00+03:30, 2026-03-21T03:30:00Z.
+    static std::optional<Instant> parseInstant(std::string_view text);
+    static const std::vector<std::string>& screens();
+    static std::string usage();
+};
+
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "store/Row.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+
+namespace tamril {
+
+// One city's page: the Row's name, today's dates and its eight times over "MainView.png".
+// Built once, complete; a new day or selection makes new pages.
+class CustomUIImageView : public ui::ImageView {
+public:
+    CustomUIImageView(const Row& row, int index);
+    const char* className() const override { return "CustomUIImageView"; }
+
+    static constexpr int timeCount = 8;
+
+    // The labels, in the order they were added: name, Ramadan day, date, then times 1 to 8.
+    const ui::Label& nameLabel() const { return label(0); }
+    const ui::Label& ramadanLabel() const { return label(1); }
+    const ui::Label& dateLabel() const { return label(2); }
+    const ui::Label& timeLabel(int k) const { return label(static_cast<size_t>(2 + k)); } // k = 1..8
+
+private:
+    const ui::Label& label(size_t index) const { return static_cast<const ui::Label&>(*subview(index)); }
+};
+
+}

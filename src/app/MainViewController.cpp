@@ -1,0 +1,214 @@
+#include "app/MainViewController.h"
+
+#include "app/CustomUIImageView.h"
+#include "app/InterfaceFiles.h"
+#include "app/OptionsViewController.h"
+#include "calendar/Utility.h"
+#include "store/MyDB.h"
+#include "ui/Button.h"
+#include "ui/PageControl.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+namespace tamril {
+
+namespace {
+
+constexpr float pageWidth = 320;
+constexpr float pageHeight = 460;
+
+std::string slot(int k)
+{
+    return "T" + std::to_string(k);
+}
+
+// A city whose times for today can't be read keeps its page, with its name and empty times:
+// nothing is invented for it.
+Row unreadableRow(const std::string& name, int id)
+{
+    Row row { { "Name", name }, { "StateID", std::to_string(id) } };
+    for (int k = 1; k <= 8; ++k)
+        row[slot(k)] = "";
+    return row;
+}
+
+Row centreRow(MyDB& db, const std::string& key, int id, const std::string& name)
+{
+    auto rows = db.Execute("SELECT Name, vTimes.* FROM vTimes INNER JOIN tStates ON vTimes.StateID = tStates.StateID "
+                           "INNER JOIN tSelectedStates ON tSelectedStates.StateID = vTimes.StateID WHERE Date="
+        + MyDB::quote(key) + " AND tStates.StateID = " + std::to_string(id) + " ORDER BY Ordering DESC");
+    return rows.empty() ? unreadableRow(name, id) : rows[0];
+}
+
+Row derivedRow(MyDB& db, const std::string& key, int id, const std::string& name)
+{
+    int centreID = Utility::readInt(
+        db.ExecuteScaler("SELECT a.StateID FROM tStates a INNER JOIN tStates b ON a.ParentID = b.ParentID "
+                         "WHERE a.IsCenter = 1 AND b.StateID = "
+            + std::to_string(id))
+            .value_or(""));
+    // The centre need not be selected itself, so its Row is read without the selection.
+    auto centre = db.Execute("SELECT Name, vTimes.* FROM vTimes INNER JOIN tStates ON vTimes.StateID = "
+                             "tStates.StateID WHERE Date="
+        + MyDB::quote(key) + " AND tStates.StateID = " + std::to_string(centreID));
+    if (centre.empty())
+        return unreadableRow(name, id);
+    auto offsets = db.Execute("SELECT T1 AS '1', T2 AS '2', T3 AS '3', T4 AS '4', T5 AS '5', T6 AS '6', T1 AS '7', "
+                              "T2 AS '8' FROM tTimes WHERE StateID = "
+        + std::to_string(id));
+    if (offsets.empty())
+        return unreadableRow(name, id);
+
+    Row row = centre[0];
+    row["Name"] = name;
+    for (int k = 1; k <= 8; ++k) {
+        auto offset = MyDB::getValue(offsets, 0, std::to_string(k)).value_or("");
+        row[slot(k)] = DateTimePersian::add(row[slot(k)], offset);
+    }
+    return row;
+}
+
+}
+
+MainViewController::MainViewController()
+    : ui::ViewController("MainViewController")
+{
+    registerInterfaceFiles();
+}
+
+void MainViewController::viewDidLoad()
+{
+    m_today = DateTimePersian();
+    view().setBackgroundColor(ui::Color::black());
+
+    auto scrollView = std::make_unique<ui::ScrollView>(ui::Rect { 0, 0, pageWidth, pageHeight });
+    scrollView->setScrollEnabled(true);
+    scrollView->setPagingEnabled(true);
+    scrollView->setBackgroundColor(ui::Color::black());
+    scrollView->setShowsHorizontalScrollIndicator(false);
+    scrollView->setDelegate(this);
+    m_scrollView = &view().add(std::move(scrollView));
+
+    auto pageControl = std::make_unique<ui::PageControl>(ui::Rect { 0, 425, 320, 36 });
+    pageControl->setDefersCurrentPageDisplay(true);
+    pageControl->addTarget([this](ui::Control& sender) { pageAction(sender); }, ui::ControlEvent::ValueChanged);
+    m_pageControl = &view().add(std::move(pageControl));
+
+    auto info = std::make_unique<ui::Button>(ui::ButtonType::InfoLight, ui::Rect { 290, 430, 18, 19 });
+    info->addTarget([this](ui::Control&) { showSelector(); }, ui::ControlEvent::TouchUpInside);
+    view().addSubview(std::move(info));
+
+    if (!m_datasource.empty())
+        Bind();
+    ui::ViewController::viewDidLoad();
+}
+
+void MainViewController::viewDidAppear(bool)
+{
+    updateDataSource();
+    if (m_datasource.empty())
+        showSelector();
+    else
+        Bind();
+}
+
+void MainViewController::Bind()
+{
+    if (!m_scrollView)
+        return;
+    m_scrollView->removeAllSubviews();
+    m_pageCount = static_cast<int>(m_datasource.size());
+    m_scrollView->setContentSize({ pageWidth * static_cast<float>(m_pageCount), pageHeight });
+    const ui::Rect& frame = view().frame();
+    m_scrollView->scrollRectToVisible(
+        { static_cast<float>(m_pageCount - 1) * m_scrollView->frame().width, frame.y, frame.width, frame.height },
+        false);
+    m_pageControl->setNumberOfPages(m_pageCount);
+    m_pageControl->setCurrentPage(m_pageCount - 1);
+    // Deferral is meant for the user's taps only; a page set in code shows at once.
+    m_pageControl->updateCurrentPageDisplay();
+    for (int i = 0; i < m_pageCount; ++i)
+        m_scrollView->addSubview(std::make_unique<CustomUIImageView>(m_datasource[static_cast<size_t>(i)], i));
+}
+
+// The indicator follows only a page that has come exactly into place.
+void MainViewController::scrollViewDidScroll(ui::ScrollView& scrollView)
+{
+    if (!m_pageControl)
+        return;
+    float x = scrollView.contentOffset().x;
+    if (x != std::floor(x) || std::fmod(x, pageWidth) != 0)
+        return;
+    m_pageControl->setCurrentPage(static_cast<int>(x / pageWidth));
+    m_pageControl->updateCurrentPageDisplay();
+}
+
+void MainViewController::pageAction(ui::Control&)
+{
+    int page = m_pageControl->currentPage();
+    const ui::Rect& frame = m_pageControl->superview()->frame();
+    m_scrollView->scrollRectToVisible(
+        { static_cast<float>(page) * m_scrollView->frame().width, frame.y, frame.width, frame.height }, true);
+    // The indicator defers its display, so its dots change only now.
+    m_pageControl->updateCurrentPageDisplay();
+}
+
+// Only the day of the year is compared: that is what the pages depend on.
+void MainViewController::refresh()
+{
+    DateTimePersian now;
+    if (now.dayOfYear() == m_today.dayOfYear())
+        return;
+    m_today = DateTimePersian();
+    updateDataSource();
+    Bind();
+}
+
+void MainViewController::updateDataSource()
+{
+    m_datasource.clear();
+    MyDB& db = MyDB::initialize();
+    auto cities = db.Execute("SELECT tStates.* FROM tStates INNER JOIN tSelectedStates ON tStates.StateID = "
+                             "tSelectedStates.StateID ORDER BY Ordering DESC");
+    std::string key = m_today.getPersianDate();
+    for (std::uint32_t i = 0; i < cities.size(); ++i) {
+        bool isCentre = MyDB::getValue(cities, i, "IsCenter").value_or("") == "1";
+        std::string name = MyDB::getValue(cities, i, "Name").value_or("");
+        int id = Utility::readInt(MyDB::getValue(cities, i, "StateID").value_or(""));
+        m_datasource.push_back(isCentre ? centreRow(db, key, id, name) : derivedRow(db, key, id, name));
+    }
+}
+
+void MainViewController::closeForm()
+{
+    updateDataSource();
+    Bind();
+    dismissModalViewControllerAnimated(true);
+}
+
+bool MainViewController::showCityAt(int listPosition)
+{
+    if (!m_scrollView || listPosition < 1 || listPosition > m_pageCount)
+        return false;
+    float x = static_cast<float>(m_pageCount - listPosition) * m_scrollView->frame().width;
+    m_scrollView->setContentOffset({ x, 0 }, false);
+    return true;
+}
+
+// The options screen: opened by the info button, and by viewDidAppear with no city selected.
+void MainViewController::showSelector()
+{
+    if (modalViewController())
+        return;
+    OptionsViewController options;
+    auto tabs = options.releaseTabBarControl();
+    tabs->setModalTransitionStyle(ui::ModalTransitionStyle::FlipHorizontal);
+    tabs->setParentDelegate(this);
+    // Over this screen, which stays the window's root, so that becoming active still reaches
+    // refresh() after the options screen has been used.
+    presentModalViewController(std::move(tabs), true);
+}
+
+}

@@ -1,0 +1,69 @@
+#include "app/TodayReport.h"
+
+#include "app/CustomUIImageView.h"
+#include "app/MainViewController.h"
+
+namespace tamril {
+
+namespace {
+
+constexpr const char* headings[] = {
+    "اذان صبح", "طلوع آفتاب", "اذان ظهر", "غروب آفتاب",
+    "اذان مغرب", "نیمه شب شرعی", "اذان صبح فردا", "طلوع آفتاب فردا",
+};
+
+}
+
+const char* TodayReport::heading(int k)
+{
+    return k >= 1 && k <= 8 ? headings[k - 1] : "";
+}
+
+std::string TodayReport::toLatinDigits(std::string_view text)
+{
+    // U+0660..U+0669 are D9 A0..D9 A9 in UTF-8.
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        auto lead = static_cast<unsigned char>(text[i]);
+        auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        if (lead == 0xD9 && next >= 0xA0 && next <= 0xA9) {
+            out += static_cast<char>('0' + (next - 0xA0));
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::string TodayReport::text(bool latinDigits)
+{
+    MainViewController controller;
+    controller.view();
+    controller.updateDataSource();
+    if (controller.datasource().empty())
+        return std::string(noCitySelected) + "\n";
+    controller.Bind();
+
+    auto shown = [latinDigits](const std::string& text) { return latinDigits ? toLatinDigits(text) : text; };
+    std::string out;
+    for (const auto& subview : controller.scrollView()->subviews()) {
+        auto* page = dynamic_cast<const CustomUIImageView*>(subview.get());
+        if (!page)
+            continue;
+        if (!out.empty())
+            out += "\n";
+        out += page->nameLabel().text() + "\n";
+        if (!page->ramadanLabel().text().empty())
+            out += shown(page->ramadanLabel().text()) + "\n";
+        out += shown(page->dateLabel().text()) + "\n";
+        for (int k = 1; k <= CustomUIImageView::timeCount; ++k) {
+            const std::string& time = page->timeLabel(k).text();
+            out += std::string(heading(k)) + ":" + (time.empty() ? "" : " " + shown(time)) + "\n";
+        }
+    }
+    return out;
+}
+
+}

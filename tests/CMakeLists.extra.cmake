@@ -1,0 +1,21 @@
+# The end-to-end and agent tests run the real program: in this process through the Qt host, and
+# as the built executable.
+foreach(test test_app_EndToEndTest test_app_AgentTest)
+  if(TARGET ${test} AND TARGET ui_qt)
+    target_link_libraries(${test} PRIVATE ui_qt)
+  endif()
+  if(TARGET ${test} AND TARGET tamril)
+    add_dependencies(${test} tamril)
+  endif()
+endforeach()
+
+# `tamril today` and `tamril screenshot` are tested on the built program; the screenshot test
+# reads the PNG back with Qt.
+foreach(test test_app_TodayCommandTest test_app_ScreenshotCommandTest)
+  if(TARGET ${test} AND TARGET tamril)
+    add_dependencies(${test} tamril)
+  endif()
+endforeach()
+if(TARGET test_app_ScreenshotCommandTest)
+  target_link_libraries(test_app_ScreenshotCommandTest PRIVATE Qt6::Gui)
+endif()

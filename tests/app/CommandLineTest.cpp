@@ -1,0 +1,123 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace tamril {
+namespace {
+
+using namespace std::chrono;
+
+std::optional<CommandLine> parse(std::vector<std::string> arguments, std::string* error = nullptr)
+{
+    std::string message;
+    auto result = CommandLine::parse(arguments, message);
+    if (error)
+        *error = message;
+    return result;
+}
+
+Instant utc(int year, unsigned month, unsigned day, int hour, int minute, int second = 0)
+{
+    return time_point_cast<milliseconds>(sys_days(std::chrono::year(year) / month / day) + hours(hour)
+        + minutes(minute) + seconds(second));
+}
+
+TEST(CommandLineTest, NoArgumentsOpensTheWindowWithDefaults)
+{
+    auto options = parse({});
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->command, CommandLine::Command::Window);
+    EXPECT_FALSE(options->now);
+    EXPECT_FALSE(options->latin);
+    EXPECT_EQ(options->page, 1);
+    EXPECT_EQ(options->scale, 2);
+    EXPECT_EQ(options->screen, "main");
+    EXPECT_TRUE(options->dataDirectory.empty());
+    EXPECT_FALSE(options->help);
+}
+
+TEST(CommandLineTest, CommandsAndOptionsInAnyOrder)
+{
+    auto today = parse({ "--latin", "today", "--now", "2026-03-21T07:00+03:30", "--data-dir=/tmp/a b" });
+    ASSERT_TRUE(today);
+    EXPECT_EQ(today->command, CommandLine::Command::Today);
+    EXPECT_TRUE(today->latin);
+    EXPECT_EQ(today->now, utc(2026, 3, 21, 3, 30));
+    EXPECT_EQ(today->dataDirectory, "/tmp/a b");
+
+    auto shot = parse({ "screenshot", "--page", "3", "out.png", "--scale=1.5", "--resources-dir", "res", "--screen",
+        "main" });
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->command, CommandLine::Command::Screenshot);
+    EXPECT_EQ(shot->file, "out.png");
+    EXPECT_EQ(shot->page, 3);
+    EXPECT_EQ(shot->scale, 1.5f);
+    EXPECT_EQ(shot->resourcesDirectory, "res");
+
+    auto window = parse({ "window", "--help" });
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->command, CommandLine::Command::Window);
+    EXPECT_TRUE(window->help);
+    EXPECT_TRUE(parse({ "-h" })->help);
+    EXPECT_TRUE(parse({ "screenshot", "--help" })) << "help needs no file";
+}
+
+TEST(CommandLineTest, InstantsNeedAnOffsetOrZ)
+{
+    struct Case {
+        const char* text;
+        std::optional<Instant> instant;
+    };
+    const Case cases[] = {
+        { "2026-03-21T07:00+03:30", utc(2026, 3, 21, 3, 30) },
+        { "2026-03-21T07:00:15+0330", utc(2026, 3, 21, 3, 30, 15) },
+        { "2026-03-21T03:30Z", utc(2026, 3, 21, 3, 30) },
+        { "2026-03-20T23:30-04:00", utc(2026, 3, 21, 3, 30) },
+        { "2011-09-22t12:00z", utc(2011, 9, 22, 12, 0) },
+        { "2026-03-21T07:00", std::nullopt },
+        { "2026-03-21", std::nullopt },
+        { "2026-02-30T07:00Z", std::nullopt },
+        { "2026-03-21T24:00Z", std::nullopt },
+        { "2026-03-21T07:60Z", std::nullopt },
+        { "2026-03-21T07:00+3:30", std::nullopt },
+        { "2026-03-21T07:00Z junk", std::nullopt },
+        { "", std::nullopt },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CommandLine::parseInstant(c.text), c.instant) << c.text;
+}
+
+TEST(CommandLineTest, BadInputIsNamedInTheError)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* errorPart;
+    };
+    const Case cases[] = {
+        { { "tomorrow" }, "unknown command 'tomorrow'" },
+        { { "--colour" }, "unknown option '--colour'" },
+        { { "-x" }, "unknown option '-x'" },
+        { { "today", "--now" }, "--now needs a value" },
+        { { "today", "--now", "07:00" }, "--now '07:00' is not an instant" },
+        { { "screenshot" }, "screenshot needs the name of the PNG file" },
+        { { "screenshot", "a.png", "b.png" }, "unexpected argument 'b.png'" },
+        { { "today", "extra" }, "unexpected argument 'extra'" },
+        { { "screenshot", "a.png", "--page", "0" }, "--page '0' is not a city number" },
+        { { "screenshot", "a.png", "--page", "two" }, "--page 'two'" },
+        { { "screenshot", "a.png", "--page", "2x" }, "--page '2x'" },
+        { { "screenshot", "a.png", "--scale", "0" }, "--scale '0' is not a scale" },
+        { { "screenshot", "a.png", "--scale", "-1" }, "--scale '-1'" },
+        { { "screenshot", "a.png", "--scale", "nan" }, "--scale 'nan'" },
+        { { "screenshot", "a.png", "--screen", "nowhere" }, "--screen 'nowhere' is not a screen: one of main" },
+        { { "--data-dir=" }, "--data-dir needs a folder" },
+        { { "--latin=yes" }, "--latin takes no value" },
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(parse(c.arguments, &error)) << c.errorPart;
+        EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
+    }
+}
+
+}
+}

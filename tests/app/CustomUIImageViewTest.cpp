@@ -1,0 +1,168 @@
+#include "FixtureDatabase.h"
+
+#include "app/CustomUIImageView.h"
+#include "calendar/Clock.h"
+
+#include <gtest/gtest.h>
+
+namespace tamril {
+namespace {
+
+using ui::TextAlignment;
+
+class CustomUIImageViewTest : public ::testing::Test {
+protected:
+    void TearDown() override { Clock::reset(); }
+
+    static Row rowWithTimes(const std::string& time, const std::string& name = "کاشمر")
+    {
+        Row row { { "Name", name } };
+        for (int k = 1; k <= 8; ++k)
+            row["T" + std::to_string(k)] = time;
+        return row;
+    }
+};
+
+TEST_F(CustomUIImageViewTest, PageLiesAtItsIndexOverTheBackgroundPicture)
+{
+    Clock::fix(test::persianMoment(1405, 1, 1));
+    for (int index : { 0, 1, 3 }) {
+        CustomUIImageView page(rowWithTimes("04:05"), index);
+        EXPECT_EQ(page.frame(), (ui::Rect { 320.0f * static_cast<float>(index), 0, 320, 460 })) << index;
+        EXPECT_EQ(page.imageName(), "MainView.png");
+        EXPECT_EQ(page.backgroundColor(), ui::Color::black());
+        EXPECT_EQ(page.subviews().size(), 11u);
+    }
+}
+
+struct LabelLayout {
+    ui::Rect frame;
+    TextAlignment alignment;
+    float fontSize;
+    ui::Size shadowOffset;
+};
+
+TEST_F(CustomUIImageViewTest, ElevenLabelsStandWhereTheScreenPutsThem)
+{
+    Clock::fix(test::persianMoment(1405, 1, 1));
+    CustomUIImageView page(rowWithTimes("04:05"), 0);
+    std::vector<LabelLayout> expected {
+        { { 180, 58, 100, 40 }, TextAlignment::Right, 30, { -1, 3 } },
+        { { 30, 45, 160, 40 }, TextAlignment::Left, 20, { -1, 3 } },
+        { { 30, 75, 160, 40 }, TextAlignment::Left, 20, { -1, 3 } },
+    };
+    for (float y : { 112, 150, 188, 226, 264, 302, 340, 378 })
+        expected.push_back({ { 35, y, 100, 40 }, TextAlignment::Left, 25, { -1, 2 } });
+
+    ASSERT_EQ(page.subviews().size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE("label " + std::to_string(i));
+        auto* label = dynamic_cast<const ui::Label*>(page.subview(i));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->frame(), expected[i].frame);
+        EXPECT_EQ(label->textAlignment(), expected[i].alignment);
+        EXPECT_EQ(label->font(), (ui::Font { "Helvetica", expected[i].fontSize }));
+        EXPECT_EQ(label->shadowOffset(), expected[i].shadowOffset);
+        EXPECT_EQ(label->textColor(), ui::Color::white());
+        EXPECT_EQ(label->shadowColor(), ui::Color::black());
+        EXPECT_TRUE(label->backgroundColor().isClear());
+    }
+}
+
+TEST_F(CustomUIImageViewTest, NameAndDatesAreTheRowsAndTheClocks)
+{
+    struct Case {
+        Instant moment;
+        std::string ramadan;
+        std::string date;
+    };
+    const Case cases[] = {
+        { test::persianMoment(1405, 1, 1), "", "٠١ فروردین ١٤٠٥" },
+        { test::persianDayOfYear(1405, 134), "", "١٠ مرداد ١٤٠٥" },
+        { test::persianDayOfYear(1405, 135), "١ رمضان", "١١ مرداد ١٤٠٥" },
+        { test::persianDayOfYear(1405, 149), "١٥ رمضان", "٢٥ مرداد ١٤٠٥" },
+        { test::persianDayOfYear(1405, 164), "٣٠ رمضان", "٠٩ شهریور ١٤٠٥" },
+        { test::persianDayOfYear(1405, 165), "", "١٠ شهریور ١٤٠٥" },
+        // Just after midnight the page shows the new day, whatever day the Row was read for.
+        { test::persianMoment(1405, 12, 29, 0, 1), "", "٢٩ اسفند ١٤٠٥" },
+    };
+    for (const auto& c : cases) {
+        Clock::fix(c.moment);
+        CustomUIImageView page(rowWithTimes("04:05", "Tabriz 2"), 0);
+        EXPECT_EQ(page.nameLabel().text(), "Tabriz 2"); // shown as stored, digits unconverted
+        EXPECT_EQ(page.ramadanLabel().text(), c.ramadan) << c.date;
+        EXPECT_EQ(page.dateLabel().text(), c.date);
+    }
+}
+
+TEST_F(CustomUIImageViewTest, TimesAreShiftedInTheFirst185DaysOfOldYearsAndShownInArabicIndicDigits)
+{
+    struct Case {
+        int dayOfYear;
+        std::string stored;
+        std::string shown;
+    };
+    const Case cases[] = {
+        { 100, "4:5", "٠٥:٠٥" },
+        { 100, "23:40", "٠٠:٤٠" },
+        { 200, "04:05", "٠٤:٠٥" },
+        { 200, "4:5", "٤:٥" },
+        { 200, "", "" },
+        { 100, "", "" },
+    };
+    for (const auto& c : cases) {
+        Clock::fix(test::persianDayOfYear(1390, c.dayOfYear));
+        CustomUIImageView page(rowWithTimes(c.stored), 0);
+        EXPECT_EQ(page.timeLabel(1).text(), c.shown) << c.dayOfYear << " " << c.stored;
+    }
+}
+
+// Times 7 and 8 are judged as one and two days later: the day moves on for each of them.
+TEST_F(CustomUIImageViewTest, SummerTimeEndsAfterDay185WithTimes7And8OneAndTwoDaysAhead)
+{
+    struct Case {
+        int dayOfYear;
+        int lastShiftedTime;
+    };
+    const Case cases[] = { { 183, 8 }, { 184, 7 }, { 185, 6 }, { 186, 0 }, { 187, 0 }, { 365, 0 }, { 1, 8 } };
+    for (const auto& c : cases) {
+        Clock::fix(test::persianDayOfYear(1390, c.dayOfYear));
+        CustomUIImageView page(rowWithTimes("10:20"), 0);
+        for (int k = 1; k <= 8; ++k)
+            EXPECT_EQ(page.timeLabel(k).text(), k <= c.lastShiftedTime ? "١١:٢٠" : "١٠:٢٠")
+                << "day " << c.dayOfYear << ", time " << k;
+    }
+}
+
+TEST_F(CustomUIImageViewTest, NoDayOf1405IsShifted)
+{
+    for (int dayOfYear = 1; dayOfYear <= 365; ++dayOfYear) {
+        Clock::fix(test::persianDayOfYear(1405, dayOfYear));
+        CustomUIImageView page(rowWithTimes("10:20"), 0);
+        for (int k = 1; k <= 8; ++k)
+            ASSERT_EQ(page.timeLabel(k).text(), "١٠:٢٠") << "day " << dayOfYear << ", time " << k;
+    }
+}
+
+TEST_F(CustomUIImageViewTest, EachTimeLabelShowsItsOwnSlot)
+{
+    Clock::fix(test::persianMoment(1405, 1, 1));
+    Row row { { "Name", "کاشمر" }, { "T1", "1:1" }, { "T2", "2:2" }, { "T3", "3:3" }, { "T4", "4:4" }, { "T5", "5:5" },
+        { "T6", "6:6" }, { "T7", "7:7" }, { "T8", "8:8" } };
+    CustomUIImageView page(row, 0);
+    const char* shown[] = { "١:١", "٢:٢", "٣:٣", "٤:٤", "٥:٥", "٦:٦", "٧:٧", "٨:٨" };
+    for (int k = 1; k <= 8; ++k)
+        EXPECT_EQ(page.timeLabel(k).text(), shown[k - 1]);
+}
+
+TEST_F(CustomUIImageViewTest, RowWithoutTimesGivesEmptyTimeLabels)
+{
+    Clock::fix(test::persianDayOfYear(1390, 10));
+    CustomUIImageView page(Row { { "Name", "بی‌روز" } }, 0);
+    EXPECT_EQ(page.nameLabel().text(), "بی‌روز");
+    for (int k = 1; k <= 8; ++k)
+        EXPECT_EQ(page.timeLabel(k).text(), "");
+}
+
+}
+}

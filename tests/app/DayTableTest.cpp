@@ -1,0 +1,153 @@
+#include "FixtureDatabase.h"
+
+#include "app/MainViewController.h"
+#include "calendar/Clock.h"
+
+#include <gtest/gtest.h>
+
+namespace tamril {
+namespace {
+
+using test::DayTimes;
+
+// 1405/2/10 and the day after, for the centre K of province 1 and the centre M of province 2.
+const std::string today = "14050210";
+const std::string tomorrow = "14050211";
+
+class DayTableTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Clock::fix(test::persianMoment(1405, 2, 10));
+        db.addProvinceWithCentre(1, "استان یک", 10, "کاشمر",
+            { { today, { "04:35", "06:02", "13:05", "19:10", "19:28", "23:58" } },
+                { tomorrow, { "04:36", "06:03", "13:05", "19:11", "19:29", "23:59" } } });
+        db.addProvinceWithCentre(2, "استان دو", 20, "مرند",
+            { { today, { "05:00", "06:30", "12:45", "18:50", "19:05", "23:30" } },
+                { tomorrow, { "04:59", "06:29", "12:45", "18:51", "19:06", "23:31" } } });
+        db.addCity(11, "ایکس", 1, { -3, 2, 0, 0, 1, 0 });
+    }
+    void TearDown() override { Clock::reset(); }
+
+    const Rows& build()
+    {
+        controller.view();
+        controller.updateDataSource();
+        return controller.datasource();
+    }
+
+    test::FixtureDatabase db;
+    MainViewController controller;
+};
+
+TEST_F(DayTableTest, NoSelectedCityGivesAnEmptyTable)
+{
+    EXPECT_TRUE(build().empty());
+}
+
+TEST_F(DayTableTest, CentreRowIsReadAsStored)
+{
+    db.select(10, 1);
+    const Rows& rows = build();
+    ASSERT_EQ(rows.size(), 1u);
+    Row expected { { "Name", "کاشمر" }, { "StateID", "10" }, { "Date", today }, { "T1", "04:35" }, { "T2", "06:02" },
+        { "T3", "13:05" }, { "T4", "19:10" }, { "T5", "19:28" }, { "T6", "23:58" }, { "T7", "04:36" },
+        { "T8", "06:03" } };
+    EXPECT_EQ(rows[0], expected);
+}
+
+// The centre's times plus the city's offsets, "%d:%d"; slots 7 and 8 take the offsets of
+// T1 and T2, never those of T5 and T6. Selecting the centre too changes nothing for the city.
+TEST_F(DayTableTest, NonCentreCityIsDerivedFromItsCentreWhetherOrNotTheCentreIsSelected)
+{
+    Row expected { { "Name", "ایکس" }, { "StateID", "10" }, { "Date", today }, { "T1", "4:32" }, { "T2", "6:4" },
+        { "T3", "13:5" }, { "T4", "19:10" }, { "T5", "19:29" }, { "T6", "23:58" }, { "T7", "4:33" }, { "T8", "6:5" } };
+
+    db.select(11, 1);
+    ASSERT_EQ(build().size(), 1u);
+    EXPECT_EQ(controller.datasource()[0], expected);
+
+    db.select(10, 2);
+    const Rows& rows = build();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].at("Name"), "کاشمر");
+    EXPECT_EQ(rows[0].at("T1"), "04:35");
+    EXPECT_EQ(rows[1], expected);
+}
+
+TEST_F(DayTableTest, OffsetsWrapPastMidnightBothWays)
+{
+    db.addProvinceWithCentre(3, "استان سه", 30, "شهر مرزی",
+        { { today, { "00:02", "06:00", "12:00", "18:00", "18:20", "23:58" } },
+            { tomorrow, { "00:01", "06:01", "12:00", "18:01", "18:21", "23:57" } } });
+    db.addCity(31, "وای", 3, { -5, 0, 0, 0, 0, 5 });
+    db.select(31, 1);
+    const Rows& rows = build();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].at("T1"), "23:57");
+    EXPECT_EQ(rows[0].at("T6"), "0:3");
+    EXPECT_EQ(rows[0].at("T7"), "23:56");
+}
+
+TEST_F(DayTableTest, PagesComeInOrderingDescending)
+{
+    db.addCity(21, "پی", 2, { 0, 0, 0, 0, 0, 0 });
+    db.select(21, 0);  // P, first in the user's list
+    db.select(10, 1);  // Q
+    db.select(20, 2);  // R
+    const Rows& rows = build();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].at("Name"), "مرند");
+    EXPECT_EQ(rows[1].at("Name"), "کاشمر");
+    EXPECT_EQ(rows[2].at("Name"), "پی");
+    EXPECT_EQ(rows[2].at("T1"), "5:0"); // a zero offset still rewrites the time unpadded
+}
+
+// Such a city keeps its page with its name; no time is invented for it.
+TEST_F(DayTableTest, CityWhoseTimesCannotBeReadKeepsItsPlaceWithEmptyTimes)
+{
+    db.addProvinceWithCentre(4, "استان بی‌روز", 40, "بی‌روز"); // a centre without day rows
+    db.addProvince(5, "استان بی‌مرکز");
+    db.addCity(51, "بی‌مرکز", 5, { 1, 1, 1, 1, 1, 1 });     // a province without a centre
+    db.addCityWithoutOffsets(12, "بی‌فاصله", 1);             // a city without an offset row
+    db.select(40, 4);
+    db.select(51, 3);
+    db.select(12, 2);
+    db.select(10, 1);
+    const Rows& rows = build();
+    ASSERT_EQ(rows.size(), 4u);
+    for (size_t i : { 0u, 1u, 2u }) {
+        for (int k = 1; k <= 8; ++k)
+            EXPECT_EQ(rows[i].at("T" + std::to_string(k)), "") << rows[i].at("Name") << " T" << k;
+    }
+    EXPECT_EQ(rows[0].at("Name"), "بی‌روز");
+    EXPECT_EQ(rows[1].at("Name"), "بی‌مرکز");
+    EXPECT_EQ(rows[2].at("Name"), "بی‌فاصله");
+    EXPECT_EQ(rows[3].at("T1"), "04:35");
+}
+
+// A build started later (closing the options screen after midnight) still uses `today`.
+TEST_F(DayTableTest, BuildUsesTheDayOfTodayNotTheClock)
+{
+    db.select(10, 1);
+    controller.view();
+    Clock::fix(test::persianMoment(1405, 2, 11));
+    controller.updateDataSource();
+    ASSERT_EQ(controller.datasource().size(), 1u);
+    EXPECT_EQ(controller.datasource()[0].at("Date"), today);
+}
+
+TEST_F(DayTableTest, EveryBuildReadsAfresh)
+{
+    db.select(10, 1);
+    build();
+    db.execute("UPDATE tTimes SET T1 = '04:40' WHERE StateID = 10 AND Date = " + today);
+    db.select(20, 0);
+    const Rows& rows = build();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].at("T1"), "04:40");
+    EXPECT_EQ(rows[1].at("Name"), "مرند");
+}
+
+}
+}

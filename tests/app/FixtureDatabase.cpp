@@ -1,0 +1,226 @@
+#include "FixtureDatabase.h"
+
+#include "calendar/IranTime.h"
+#include "calendar/PersianCalendar.h"
+#include "store/MyDB.h"
+#include "store/Paths.h"
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace tamril::test {
+
+namespace {
+
+constexpr const char* schemaText = R"SQL(
+CREATE TABLE tStates(StateID INTEGER PRIMARY KEY, Name TEXT NOT NULL, ParentID INTEGER, IsCenter INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE tSelectedStates(StateID INTEGER, Ordering INTEGER);
+CREATE TABLE tTimes(StateID INTEGER NOT NULL, Date INTEGER NOT NULL, T1 TEXT, T2 TEXT, T3 TEXT, T4 TEXT, T5 TEXT, T6 TEXT, PRIMARY KEY(StateID, Date)) WITHOUT ROWID;
+CREATE TABLE tSetting(Item0 INTEGER, Item1 INTEGER, Item2 INTEGER, Item3 INTEGER, Item4 INTEGER);
+CREATE VIEW vTimes AS SELECT d.StateID AS StateID, d.Date AS Date, d.T1 AS T1, d.T2 AS T2, d.T3 AS T3, d.T4 AS T4, d.T5 AS T5, d.T6 AS T6,
+  COALESCE((SELECT n.T1 FROM tTimes AS n WHERE n.StateID = d.StateID AND n.Date > d.Date ORDER BY n.Date LIMIT 1), '') AS T7,
+  COALESCE((SELECT n.T2 FROM tTimes AS n WHERE n.StateID = d.StateID AND n.Date > d.Date ORDER BY n.Date LIMIT 1), '') AS T8
+  FROM tTimes AS d;
+INSERT INTO tSetting(Item0, Item1, Item2, Item3, Item4) VALUES(1, 1, 1, 0, 0);
+)SQL";
+
+std::string quote(const std::string& text)
+{
+    return MyDB::quote(text);
+}
+
+std::string number(int value)
+{
+    return std::to_string(value);
+}
+
+}
+
+const char* FixtureDatabase::schema()
+{
+    return schemaText;
+}
+
+FixtureDatabase::FixtureDatabase()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "tamril-app-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("mkdtemp failed");
+    m_directory = pattern;
+    std::filesystem::create_directories(databasePath().parent_path());
+    std::filesystem::create_directories(resourcesDirectory());
+    execute(schemaText);
+    Paths::setDataDirectory(dataDirectory());
+    Paths::setResourcesDirectory(resourcesDirectory());
+    MyDB::reset();
+}
+
+FixtureDatabase::~FixtureDatabase()
+{
+    MyDB::reset();
+    Paths::setDataDirectory({});
+    Paths::setResourcesDirectory({});
+    std::error_code error;
+    std::filesystem::remove_all(m_directory, error);
+}
+
+void FixtureDatabase::addProvince(int stateID, const std::string& name)
+{
+    execute("INSERT INTO tStates(StateID, Name, ParentID, IsCenter) VALUES(" + number(stateID) + ", " + quote(name)
+        + ", NULL, 0)");
+}
+
+void FixtureDatabase::addCentre(int stateID, const std::string& name, int provinceID, const std::vector<DayTimes>& days)
+{
+    execute("INSERT INTO tStates(StateID, Name, ParentID, IsCenter) VALUES(" + number(stateID) + ", " + quote(name)
+        + ", " + number(provinceID) + ", 1)");
+    addDays(stateID, days);
+}
+
+void FixtureDatabase::addProvinceWithCentre(int provinceID, const std::string& provinceName, int centreID,
+    const std::string& centreName, const std::vector<DayTimes>& days)
+{
+    addProvince(provinceID, provinceName);
+    addCentre(centreID, centreName, provinceID, days);
+}
+
+void FixtureDatabase::addDays(int stateID, const std::vector<DayTimes>& days)
+{
+    for (const auto& day : days) {
+        std::string sql = "INSERT INTO tTimes(StateID, Date, T1, T2, T3, T4, T5, T6) VALUES(" + number(stateID) + ", "
+            + quote(day.date);
+        for (const auto& time : day.times)
+            sql += ", " + quote(time);
+        execute(sql + ")");
+    }
+}
+
+void FixtureDatabase::addCity(int stateID, const std::string& name, int provinceID, const std::array<int, 6>& offsets)
+{
+    addCityWithoutOffsets(stateID, name, provinceID);
+    std::string sql = "INSERT INTO tTimes(StateID, Date, T1, T2, T3, T4, T5, T6) VALUES(" + number(stateID)
+        + ", 14000101";
+    for (int offset : offsets)
+        sql += ", " + number(offset);
+    execute(sql + ")");
+}
+
+void FixtureDatabase::addCityWithoutOffsets(int stateID, const std::string& name, int provinceID)
+{
+    execute("INSERT INTO tStates(StateID, Name, ParentID, IsCenter) VALUES(" + number(stateID) + ", " + quote(name)
+        + ", " + number(provinceID) + ", 0)");
+}
+
+void FixtureDatabase::select(int stateID, int ordering)
+{
+    execute("INSERT INTO tSelectedStates(StateID, Ordering) VALUES(" + number(stateID) + ", " + number(ordering) + ")");
+}
+
+void FixtureDatabase::setSettings(const std::array<int, 5>& items)
+{
+    execute("UPDATE tSetting SET Item0 = " + number(items[0]) + ", Item1 = " + number(items[1]) + ", Item2 = "
+        + number(items[2]) + ", Item3 = " + number(items[3]) + ", Item4 = " + number(items[4]));
+}
+
+void FixtureDatabase::execute(const std::string& sql) const
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open(databasePath().c_str(), &db) != SQLITE_OK) {
+        sqlite3_close(db);
+        throw std::runtime_error("cannot open " + databasePath().string());
+    }
+    char* message = nullptr;
+    int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
+    std::string error = message ? message : "";
+    sqlite3_free(message);
+    sqlite3_close(db);
+    if (rc != SQLITE_OK)
+        throw std::runtime_error("fixture SQL failed: " + error + " in " + sql);
+}
+
+std::string FixtureDatabase::scalar(const std::string& sql) const
+{
+    sqlite3* db = nullptr;
+    std::string result = "<none>";
+    if (sqlite3_open_v2(databasePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK
+            && sqlite3_step(statement) == SQLITE_ROW) {
+            auto text = sqlite3_column_text(statement, 0);
+            result = text ? reinterpret_cast<const char*>(text) : "<null>";
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return result;
+}
+
+namespace {
+
+std::atomic<int> openings { 0 };
+sqlite3_vfs* baseVfs = nullptr;
+sqlite3_vfs countingVfs {};
+
+int countingOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags)
+{
+    if (flags & SQLITE_OPEN_MAIN_DB)
+        ++openings;
+    return baseVfs->xOpen(baseVfs, name, file, flags, outFlags);
+}
+
+}
+
+DatabaseOpenCounter::DatabaseOpenCounter()
+{
+    sqlite3_initialize();
+    if (!baseVfs) {
+        baseVfs = sqlite3_vfs_find(nullptr);
+        countingVfs = *baseVfs;
+        countingVfs.zName = "tamril-counting";
+        countingVfs.pNext = nullptr;
+        countingVfs.xOpen = countingOpen;
+    }
+    openings = 0;
+    sqlite3_vfs_register(&countingVfs, 1);
+}
+
+DatabaseOpenCounter::~DatabaseOpenCounter()
+{
+    sqlite3_vfs_unregister(&countingVfs);
+    sqlite3_vfs_register(baseVfs, 1);
+}
+
+int DatabaseOpenCounter::count() const
+{
+    return openings;
+}
+
+void DatabaseOpenCounter::clear()
+{
+    openings = 0;
+}
+
+Instant persianMoment(int year, int month, int day, int hour, int minute)
+{
+    return IranTime::instant(PersianCalendar::toGregorian({ year, month, day }), hour, minute);
+}
+
+Instant persianDayOfYear(int year, int dayOfYear, int hour)
+{
+    auto date = PersianCalendar::persianFromDays(PersianCalendar::daysFromPersian({ year, 1, 1 }) + dayOfYear - 1);
+    return persianMoment(date.year, date.month, date.day, hour);
+}
+
+std::string dateKey(int year, int month, int day, int days)
+{
+    auto date = PersianCalendar::persianFromDays(PersianCalendar::daysFromPersian({ year, month, day }) + days);
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%d%02d%02d", date.year, date.month, date.day);
+    return buffer;
+}
+
+}

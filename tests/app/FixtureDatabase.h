@@ -1,0 +1,77 @@
+#pragma once
+
+#include "calendar/Clock.h"
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tamril::test {
+
+// One day row of a centre: its date key and six times of day.
+struct DayTimes {
+    std::string date;
+    std::array<std::string, 6> times;
+};
+
+// A data folder in a temporary directory holding a small database of the shipped shape
+// (tStates, tSelectedStates, tTimes, the view vTimes, one tSetting row) as the working copy.
+// While it lives, Paths and MyDB point at it; the destructor puts them back and removes it.
+class FixtureDatabase {
+public:
+    FixtureDatabase();
+    ~FixtureDatabase();
+    FixtureDatabase(const FixtureDatabase&) = delete;
+    FixtureDatabase& operator=(const FixtureDatabase&) = delete;
+
+    const std::filesystem::path& directory() const { return m_directory; }
+    std::filesystem::path dataDirectory() const { return m_directory / "data"; }
+    std::filesystem::path resourcesDirectory() const { return m_directory / "resources"; }
+    std::filesystem::path databasePath() const { return dataDirectory() / "Documents" / "Icons"; }
+
+    void addProvince(int stateID, const std::string& name);
+    void addCentre(int stateID, const std::string& name, int provinceID, const std::vector<DayTimes>& days = {});
+    // A province and its centre in one go.
+    void addProvinceWithCentre(int provinceID, const std::string& provinceName, int centreID,
+        const std::string& centreName, const std::vector<DayTimes>& days = {});
+    void addDays(int stateID, const std::vector<DayTimes>& days);
+    // A non-centre city with its offset row (T1 to T6 in minutes).
+    void addCity(int stateID, const std::string& name, int provinceID, const std::array<int, 6>& offsets);
+    // A non-centre city without an offset row.
+    void addCityWithoutOffsets(int stateID, const std::string& name, int provinceID);
+    void select(int stateID, int ordering);
+    void setSettings(const std::array<int, 5>& items);
+
+    void execute(const std::string& sql) const;
+    // The first column of the first row, or "<none>".
+    std::string scalar(const std::string& sql) const;
+
+    // The database's shape, as the shipped file has it.
+    static const char* schema();
+
+private:
+    std::filesystem::path m_directory;
+};
+
+// Counts the openings of database files (MyDB opens the file once for every statement) while
+// it lives, through a counting layer over SQLite's default file system.
+class DatabaseOpenCounter {
+public:
+    DatabaseOpenCounter();
+    ~DatabaseOpenCounter();
+    DatabaseOpenCounter(const DatabaseOpenCounter&) = delete;
+    DatabaseOpenCounter& operator=(const DatabaseOpenCounter&) = delete;
+
+    int count() const;
+    void clear();
+};
+
+// Noon (or the given hour) on Iran's clock of a Solar Hijri date.
+Instant persianMoment(int year, int month, int day, int hour = 12, int minute = 0);
+// The moment of a day of the year of a Solar Hijri year.
+Instant persianDayOfYear(int year, int dayOfYear, int hour = 12);
+// The date key of the day `days` after the Solar Hijri date.
+std::string dateKey(int year, int month, int day, int days = 0);
+
+}

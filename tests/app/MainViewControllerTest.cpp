@@ -1,0 +1,228 @@
+#include "FixtureDatabase.h"
+#include "MainScreenHarness.h"
+
+#include "app/CustomUIImageView.h"
+#include "calendar/Clock.h"
+#include "ui/Button.h"
+#include "ui/PageControl.h"
+#include "ui/ScrollView.h"
+
+#include <gtest/gtest.h>
+
+namespace tamril {
+namespace {
+
+// Ten centres with rows for 1405/2/10 to 1405/2/13; the n selected ones are numbered so that
+// city 1 comes first in the user's list.
+class MainViewControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Clock::fix(test::persianMoment(1405, 2, 10));
+        for (int i = 1; i <= 10; ++i) {
+            std::vector<test::DayTimes> days;
+            for (int d = 0; d < 4; ++d) {
+                std::string minute = std::to_string(10 + d);
+                days.push_back({ test::dateKey(1405, 2, 10, d),
+                    { "04:" + minute, "06:" + minute, "13:" + minute, "19:" + minute, "20:" + minute, "23:" + minute } });
+            }
+            db.addProvinceWithCentre(i, "استان " + std::to_string(i), 100 + i, cityName(i), days);
+        }
+    }
+    void TearDown() override { Clock::reset(); }
+
+    static std::string cityName(int i) { return "شهر " + std::to_string(i); }
+
+    void selectCities(int count)
+    {
+        for (int i = 1; i <= count; ++i)
+            db.select(100 + i, i - 1);
+    }
+
+    MainViewController& show(int cities)
+    {
+        selectCities(cities);
+        screen.show();
+        return screen.controller();
+    }
+
+    std::vector<CustomUIImageView*> pages()
+    {
+        std::vector<CustomUIImageView*> found;
+        for (const auto& view : screen.controller().scrollView()->subviews())
+            if (auto* page = dynamic_cast<CustomUIImageView*>(view.get()))
+                found.push_back(page);
+        return found;
+    }
+
+    test::FixtureDatabase db;
+    test::MainScreenHarness screen;
+};
+
+TEST_F(MainViewControllerTest, ViewHoldsScrollViewIndicatorAndInfoButtonInThatOrder)
+{
+    auto& controller = show(1);
+    ui::View& view = controller.view();
+    EXPECT_EQ(view.frame(), (ui::Rect { 0, 0, 320, 460 }));
+    EXPECT_EQ(view.backgroundColor(), ui::Color::black());
+    ASSERT_EQ(view.subviews().size(), 3u);
+
+    auto* scroll = dynamic_cast<ui::ScrollView*>(view.subview(0));
+    ASSERT_EQ(scroll, controller.scrollView());
+    EXPECT_EQ(scroll->frame(), (ui::Rect { 0, 0, 320, 460 }));
+    EXPECT_TRUE(scroll->isScrollEnabled());
+    EXPECT_TRUE(scroll->isPagingEnabled());
+    EXPECT_FALSE(scroll->showsHorizontalScrollIndicator());
+    EXPECT_EQ(scroll->backgroundColor(), ui::Color::black());
+    EXPECT_EQ(scroll->delegate(), &controller);
+
+    auto* indicator = dynamic_cast<ui::PageControl*>(view.subview(1));
+    ASSERT_EQ(indicator, controller.pageControl());
+    EXPECT_EQ(indicator->frame(), (ui::Rect { 0, 425, 320, 36 }));
+    EXPECT_TRUE(indicator->defersCurrentPageDisplay());
+
+    auto* info = dynamic_cast<ui::Button*>(view.subview(2));
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->buttonType(), ui::ButtonType::InfoLight);
+    EXPECT_EQ(info->frame(), (ui::Rect { 290, 430, 18, 19 }));
+}
+
+class MainViewControllerGeometryTest : public MainViewControllerTest, public ::testing::WithParamInterface<int> { };
+
+// Page i holds Row i at x = 320 i; the screen opens on the rightmost page, the first city of
+// the user's list, with the rightmost dot lit.
+TEST_P(MainViewControllerGeometryTest, PagesRunRightToLeftAndOpenOnTheFirstCity)
+{
+    int n = GetParam();
+    auto& controller = show(n);
+    EXPECT_EQ(controller.pageCount(), n);
+    auto* scroll = controller.scrollView();
+    EXPECT_EQ(scroll->contentSize(), (ui::Size { 320.0f * static_cast<float>(n), 460 }));
+    EXPECT_EQ(scroll->contentOffset(), (ui::Point { 320.0f * static_cast<float>(n - 1), 0 }));
+    EXPECT_EQ(controller.pageControl()->numberOfPages(), n);
+    EXPECT_EQ(controller.pageControl()->currentPage(), n - 1);
+    EXPECT_EQ(controller.pageControl()->displayedPage(), n - 1);
+
+    auto shown = pages();
+    ASSERT_EQ(static_cast<int>(shown.size()), n);
+    for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(shown[static_cast<size_t>(i)]->frame(), (ui::Rect { 320.0f * static_cast<float>(i), 0, 320, 460 }));
+        EXPECT_EQ(shown[static_cast<size_t>(i)]->nameLabel().text(), cityName(n - i));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, MainViewControllerGeometryTest, ::testing::Values(1, 3, 10));
+
+TEST_F(MainViewControllerTest, NoSelectedCityBuildsNoPages)
+{
+    auto& controller = show(0);
+    EXPECT_EQ(controller.pageCount(), 0);
+    EXPECT_TRUE(pages().empty());
+}
+
+TEST_F(MainViewControllerTest, SwipingRightShowsTheNextCityAndLightsItsDotOnceInPlace)
+{
+    auto& controller = show(3);
+    screen.driver().drag({ 60, 200 }, { 260, 200 });
+    screen.driver().settle();
+    EXPECT_EQ(controller.scrollView()->contentOffset().x, 320);
+    EXPECT_EQ(controller.pageControl()->currentPage(), 1);
+    EXPECT_EQ(controller.pageControl()->displayedPage(), 1);
+}
+
+TEST_F(MainViewControllerTest, OnlyAnOffsetOfAWholePageMovesTheIndicator)
+{
+    struct Step {
+        float x;
+        int page;
+    };
+    auto& controller = show(3);
+    const Step steps[] = { { 320.5f, 2 }, { 500, 2 }, { 0.25f, 2 }, { 320, 1 }, { 500, 1 }, { 640, 2 }, { 0, 0 } };
+    for (const auto& step : steps) {
+        controller.scrollView()->setContentOffset({ step.x, 0 });
+        EXPECT_EQ(controller.pageControl()->currentPage(), step.page) << step.x;
+        EXPECT_EQ(controller.pageControl()->displayedPage(), step.page) << step.x;
+    }
+}
+
+TEST_F(MainViewControllerTest, TappingTheIndicatorScrollsAnimatedToTheChosenPage)
+{
+    auto& controller = show(3);
+    auto* indicator = controller.pageControl();
+    ui::Rect frame = indicator->frameInWindow();
+    screen.driver().tap({ frame.x + 20, frame.center().y });
+    EXPECT_EQ(indicator->currentPage(), 1);
+    EXPECT_TRUE(controller.scrollView()->isAnimating());
+    screen.driver().settle();
+    EXPECT_EQ(controller.scrollView()->contentOffset().x, 320);
+    EXPECT_EQ(indicator->displayedPage(), 1);
+}
+
+TEST_F(MainViewControllerTest, ShowCityAtCountsInTheUsersListOrder)
+{
+    auto& controller = show(3);
+    EXPECT_TRUE(controller.showCityAt(3));
+    EXPECT_EQ(controller.scrollView()->contentOffset().x, 0);
+    EXPECT_EQ(controller.pageControl()->displayedPage(), 0);
+    EXPECT_TRUE(controller.showCityAt(1));
+    EXPECT_EQ(controller.scrollView()->contentOffset().x, 640);
+    EXPECT_FALSE(controller.showCityAt(0));
+    EXPECT_FALSE(controller.showCityAt(4));
+}
+
+TEST_F(MainViewControllerTest, RefreshOnTheSameDayOfTheYearReadsNothing)
+{
+    auto& controller = show(3);
+    const CustomUIImageView* first = pages().front();
+    controller.showCityAt(2);
+
+    test::DatabaseOpenCounter openings;
+    Clock::fix(test::persianMoment(1405, 2, 10, 23, 59));
+    controller.refresh();
+    Clock::fix(test::persianMoment(1406, 2, 10)); // a year later, same day of the year
+    controller.refresh();
+    EXPECT_EQ(openings.count(), 0);
+    EXPECT_EQ(pages().front(), first);
+    EXPECT_EQ(controller.scrollView()->contentOffset().x, 320);
+    EXPECT_EQ(controller.today().year(), 1405);
+}
+
+TEST_F(MainViewControllerTest, RefreshOnAnotherDayRebuildsOnceAndShowsTheFirstCity)
+{
+    auto& controller = show(3);
+    controller.showCityAt(3);
+
+    test::DatabaseOpenCounter openings;
+    Clock::fix(test::persianMoment(1405, 2, 11, 0, 5));
+    controller.refresh();
+    EXPECT_EQ(openings.count(), 4); // the selection, then one row for each centre
+    EXPECT_EQ(controller.today().getPersianDate(), "14050211");
+    ASSERT_EQ(controller.datasource().size(), 3u);
+    EXPECT_EQ(controller.datasource()[2].at("T1"), "04:11");
+    auto shown = pages();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[2]->timeLabel(1).text(), "٠٤:١١");
+    EXPECT_EQ(shown[2]->dateLabel().text(), "١١ اردیبهشت ١٤٠٥");
+    EXPECT_EQ(controller.scrollView()->contentOffset().x, 640);
+    EXPECT_EQ(controller.pageControl()->displayedPage(), 2);
+}
+
+TEST_F(MainViewControllerTest, ClosingTheOptionsScreenRebuildsAndDismissesIt)
+{
+    auto& controller = show(2);
+    controller.showCityAt(2);
+    controller.presentModalViewController(std::make_unique<ui::ViewController>(), false);
+    screen.driver().settle();
+    db.select(103, 5);
+
+    controller.closeForm();
+    screen.driver().settle();
+    EXPECT_EQ(controller.modalViewController(), nullptr);
+    EXPECT_EQ(controller.pageCount(), 3);
+    EXPECT_EQ(pages().front()->nameLabel().text(), cityName(3));
+    EXPECT_EQ(controller.scrollView()->contentOffset().x, 640);
+    EXPECT_EQ(controller.pageControl()->displayedPage(), 2);
+}
+
+}
+}

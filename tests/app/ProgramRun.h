@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tamril::test {
+
+// What the built `tamril` printed and returned for a command line.
+struct ProgramRun {
+    int exitCode { -1 };
+    std::string out;
+    std::string err;
+};
+
+// Runs TAMRIL_TEST_BINARY_DIR/tamril with the arguments, without a shell, and waits for it.
+ProgramRun runTamril(const std::vector<std::string>& arguments);
+
+}

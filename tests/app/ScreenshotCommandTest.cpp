@@ -1,0 +1,99 @@
+#include "ProgramRun.h"
+
+#include <sqlite3.h>
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace tamril {
+namespace {
+
+class ScreenshotCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tamril-shot-XXXXXX").string();
+        ASSERT_TRUE(mkdtemp(pattern.data()));
+        dir = pattern;
+    }
+    void TearDown() override
+    {
+        std::error_code error;
+        std::filesystem::remove_all(dir, error);
+    }
+
+    test::ProgramRun screenshot(const std::string& name, std::vector<std::string> extra = {})
+    {
+        std::vector<std::string> arguments { "screenshot", (dir / name).string(), "--data-dir", (dir / "data").string(),
+            "--now", "2026-03-21T07:00+03:30" };
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        return test::runTamril(arguments);
+    }
+
+    // Selects the first `count` centres, the first of them first in the list.
+    void selectCentres(int count)
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir / "data" / "Documents" / "Icons").c_str(), &db), SQLITE_OK);
+        std::string sql = "INSERT INTO tSelectedStates(StateID, Ordering) SELECT StateID, StateID FROM tStates "
+                          "WHERE IsCenter = 1 ORDER BY StateID LIMIT "
+            + std::to_string(count);
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+
+    // How many pixels of the rectangle (in points, at scale 2) are nearly white: text.
+    static int whitePixels(const QImage& image, int x, int y, int width, int height)
+    {
+        int count = 0;
+        for (int py = 2 * y; py < 2 * (y + height); ++py)
+            for (int px = 2 * x; px < 2 * (x + width); ++px) {
+                QRgb pixel = image.pixel(px, py);
+                count += qRed(pixel) > 200 && qGreen(pixel) > 200 && qBlue(pixel) > 200;
+            }
+        return count;
+    }
+
+    std::filesystem::path dir;
+};
+
+TEST_F(ScreenshotCommandTest, RendersTheMainScreenWithItsStatusBar)
+{
+    ASSERT_EQ(screenshot("empty.png").exitCode, 0);
+    selectCentres(2);
+    auto first = screenshot("first.png");
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    auto second = screenshot("second.png", { "--page", "2" });
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+
+    QImage one((dir / "first.png").c_str());
+    QImage two((dir / "second.png").c_str());
+    ASSERT_EQ(one.size(), QSize(640, 960));
+    ASSERT_EQ(two.size(), QSize(640, 960));
+    EXPECT_GT(whitePixels(one, 200, 0, 120, 20), 20) << "the status bar's time";
+    // Below the 20-point status bar: the times column and the name.
+    EXPECT_GT(whitePixels(one, 35, 20 + 112, 100, 40), 50) << "time 1";
+    EXPECT_GT(whitePixels(one, 35, 20 + 378, 100, 40), 50) << "time 8";
+    EXPECT_GT(whitePixels(one, 180, 20 + 58, 100, 40), 50) << "the name";
+    EXPECT_NE(one.copy(360, 156, 200, 80), two.copy(360, 156, 200, 80)) << "another city's name";
+
+    auto small = screenshot("small.png", { "--scale", "1" });
+    ASSERT_EQ(small.exitCode, 0) << small.err;
+    EXPECT_EQ(QImage((dir / "small.png").c_str()).size(), QSize(320, 480));
+}
+
+TEST_F(ScreenshotCommandTest, PageBeyondTheListIsABadCommandLine)
+{
+    ASSERT_EQ(screenshot("empty.png").exitCode, 0);
+    selectCentres(2);
+    auto run = screenshot("third.png", { "--page", "3" });
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("--page 3: your list has 2 cities"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "third.png"));
+}
+
+}
+}

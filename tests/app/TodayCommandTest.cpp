@@ -1,0 +1,148 @@
+#include "ProgramRun.h"
+
+#include "app/TodayReport.h"
+#include "calendar/Utility.h"
+
+#include <sqlite3.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace tamril {
+namespace {
+
+// A fresh data folder: the program copies the shipped database into it on first use.
+class TodayCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tamril-today-XXXXXX").string();
+        ASSERT_TRUE(mkdtemp(pattern.data()));
+        dataDir = pattern;
+    }
+    void TearDown() override
+    {
+        std::error_code error;
+        std::filesystem::remove_all(dataDir, error);
+    }
+
+    test::ProgramRun today(std::vector<std::string> extra)
+    {
+        std::vector<std::string> arguments { "today", "--data-dir", dataDir.string() };
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        return test::runTamril(arguments);
+    }
+
+    std::filesystem::path database() const { return dataDir / "Documents" / "Icons"; }
+
+    // The rows of a query on the working copy, each row's columns joined by "|".
+    std::vector<std::string> query(const std::string& sql) const
+    {
+        std::vector<std::string> rows;
+        sqlite3* db = nullptr;
+        if (sqlite3_open(database().c_str(), &db) == SQLITE_OK) {
+            sqlite3_stmt* statement = nullptr;
+            if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
+                while (sqlite3_step(statement) == SQLITE_ROW) {
+                    std::string row;
+                    for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+                        auto text = sqlite3_column_text(statement, i);
+                        row += (i ? "|" : "") + std::string(text ? reinterpret_cast<const char*>(text) : "");
+                    }
+                    rows.push_back(row);
+                }
+            }
+            sqlite3_finalize(statement);
+        }
+        sqlite3_close(db);
+        return rows;
+    }
+
+    std::filesystem::path dataDir;
+};
+
+std::vector<std::string> split(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t at; (at = text.find(separator, start)) != std::string::npos; start = at + 1)
+        parts.push_back(text.substr(start, at - start));
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+TEST_F(TodayCommandTest, FreshDataFolderHasNoCitySelected)
+{
+    auto run = today({ "--now", "2026-03-21T07:00+03:30" });
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, std::string(TodayReport::noCitySelected) + "\n");
+    EXPECT_TRUE(std::filesystem::exists(database()));
+}
+
+// 1 Farvardin 1405: no summer time any more, so every time is the stored one; times 7 and 8
+// are the next day's dawn and sunrise.
+TEST_F(TodayCommandTest, PrintsEachPageInPageOrderWithTheStoredTimes)
+{
+    ASSERT_EQ(today({}).exitCode, 0);
+    auto centres = query("SELECT StateID, Name FROM tStates WHERE IsCenter = 1 ORDER BY StateID LIMIT 2");
+    ASSERT_EQ(centres.size(), 2u);
+    auto first = split(centres[0], '|');
+    auto second = split(centres[1], '|');
+    query("INSERT INTO tSelectedStates(StateID, Ordering) VALUES(" + first[0] + ", 0), (" + second[0] + ", 1)");
+
+    const char* headings[] = { "اذان صبح", "طلوع آفتاب", "اذان ظهر", "غروب آفتاب", "اذان مغرب", "نیمه شب شرعی",
+        "اذان صبح فردا", "طلوع آفتاب فردا" };
+    std::string expected;
+    for (const auto& city : { second, first }) {
+        auto times = query("SELECT T1, T2, T3, T4, T5, T6 FROM tTimes WHERE StateID = " + city[0] + " AND Date = 14050101");
+        auto next = query("SELECT T1, T2 FROM tTimes WHERE StateID = " + city[0] + " AND Date = 14050102");
+        ASSERT_EQ(times.size(), 1u);
+        ASSERT_EQ(next.size(), 1u);
+        auto slots = split(times[0] + "|" + next[0], '|');
+        ASSERT_EQ(slots.size(), 8u);
+        expected += (expected.empty() ? "" : "\n") + city[1] + "\n01 فروردین 1405\n";
+        for (int k = 0; k < 8; ++k)
+            expected += std::string(headings[k]) + ": " + slots[static_cast<size_t>(k)] + "\n";
+    }
+
+    auto latin = today({ "--now", "2026-03-21T07:00+03:30", "--latin" });
+    EXPECT_EQ(latin.exitCode, 0) << latin.err;
+    EXPECT_EQ(latin.out, expected);
+
+    auto persian = today({ "--now", "2026-03-20T20:30Z" }); // midnight in Tehran, the same day
+    EXPECT_EQ(persian.exitCode, 0) << persian.err;
+    EXPECT_EQ(persian.out, Utility::ConvertToPersian(expected));
+}
+
+TEST_F(TodayCommandTest, RamadanDayIsPrintedInItsWindow)
+{
+    ASSERT_EQ(today({}).exitCode, 0);
+    auto centre = query("SELECT StateID FROM tStates WHERE IsCenter = 1 LIMIT 1");
+    ASSERT_EQ(centre.size(), 1u);
+    query("INSERT INTO tSelectedStates(StateID, Ordering) VALUES(" + centre[0] + ", 1)");
+    // 1405/5/26 is day 150 of the year.
+    auto run = today({ "--now", "2026-08-17T09:00+03:30", "--latin" });
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    auto lines = split(run.out, '\n');
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[1], "16 رمضان");
+    EXPECT_EQ(lines[2], "26 مرداد 1405");
+}
+
+TEST_F(TodayCommandTest, BadCommandLineExitsWith2AndSaysWhy)
+{
+    auto run = today({ "--now", "yesterday" });
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("--now 'yesterday' is not an instant"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("tamril --help"), std::string::npos);
+    EXPECT_TRUE(run.out.empty());
+
+    auto help = test::runTamril({ "--help" });
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("Usage: tamril"), std::string::npos);
+}
+
+}
+}
