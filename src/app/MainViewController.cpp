@@ -170,15 +170,17 @@ void MainViewController::updateDataSource()
 {
     m_datasource.clear();
     MyDB& db = MyDB::initialize();
-    auto cities = db.Execute("SELECT tStates.* FROM tStates INNER JOIN tSelectedStates ON tStates.StateID = "
-                             "tSelectedStates.StateID ORDER BY Ordering DESC");
-    std::string key = m_today.getPersianDate();
-    for (std::uint32_t i = 0; i < cities.size(); ++i) {
-        bool isCentre = MyDB::getValue(cities, i, "IsCenter").value_or("") == "1";
-        std::string name = MyDB::getValue(cities, i, "Name").value_or("");
-        int id = Utility::readInt(MyDB::getValue(cities, i, "StateID").value_or(""));
-        m_datasource.push_back(isCentre ? centreRow(db, key, id, name) : derivedRow(db, key, id, name));
-    }
+    db.inSession([&] {
+        auto cities = db.Execute("SELECT tStates.* FROM tStates INNER JOIN tSelectedStates ON tStates.StateID = "
+                                 "tSelectedStates.StateID ORDER BY Ordering DESC");
+        std::string key = m_today.getPersianDate();
+        for (std::uint32_t i = 0; i < cities.size(); ++i) {
+            bool isCentre = MyDB::getValue(cities, i, "IsCenter").value_or("") == "1";
+            std::string name = MyDB::getValue(cities, i, "Name").value_or("");
+            int id = Utility::readInt(MyDB::getValue(cities, i, "StateID").value_or(""));
+            m_datasource.push_back(isCentre ? centreRow(db, key, id, name) : derivedRow(db, key, id, name));
+        }
+    });
 }
 
 void MainViewController::closeForm()

@@ -236,7 +236,7 @@ bool MyDB::copyDB()
 
 int MyDB::loadDB()
 {
-    if (m_inTransaction && m_database)
+    if ((m_inTransaction || m_inSession) && m_database)
         return SQLITE_OK;
     if (m_database) {
         sqlite3_close(m_database);
@@ -251,7 +251,7 @@ int MyDB::loadDB()
 
 void MyDB::closeDB()
 {
-    if (m_inTransaction)
+    if (m_inTransaction || m_inSession)
         return;
     sqlite3_close(m_database);
     m_database = nullptr;
@@ -363,6 +363,24 @@ bool MyDB::inTransaction(const std::function<bool()>& body)
         throw;
     }
     return finishTransaction(commit);
+}
+
+void MyDB::inSession(const std::function<void()>& body)
+{
+    if (m_inTransaction || m_inSession) {
+        body();
+        return;
+    }
+    m_inSession = true;
+    try {
+        body();
+    } catch (...) {
+        m_inSession = false;
+        closeDB();
+        throw;
+    }
+    m_inSession = false;
+    closeDB();
 }
 
 bool MyDB::finishTransaction(bool commit)

@@ -45,6 +45,10 @@ public:
     // called in it uses that connection. Commits when `body` returns true and every changing
     // statement in it succeeded; otherwise rolls back. Returns whether it committed.
     bool inTransaction(const std::function<bool()>& body);
+    // Runs `body` with one connection held open for all of its statements, each still its own
+    // implicit transaction: a build that reads many small results (the day table, the reminders)
+    // pays for opening the file and reading its schema once instead of once a statement.
+    void inSession(const std::function<void()>& body);
     // The rowid of the last successful INSERT (or REPLACE) run by ExecuteNonQuery in the current
     // or last committed transaction, or nothing (also after a rollback).
     std::optional<std::int64_t> lastInsertRowId() const;
@@ -68,6 +72,7 @@ private:
     sqlite3* m_database { nullptr };
     std::vector<std::string> m_columnList;
     bool m_inTransaction { false };
+    bool m_inSession { false };
     bool m_transactionFailed { false };
     std::optional<std::int64_t> m_lastInsertRowId;
 };

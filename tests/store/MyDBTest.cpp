@@ -384,6 +384,24 @@ TEST_F(MyDBStatementTest, TransactionsCommitOrRollBackWhole)
     EXPECT_EQ(count("tSelectedStates"), "2");
 }
 
+TEST_F(MyDBStatementTest, ASessionKeepsOneConnectionForAllItsStatements)
+{
+    fs::path aside = path().string() + ".aside";
+    std::vector<std::optional<std::string>> seen;
+    db().inSession([&] {
+        seen.push_back(db().ExecuteScaler("SELECT COUNT(*) FROM tStates"));
+        // The file is opened once: moving it away leaves the session's connection reading it.
+        fs::rename(path(), aside);
+        seen.push_back(db().ExecuteScaler("SELECT COUNT(*) FROM tStates"));
+        seen.push_back(db().Execute("SELECT Name FROM tStates WHERE StateID = 1").empty() ? std::nullopt : std::optional<std::string>("row"));
+    });
+    EXPECT_EQ(seen, (std::vector<std::optional<std::string>> { "3", "3", "row" }));
+    // Afterwards each statement opens the file again, and it is gone.
+    EXPECT_EQ(db().ExecuteScaler("SELECT COUNT(*) FROM tStates"), std::nullopt);
+    fs::rename(aside, path());
+    EXPECT_EQ(db().ExecuteScaler("SELECT COUNT(*) FROM tStates"), "3");
+}
+
 TEST_F(MyDBStatementTest, LastInsertRowIdOfATransaction)
 {
     EXPECT_EQ(db().lastInsertRowId(), std::nullopt);
