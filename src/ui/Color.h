@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 namespace tamril::ui {
 
@@ -26,5 +28,13 @@ struct Color {
     static constexpr Color groupTableViewBackground() { return { 197, 204, 212, 255 }; }
     static constexpr Color separator() { return { 224, 224, 224, 255 }; }
 };
+
+// "#rrggbbaa", as dumps and recordings show a colour.
+inline std::string toString(Color c)
+{
+    char buffer[10];
+    std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x%02x", c.r, c.g, c.b, c.a);
+    return buffer;
+}
 
 }

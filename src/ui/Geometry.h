@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 namespace tamril::ui {
 
@@ -36,5 +38,26 @@ struct Rect {
     Rect translated(float dx, float dy) const { return { x + dx, y + dy, width, height }; }
     Rect inset(float dx, float dy) const { return { x + dx, y + dy, width - 2 * dx, height - 2 * dy }; }
 };
+
+// Text forms for dumps and recordings: whole numbers without a fraction, others to 2 places.
+inline std::string formatPoints(float value)
+{
+    if (value == std::floor(value) && std::fabs(value) < 1e9f)
+        return std::to_string(static_cast<long long>(value));
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.2f", static_cast<double>(value));
+    std::string text = buffer;
+    while (text.back() == '0')
+        text.pop_back();
+    if (text.back() == '.')
+        text.pop_back();
+    return text == "-0" ? "0" : text;
+}
+inline std::string toString(Point p) { return "(" + formatPoints(p.x) + "," + formatPoints(p.y) + ")"; }
+inline std::string toString(Size s) { return "(" + formatPoints(s.width) + "," + formatPoints(s.height) + ")"; }
+inline std::string toString(const Rect& r)
+{
+    return "(" + formatPoints(r.x) + "," + formatPoints(r.y) + "," + formatPoints(r.width) + "," + formatPoints(r.height) + ")";
+}
 
 }

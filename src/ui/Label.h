@@ -22,6 +22,9 @@ public:
     void setShadowColor(Color color);
     Size shadowOffset() const { return m_shadow.offset; }
     void setShadowOffset(Size offset);
+    // Drawn white, as on a selected table row.
+    bool isHighlighted() const { return m_highlighted; }
+    void setHighlighted(bool highlighted);
 
     // The text as drawn: truncated with "…" to the frame's width under the current FontMetrics.
     std::string displayedText() const;
@@ -35,6 +38,7 @@ private:
     Color m_textColor { Color::black() };
     TextAlignment m_alignment { TextAlignment::Left };
     TextShadow m_shadow;
+    bool m_highlighted { false };
 };
 
 }

@@ -25,6 +25,7 @@ public:
     virtual void restore() = 0;
     virtual void translate(float dx, float dy) = 0;
     virtual void scale(float sx, float sy) = 0;
+    // Multiplies the opacity of what follows until restore(): nested views' alphas compound.
     virtual void setOpacity(float opacity) = 0;
     // Intersects the clip with the rectangle, rounded when cornerRadius > 0.
     virtual void clip(const Rect& rect, float cornerRadius = 0) = 0;

@@ -17,9 +17,22 @@ public:
 
 // Content larger than the frame, moved by dragging. With paging, a drag always comes to rest
 // on a whole page (a multiple of the frame's size); so does every animation.
+//
+// How Window routes a touch (both sides rely on it):
+// - touchBegan: hitTest, then touchBegan to the hit view and, while it declines, to its
+//   ancestors, nearest first; the first that accepts gets the rest of that touch.
+// - touchMoved: while the touch is not yet transferred, Window asks the ancestors of the
+//   accepting view, nearest first, wantsDrag(point - start) (window points). The first that
+//   says yes takes the touch over: the original view gets touchCancelled(), the scroll view
+//   gets touchBegan at the start point, then this touchMoved; later moves and the end go to it.
+//   A scroll view that holds the touch gets the move first and keeps it while it drags; a view
+//   whose holdsTouch() is true is never asked to give its touch up.
+// - A scroll view says yes once the finger moved more than 10 points along an axis it can
+//   scroll (scrolling enabled, content larger than the frame on that axis).
 class ScrollView : public View {
 public:
     explicit ScrollView(Rect frame = {});
+    ~ScrollView() override;
     const char* className() const override { return "ScrollView"; }
 
     Size contentSize() const { return m_contentSize; }
@@ -56,14 +69,18 @@ public:
     // Whether a touch that moved this much from where it began becomes this view's drag.
     virtual bool wantsDrag(Point delta) const;
     void paint(Painter&) const override;
+    void paintOverSubviews(Painter&) const override;
     std::string describe() const override;
 
 protected:
     void moveContent(Point offset); // sets the offset and tells the delegate
+    virtual void didScroll() {}     // after every offset change, before the delegate hears of it
+    bool isTracking() const { return m_tracking; }
 
 private:
     Point restingOffset(Point offset, Point velocity) const;
-    void animateTo(Point target, std::int64_t durationMs);
+    void animateTo(Point target, std::int64_t durationMs, bool programmatic);
+    void settle(Point velocity);
 
     Size m_contentSize;
     Point m_contentOffset;
@@ -72,6 +89,7 @@ private:
     bool m_showsHorizontal { true };
     bool m_showsVertical { true };
     ScrollViewDelegate* m_delegate { nullptr };
+    bool m_tracking { false };
     bool m_dragging { false };
     Point m_dragStart;
     Point m_offsetAtDragStart;
@@ -79,6 +97,7 @@ private:
     std::int64_t m_lastTouchTime { 0 };
     Point m_velocity; // points per second, from the last moves
     std::uint64_t m_animation { 0 };
+    Point m_animationTarget;
 };
 
 }

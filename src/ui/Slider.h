@@ -26,6 +26,8 @@ public:
     bool touchBegan(const Touch&) override;
     void touchMoved(const Touch&) override;
     void touchEnded(const Touch&) override;
+    bool holdsTouch() const override { return isHighlighted(); }
+    void touchCancelled() override { setHighlighted(false); }
     void paint(Painter&) const override;
     std::string describe() const override;
 
@@ -34,6 +36,8 @@ private:
     float m_minimum { 0 };
     float m_maximum { 1 };
     bool m_continuous { true };
+    float m_grabOffset { 0 }; // where on the thumb the finger holds it
+    float m_valueAtTouch { 0 };
 };
 
 }

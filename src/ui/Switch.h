@@ -8,6 +8,7 @@ namespace tamril::ui {
 class Switch : public Control {
 public:
     explicit Switch(Rect frame = {});
+    ~Switch() override;
     const char* className() const override { return "Switch"; }
 
     bool isOn() const { return m_on; }
@@ -15,12 +16,14 @@ public:
 
     bool touchBegan(const Touch&) override;
     void touchEnded(const Touch&) override;
+    void touchCancelled() override { setHighlighted(false); }
     void paint(Painter&) const override;
     std::string describe() const override;
 
 private:
     bool m_on { false };
     float m_knob { 0 }; // 0 off .. 1 on, animated
+    std::uint64_t m_animation { 0 };
 };
 
 }

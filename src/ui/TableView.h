@@ -2,6 +2,7 @@
 
 #include "ui/ScrollView.h"
 #include "ui/TableViewCell.h"
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -80,10 +81,28 @@ private:
         std::string header;
         int rows { 0 };
         float top { 0 }; // content y of the section's header
+        std::vector<float> rowTops;
+        std::vector<float> rowHeights;
     };
-    void layoutRows();
+    enum class Press { None, Row, DeleteControl, Confirm, Swallowed };
+
+    void didScroll() override;
+    bool holdsTouch() const override;
+    void didMoveToWindow() override;
+    void layoutRows();       // positions, content size, and new cells for rows come into view
+    void makeVisibleCells();
     float headerHeight(int section) const;
+    float measureRow(IndexPath path);
+    void configureEditing(TableViewCell& cell, IndexPath path);
+    IndexPath displayedPath(IndexPath path) const; // where a row stands while another is moved
+    void retire(TableViewCell& cell);
+    void vanish(TableViewCell& cell, RowAnimation animation);
+    void appear(TableViewCell& cell, RowAnimation animation);
+    void finishRowAnimations();
+    void hideDeleteConfirmation();
     void beginReorder(IndexPath path, Point contentPoint);
+    void moveReorderedRow(Point contentPoint);
+    void endReorder(bool commit);
 
     TableViewStyle m_style;
     TableViewDataSource* m_dataSource { nullptr };
@@ -91,13 +110,23 @@ private:
     float m_rowHeight { 44 };
     std::vector<Section> m_sections;
     std::vector<std::pair<IndexPath, TableViewCell*>> m_cells;
+    // Cells given up by a reload live on until the next one: the control whose action caused
+    // the reload may still be on the stack.
+    std::vector<std::unique_ptr<View>> m_retired;
+    std::vector<std::uint64_t> m_rowAnimations;
+    bool m_loaded { false };
+    bool m_reloading { false };
+    bool m_makingCells { false };
     std::optional<IndexPath> m_selected;
     bool m_editing { false };
+    Press m_press { Press::None };
+    Point m_pressStart; // window point
     std::optional<IndexPath> m_pressed;
     std::optional<IndexPath> m_reordering;
     std::optional<IndexPath> m_reorderTarget;
     std::optional<IndexPath> m_confirmingDelete;
     float m_reorderTouchOffset { 0 };
+    Color m_reorderSavedBackground;
 };
 
 }

@@ -39,6 +39,8 @@ public:
     // Set by the table: editing shows a delete control on the left and, where the row can move,
     // a reorder handle on the right; the labels move over to make room.
     bool isEditing() const { return m_editing; }
+    EditingStyle editingStyle() const { return m_editingStyle; }
+    bool showsReorderControl() const { return m_showsReorderControl; }
     void setEditing(bool editing, EditingStyle style, bool showsReorderControl);
     bool showsDeleteConfirmation() const { return m_showsDeleteConfirmation; }
     void setShowsDeleteConfirmation(bool shows);

@@ -76,11 +76,16 @@ public:
     virtual void touchMoved(const Touch&) {}
     virtual void touchEnded(const Touch&) {}
     virtual void touchCancelled() {}
+    // While true, Window does not hand this view's touch over to a scroll view that wants it
+    // (a slider's thumb, a table row being moved).
+    virtual bool holdsTouch() const { return false; }
 
     // Draws the view and its subviews (background, paint(), then subviews, clipped as needed).
     void render(Painter& painter) const;
     // The view's own content, in its own coordinates.
     virtual void paint(Painter&) const {}
+    // Drawn after the subviews, above them (a scroll view's indicators).
+    virtual void paintOverSubviews(Painter&) const {}
     // Subviews are clipped to the bounds (scroll views, rounded views).
     bool clipsToBounds() const { return m_clipsToBounds || m_cornerRadius > 0; }
     void setClipsToBounds(bool clips) { m_clipsToBounds = clips; }
@@ -113,11 +118,13 @@ public:
     }
 
 protected:
+    // After this view (or an ancestor) was added to or removed from a tree; window() tells where.
     virtual void didMoveToWindow() {}
 
 private:
     friend class Window;
     void setSuperview(View* superview);
+    void propagateWindowChange(); // didMoveToWindow() through the subtree; Window calls it on its root
 
     Rect m_frame;
     int m_tag { 0 };

@@ -1,0 +1,132 @@
+#include "ui/Label.h"
+#include "ui/Utf8.h"
+
+#include <vector>
+
+namespace tamril::ui {
+
+namespace {
+constexpr std::string_view ellipsis = "…";
+
+const char* alignmentName(TextAlignment alignment)
+{
+    switch (alignment) {
+    case TextAlignment::Left: return "left";
+    case TextAlignment::Center: return "center";
+    case TextAlignment::Right: return "right";
+    }
+    return "?";
+}
+}
+
+Label::Label(Rect frame, std::string text)
+    : View(frame)
+    , m_text(std::move(text))
+{
+    // As on the platform: a label lets touches through to what lies under it.
+    setUserInteractionEnabled(false);
+}
+
+void Label::setText(std::string text)
+{
+    if (m_text == text)
+        return;
+    m_text = std::move(text);
+    setNeedsDisplay();
+}
+
+void Label::setFont(Font font)
+{
+    if (m_font == font)
+        return;
+    m_font = std::move(font);
+    setNeedsDisplay();
+}
+
+void Label::setTextColor(Color color)
+{
+    if (m_textColor == color)
+        return;
+    m_textColor = color;
+    setNeedsDisplay();
+}
+
+void Label::setTextAlignment(TextAlignment alignment)
+{
+    if (m_alignment == alignment)
+        return;
+    m_alignment = alignment;
+    setNeedsDisplay();
+}
+
+void Label::setShadowColor(Color color)
+{
+    if (m_shadow.color == color)
+        return;
+    m_shadow.color = color;
+    setNeedsDisplay();
+}
+
+void Label::setShadowOffset(Size offset)
+{
+    if (m_shadow.offset == offset)
+        return;
+    m_shadow.offset = offset;
+    setNeedsDisplay();
+}
+
+void Label::setHighlighted(bool highlighted)
+{
+    if (m_highlighted == highlighted)
+        return;
+    m_highlighted = highlighted;
+    setNeedsDisplay();
+}
+
+std::string Label::displayedText() const
+{
+    const FontMetrics& metrics = FontMetrics::current();
+    float available = frame().width;
+    if (metrics.width(m_text, m_font) <= available)
+        return m_text;
+    // The longest run of whole code points that leaves room for the ellipsis, found by halving:
+    // measuring may mean shaping, and long texts in narrow labels are common in lists.
+    std::string_view text = m_text;
+    std::vector<size_t> ends;
+    for (size_t at = 0; at < text.size();) {
+        at = utf8::nextBoundary(text, at);
+        ends.push_back(at);
+    }
+    auto candidate = [&](size_t count) {
+        std::string cut(text.substr(0, count ? ends[count - 1] : 0));
+        while (!cut.empty() && cut.back() == ' ')
+            cut.pop_back();
+        return cut + std::string(ellipsis);
+    };
+    size_t low = 0, high = ends.size(); // candidate(low) is known to fit, or low is 0
+    while (low < high) {
+        size_t middle = (low + high + 1) / 2;
+        if (metrics.width(candidate(middle), m_font) <= available)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    if (low > 0)
+        return candidate(low);
+    return std::string(ellipsis);
+}
+
+void Label::paint(Painter& painter) const
+{
+    if (m_text.empty())
+        return;
+    painter.drawText(bounds(), displayedText(), m_font, m_highlighted ? Color::white() : m_textColor, m_alignment,
+        m_highlighted ? TextShadow {} : m_shadow);
+}
+
+std::string Label::describe() const
+{
+    return "\"" + displayedText() + "\" " + m_font.name + " " + formatPoints(m_font.size) + " " + alignmentName(m_alignment);
+}
+
+}

@@ -1,0 +1,130 @@
+#include "ui/Slider.h"
+
+#include <algorithm>
+
+namespace tamril::ui {
+
+namespace {
+constexpr float thumbRadius = 11;
+}
+
+Slider::Slider(Rect frame)
+    : Control(frame.width > 0 ? frame : Rect { frame.x, frame.y, 118, 23 })
+{
+}
+
+void Slider::setValue(float value)
+{
+    value = std::clamp(value, m_minimum, std::max(m_minimum, m_maximum));
+    if (m_value == value)
+        return;
+    m_value = value;
+    setNeedsDisplay();
+}
+
+void Slider::setMinimumValue(float minimum)
+{
+    if (m_minimum == minimum)
+        return;
+    m_minimum = minimum;
+    m_maximum = std::max(m_maximum, minimum);
+    setValue(m_value);
+    setNeedsDisplay();
+}
+
+void Slider::setMaximumValue(float maximum)
+{
+    if (m_maximum == maximum)
+        return;
+    m_maximum = maximum;
+    m_minimum = std::min(m_minimum, maximum);
+    setValue(m_value);
+    setNeedsDisplay();
+}
+
+float Slider::valueAt(float x) const
+{
+    float track = frame().width - 2 * thumbRadius;
+    if (track <= 0 || m_maximum <= m_minimum)
+        return m_minimum;
+    float fraction = std::clamp((x - thumbRadius) / track, 0.f, 1.f);
+    return m_minimum + fraction * (m_maximum - m_minimum);
+}
+
+float Slider::thumbX() const
+{
+    float track = std::max(0.f, frame().width - 2 * thumbRadius);
+    float fraction = m_maximum > m_minimum ? (m_value - m_minimum) / (m_maximum - m_minimum) : 0.f;
+    return thumbRadius + fraction * track;
+}
+
+bool Slider::touchBegan(const Touch& touch)
+{
+    if (!isEnabled())
+        return false;
+    setHighlighted(true);
+    m_valueAtTouch = m_value;
+    float x = touch.location.x;
+    // Held by the thumb it keeps its place under the finger; a tap on the track moves it there.
+    if (std::abs(x - thumbX()) <= thumbRadius) {
+        m_grabOffset = x - thumbX();
+        return true;
+    }
+    m_grabOffset = 0;
+    float value = valueAt(x);
+    if (value != m_value) {
+        setValue(value);
+        if (m_continuous)
+            sendActions(ControlEvent::ValueChanged);
+    }
+    return true;
+}
+
+void Slider::touchMoved(const Touch& touch)
+{
+    float value = valueAt(touch.location.x - m_grabOffset);
+    if (value == m_value)
+        return;
+    setValue(value);
+    if (m_continuous)
+        sendActions(ControlEvent::ValueChanged);
+}
+
+void Slider::touchEnded(const Touch& touch)
+{
+    setHighlighted(false);
+    float value = valueAt(touch.location.x - m_grabOffset);
+    bool moved = value != m_value;
+    setValue(value);
+    // A slider that reports only at the end reports once, if the drag changed anything.
+    if (m_continuous ? moved : m_value != m_valueAtTouch)
+        sendActions(ControlEvent::ValueChanged);
+}
+
+void Slider::paint(Painter& painter) const
+{
+    Rect b = bounds();
+    float x = thumbX();
+    float trackY = b.height / 2 - 4.5f;
+    Rect left { thumbRadius - 4, trackY, x - thumbRadius + 4, 9 };
+    Rect right { x, trackY, b.width - thumbRadius + 4 - x, 9 };
+    painter.fillRoundedRect({ left.x, trackY, right.maxX() - left.x, 9 }, 4.5f, Color { 250, 250, 250, 255 });
+    painter.save();
+    painter.clip(left);
+    painter.fillRoundedRect({ left.x, trackY, right.maxX() - left.x, 9 }, 4.5f, Color { 41, 117, 230, 255 });
+    painter.restore();
+    painter.strokeRoundedRect({ left.x, trackY, right.maxX() - left.x, 9 }, 4.5f, Color { 120, 120, 120, 255 }, 1);
+    Rect thumb { x - thumbRadius, b.height / 2 - thumbRadius, 2 * thumbRadius, 2 * thumbRadius };
+    painter.fillEllipse(thumb, isHighlighted() ? Color { 225, 225, 225, 255 } : Color { 248, 248, 248, 255 });
+    painter.strokeEllipse(thumb.inset(0.5f, 0.5f), Color { 130, 130, 130, 255 }, 1);
+    if (!isEnabled())
+        painter.fillRect(b, Color::white().withAlpha(110));
+}
+
+std::string Slider::describe() const
+{
+    return "value " + formatPoints(m_value) + " [" + formatPoints(m_minimum) + "," + formatPoints(m_maximum) + "]"
+        + (isEnabled() ? "" : " disabled");
+}
+
+}

@@ -1,0 +1,85 @@
+#include "ui/Switch.h"
+#include "ui/RunLoop.h"
+
+namespace tamril::ui {
+
+namespace {
+constexpr float knobWidth = 40;
+constexpr std::int64_t toggleMs = 200;
+const Color onColor { 0, 114, 234, 255 };
+const Color offColor { 238, 238, 238, 255 };
+}
+
+Switch::Switch(Rect frame)
+    : Control(frame.width > 0 ? frame : Rect { frame.x, frame.y, 94, 27 })
+{
+}
+
+Switch::~Switch()
+{
+    if (m_animation)
+        RunLoop::main().cancel(m_animation);
+}
+
+void Switch::setOn(bool on, bool animated)
+{
+    if (m_on == on)
+        return;
+    m_on = on;
+    auto& loop = RunLoop::main();
+    if (m_animation)
+        loop.cancel(m_animation);
+    m_animation = 0;
+    float target = on ? 1.f : 0.f;
+    if (!animated) {
+        m_knob = target;
+        setNeedsDisplay();
+        return;
+    }
+    float from = m_knob;
+    m_animation = loop.animate(toggleMs, [this, from, target](float t) {
+        m_knob = from + (target - from) * t;
+        if (t >= 1)
+            m_knob = target;
+        setNeedsDisplay();
+    }, [this] { m_animation = 0; });
+}
+
+bool Switch::touchBegan(const Touch&)
+{
+    if (!isEnabled())
+        return false;
+    setHighlighted(true);
+    return true;
+}
+
+void Switch::touchEnded(const Touch& touch)
+{
+    setHighlighted(false);
+    if (!bounds().inset(-20, -20).contains(touch.location))
+        return;
+    setOn(!m_on, true);
+    sendActions(ControlEvent::ValueChanged);
+}
+
+void Switch::paint(Painter& painter) const
+{
+    Rect b = bounds();
+    float radius = 6;
+    float knobX = m_knob * (b.width - knobWidth);
+    painter.save();
+    painter.clip(b, radius);
+    painter.fillRect({ 0, 0, knobX + knobWidth / 2, b.height }, onColor);
+    painter.fillRect({ knobX + knobWidth / 2, 0, b.width - knobX - knobWidth / 2, b.height }, offColor);
+    painter.restore();
+    painter.strokeRoundedRect(b.inset(0.5f, 0.5f), radius, Color { 140, 140, 140, 255 }, 1);
+    Rect knob { knobX, 0, knobWidth, b.height };
+    painter.fillGradient(knob.inset(1, 1), Color { 252, 252, 252, 255 }, Color { 214, 214, 214, 255 });
+    painter.strokeRoundedRect(knob.inset(0.5f, 0.5f), radius, Color { 150, 150, 150, 255 }, 1);
+    if (!isEnabled())
+        painter.fillRoundedRect(b, radius, Color::white().withAlpha(120));
+}
+
+std::string Switch::describe() const { return std::string(m_on ? "on" : "off") + (isEnabled() ? "" : " disabled"); }
+
+}

@@ -1,0 +1,690 @@
+#include "ui/TableView.h"
+#include "ui/RunLoop.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace tamril::ui {
+
+namespace {
+
+constexpr float plainHeaderHeight = 22;
+constexpr float groupInset = 10;
+constexpr float groupRadius = 10;
+constexpr float pressSlop = 10;
+constexpr std::int64_t rowAnimationMs = 250;
+const Color groupBorder { 171, 171, 171, 255 };
+const Color groupedHeaderText { 76, 86, 108, 255 };
+const Color pinstripe { 203, 210, 218, 255 };
+
+bool before(IndexPath a, IndexPath b) { return a.section != b.section ? a.section < b.section : a.row < b.row; }
+
+}
+
+TableView::TableView(Rect frame, TableViewStyle style)
+    : ScrollView(frame)
+    , m_style(style)
+{
+    setBackgroundColor(style == TableViewStyle::Grouped ? Color::groupTableViewBackground() : Color::white());
+}
+
+TableView::~TableView()
+{
+    for (auto id : m_rowAnimations)
+        RunLoop::main().cancel(id);
+}
+
+void TableView::setTableDelegate(TableViewDelegate* delegate)
+{
+    m_delegate = delegate;
+    // The screen hears of the scrolling too (will-begin-dragging).
+    setDelegate(delegate);
+}
+
+float TableView::headerHeight(int section) const
+{
+    bool titled = !m_sections[static_cast<size_t>(section)].header.empty();
+    if (m_style == TableViewStyle::Plain)
+        return titled ? plainHeaderHeight : 0;
+    return (section == 0 ? 10.f : 20.f) + (titled ? 28.f : 0.f);
+}
+
+float TableView::measureRow(IndexPath path)
+{
+    // The delegate's default answer, 44, leaves the table's own row height in force.
+    float height = m_delegate ? m_delegate->heightForRowAtIndexPath(*this, path) : m_rowHeight;
+    if (height == 44 || height <= 0)
+        height = m_rowHeight;
+    return height;
+}
+
+void TableView::reloadData()
+{
+    finishRowAnimations();
+    if (m_reordering)
+        endReorder(false);
+    m_retired.clear();
+    for (auto& [path, cell] : m_cells)
+        retire(*cell);
+    m_cells.clear();
+    m_sections.clear();
+    m_selected.reset();
+    m_pressed.reset();
+    m_confirmingDelete.reset();
+    m_press = Press::None;
+    m_loaded = true;
+
+    m_reloading = true;
+    if (m_dataSource) {
+        int sections = std::max(0, m_dataSource->numberOfSectionsInTableView(*this));
+        for (int s = 0; s < sections; ++s) {
+            Section section;
+            section.rows = std::max(0, m_dataSource->numberOfRowsInSection(*this, s));
+            section.header = m_dataSource->titleForHeaderInSection(*this, s);
+            m_sections.push_back(std::move(section));
+        }
+    }
+    for (int s = 0; s < static_cast<int>(m_sections.size()); ++s) {
+        auto& section = m_sections[static_cast<size_t>(s)];
+        for (int r = 0; r < section.rows; ++r)
+            section.rowHeights.push_back(measureRow({ s, r }));
+    }
+    m_reloading = false;
+    layoutRows();
+    setNeedsDisplay();
+}
+
+int TableView::numberOfSections() const { return static_cast<int>(m_sections.size()); }
+
+int TableView::numberOfRowsInSection(int section) const
+{
+    if (section < 0 || section >= numberOfSections())
+        return 0;
+    return m_sections[static_cast<size_t>(section)].rows;
+}
+
+void TableView::insertRowsAtIndexPaths(const std::vector<IndexPath>& paths, RowAnimation animation)
+{
+    finishRowAnimations();
+    hideDeleteConfirmation();
+    std::vector<IndexPath> sorted = paths;
+    std::sort(sorted.begin(), sorted.end(), before);
+    std::vector<IndexPath> inserted;
+    // Ascending, so that every path names the row's place after the whole update.
+    for (IndexPath path : sorted) {
+        if (path.section < 0 || path.section >= numberOfSections())
+            continue;
+        auto& section = m_sections[static_cast<size_t>(path.section)];
+        path.row = std::clamp(path.row, 0, section.rows);
+        for (auto& [cellPath, cell] : m_cells)
+            if (cellPath.section == path.section && cellPath.row >= path.row)
+                ++cellPath.row;
+        if (m_selected && m_selected->section == path.section && m_selected->row >= path.row)
+            ++m_selected->row;
+        ++section.rows;
+        section.rowHeights.insert(section.rowHeights.begin() + path.row, measureRow(path));
+        inserted.push_back(path);
+    }
+    layoutRows();
+    for (IndexPath path : inserted)
+        if (TableViewCell* cell = cellForRowAtIndexPath(path))
+            appear(*cell, animation);
+    setNeedsDisplay();
+}
+
+void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>& paths, RowAnimation animation)
+{
+    finishRowAnimations();
+    hideDeleteConfirmation();
+    std::vector<IndexPath> sorted = paths;
+    std::sort(sorted.begin(), sorted.end(), before);
+    // Descending, so that every path names the row's place before the update.
+    for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
+        IndexPath path = *it;
+        if (path.section < 0 || path.section >= numberOfSections())
+            continue;
+        auto& section = m_sections[static_cast<size_t>(path.section)];
+        if (path.row < 0 || path.row >= section.rows)
+            continue;
+        auto gone = std::find_if(m_cells.begin(), m_cells.end(), [path](auto& entry) { return entry.first == path; });
+        if (gone != m_cells.end()) {
+            TableViewCell* cell = gone->second;
+            m_cells.erase(gone);
+            vanish(*cell, animation);
+        }
+        for (auto& [cellPath, cell] : m_cells)
+            if (cellPath.section == path.section && cellPath.row > path.row)
+                --cellPath.row;
+        if (m_selected && m_selected->section == path.section) {
+            if (m_selected->row == path.row)
+                m_selected.reset();
+            else if (m_selected->row > path.row)
+                --m_selected->row;
+        }
+        --section.rows;
+        section.rowHeights.erase(section.rowHeights.begin() + path.row);
+    }
+    layoutRows();
+    setNeedsDisplay();
+}
+
+TableViewCell* TableView::cellForRowAtIndexPath(IndexPath path) const
+{
+    for (auto& [cellPath, cell] : m_cells)
+        if (cellPath == path)
+            return cell;
+    return nullptr;
+}
+
+Rect TableView::rectForRowAtIndexPath(IndexPath path) const
+{
+    if (path.section < 0 || path.section >= numberOfSections())
+        return {};
+    auto& section = m_sections[static_cast<size_t>(path.section)];
+    if (path.row < 0 || path.row >= section.rows || static_cast<size_t>(path.row) >= section.rowTops.size())
+        return {};
+    float x = m_style == TableViewStyle::Grouped ? groupInset : 0;
+    float width = frame().width - 2 * x;
+    return { x, section.rowTops[static_cast<size_t>(path.row)], width, section.rowHeights[static_cast<size_t>(path.row)] };
+}
+
+std::optional<IndexPath> TableView::indexPathForRowAtPoint(Point p) const
+{
+    if (m_style == TableViewStyle::Grouped && (p.x < groupInset || p.x >= frame().width - groupInset))
+        return std::nullopt;
+    for (int s = 0; s < numberOfSections(); ++s) {
+        auto& section = m_sections[static_cast<size_t>(s)];
+        if (section.rows == 0 || section.rowTops.size() != static_cast<size_t>(section.rows))
+            continue;
+        float top = section.rowTops.front();
+        float bottom = section.rowTops.back() + section.rowHeights.back();
+        if (p.y < top || p.y >= bottom)
+            continue;
+        auto it = std::upper_bound(section.rowTops.begin(), section.rowTops.end(), p.y);
+        return IndexPath { s, static_cast<int>(it - section.rowTops.begin()) - 1 };
+    }
+    return std::nullopt;
+}
+
+void TableView::selectRowAtIndexPath(IndexPath path, bool animated)
+{
+    if (m_selected && !(*m_selected == path))
+        deselectRowAtIndexPath(*m_selected, animated);
+    m_selected = path;
+    if (TableViewCell* cell = cellForRowAtIndexPath(path))
+        cell->setSelected(true, animated);
+}
+
+void TableView::deselectRowAtIndexPath(IndexPath path, bool animated)
+{
+    if (m_selected && *m_selected == path)
+        m_selected.reset();
+    if (TableViewCell* cell = cellForRowAtIndexPath(path))
+        cell->setSelected(false, animated);
+}
+
+void TableView::setEditing(bool editing, bool)
+{
+    if (m_editing == editing)
+        return;
+    m_editing = editing;
+    // The data source may switch editing on while it is asked for its counts.
+    if (m_reloading)
+        return;
+    hideDeleteConfirmation();
+    if (m_reordering)
+        endReorder(false);
+    for (auto& [path, cell] : m_cells)
+        configureEditing(*cell, path);
+    setNeedsDisplay();
+}
+
+void TableView::configureEditing(TableViewCell& cell, IndexPath path)
+{
+    if (!m_editing) {
+        cell.setEditing(false, EditingStyle::None, false);
+        return;
+    }
+    EditingStyle style = m_delegate ? m_delegate->editingStyleForRowAtIndexPath(*this, path) : EditingStyle::Delete;
+    bool movable = m_dataSource && m_dataSource->canMoveRowAtIndexPath(*this, path);
+    cell.setEditing(true, style, movable);
+}
+
+IndexPath TableView::displayedPath(IndexPath path) const
+{
+    if (!m_reordering || !m_reorderTarget || path.section != m_reordering->section)
+        return path;
+    int from = m_reordering->row;
+    int to = m_reorderTarget->row;
+    if (from < to && path.row > from && path.row <= to)
+        --path.row;
+    else if (to < from && path.row >= to && path.row < from)
+        ++path.row;
+    return path;
+}
+
+void TableView::layoutRows()
+{
+    float y = 0;
+    for (int s = 0; s < numberOfSections(); ++s) {
+        auto& section = m_sections[static_cast<size_t>(s)];
+        section.top = y;
+        y += headerHeight(s);
+        section.rowTops.resize(static_cast<size_t>(section.rows));
+        section.rowHeights.resize(static_cast<size_t>(section.rows), m_rowHeight);
+        for (size_t r = 0; r < section.rowTops.size(); ++r) {
+            section.rowTops[r] = y;
+            y += section.rowHeights[r];
+        }
+    }
+    if (m_style == TableViewStyle::Grouped && !m_sections.empty())
+        y += 10;
+    setContentSize({ frame().width, y });
+
+    for (auto& [path, cell] : m_cells) {
+        if (m_reordering && path == *m_reordering)
+            continue; // it follows the finger
+        cell->setFrame(rectForRowAtIndexPath(displayedPath(path)));
+        cell->layoutSubviews();
+    }
+    makeVisibleCells();
+}
+
+void TableView::makeVisibleCells()
+{
+    if (!m_dataSource || m_reloading || m_makingCells || !m_loaded)
+        return;
+    m_makingCells = true;
+    Point offset = contentOffset();
+    Rect visible { offset.x, offset.y, frame().width, frame().height };
+    for (int s = 0; s < numberOfSections(); ++s) {
+        auto& section = m_sections[static_cast<size_t>(s)];
+        for (int r = 0; r < section.rows; ++r) {
+            IndexPath path { s, r };
+            Rect rect = rectForRowAtIndexPath(path);
+            if (rect.maxY() <= visible.y)
+                continue;
+            if (rect.y >= visible.maxY())
+                break;
+            if (cellForRowAtIndexPath(path))
+                continue;
+            std::unique_ptr<TableViewCell> made = m_dataSource->cellForRowAtIndexPath(*this, path);
+            if (!made)
+                made = std::make_unique<TableViewCell>();
+            TableViewCell& cell = add(std::move(made));
+            m_cells.emplace_back(path, &cell);
+            cell.setFrame(rect);
+            configureEditing(cell, path);
+            if (m_selected && *m_selected == path)
+                cell.setSelected(true);
+            cell.layoutSubviews();
+        }
+    }
+    m_makingCells = false;
+}
+
+void TableView::didScroll() { makeVisibleCells(); }
+
+void TableView::didMoveToWindow()
+{
+    // As on the platform: a table shown before anyone reloaded it loads itself.
+    if (window() && !m_loaded && m_dataSource)
+        reloadData();
+}
+
+void TableView::layoutSubviews()
+{
+    if (m_loaded)
+        layoutRows();
+}
+
+void TableView::retire(TableViewCell& cell)
+{
+    if (auto owned = cell.removeFromSuperview())
+        m_retired.push_back(std::move(owned));
+}
+
+void TableView::appear(TableViewCell& cell, RowAnimation animation)
+{
+    if (animation == RowAnimation::None)
+        return;
+    cell.setAlpha(0);
+    TableViewCell* target = &cell;
+    auto id = std::make_shared<std::uint64_t>(0);
+    *id = RunLoop::main().animate(rowAnimationMs, [target](float t) { target->setAlpha(t); }, [this, id] {
+        std::erase(m_rowAnimations, *id);
+    });
+    m_rowAnimations.push_back(*id);
+}
+
+void TableView::vanish(TableViewCell& cell, RowAnimation animation)
+{
+    cell.setUserInteractionEnabled(false);
+    if (animation == RowAnimation::None) {
+        retire(cell);
+        return;
+    }
+    TableViewCell* target = &cell;
+    auto id = std::make_shared<std::uint64_t>(0);
+    *id = RunLoop::main().animate(rowAnimationMs, [target](float t) { target->setAlpha(1 - t); }, [this, target, id] {
+        std::erase(m_rowAnimations, *id);
+        retire(*target);
+    });
+    m_rowAnimations.push_back(*id);
+}
+
+void TableView::finishRowAnimations()
+{
+    auto running = m_rowAnimations;
+    for (auto id : running)
+        RunLoop::main().finish(id);
+    m_rowAnimations.clear();
+}
+
+void TableView::hideDeleteConfirmation()
+{
+    if (!m_confirmingDelete)
+        return;
+    if (TableViewCell* cell = cellForRowAtIndexPath(*m_confirmingDelete))
+        cell->setShowsDeleteConfirmation(false);
+    m_confirmingDelete.reset();
+}
+
+void TableView::beginReorder(IndexPath path, Point contentPoint)
+{
+    TableViewCell* cell = cellForRowAtIndexPath(path);
+    if (!cell)
+        return;
+    m_reordering = path;
+    m_reorderTarget = path;
+    m_reorderTouchOffset = contentPoint.y - cell->frame().y;
+    // Lifted above the other rows, and opaque so that they do not show through it.
+    if (auto owned = cell->removeFromSuperview())
+        addSubview(std::move(owned));
+    m_reorderSavedBackground = cell->backgroundColor();
+    cell->setBackgroundColor(Color::white().withAlpha(235));
+}
+
+void TableView::moveReorderedRow(Point contentPoint)
+{
+    TableViewCell* cell = cellForRowAtIndexPath(*m_reordering);
+    if (!cell)
+        return;
+    auto& section = m_sections[static_cast<size_t>(m_reordering->section)];
+    if (section.rows == 0)
+        return;
+    float top = section.rowTops.front();
+    float bottom = section.rowTops.back() + section.rowHeights.back();
+    Rect f = cell->frame();
+    float y = std::clamp(contentPoint.y - m_reorderTouchOffset, top, std::max(top, bottom - f.height));
+    cell->setFrame({ f.x, y, f.width, f.height });
+
+    float centre = y + f.height / 2;
+    auto it = std::upper_bound(section.rowTops.begin(), section.rowTops.end(), centre);
+    int row = std::clamp(static_cast<int>(it - section.rowTops.begin()) - 1, 0, section.rows - 1);
+    if (m_reorderTarget->row != row) {
+        m_reorderTarget->row = row;
+        layoutRows();
+    }
+}
+
+void TableView::endReorder(bool commit)
+{
+    IndexPath from = *m_reordering;
+    IndexPath proposed = *m_reorderTarget;
+    TableViewCell* cell = cellForRowAtIndexPath(from);
+    m_reordering.reset();
+    m_reorderTarget.reset();
+    if (cell)
+        cell->setBackgroundColor(m_reorderSavedBackground);
+    if (!commit) {
+        layoutRows();
+        return;
+    }
+    IndexPath to = m_delegate ? m_delegate->targetIndexPathForMove(*this, from, proposed) : proposed;
+    if (to.section < 0 || to.section >= numberOfSections())
+        to = proposed;
+    int limit = numberOfRowsInSection(to.section) - (to.section == from.section ? 1 : 0);
+    to.row = std::clamp(to.row, 0, std::max(0, limit));
+
+    // The table moves its own rows; the data source is told, not asked again.
+    auto& source = m_sections[static_cast<size_t>(from.section)];
+    float height = source.rowHeights[static_cast<size_t>(from.row)];
+    source.rowHeights.erase(source.rowHeights.begin() + from.row);
+    --source.rows;
+    auto& destination = m_sections[static_cast<size_t>(to.section)];
+    destination.rowHeights.insert(destination.rowHeights.begin() + to.row, height);
+    ++destination.rows;
+    for (auto& [path, c] : m_cells) {
+        if (c == cell)
+            continue;
+        if (path.section == from.section && path.row > from.row)
+            --path.row;
+        if (path.section == to.section && path.row >= to.row)
+            ++path.row;
+    }
+    for (auto& [path, c] : m_cells)
+        if (c == cell)
+            path = to;
+    m_selected.reset();
+    layoutRows();
+    if (m_dataSource)
+        m_dataSource->moveRowAtIndexPath(*this, from, to);
+}
+
+bool TableView::touchBegan(const Touch& touch)
+{
+    Point offset = contentOffset();
+    Point p { touch.location.x + offset.x, touch.location.y + offset.y };
+    m_press = Press::None;
+    m_pressed.reset();
+    m_pressStart = touch.windowLocation;
+    if (m_editing) {
+        if (m_confirmingDelete) {
+            TableViewCell* cell = cellForRowAtIndexPath(*m_confirmingDelete);
+            Rect confirm = cell ? cell->deleteConfirmationFrame().translated(cell->frame().x, cell->frame().y) : Rect {};
+            if (confirm.contains(p)) {
+                m_press = Press::Confirm;
+                return true;
+            }
+            // A touch anywhere else only takes the confirmation away.
+            hideDeleteConfirmation();
+            m_press = Press::Swallowed;
+            return true;
+        }
+        if (auto path = indexPathForRowAtPoint(p)) {
+            if (TableViewCell* cell = cellForRowAtIndexPath(*path)) {
+                Point local = p - cell->frame().origin();
+                if (cell->editingStyle() == EditingStyle::Delete && cell->deleteControlFrame().inset(-6, -6).contains(local)) {
+                    m_press = Press::DeleteControl;
+                    m_pressed = path;
+                    return true;
+                }
+                if (cell->showsReorderControl() && cell->reorderControlFrame().contains(local)) {
+                    beginReorder(*path, p);
+                    return true;
+                }
+            }
+        }
+        // Rows being edited are not selectable; the table may still scroll.
+        ScrollView::touchBegan(touch);
+        return true;
+    }
+    if (auto path = indexPathForRowAtPoint(p)) {
+        m_press = Press::Row;
+        m_pressed = path;
+        if (TableViewCell* cell = cellForRowAtIndexPath(*path))
+            cell->setSelected(true);
+    }
+    ScrollView::touchBegan(touch);
+    return true;
+}
+
+void TableView::touchMoved(const Touch& touch)
+{
+    if (m_reordering) {
+        Point offset = contentOffset();
+        moveReorderedRow({ touch.location.x + offset.x, touch.location.y + offset.y });
+        return;
+    }
+    if (m_press == Press::DeleteControl || m_press == Press::Confirm || m_press == Press::Swallowed)
+        return;
+    ScrollView::touchMoved(touch);
+    Point moved = touch.windowLocation - m_pressStart;
+    if (m_press == Press::Row && (isDragging() || std::fabs(moved.x) > pressSlop || std::fabs(moved.y) > pressSlop)) {
+        if (TableViewCell* cell = cellForRowAtIndexPath(*m_pressed))
+            cell->setSelected(m_selected && *m_selected == *m_pressed);
+        m_press = Press::None;
+        m_pressed.reset();
+    }
+}
+
+void TableView::touchEnded(const Touch& touch)
+{
+    if (m_reordering) {
+        endReorder(true);
+        return;
+    }
+    Point offset = contentOffset();
+    Point p { touch.location.x + offset.x, touch.location.y + offset.y };
+    Press press = m_press;
+    m_press = Press::None;
+    switch (press) {
+    case Press::Confirm: {
+        IndexPath path = *m_confirmingDelete;
+        TableViewCell* cell = cellForRowAtIndexPath(path);
+        Rect confirm = cell ? cell->deleteConfirmationFrame().translated(cell->frame().x, cell->frame().y) : Rect {};
+        if (!confirm.inset(-10, -10).contains(p))
+            return;
+        hideDeleteConfirmation();
+        if (m_dataSource)
+            m_dataSource->commitEditingStyle(*this, EditingStyle::Delete, path);
+        return;
+    }
+    case Press::DeleteControl: {
+        IndexPath path = *m_pressed;
+        m_pressed.reset();
+        TableViewCell* cell = cellForRowAtIndexPath(path);
+        if (!cell || !cell->deleteControlFrame().inset(-10, -10).contains(p - cell->frame().origin()))
+            return;
+        m_confirmingDelete = path;
+        cell->setShowsDeleteConfirmation(true);
+        return;
+    }
+    case Press::Swallowed:
+        return;
+    case Press::Row: {
+        ScrollView::touchEnded(touch);
+        IndexPath path = *m_pressed;
+        m_pressed.reset();
+        selectRowAtIndexPath(path, false);
+        if (m_delegate)
+            m_delegate->didSelectRowAtIndexPath(*this, path);
+        return;
+    }
+    case Press::None:
+        ScrollView::touchEnded(touch);
+        return;
+    }
+}
+
+void TableView::touchCancelled()
+{
+    if (m_reordering)
+        endReorder(false);
+    if (m_press == Press::Row && m_pressed)
+        if (TableViewCell* cell = cellForRowAtIndexPath(*m_pressed))
+            cell->setSelected(m_selected && *m_selected == *m_pressed);
+    m_press = Press::None;
+    m_pressed.reset();
+    ScrollView::touchCancelled();
+}
+
+bool TableView::holdsTouch() const
+{
+    return m_reordering || m_press == Press::DeleteControl || m_press == Press::Confirm;
+}
+
+bool TableView::wantsDrag(Point delta) const
+{
+    if (holdsTouch())
+        return false;
+    return ScrollView::wantsDrag(delta);
+}
+
+void TableView::paint(Painter& painter) const
+{
+    Point offset = contentOffset();
+    float width = frame().width;
+    Rect visible { offset.x, offset.y, width, frame().height };
+    painter.save();
+    painter.translate(-offset.x, -offset.y);
+
+    if (m_style == TableViewStyle::Grouped) {
+        if (backgroundColor() == Color::groupTableViewBackground())
+            for (float x = 0; x < width; x += 7)
+                painter.fillRect({ x, visible.y, 3, visible.height }, pinstripe);
+        for (int s = 0; s < numberOfSections(); ++s) {
+            auto& section = m_sections[static_cast<size_t>(s)];
+            if (!section.header.empty()) {
+                float margin = s == 0 ? 10.f : 20.f;
+                Rect title { groupInset + 9, section.top + margin, width - 2 * (groupInset + 9), 28 };
+                if (title.intersects(visible))
+                    painter.drawText(title, section.header, Font::boldSystemFont(17), groupedHeaderText, TextAlignment::Left,
+                        TextShadow { Color::white(), { 0, 1 } });
+            }
+            if (section.rows == 0 || section.rowTops.empty())
+                continue;
+            float top = section.rowTops.front();
+            float bottom = section.rowTops.back() + section.rowHeights.back();
+            Rect group { groupInset, top, width - 2 * groupInset, bottom - top };
+            if (!group.intersects(visible))
+                continue;
+            painter.fillRoundedRect(group, groupRadius, Color::white());
+            painter.strokeRoundedRect(group, groupRadius, groupBorder, 1);
+            for (size_t r = 1; r < section.rowTops.size(); ++r)
+                painter.fillRect({ groupInset, section.rowTops[r] - 1, group.width, 1 }, groupBorder);
+        }
+    } else {
+        float lastBottom = 0;
+        for (int s = 0; s < numberOfSections(); ++s) {
+            auto& section = m_sections[static_cast<size_t>(s)];
+            if (!section.header.empty()) {
+                Rect strip { 0, section.top, width, plainHeaderHeight };
+                if (strip.intersects(visible)) {
+                    painter.fillGradient(strip, Color { 144, 159, 170, 255 }, Color { 184, 193, 200, 255 });
+                    painter.drawText(strip.inset(12, 0), section.header, Font::boldSystemFont(18), Color::white(),
+                        TextAlignment::Left, TextShadow { Color { 80, 90, 100, 255 }, { 0, 1 } });
+                }
+            }
+            for (size_t r = 0; r < section.rowTops.size(); ++r) {
+                float bottom = section.rowTops[r] + section.rowHeights[r];
+                lastBottom = bottom;
+                if (bottom < visible.y || section.rowTops[r] > visible.maxY())
+                    continue;
+                painter.fillRect({ 0, bottom - 1, width, 1 }, Color::separator());
+            }
+            if (!section.rowTops.empty())
+                lastBottom = section.rowTops.back() + section.rowHeights.back();
+        }
+        // The separators go on below the last row, as on an empty part of a plain list.
+        if (m_loaded && m_rowHeight > 0)
+            for (float bottom = lastBottom + m_rowHeight; bottom - m_rowHeight < visible.maxY(); bottom += m_rowHeight)
+                if (bottom >= visible.y)
+                    painter.fillRect({ 0, bottom - 1, width, 1 }, Color::separator());
+    }
+    painter.restore();
+}
+
+std::string TableView::describe() const
+{
+    std::string text = m_style == TableViewStyle::Grouped ? "grouped rows [" : "plain rows [";
+    for (int s = 0; s < numberOfSections(); ++s)
+        text += (s ? "," : "") + std::to_string(m_sections[static_cast<size_t>(s)].rows);
+    text += "] " + ScrollView::describe();
+    if (m_editing)
+        text += " editing";
+    return text;
+}
+
+}

@@ -1,0 +1,260 @@
+#include "ui/View.h"
+#include "ui/RunLoop.h"
+#include "ui/TextInput.h"
+#include "ui/Window.h"
+
+#include <algorithm>
+
+namespace tamril::ui {
+
+namespace {
+
+// A view that leaves the window takes the keyboard with it.
+void resignInside(View& view)
+{
+    Window* window = view.window();
+    if (!window || !window->firstResponder())
+        return;
+    if (window->firstResponder()->isDescendantOf(view))
+        window->setFirstResponder(nullptr);
+}
+
+}
+
+View::View(Rect frame)
+    : m_frame(frame)
+{
+}
+
+View::~View() = default;
+
+void View::setFrame(const Rect& frame)
+{
+    if (m_frame == frame)
+        return;
+    bool resized = m_frame.size() != frame.size();
+    m_frame = frame;
+    if (resized)
+        layoutSubviews();
+    setNeedsDisplay();
+}
+
+void View::setBackgroundColor(Color color)
+{
+    if (m_backgroundColor == color)
+        return;
+    m_backgroundColor = color;
+    setNeedsDisplay();
+}
+
+void View::setHidden(bool hidden)
+{
+    if (m_hidden == hidden)
+        return;
+    if (hidden)
+        resignInside(*this);
+    m_hidden = hidden;
+    setNeedsDisplay();
+}
+
+void View::setAlpha(float alpha)
+{
+    alpha = std::clamp(alpha, 0.f, 1.f);
+    if (m_alpha == alpha)
+        return;
+    m_alpha = alpha;
+    setNeedsDisplay();
+}
+
+void View::setCornerRadius(float radius)
+{
+    if (m_cornerRadius == radius)
+        return;
+    m_cornerRadius = radius;
+    setNeedsDisplay();
+}
+
+View& View::addSubview(std::unique_ptr<View> view)
+{
+    return insertSubview(std::move(view), m_subviews.size());
+}
+
+View& View::insertSubview(std::unique_ptr<View> view, size_t index)
+{
+    View& added = *view;
+    added.setSuperview(this);
+    index = std::min(index, m_subviews.size());
+    m_subviews.insert(m_subviews.begin() + static_cast<std::ptrdiff_t>(index), std::move(view));
+    if (window())
+        added.propagateWindowChange();
+    setNeedsDisplay();
+    return added;
+}
+
+std::unique_ptr<View> View::removeFromSuperview()
+{
+    if (!m_superview)
+        return nullptr;
+    resignInside(*this);
+    auto& siblings = m_superview->m_subviews;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [this](auto& v) { return v.get() == this; });
+    if (it == siblings.end())
+        return nullptr;
+    std::unique_ptr<View> self = std::move(*it);
+    siblings.erase(it);
+    m_superview->setNeedsDisplay();
+    bool wasInWindow = m_superview->window() != nullptr;
+    m_superview = nullptr;
+    if (wasInWindow)
+        propagateWindowChange();
+    return self;
+}
+
+void View::removeAllSubviews()
+{
+    if (m_subviews.empty())
+        return;
+    for (auto& child : m_subviews)
+        resignInside(*child);
+    // Moved out first so that a destructor finds the list already consistent.
+    auto children = std::move(m_subviews);
+    m_subviews.clear();
+    for (auto& child : children)
+        child->m_superview = nullptr;
+    children.clear();
+    setNeedsDisplay();
+}
+
+View* View::viewWithTag(int tag)
+{
+    if (m_tag == tag)
+        return this;
+    for (auto& child : m_subviews)
+        if (View* found = child->viewWithTag(tag))
+            return found;
+    return nullptr;
+}
+
+Window* View::window() const
+{
+    const View* view = this;
+    while (view->m_superview)
+        view = view->m_superview;
+    return view->m_window;
+}
+
+bool View::isDescendantOf(const View& ancestor) const
+{
+    for (const View* view = this; view; view = view->m_superview)
+        if (view == &ancestor)
+            return true;
+    return false;
+}
+
+Point View::convertToWindow(Point local) const
+{
+    Point p = local;
+    for (const View* view = this; view; view = view->m_superview) {
+        p = p + view->m_frame.origin();
+        if (view->m_superview)
+            p = p + view->m_superview->contentOrigin();
+    }
+    return p;
+}
+
+Point View::convertFromWindow(Point windowPoint) const
+{
+    return windowPoint - convertToWindow({ 0, 0 });
+}
+
+Rect View::frameInWindow() const
+{
+    Point origin = convertToWindow({ 0, 0 });
+    return { origin.x, origin.y, m_frame.width, m_frame.height };
+}
+
+View* View::hitTest(Point point)
+{
+    if (m_hidden || m_alpha <= 0.01f || !m_userInteractionEnabled || !pointInside(point))
+        return nullptr;
+    Point origin = contentOrigin();
+    for (auto it = m_subviews.rbegin(); it != m_subviews.rend(); ++it) {
+        View& child = **it;
+        Point local = point - origin - child.m_frame.origin();
+        if (View* hit = child.hitTest(local))
+            return hit;
+    }
+    return this;
+}
+
+void View::render(Painter& painter) const
+{
+    if (m_hidden || m_alpha <= 0)
+        return;
+    painter.save();
+    painter.translate(m_frame.x, m_frame.y);
+    if (m_alpha < 1)
+        painter.setOpacity(m_alpha);
+    Rect local = bounds();
+    if (clipsToBounds())
+        painter.clip(local, m_cornerRadius);
+    if (!m_backgroundColor.isClear()) {
+        if (m_cornerRadius > 0)
+            painter.fillRoundedRect(local, m_cornerRadius, m_backgroundColor);
+        else
+            painter.fillRect(local, m_backgroundColor);
+    }
+    paint(painter);
+    if (!m_subviews.empty()) {
+        Point origin = contentOrigin();
+        bool moved = origin.x != 0 || origin.y != 0;
+        if (moved) {
+            painter.save();
+            painter.translate(origin.x, origin.y);
+        }
+        // What a clipping view cannot show is not drawn at all: ten pages, one on screen.
+        Rect visible = local.translated(-origin.x, -origin.y);
+        for (auto& child : m_subviews) {
+            if (clipsToBounds() && !child->m_frame.intersects(visible))
+                continue;
+            child->render(painter);
+        }
+        if (moved)
+            painter.restore();
+    }
+    paintOverSubviews(painter);
+    painter.restore();
+}
+
+void View::setNeedsDisplay() const { RunLoop::main().setNeedsDisplay(); }
+
+std::string View::dump(int depth) const
+{
+    std::string line(static_cast<size_t>(depth) * 2, ' ');
+    line += className();
+    line += " " + toString(m_frame);
+    std::string state = describe();
+    if (!state.empty())
+        line += " " + state;
+    if (m_tag != 0)
+        line += " tag " + std::to_string(m_tag);
+    if (m_hidden)
+        line += " hidden";
+    if (m_alpha < 1)
+        line += " alpha " + formatPoints(m_alpha);
+    line += "\n";
+    for (auto& child : m_subviews)
+        line += child->dump(depth + 1);
+    return line;
+}
+
+void View::setSuperview(View* superview) { m_superview = superview; }
+
+void View::propagateWindowChange()
+{
+    didMoveToWindow();
+    for (size_t i = 0; i < m_subviews.size(); ++i)
+        m_subviews[i]->propagateWindowChange();
+}
+
+}

@@ -1,0 +1,389 @@
+#include "ToolkitScreen.h"
+
+#include "ui/RecordingPainter.h"
+#include "ui/Slider.h"
+#include "ui/Switch.h"
+#include "ui/TableView.h"
+
+#include <gtest/gtest.h>
+
+namespace tamril::ui {
+namespace {
+
+using testing::ToolkitScreen;
+
+// A list the way the screens keep theirs: rows of text per section, cells made anew each time.
+struct Rows : TableViewDataSource, TableViewDelegate {
+    std::vector<std::vector<std::string>> sections { { "a", "b", "c", "d" } };
+    std::vector<std::string> headers;
+    std::vector<IndexPath> made;
+    std::vector<IndexPath> selected;
+    std::vector<IndexPath> committed;
+    std::vector<std::pair<IndexPath, IndexPath>> moves;
+    int countQueries = 0;
+    bool movable = false;
+    bool editOnCount = false;
+    bool withSwitch = false;
+    CellSelectionStyle selection = CellSelectionStyle::Blue;
+    int switchChanges = 0;
+    std::optional<IndexPath> redirectMove;
+    bool reloadInCallbacks = false; // the list editor's way
+
+    int numberOfSectionsInTableView(TableView&) override { return static_cast<int>(sections.size()); }
+    int numberOfRowsInSection(TableView& table, int section) override
+    {
+        ++countQueries;
+        // The list editor does this: editing is switched on from inside the count.
+        if (editOnCount)
+            table.setEditing(true, true);
+        return static_cast<int>(sections[static_cast<size_t>(section)].size());
+    }
+    std::string titleForHeaderInSection(TableView&, int section) override
+    {
+        return static_cast<size_t>(section) < headers.size() ? headers[static_cast<size_t>(section)] : "";
+    }
+    std::unique_ptr<TableViewCell> cellForRowAtIndexPath(TableView&, IndexPath path) override
+    {
+        made.push_back(path);
+        auto cell = std::make_unique<TableViewCell>(CellStyle::Value1, "cell");
+        cell->textLabel().setText(sections[static_cast<size_t>(path.section)][static_cast<size_t>(path.row)]);
+        cell->setSelectionStyle(selection);
+        if (withSwitch) {
+            auto& toggle = cell->add(std::make_unique<Switch>(Rect { 200, 9, 94, 27 }));
+            toggle.addTarget([this](Control&) { ++switchChanges; }, ControlEvent::ValueChanged);
+        }
+        return cell;
+    }
+    bool canMoveRowAtIndexPath(TableView&, IndexPath) override { return movable; }
+    void moveRowAtIndexPath(TableView& tableView, IndexPath from, IndexPath to) override
+    {
+        moves.emplace_back(from, to);
+        auto& rows = sections[static_cast<size_t>(from.section)];
+        std::string moved = rows[static_cast<size_t>(from.row)];
+        rows.erase(rows.begin() + from.row);
+        rows.insert(rows.begin() + to.row, moved);
+        if (reloadInCallbacks)
+            tableView.reloadData();
+    }
+    void commitEditingStyle(TableView& table, EditingStyle style, IndexPath path) override
+    {
+        if (style != EditingStyle::Delete)
+            return;
+        committed.push_back(path);
+        if (reloadInCallbacks) {
+            auto& rows = sections[static_cast<size_t>(path.section)];
+            rows.erase(rows.begin() + path.row);
+            table.deleteRowsAtIndexPaths({ path }, RowAnimation::Fade);
+            table.reloadData();
+        }
+    }
+    void didSelectRowAtIndexPath(TableView& table, IndexPath path) override
+    {
+        selected.push_back(path);
+        table.deselectRowAtIndexPath(path, true);
+    }
+    IndexPath targetIndexPathForMove(TableView&, IndexPath, IndexPath proposed) override
+    {
+        return redirectMove ? *redirectMove : proposed;
+    }
+};
+
+struct TableScreen : ToolkitScreen {
+    explicit TableScreen(TableViewStyle style = TableViewStyle::Plain)
+    {
+        table = &add(std::make_unique<TableView>(Rect { 0, 0, 320, 460 }, style));
+        table->setDataSource(&rows);
+        table->setTableDelegate(&rows);
+    }
+    std::vector<std::string> shownTexts()
+    {
+        // Top to bottom, as the user sees them.
+        std::vector<std::pair<float, std::string>> shown;
+        for (auto& child : table->subviews())
+            if (auto* cell = dynamic_cast<TableViewCell*>(child.get()); cell && cell->alpha() > 0)
+                shown.emplace_back(cell->frame().y, cell->textLabel().text());
+        std::sort(shown.begin(), shown.end());
+        std::vector<std::string> texts;
+        for (auto& [y, text] : shown)
+            texts.push_back(text);
+        return texts;
+    }
+    Point rowPoint(IndexPath path, float x)
+    {
+        Rect r = table->rectForRowAtIndexPath(path);
+        return table->convertToWindow({ x, r.y + r.height / 2 });
+    }
+    TableView* table;
+    Rows rows;
+};
+
+TEST(TableViewData, KeepsItsRowCountsUntilReloadInsertOrDelete)
+{
+    TableScreen screen;
+    screen.table->reloadData();
+    EXPECT_EQ(screen.table->numberOfRowsInSection(0), 4);
+    int queries = screen.rows.countQueries;
+
+    // The data source changes; the table still answers from what it holds.
+    screen.rows.sections[0].push_back("e");
+    EXPECT_EQ(screen.table->numberOfRowsInSection(0), 4);
+    EXPECT_EQ(screen.rows.countQueries, queries);
+
+    screen.rows.made.clear();
+    screen.table->insertRowsAtIndexPaths({ { 0, 4 } }, RowAnimation::Top);
+    EXPECT_EQ(screen.table->numberOfRowsInSection(0), 5);
+    EXPECT_EQ(screen.rows.countQueries, queries);
+    // Only the new row's cell is asked for.
+    EXPECT_EQ(screen.rows.made, (std::vector<IndexPath> { { 0, 4 } }));
+    screen.driver->settle();
+    EXPECT_EQ(screen.shownTexts(), (std::vector<std::string> { "a", "b", "c", "d", "e" }));
+
+    screen.rows.sections[0].erase(screen.rows.sections[0].begin() + 1);
+    screen.table->deleteRowsAtIndexPaths({ { 0, 1 } }, RowAnimation::Fade);
+    EXPECT_EQ(screen.table->numberOfRowsInSection(0), 4);
+    screen.driver->settle();
+    EXPECT_EQ(screen.shownTexts(), (std::vector<std::string> { "a", "c", "d", "e" }));
+    EXPECT_EQ(screen.table->rectForRowAtIndexPath({ 0, 3 }).y, 132);
+    EXPECT_EQ(screen.table->contentSize().height, 4 * 44);
+    EXPECT_EQ(screen.table->numberOfRowsInSection(1), 0);
+}
+
+TEST(TableViewData, ReloadAsksForANewCellForEveryVisibleRow)
+{
+    TableScreen screen;
+    screen.rows.sections = { std::vector<std::string>(30, "x") };
+    screen.table->reloadData();
+    // 460 points show rows 0 to 10.
+    EXPECT_EQ(screen.rows.made.size(), 11u);
+    EXPECT_EQ(screen.table->cellForRowAtIndexPath({ 0, 11 }), nullptr);
+    TableViewCell* first = screen.table->cellForRowAtIndexPath({ 0, 0 });
+    screen.rows.made.clear();
+    screen.table->reloadData();
+    EXPECT_EQ(screen.rows.made.size(), 11u);
+    EXPECT_NE(screen.table->cellForRowAtIndexPath({ 0, 0 }), first);
+
+    // Scrolling brings the rows below into view and asks for their cells.
+    screen.rows.made.clear();
+    screen.driver->drag({ 160, 400 }, { 160, 150 }, 1000, 10);
+    screen.driver->settle();
+    EXPECT_EQ(screen.table->contentOffset().y, 250);
+    ASSERT_FALSE(screen.rows.made.empty());
+    EXPECT_EQ(screen.rows.made.front(), (IndexPath { 0, 11 }));
+    EXPECT_NE(screen.table->cellForRowAtIndexPath({ 0, 16 }), nullptr);
+}
+
+TEST(TableViewData, LoadsItselfWhenShownWithoutAReload)
+{
+    ToolkitScreen screen;
+    Rows rows;
+    auto table = std::make_unique<TableView>(Rect { 0, 0, 320, 200 });
+    table->setDataSource(&rows);
+    auto& shown = screen.add(std::move(table));
+    EXPECT_EQ(shown.numberOfRowsInSection(0), 4);
+    EXPECT_NE(shown.cellForRowAtIndexPath({ 0, 3 }), nullptr);
+}
+
+TEST(TableViewCells, OwnLabelsComeFirstThenTheAddedControls)
+{
+    TableViewCell cell(CellStyle::Value1, "cell");
+    auto& slider = cell.add(std::make_unique<Slider>(Rect { 20, 13, 170, 23 }));
+    auto& value = cell.add(std::make_unique<Label>(Rect { 280, 13, 22, 15 }, "۵"));
+    ASSERT_EQ(cell.subviews().size(), 4u);
+    EXPECT_EQ(cell.subview(0), &cell.textLabel());
+    EXPECT_EQ(cell.subview(1), &cell.detailTextLabel());
+    // How the settings screen finds a slider's value label.
+    EXPECT_EQ(slider.superview()->subview(3), &value);
+
+    cell.textLabel().setText("استان");
+    cell.detailTextLabel().setText("تهران");
+    cell.setAccessoryType(CellAccessory::DisclosureIndicator);
+    cell.layoutSubviews();
+    EXPECT_EQ(cell.textLabel().frame().x, 10);
+    EXPECT_EQ(cell.textLabel().textAlignment(), TextAlignment::Left);
+    EXPECT_EQ(cell.detailTextLabel().textAlignment(), TextAlignment::Right);
+    EXPECT_EQ(cell.detailTextLabel().frame().maxX(), 320 - 30);
+    cell.setEditing(true, EditingStyle::Delete, true);
+    EXPECT_EQ(cell.textLabel().frame().x, 42);
+}
+
+TEST(TableViewSelection, ATapSelectsTheRowAndTheScreenDeselectsIt)
+{
+    TableScreen screen;
+    screen.table->reloadData();
+    screen.driver->tap(screen.rowPoint({ 0, 2 }, 100));
+    EXPECT_EQ(screen.rows.selected, (std::vector<IndexPath> { { 0, 2 } }));
+    EXPECT_FALSE(screen.table->indexPathForSelectedRow());
+    EXPECT_FALSE(screen.table->cellForRowAtIndexPath({ 0, 2 })->isSelected());
+
+    // Without the deselect the row stays highlighted.
+    screen.table->selectRowAtIndexPath({ 0, 1 }, false);
+    EXPECT_TRUE(screen.table->cellForRowAtIndexPath({ 0, 1 })->isSelected());
+    EXPECT_TRUE(screen.table->cellForRowAtIndexPath({ 0, 1 })->textLabel().isHighlighted());
+    screen.table->deselectRowAtIndexPath({ 0, 1 }, false);
+    EXPECT_FALSE(screen.table->cellForRowAtIndexPath({ 0, 1 })->isSelected());
+
+    // A tap below the last row selects nothing; a drag selects nothing.
+    screen.driver->tap({ 160, 300 });
+    screen.driver->drag(screen.rowPoint({ 0, 0 }, 100), { 100, 120 }, 300, 10);
+    EXPECT_EQ(screen.rows.selected.size(), 1u);
+}
+
+TEST(TableViewSelection, RowsWithoutHighlightStillReportTheSelection)
+{
+    TableScreen screen;
+    screen.rows.selection = CellSelectionStyle::None;
+    screen.table->reloadData();
+    screen.table->selectRowAtIndexPath({ 0, 0 }, false);
+    EXPECT_FALSE(screen.table->cellForRowAtIndexPath({ 0, 0 })->textLabel().isHighlighted());
+    screen.driver->tap(screen.rowPoint({ 0, 3 }, 100));
+    EXPECT_EQ(screen.rows.selected, (std::vector<IndexPath> { { 0, 3 } }));
+}
+
+TEST(TableViewSelection, AControlInsideACellTakesTheTapNotTheRow)
+{
+    TableScreen screen;
+    screen.rows.withSwitch = true;
+    screen.table->reloadData();
+    screen.driver->tap(screen.rowPoint({ 0, 1 }, 240));
+    screen.driver->settle();
+    EXPECT_EQ(screen.rows.switchChanges, 1);
+    EXPECT_TRUE(screen.rows.selected.empty());
+    screen.driver->tap(screen.rowPoint({ 0, 1 }, 60));
+    EXPECT_EQ(screen.rows.selected.size(), 1u);
+}
+
+TEST(TableViewEditing, DeleteControlThenConfirmCommitsThatRow)
+{
+    TableScreen screen;
+    screen.rows.editOnCount = true;
+    screen.table->reloadData();
+    ASSERT_TRUE(screen.table->isEditing());
+    TableViewCell* cell = screen.table->cellForRowAtIndexPath({ 0, 2 });
+    ASSERT_TRUE(cell->isEditing());
+    EXPECT_EQ(cell->editingStyle(), EditingStyle::Delete);
+
+    // In editing mode a row is not selectable.
+    screen.driver->tap(screen.rowPoint({ 0, 1 }, 160));
+    EXPECT_TRUE(screen.rows.selected.empty());
+
+    screen.driver->tap(screen.rowPoint({ 0, 2 }, 19));
+    EXPECT_TRUE(cell->showsDeleteConfirmation());
+    EXPECT_TRUE(screen.rows.committed.empty());
+
+    // A tap elsewhere only takes the confirmation away.
+    screen.driver->tap(screen.rowPoint({ 0, 0 }, 160));
+    EXPECT_FALSE(cell->showsDeleteConfirmation());
+    EXPECT_TRUE(screen.rows.selected.empty());
+
+    screen.driver->tap(screen.rowPoint({ 0, 2 }, 19));
+    Rect confirm = cell->deleteConfirmationFrame();
+    screen.driver->tap(cell->convertToWindow(confirm.center()));
+    EXPECT_EQ(screen.rows.committed, (std::vector<IndexPath> { { 0, 2 } }));
+    EXPECT_FALSE(cell->showsDeleteConfirmation());
+
+    RecordingPainter painter;
+    screen.table->render(painter);
+    auto& ops = painter.operations();
+    EXPECT_NE(std::find(ops.begin(), ops.end(), "ellipse (8,11,22,22) #de2222ff"), ops.end());
+}
+
+TEST(TableViewEditing, DraggingTheGripMovesTheRowAndTellsTheDataSource)
+{
+    TableScreen screen;
+    screen.rows.movable = true;
+    screen.table->reloadData();
+    screen.table->setEditing(true, true);
+    int queries = screen.rows.countQueries;
+    ASSERT_TRUE(screen.table->cellForRowAtIndexPath({ 0, 0 })->showsReorderControl());
+
+    // Row 0 taken by its grip to below row 2.
+    screen.driver->drag(screen.rowPoint({ 0, 0 }, 300), screen.rowPoint({ 0, 2 }, 300), 500, 10);
+    ASSERT_EQ(screen.rows.moves.size(), 1u);
+    EXPECT_EQ(screen.rows.moves[0].first, (IndexPath { 0, 0 }));
+    EXPECT_EQ(screen.rows.moves[0].second, (IndexPath { 0, 2 }));
+    EXPECT_EQ(screen.shownTexts(), (std::vector<std::string> { "b", "c", "a", "d" }));
+    EXPECT_EQ(screen.rows.countQueries, queries); // moved by the table, not reloaded
+    EXPECT_EQ(screen.table->cellForRowAtIndexPath({ 0, 2 })->textLabel().text(), "a");
+    EXPECT_EQ(screen.table->contentOffset().y, 0);
+
+    // The delegate may redirect the move.
+    screen.rows.redirectMove = IndexPath { 0, 1 };
+    screen.driver->drag(screen.rowPoint({ 0, 3 }, 300), screen.rowPoint({ 0, 0 }, 300), 500, 10);
+    ASSERT_EQ(screen.rows.moves.size(), 2u);
+    EXPECT_EQ(screen.rows.moves[1].first, (IndexPath { 0, 3 }));
+    EXPECT_EQ(screen.rows.moves[1].second, (IndexPath { 0, 1 }));
+    EXPECT_EQ(screen.shownTexts(), (std::vector<std::string> { "b", "d", "c", "a" }));
+}
+
+TEST(TableViewEditing, CallbacksThatDeleteAndReloadAtOnceAreSafe)
+{
+    TableScreen screen;
+    screen.rows.editOnCount = true;
+    screen.rows.movable = true;
+    screen.rows.reloadInCallbacks = true;
+    screen.table->reloadData();
+    screen.driver->tap(screen.rowPoint({ 0, 1 }, 19));
+    TableViewCell* cell = screen.table->cellForRowAtIndexPath({ 0, 1 });
+    screen.driver->tap(cell->convertToWindow(cell->deleteConfirmationFrame().center()));
+    screen.driver->settle();
+    EXPECT_EQ(screen.rows.committed, (std::vector<IndexPath> { { 0, 1 } }));
+    EXPECT_EQ(screen.shownTexts(), (std::vector<std::string> { "a", "c", "d" }));
+    EXPECT_TRUE(screen.table->cellForRowAtIndexPath({ 0, 0 })->isEditing());
+
+    screen.driver->drag(screen.rowPoint({ 0, 2 }, 300), screen.rowPoint({ 0, 0 }, 300), 400, 8);
+    screen.driver->settle();
+    EXPECT_EQ(screen.shownTexts(), (std::vector<std::string> { "d", "a", "c" }));
+    EXPECT_EQ(screen.table->numberOfRowsInSection(0), 3);
+}
+
+TEST(TableViewEditing, AGripInsideAnOuterScrollViewKeepsItsTouch)
+{
+    // The list editor: a table that does not scroll, inside a scroll view that does.
+    ToolkitScreen screen;
+    Rows rows;
+    rows.movable = true;
+    auto& outer = screen.add(std::make_unique<ScrollView>(Rect { 0, 0, 320, 300 }));
+    outer.setContentSize({ 320, 600 });
+    auto& table = outer.add(std::make_unique<TableView>(Rect { 0, 0, 320, 4 * 44 }));
+    table.setScrollEnabled(false);
+    table.setDataSource(&rows);
+    table.reloadData();
+    table.setEditing(true, false);
+    screen.driver->drag(table.convertToWindow({ 300, 22 }), table.convertToWindow({ 300, 22 + 88 }), 400, 10);
+    EXPECT_EQ(rows.moves.size(), 1u);
+    EXPECT_EQ(outer.contentOffset().y, 0);
+
+    // A drag on a row's text scrolls the outer view instead.
+    screen.driver->drag(table.convertToWindow({ 150, 120 }), table.convertToWindow({ 150, 20 }), 1000, 10);
+    screen.driver->settle();
+    EXPECT_EQ(outer.contentOffset().y, 100);
+    EXPECT_EQ(rows.moves.size(), 1u);
+}
+
+TEST(TableViewLook, GroupedSectionsAndPlainHeaders)
+{
+    TableScreen grouped(TableViewStyle::Grouped);
+    grouped.rows.sections = { { "name", "province" }, { "1", "2", "3" } };
+    grouped.rows.headers = { "", "اختلاف" };
+    grouped.table->reloadData();
+    EXPECT_EQ(grouped.table->rectForRowAtIndexPath({ 0, 0 }), (Rect { 10, 10, 300, 44 }));
+    EXPECT_EQ(grouped.table->rectForRowAtIndexPath({ 1, 0 }), (Rect { 10, 10 + 88 + 20 + 28, 300, 44 }));
+    RecordingPainter painter;
+    grouped.table->paint(painter);
+    auto& ops = painter.operations();
+    EXPECT_NE(std::find(ops.begin(), ops.end(), "fillRounded (10,10,300,88) radius 10 #ffffffff"), ops.end());
+    EXPECT_NE(std::find(ops.begin(), ops.end(),
+                  "text (19,118,282,28) \"اختلاف\" Helvetica-Bold 17 #4c566cff left shadow #ffffffff (0,1)"),
+        ops.end());
+
+    TableScreen plain;
+    plain.rows.sections = { { "a" }, { "b" } };
+    plain.rows.headers = { "", "B" };
+    plain.table->reloadData();
+    EXPECT_EQ(plain.table->rectForRowAtIndexPath({ 1, 0 }).y, 44 + 22);
+    EXPECT_EQ(plain.table->indexPathForRowAtPoint({ 5, 50 }), std::nullopt); // on the header
+    EXPECT_EQ(plain.table->indexPathForRowAtPoint({ 5, 70 }), (IndexPath { 1, 0 }));
+}
+
+}
+}

@@ -1,0 +1,128 @@
+#include "ToolkitScreen.h"
+
+#include "ui/RecordingPainter.h"
+#include "ui/SearchBar.h"
+#include "ui/TextField.h"
+
+#include <gtest/gtest.h>
+
+namespace tamril::ui {
+namespace {
+
+using testing::ToolkitScreen;
+
+// The new-city form's way: commit on return by giving up the keyboard.
+struct FieldLog : TextFieldDelegate {
+    std::vector<std::string> events;
+    void textFieldDidBeginEditing(TextField& field) override { events.push_back("begin " + field.text()); }
+    void textFieldDidEndEditing(TextField& field) override { events.push_back("end " + field.text()); }
+    bool textFieldShouldReturn(TextField& field) override
+    {
+        events.push_back("return " + field.text());
+        field.resignFirstResponder();
+        return true;
+    }
+};
+
+struct SearchLog : SearchBarDelegate {
+    std::vector<std::string> events;
+    void searchBarTextDidChange(SearchBar&, const std::string& text) override { events.push_back("change " + text); }
+    void searchBarCancelButtonClicked(SearchBar&) override { events.push_back("cancel"); }
+};
+
+TEST(TextField, TapTypeDeleteAndReturnAsTheFormUsesThem)
+{
+    ToolkitScreen screen;
+    FieldLog log;
+    auto& field = screen.add(std::make_unique<TextField>(Rect { 110, 10, 185, 30 }));
+    field.setDelegate(&log);
+    field.setPlaceholder("بدون نام");
+
+    screen.driver->type("lost"); // nobody has the keyboard yet
+    EXPECT_EQ(field.text(), "");
+
+    screen.driver->tap(field);
+    EXPECT_TRUE(field.isFirstResponder());
+    screen.driver->type("قم");
+    screen.driver->type("x");
+    screen.driver->backspace(); // one code point, not one byte
+    EXPECT_EQ(field.text(), "قم");
+    screen.driver->backspace();
+    EXPECT_EQ(field.text(), "ق");
+    screen.driver->type("م");
+    screen.driver->pressReturn();
+    EXPECT_FALSE(field.isFirstResponder());
+    EXPECT_EQ(log.events, (std::vector<std::string> { "begin ", "return قم", "end قم" }));
+    screen.driver->type("z");
+    EXPECT_EQ(field.text(), "قم");
+}
+
+TEST(TextField, PlaceholderInGrayCaretWhileEditingAndShrinkingFont)
+{
+    ToolkitScreen screen;
+    auto& field = screen.add(std::make_unique<TextField>(Rect { 0, 0, 100, 30 }));
+    field.setPlaceholder("بدون نام");
+    RecordingPainter painter;
+    field.paint(painter);
+    EXPECT_EQ(painter.operations(), (std::vector<std::string> { "text (0,0,100,30) \"بدون نام\" Helvetica 17 #b3b3b3ff right" }));
+
+    field.becomeFirstResponder();
+    field.setText("abcdefghijklmnop"); // 16 code points: 136 points at size 17
+    EXPECT_EQ(field.displayedFont().size, 17);
+    field.setAdjustsFontSizeToFitWidth(true);
+    field.setMinimumFontSize(10);
+    // 16 × size / 2 must fit in 98 points: 12.
+    EXPECT_EQ(field.displayedFont().size, 12);
+    field.setText(std::string(40, 'w'));
+    EXPECT_EQ(field.displayedFont().size, 10);
+
+    painter.clear();
+    field.setText("ab");
+    field.paint(painter);
+    ASSERT_EQ(painter.operations().size(), 2u);
+    EXPECT_EQ(painter.operations()[1], "fill (98,4.8,2,20.4) #426bf2ff");
+}
+
+TEST(SearchBar, EveryChangeOfTheTextTellsTheDelegate)
+{
+    ToolkitScreen screen;
+    SearchLog log;
+    auto& bar = screen.add(std::make_unique<SearchBar>());
+    bar.setDelegate(&log);
+    bar.setText("silent");
+    EXPECT_TRUE(log.events.empty());
+    bar.setText("");
+
+    screen.driver->tap({ 100, 22 });
+    EXPECT_TRUE(bar.isFirstResponder());
+    screen.driver->type("ت");
+    screen.driver->type("ه");
+    screen.driver->backspace();
+    screen.driver->backspace();
+    screen.driver->backspace(); // nothing left: no change, no call
+    EXPECT_EQ(log.events, (std::vector<std::string> { "change ت", "change ته", "change ت", "change " }));
+
+    ASSERT_EQ(bar.cancelButton().superview(), &bar);
+    EXPECT_EQ(bar.cancelButton().title(), "انصراف");
+    screen.driver->tap(bar.cancelButton());
+    EXPECT_EQ(log.events.back(), "cancel");
+    EXPECT_EQ(bar.text(), "");
+
+    bar.setShowsCancelButton(false);
+    EXPECT_TRUE(bar.cancelButton().isHidden());
+}
+
+TEST(SearchBar, RemovingTheFocusedViewTakesTheKeyboardAway)
+{
+    ToolkitScreen screen;
+    auto& bar = screen.add(std::make_unique<SearchBar>());
+    bar.becomeFirstResponder();
+    ASSERT_EQ(screen.window->firstResponder(), &bar);
+    auto removed = bar.removeFromSuperview();
+    EXPECT_EQ(screen.window->firstResponder(), nullptr);
+    screen.driver->type("x"); // goes nowhere
+    EXPECT_EQ(static_cast<SearchBar&>(*removed).text(), "");
+}
+
+}
+}
