@@ -16,12 +16,15 @@ public:
     const std::string& cancelButtonTitle() const { return m_cancelButtonTitle; }
     Rect panelFrame() const;
     Rect buttonFrame() const;
-    // Shows it on the key window, above everything.
+    // Shows it on the key window, above everything. The window shows a copy of its own, so the
+    // caller may let this object go at once (the platform's show-and-release).
     void show();
+    // Closes the shown alert (the copy, when called on the object that was shown).
     void dismiss();
 
     bool touchBegan(const Touch&) override;
     void touchEnded(const Touch&) override;
+    void touchCancelled() override;
     void paint(Painter&) const override;
     std::string describe() const override;
 
@@ -30,6 +33,7 @@ private:
     std::string m_message;
     std::string m_cancelButtonTitle;
     bool m_pressed { false };
+    AlertView* m_shown { nullptr }; // the copy on the window
 };
 
 }

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace tamril::ui {
 
@@ -14,6 +16,12 @@ struct LocalNotification {
     std::string soundName;
     std::map<std::string, std::string> userInfo;
     friend bool operator==(const LocalNotification&, const LocalNotification&) = default;
+
+    // Its line in the notification store: the fire date, the time zone, the body, the action,
+    // the sound, then the user info as key and value pairs; fields separated by tabs, with tab,
+    // line feed, carriage return and backslash escaped. A malformed line reads as nothing.
+    std::string toStoreLine() const;
+    static std::optional<LocalNotification> fromStoreLine(std::string_view line);
 };
 
 // Shows a notification on the desktop and plays its sound (the Qt backend's; none in tests).

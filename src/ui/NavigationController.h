@@ -2,6 +2,7 @@
 
 #include "ui/NavigationBar.h"
 #include "ui/ViewController.h"
+#include <cstdint>
 #include <vector>
 
 namespace tamril::ui {
@@ -19,7 +20,7 @@ public:
     ViewController* topViewController() const;
     const std::vector<std::unique_ptr<ViewController>>& viewControllers() const { return m_stack; }
 
-    NavigationBar& navigationBar() { return *m_bar; }
+    NavigationBar& navigationBar(); // loads the view
     bool isNavigationBarHidden() const { return m_barHidden; }
     void setNavigationBarHidden(bool hidden, bool animated);
 
@@ -29,6 +30,9 @@ public:
     void notifyWillDisappear(bool animated) override;
     void notifyDidDisappear(bool animated) override;
     void layoutInFrame(const Rect& frame) override;
+
+protected:
+    void installChildViews() override;
 
 private:
     void layout();
@@ -40,6 +44,8 @@ private:
     View* m_content { nullptr };
     bool m_barHidden { false };
     float m_barShown { 1 }; // 0 hidden .. 1 shown, animated
+    std::uint64_t m_animation { 0 };    // the running push or pop
+    std::uint64_t m_barAnimation { 0 }; // the bar sliding in or out
 };
 
 }

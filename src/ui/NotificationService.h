@@ -18,8 +18,12 @@ public:
 
     const std::filesystem::path& storeFile() const { return m_storeFile; }
 
-    void schedule(const LocalNotification& notification);
-    void cancelAll();
+    // False when the store could not be written.
+    bool schedule(const LocalNotification& notification);
+    bool cancelAll();
+    // Cancels everything and schedules these, in one rewrite: a reader never sees the store half
+    // rebuilt, and a whole reschedule costs one rename instead of one per notification.
+    bool replaceAll(std::vector<LocalNotification> notifications);
     std::vector<LocalNotification> scheduled() const; // by fire date
     std::optional<std::int64_t> nextFireDate() const;
     // Removes and returns those whose instant is not after `now`.

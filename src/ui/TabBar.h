@@ -19,14 +19,18 @@ public:
     Rect itemFrame(int index) const;
     std::function<void(int)> onSelect;
 
+    int itemAt(Point point) const; // -1 outside every item
+
     bool touchBegan(const Touch&) override;
     void touchEnded(const Touch&) override;
+    void touchCancelled() override;
     void paint(Painter&) const override;
     std::string describe() const override;
 
 private:
     std::vector<TabBarItem*> m_items;
     int m_selected { 0 };
+    int m_pressed { -1 };
 };
 
 }

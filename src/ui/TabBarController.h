@@ -32,8 +32,12 @@ public:
     void notifyDidDisappear(bool animated) override;
     void layoutInFrame(const Rect& frame) override;
 
+protected:
+    void installChildViews() override;
+
 private:
     void layout();
+    bool isBottomBarHidden() const;
 
     std::vector<std::unique_ptr<ViewController>> m_tabs;
     int m_selected { 0 };

@@ -2,14 +2,19 @@
 
 #include "ui/NavigationItem.h"
 #include "ui/View.h"
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace tamril::ui {
 
 class NavigationController;
 class TabBarController;
+class Window;
+class WindowLayer;
 
 struct TabBarItem {
     std::string title;
@@ -32,7 +37,7 @@ public:
     virtual const char* className() const { return "ViewController"; }
 
     View& view();
-    bool isViewLoaded() const { return static_cast<bool>(m_view); }
+    bool isViewLoaded() const { return m_view != nullptr; }
     void setView(std::unique_ptr<View> view); // interface files and loadView() call this
     const std::string& nibName() const { return m_nibName; }
 
@@ -44,7 +49,7 @@ public:
     virtual void viewDidDisappear(bool) {}
 
     const std::string& title() const { return m_title; }
-    void setTitle(std::string title);
+    void setTitle(std::string title); // also the navigation item's title
     NavigationItem& navigationItem() { return m_navigationItem; }
     TabBarItem& tabBarItem() { return m_tabBarItem; }
     bool hidesBottomBarWhenPushed() const { return m_hidesBottomBar; }
@@ -78,9 +83,30 @@ protected:
     friend class TabBarController;
     friend class Window;
 
+    // A controller's view lives in the window's view tree while it is shown, and with the
+    // controller otherwise. attachView() loads it and hands it to the host (at the end, or at
+    // the index); detachView() takes it back.
+    void attachView(View& host, std::optional<std::size_t> index = {});
+    void detachView();
+    bool isViewAttached() const { return m_view && !m_ownedView; }
+    // Whether the view is in a window now (appearance calls are sent only then).
+    bool isOnScreen() const;
+    // Destroys the controller on the next run-loop tick: the caller may be one of its own
+    // actions, still running.
+    static void destroyLater(std::unique_ptr<ViewController> controller);
+    // Containers put their children's views in here, after their own view is in place.
+    virtual void installChildViews() {}
+
 private:
+    void load(View* host, std::optional<std::size_t> index);
+    Window* hostWindow() const;
+    void removeModalLayer();
+    void detachPresentedChain();
+
     std::string m_nibName;
-    std::unique_ptr<View> m_view;
+    View* m_view { nullptr };
+    std::unique_ptr<View> m_ownedView; // empty while the view is in a view tree
+    bool m_loadingView { false };
     std::string m_title;
     NavigationItem m_navigationItem;
     TabBarItem m_tabBarItem;
@@ -89,7 +115,9 @@ private:
     ViewController* m_parent { nullptr };
     std::unique_ptr<ViewController> m_presented;
     ViewController* m_presenting { nullptr };
-    std::unique_ptr<View> m_modalContainer; // the presented view's place in the window
+    WindowLayer* m_modalContainer { nullptr }; // the presented view's layer of the window (owned by it)
+    std::uint64_t m_presentAnimation { 0 };   // of this controller's own presentation
+    std::uint64_t m_dismissAnimation { 0 };   // of the dismissal of the one it presented
 };
 
 }

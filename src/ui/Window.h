@@ -2,6 +2,8 @@
 
 #include "ui/AlertView.h"
 #include "ui/ViewController.h"
+#include "ui/WindowLayer.h"
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,12 +33,16 @@ public:
     // The controller on top: the last presented one, else the root.
     ViewController* topViewController() const;
 
-    TextInput* firstResponder() const { return m_firstResponder; }
+    // Nothing once the responder has left the window's tree.
+    TextInput* firstResponder() const;
     void setFirstResponder(TextInput* input); // nullptr: none
     AlertView* visibleAlert() const;
 
     void render(Painter& painter) const;
     View* hitTest(Point point);
+
+    // No touch begins while a transition runs (a second tap would start a second one).
+    void ignoreTouchesFor(std::int64_t milliseconds);
 
     // Input from the host or the TestDriver, in window points.
     void touchBegan(Point point);
@@ -52,17 +58,30 @@ public:
     std::string dump() const;
 
 private:
+    friend class ViewController;
     ScrollView* visiblePagingScrollView() const;
+    // The layers of presented controllers, above the root's and below the alerts.
+    WindowLayer& addLayer(std::unique_ptr<WindowLayer> layer);
+    WindowLayer* layerOf(const View& view) const;
+    WindowLayer* layerBelow(const WindowLayer& layer) const;
+    WindowLayer* topLayer() const; // the topmost one shown
+    // A view leaves the window: the first responder inside it resigns, a touch on it ends.
+    void viewWillLeave(const View& view);
+    bool contains(const View* view) const;
+    void installRoot();
 
     Rect m_frame;
     std::unique_ptr<ViewController> m_root;
     std::unique_ptr<View> m_rootView; // hosts the root controller's view and the presented ones
+    WindowLayer* m_rootLayer { nullptr }; // the root controller's view
     View* m_overlay { nullptr };      // alerts
     bool m_visible { false };
     TextInput* m_firstResponder { nullptr };
     View* m_touchTarget { nullptr };
     Point m_touchStart;
+    std::int64_t m_touchStartTime { 0 };
     bool m_touchTransferred { false };
+    std::int64_t m_ignoreTouchesUntil { 0 };
 };
 
 }

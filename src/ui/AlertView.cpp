@@ -1,0 +1,189 @@
+#include "ui/AlertView.h"
+
+#include "ui/Application.h"
+#include "ui/Font.h"
+#include "ui/RunLoop.h"
+#include "ui/Window.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace tamril::ui {
+
+namespace {
+
+constexpr float kPanelWidth = 284;
+constexpr float kPadding = 16;
+constexpr float kButtonHeight = 43;
+
+const Font& titleFont()
+{
+    static const Font font { "Helvetica-Bold", 18 };
+    return font;
+}
+
+const Font& messageFont()
+{
+    static const Font font { "Helvetica", 16 };
+    return font;
+}
+
+// Greedy word wrap under the current metrics, as the painter's wrapped text does it.
+int lineCount(const std::string& text, float width)
+{
+    if (text.empty())
+        return 0;
+    const FontMetrics& metrics = FontMetrics::current();
+    int lines = 0;
+    size_t paragraphStart = 0;
+    while (paragraphStart <= text.size()) {
+        size_t paragraphEnd = text.find('\n', paragraphStart);
+        if (paragraphEnd == std::string::npos)
+            paragraphEnd = text.size();
+        const std::string paragraph = text.substr(paragraphStart, paragraphEnd - paragraphStart);
+        ++lines;
+        std::string line;
+        size_t wordStart = 0;
+        while (wordStart < paragraph.size()) {
+            size_t wordEnd = paragraph.find(' ', wordStart);
+            if (wordEnd == std::string::npos)
+                wordEnd = paragraph.size();
+            const std::string word = paragraph.substr(wordStart, wordEnd - wordStart);
+            const std::string candidate = line.empty() ? word : line + " " + word;
+            if (!line.empty() && metrics.width(candidate, messageFont()) > width) {
+                ++lines;
+                line = word;
+            } else {
+                line = candidate;
+            }
+            wordStart = wordEnd + 1;
+        }
+        paragraphStart = paragraphEnd + 1;
+    }
+    return lines;
+}
+
+}
+
+AlertView::AlertView(std::string title, std::string message, std::string cancelButtonTitle)
+    : View(Rect { 0, 0, 320, 460 })
+    , m_title(std::move(title))
+    , m_message(std::move(message))
+    , m_cancelButtonTitle(std::move(cancelButtonTitle))
+{
+}
+
+Rect AlertView::panelFrame() const
+{
+    const FontMetrics& metrics = FontMetrics::current();
+    const float textWidth = kPanelWidth - 2 * kPadding;
+    float height = kPadding;
+    if (!m_title.empty())
+        height += metrics.lineHeight(titleFont()) + 6;
+    height += static_cast<float>(lineCount(m_message, textWidth)) * metrics.lineHeight(messageFont());
+    height += kPadding + kButtonHeight + kPadding - 2;
+    const Rect area = bounds();
+    height = std::min(height, area.height - 20);
+    return { (area.width - kPanelWidth) / 2, std::max(10.0f, (area.height - height) / 2), kPanelWidth, height };
+}
+
+Rect AlertView::buttonFrame() const
+{
+    const Rect panel = panelFrame();
+    return { panel.x + 11, panel.maxY() - kPadding + 2 - kButtonHeight, panel.width - 22, kButtonHeight };
+}
+
+void AlertView::show()
+{
+    if (superview())
+        return;
+    Window* window = Application::shared().keyWindow();
+    if (!window)
+        return;
+    // The window keeps a copy of its own, so the caller may let this one go at once.
+    auto shown = std::make_unique<AlertView>(m_title, m_message, m_cancelButtonTitle);
+    shown->setFrame({ 0, 0, window->frame().width, window->frame().height });
+    m_shown = &window->overlayView().add(std::move(shown));
+}
+
+void AlertView::dismiss()
+{
+    if (View* parent = superview()) {
+        (void)parent;
+        // Later, not now: this may be running its own touch handling.
+        std::shared_ptr<View> self(removeFromSuperview().release());
+        RunLoop::main().after(0, [self] {});
+        return;
+    }
+    Window* window = Application::shared().keyWindow();
+    if (!m_shown || !window)
+        return;
+    for (auto& child : window->overlayView().subviews())
+        if (child.get() == m_shown) {
+            m_shown->dismiss();
+            break;
+        }
+    m_shown = nullptr;
+}
+
+bool AlertView::touchBegan(const Touch& touch)
+{
+    m_pressed = buttonFrame().contains(touch.location);
+    setNeedsDisplay();
+    return true; // modal: a touch anywhere is the alert's
+}
+
+void AlertView::touchEnded(const Touch& touch)
+{
+    const bool pressed = m_pressed;
+    m_pressed = false;
+    setNeedsDisplay();
+    if (pressed && buttonFrame().contains(touch.location))
+        dismiss();
+}
+
+void AlertView::touchCancelled()
+{
+    m_pressed = false;
+    setNeedsDisplay();
+}
+
+void AlertView::paint(Painter& painter) const
+{
+    painter.fillRect(bounds(), { 0, 0, 0, 110 });
+    const Rect panel = panelFrame();
+    painter.fillRoundedRect(panel, 10, { 18, 38, 96, 225 });
+    painter.save();
+    painter.clip(panel, 10);
+    painter.fillGradient({ panel.x, panel.y, panel.width, 30 }, { 255, 255, 255, 80 }, { 255, 255, 255, 12 });
+    painter.restore();
+    painter.strokeRoundedRect(panel, 10, { 232, 236, 246, 235 }, 2);
+
+    const FontMetrics& metrics = FontMetrics::current();
+    float y = panel.y + kPadding;
+    const float textWidth = panel.width - 2 * kPadding;
+    if (!m_title.empty()) {
+        const float height = metrics.lineHeight(titleFont());
+        painter.drawText({ panel.x + kPadding, y, textWidth, height }, m_title, titleFont(), Color::white(),
+            TextAlignment::Center, { { 0, 0, 0, 150 }, { 0, -1 } });
+        y += height + 6;
+    }
+    const Rect button = buttonFrame();
+    painter.drawWrappedText({ panel.x + kPadding, y, textWidth, button.y - kPadding - y + 4 }, m_message,
+        messageFont(), Color::white(), TextAlignment::Center);
+
+    painter.fillRoundedRect(button, 6, m_pressed ? Color { 255, 255, 255, 100 } : Color { 255, 255, 255, 45 });
+    painter.strokeRoundedRect(button, 6, { 255, 255, 255, 150 }, 1);
+    painter.drawText(button, m_cancelButtonTitle, titleFont(), Color::white(), TextAlignment::Center,
+        { { 0, 0, 0, 150 }, { 0, -1 } });
+}
+
+std::string AlertView::describe() const
+{
+    std::string text;
+    if (!m_title.empty())
+        text += "title=\"" + m_title + "\" ";
+    return text + "message=\"" + m_message + "\" button=\"" + m_cancelButtonTitle + "\"";
+}
+
+}

@@ -1,0 +1,129 @@
+#include "ui/Application.h"
+
+#include "ui/Clock.h"
+
+namespace tamril::ui {
+
+Application& Application::shared()
+{
+    static Application application;
+    return application;
+}
+
+void Application::launch()
+{
+    if (m_state != ApplicationState::NotRunning)
+        return;
+    m_state = ApplicationState::Inactive;
+    if (m_delegate)
+        m_delegate->didFinishLaunching(*this);
+    becomeActive();
+}
+
+void Application::becomeActive()
+{
+    if (m_state == ApplicationState::Active || m_state == ApplicationState::NotRunning)
+        return;
+    if (m_state == ApplicationState::Background) {
+        enterForeground();
+        return;
+    }
+    m_state = ApplicationState::Active;
+    if (m_delegate)
+        m_delegate->didBecomeActive(*this);
+}
+
+void Application::resignActive()
+{
+    if (m_state != ApplicationState::Active)
+        return;
+    m_state = ApplicationState::Inactive;
+    if (m_delegate)
+        m_delegate->willResignActive(*this);
+}
+
+void Application::enterBackground()
+{
+    if (m_state == ApplicationState::Background || m_state == ApplicationState::NotRunning)
+        return;
+    resignActive();
+    m_state = ApplicationState::Background;
+    if (m_delegate)
+        m_delegate->didEnterBackground(*this);
+}
+
+void Application::enterForeground()
+{
+    if (m_state == ApplicationState::Inactive) {
+        becomeActive();
+        return;
+    }
+    if (m_state != ApplicationState::Background)
+        return;
+    m_state = ApplicationState::Inactive;
+    if (m_delegate)
+        m_delegate->willEnterForeground(*this);
+    becomeActive();
+}
+
+void Application::terminate()
+{
+    if (m_state == ApplicationState::NotRunning)
+        return;
+    m_state = ApplicationState::NotRunning;
+    if (m_delegate)
+        m_delegate->willTerminate(*this);
+}
+
+void Application::setNotificationService(std::unique_ptr<NotificationService> service)
+{
+    m_notifications = std::move(service);
+}
+
+void Application::scheduleLocalNotification(const LocalNotification& notification)
+{
+    if (m_notifications)
+        m_notifications->schedule(notification);
+}
+
+void Application::cancelAllLocalNotifications()
+{
+    if (m_notifications)
+        m_notifications->cancelAll();
+}
+
+std::vector<LocalNotification> Application::scheduledLocalNotifications() const
+{
+    return m_notifications ? m_notifications->scheduled() : std::vector<LocalNotification> {};
+}
+
+void Application::deliverDueNotifications()
+{
+    if (!m_notifications)
+        return;
+    for (const LocalNotification& notification : m_notifications->takeDue(Clock::now())) {
+        if (m_state == ApplicationState::Active) {
+            if (m_delegate)
+                m_delegate->didReceiveLocalNotification(*this, notification);
+        } else if (m_notifier) {
+            m_notifier->show(notification);
+        }
+    }
+}
+
+bool Application::openURL(const std::string& url)
+{
+    return m_urlOpener ? m_urlOpener(url) : false;
+}
+
+void Application::reset()
+{
+    m_delegate = nullptr;
+    m_keyWindow = nullptr;
+    m_state = ApplicationState::NotRunning;
+    m_notifications.reset();
+    m_notifier = nullptr;
+    m_urlOpener = nullptr;
+}
+
+}

@@ -1,0 +1,197 @@
+#include "ui/TabBarController.h"
+
+#include "ui/NavigationController.h"
+
+namespace tamril::ui {
+
+namespace {
+
+constexpr float kTabBarHeight = 49;
+
+}
+
+TabBarController::TabBarController() = default;
+
+TabBarController::~TabBarController()
+{
+    // The tabs leave this controller's content view while it still stands.
+    while (!m_tabs.empty())
+        m_tabs.pop_back();
+}
+
+void TabBarController::setViewControllers(std::vector<std::unique_ptr<ViewController>> controllers)
+{
+    ViewController* old = selectedViewController();
+    const bool onScreen = old && old->isOnScreen();
+    if (old) {
+        if (onScreen) {
+            old->notifyWillDisappear(false);
+            old->notifyDidDisappear(false);
+        }
+        old->detachView();
+    }
+    for (auto& tab : m_tabs)
+        destroyLater(std::move(tab));
+    m_tabs.clear();
+    for (auto& controller : controllers) {
+        if (!controller)
+            continue;
+        controller->setParentViewController(this);
+        m_tabs.push_back(std::move(controller));
+    }
+    m_selected = 0;
+    if (!m_bar)
+        return;
+    m_bar->setItems(items());
+    m_bar->setSelectedIndex(m_selected);
+    if (auto* selected = selectedViewController()) {
+        selected->attachView(*m_content);
+        selected->layoutInFrame(m_content->bounds());
+    }
+    layout();
+    if (onScreen) {
+        if (auto* selected = selectedViewController()) {
+            selected->notifyWillAppear(false);
+            selected->notifyDidAppear(false);
+        }
+    }
+}
+
+ViewController* TabBarController::selectedViewController() const
+{
+    if (m_selected < 0 || m_selected >= static_cast<int>(m_tabs.size()))
+        return nullptr;
+    return m_tabs[static_cast<size_t>(m_selected)].get();
+}
+
+bool TabBarController::setSelectedIndex(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_tabs.size()))
+        return false;
+    if (!m_tabs[static_cast<size_t>(index)]->tabBarItem().enabled)
+        return false;
+    if (index == m_selected)
+        return true;
+    ViewController* old = selectedViewController();
+    ViewController* next = m_tabs[static_cast<size_t>(index)].get();
+    m_selected = index;
+    if (!m_bar)
+        return true;
+    const bool onScreen = isOnScreen();
+    if (old) {
+        if (onScreen)
+            old->notifyWillDisappear(false);
+        old->detachView();
+    }
+    next->attachView(*m_content); // viewDidLoad comes before viewWillAppear
+    if (onScreen)
+        next->notifyWillAppear(false);
+    m_bar->setSelectedIndex(index);
+    updateBottomBar(false);
+    next->layoutInFrame(m_content->bounds());
+    if (onScreen) {
+        if (old)
+            old->notifyDidDisappear(false);
+        next->notifyDidAppear(false);
+    }
+    return true;
+}
+
+TabBar& TabBarController::tabBar()
+{
+    view();
+    return *m_bar;
+}
+
+std::vector<TabBarItem*> TabBarController::items()
+{
+    std::vector<TabBarItem*> items;
+    for (auto& tab : m_tabs)
+        items.push_back(&tab->tabBarItem());
+    return items;
+}
+
+bool TabBarController::isBottomBarHidden() const
+{
+    ViewController* selected = selectedViewController();
+    if (auto* navigation = dynamic_cast<NavigationController*>(selected))
+        selected = navigation->topViewController();
+    return selected && selected->hidesBottomBarWhenPushed();
+}
+
+void TabBarController::updateBottomBar(bool)
+{
+    // The bar goes at once; the push that hides it slides the content already.
+    layout();
+}
+
+void TabBarController::loadView()
+{
+    auto root = std::make_unique<View>(Rect { 0, 0, 320, 460 });
+    root->setBackgroundColor(Color::black());
+    m_content = &root->addSubview(std::make_unique<View>(Rect { 0, 0, 320, 460 - kTabBarHeight }));
+    m_content->setClipsToBounds(true);
+    m_bar = &root->add(std::make_unique<TabBar>(Rect { 0, 460 - kTabBarHeight, 320, kTabBarHeight }));
+    m_bar->onSelect = [this](int index) { setSelectedIndex(index); };
+    setView(std::move(root));
+    m_bar->setItems(items());
+    m_bar->setSelectedIndex(m_selected);
+    layout();
+}
+
+void TabBarController::installChildViews()
+{
+    if (auto* selected = selectedViewController()) {
+        selected->attachView(*m_content);
+        selected->layoutInFrame(m_content->bounds());
+    }
+}
+
+void TabBarController::layout()
+{
+    if (!m_bar || !isViewLoaded())
+        return;
+    const Rect bounds = view().bounds();
+    const bool hidden = isBottomBarHidden();
+    m_bar->setFrame({ 0, bounds.height - kTabBarHeight, bounds.width, kTabBarHeight });
+    m_bar->setHidden(hidden);
+    m_content->setFrame({ 0, 0, bounds.width, hidden ? bounds.height : bounds.height - kTabBarHeight });
+    if (auto* selected = selectedViewController(); selected && selected->isViewAttached())
+        selected->layoutInFrame(m_content->bounds());
+}
+
+void TabBarController::layoutInFrame(const Rect& frame)
+{
+    view().setFrame(frame);
+    layout();
+}
+
+void TabBarController::notifyWillAppear(bool animated)
+{
+    ViewController::notifyWillAppear(animated);
+    if (auto* selected = selectedViewController())
+        selected->notifyWillAppear(animated);
+}
+
+void TabBarController::notifyDidAppear(bool animated)
+{
+    ViewController::notifyDidAppear(animated);
+    if (auto* selected = selectedViewController())
+        selected->notifyDidAppear(animated);
+}
+
+void TabBarController::notifyWillDisappear(bool animated)
+{
+    ViewController::notifyWillDisappear(animated);
+    if (auto* selected = selectedViewController())
+        selected->notifyWillDisappear(animated);
+}
+
+void TabBarController::notifyDidDisappear(bool animated)
+{
+    ViewController::notifyDidDisappear(animated);
+    if (auto* selected = selectedViewController())
+        selected->notifyDidDisappear(animated);
+}
+
+}

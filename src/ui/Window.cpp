@@ -1,0 +1,358 @@
+#include "ui/Window.h"
+
+#include "ui/Application.h"
+#include "ui/Clock.h"
+#include "ui/RunLoop.h"
+#include "ui/ScrollView.h"
+#include "ui/TextInput.h"
+
+#include <algorithm>
+
+namespace tamril::ui {
+
+namespace {
+
+bool inTree(const View& root, const View* view)
+{
+    if (&root == view)
+        return true;
+    for (auto& child : root.subviews())
+        if (inTree(*child, view))
+            return true;
+    return false;
+}
+
+bool visibleUpTo(const View& view, const View& top)
+{
+    for (const View* v = &view; v && v != &top; v = v->superview())
+        if (v->isHidden() || v->alpha() <= 0)
+            return false;
+    return true;
+}
+
+}
+
+Window::Window(Rect frame)
+    : m_frame(frame)
+{
+    const Rect full { 0, 0, frame.width, frame.height };
+    m_rootView = std::make_unique<View>(full);
+    // What shows behind a flip.
+    m_rootView->setBackgroundColor(Color::black());
+    m_rootView->m_window = this;
+    m_rootLayer = &m_rootView->add(std::make_unique<WindowLayer>(full, nullptr));
+    m_overlay = &m_rootView->addSubview(std::make_unique<View>(full));
+}
+
+Window::~Window()
+{
+    if (Application::shared().keyWindow() == this)
+        Application::shared().setKeyWindow(nullptr);
+    // The controllers take their views (and presented layers) out of the tree while it stands.
+    m_firstResponder = nullptr;
+    m_touchTarget = nullptr;
+    m_root.reset();
+    m_rootView.reset();
+}
+
+void Window::setRootViewController(std::unique_ptr<ViewController> controller)
+{
+    if (controller.get() == m_root.get())
+        return;
+    if (m_root && m_visible) {
+        m_root->notifyWillDisappear(false);
+        m_root->notifyDidDisappear(false);
+    }
+    m_root.reset();
+    m_root = std::move(controller);
+    m_rootLayer->setController(m_root.get());
+    m_rootLayer->setHidden(false);
+    m_rootLayer->setScaleX(1);
+    if (m_visible)
+        installRoot();
+}
+
+void Window::installRoot()
+{
+    if (!m_root)
+        return;
+    m_root->attachView(*m_rootLayer);
+    m_root->layoutInFrame(m_rootLayer->bounds());
+    m_root->notifyWillAppear(false);
+    m_root->notifyDidAppear(false);
+    m_rootView->setNeedsDisplay();
+}
+
+void Window::makeKeyAndVisible()
+{
+    Application::shared().setKeyWindow(this);
+    if (m_visible)
+        return;
+    m_visible = true;
+    installRoot();
+}
+
+ViewController* Window::topViewController() const
+{
+    ViewController* top = m_root.get();
+    while (top && top->modalViewController())
+        top = top->modalViewController();
+    return top;
+}
+
+WindowLayer& Window::addLayer(std::unique_ptr<WindowLayer> layer)
+{
+    size_t index = 0;
+    for (; index < m_rootView->subviews().size(); ++index)
+        if (m_rootView->subview(index) == m_overlay)
+            break;
+    return static_cast<WindowLayer&>(m_rootView->insertSubview(std::move(layer), index));
+}
+
+WindowLayer* Window::layerOf(const View& view) const
+{
+    const View* v = &view;
+    while (v && v->superview() != m_rootView.get())
+        v = v->superview();
+    if (!v || v == m_overlay)
+        return nullptr;
+    return dynamic_cast<WindowLayer*>(const_cast<View*>(v));
+}
+
+WindowLayer* Window::layerBelow(const WindowLayer& layer) const
+{
+    WindowLayer* below = nullptr;
+    for (auto& child : m_rootView->subviews()) {
+        if (child.get() == &layer)
+            return below;
+        if (auto* candidate = dynamic_cast<WindowLayer*>(child.get()))
+            below = candidate;
+    }
+    return nullptr;
+}
+
+WindowLayer* Window::topLayer() const
+{
+    auto& layers = m_rootView->subviews();
+    for (auto it = layers.rbegin(); it != layers.rend(); ++it)
+        if (auto* layer = dynamic_cast<WindowLayer*>(it->get()); layer && !layer->isHidden())
+            return layer;
+    return nullptr;
+}
+
+bool Window::contains(const View* view) const
+{
+    return view && inTree(*m_rootView, view);
+}
+
+void Window::viewWillLeave(const View& view)
+{
+    if (m_firstResponder && contains(m_firstResponder)
+        && (m_firstResponder == &view || m_firstResponder->isDescendantOf(view)))
+        setFirstResponder(nullptr);
+    if (m_touchTarget && contains(m_touchTarget) && (m_touchTarget == &view || m_touchTarget->isDescendantOf(view))) {
+        m_touchTarget->touchCancelled();
+        m_touchTarget = nullptr;
+    }
+}
+
+TextInput* Window::firstResponder() const
+{
+    return m_firstResponder && contains(m_firstResponder) ? m_firstResponder : nullptr;
+}
+
+void Window::setFirstResponder(TextInput* input)
+{
+    if (m_firstResponder && !contains(m_firstResponder))
+        m_firstResponder = nullptr; // it was destroyed with its view
+    if (m_firstResponder == input)
+        return;
+    TextInput* old = m_firstResponder;
+    m_firstResponder = input;
+    if (old)
+        old->didResignFirstResponder();
+    if (input && m_firstResponder == input)
+        input->didBecomeFirstResponder();
+    m_rootView->setNeedsDisplay();
+}
+
+AlertView* Window::visibleAlert() const
+{
+    auto& alerts = m_overlay->subviews();
+    for (auto it = alerts.rbegin(); it != alerts.rend(); ++it)
+        if (auto* alert = dynamic_cast<AlertView*>(it->get()); alert && !alert->isHidden())
+            return alert;
+    return nullptr;
+}
+
+void Window::render(Painter& painter) const
+{
+    painter.fillRect(m_rootView->bounds(), m_rootView->backgroundColor());
+    for (auto& child : m_rootView->subviews()) {
+        if (child->isHidden())
+            continue;
+        auto* layer = dynamic_cast<const WindowLayer*>(child.get());
+        const float scale = layer ? layer->scaleX() : 1;
+        if (scale <= 0)
+            continue;
+        if (scale == 1) {
+            child->render(painter);
+            continue;
+        }
+        const float centre = m_frame.width / 2;
+        painter.save();
+        painter.translate(centre, 0);
+        painter.scale(scale, 1);
+        painter.translate(-centre, 0);
+        child->render(painter);
+        painter.restore();
+    }
+}
+
+View* Window::hitTest(Point point)
+{
+    if (AlertView* alert = visibleAlert()) {
+        // Modal: while an alert shows, nothing below it takes a touch.
+        View* hit = alert->hitTest(alert->convertFromWindow(point));
+        return hit ? hit : alert;
+    }
+    auto& layers = m_rootView->subviews();
+    for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+        View* layer = it->get();
+        if (layer == m_overlay || layer->isHidden())
+            continue;
+        if (auto* windowLayer = dynamic_cast<WindowLayer*>(layer); windowLayer && windowLayer->scaleX() <= 0)
+            continue;
+        if (View* hit = layer->hitTest(layer->convertFromWindow(point)))
+            return hit;
+    }
+    return nullptr;
+}
+
+void Window::ignoreTouchesFor(std::int64_t milliseconds)
+{
+    m_ignoreTouchesUntil = std::max(m_ignoreTouchesUntil, Clock::now() + milliseconds);
+}
+
+void Window::touchBegan(Point point)
+{
+    // A clock set back (tests fix it) must not leave the window deaf.
+    const std::int64_t wait = m_ignoreTouchesUntil - Clock::now();
+    if (wait > 0 && wait <= 1000)
+        return;
+    if (m_touchTarget && contains(m_touchTarget))
+        m_touchTarget->touchCancelled();
+    m_touchTarget = nullptr;
+    m_touchTransferred = false;
+    m_touchStart = point;
+    m_touchStartTime = Clock::now();
+    for (View* view = hitTest(point); view; view = view->superview()) {
+        if (view == m_rootView.get())
+            break;
+        const Touch touch { view->convertFromWindow(point), point, m_touchStartTime };
+        if (view->touchBegan(touch)) {
+            // The view may have been removed by its own handling.
+            if (contains(view))
+                m_touchTarget = view;
+            break;
+        }
+    }
+}
+
+void Window::touchMoved(Point point)
+{
+    if (!m_touchTarget)
+        return;
+    if (!contains(m_touchTarget)) {
+        m_touchTarget = nullptr;
+        return;
+    }
+    const std::int64_t now = Clock::now();
+    auto* scroll = dynamic_cast<ScrollView*>(m_touchTarget);
+    if (scroll) {
+        // A scroll view has the first say about a touch it holds.
+        scroll->touchMoved({ scroll->convertFromWindow(point), point, now });
+        if (!contains(m_touchTarget) || scroll->isDragging())
+            return;
+    }
+    // A view that holds its touch (a slider's thumb, a row being moved) keeps it.
+    if (!m_touchTarget->holdsTouch()) {
+        for (View* ancestor = m_touchTarget->superview(); ancestor && ancestor != m_rootView.get();
+             ancestor = ancestor->superview()) {
+            auto* candidate = dynamic_cast<ScrollView*>(ancestor);
+            if (!candidate || !candidate->wantsDrag(point - m_touchStart))
+                continue;
+            m_touchTarget->touchCancelled();
+            m_touchTarget = candidate;
+            m_touchTransferred = true;
+            candidate->touchBegan({ candidate->convertFromWindow(m_touchStart), m_touchStart, m_touchStartTime });
+            candidate->touchMoved({ candidate->convertFromWindow(point), point, now });
+            return;
+        }
+    }
+    if (!scroll)
+        m_touchTarget->touchMoved({ m_touchTarget->convertFromWindow(point), point, now });
+}
+
+void Window::touchEnded(Point point)
+{
+    View* target = m_touchTarget;
+    m_touchTarget = nullptr;
+    if (!target || !contains(target))
+        return;
+    target->touchEnded({ target->convertFromWindow(point), point, Clock::now() });
+}
+
+void Window::touchCancelled()
+{
+    View* target = m_touchTarget;
+    m_touchTarget = nullptr;
+    if (target && contains(target))
+        target->touchCancelled();
+}
+
+void Window::insertText(std::string_view text)
+{
+    if (m_firstResponder && contains(m_firstResponder))
+        m_firstResponder->insertText(text);
+}
+
+void Window::deleteBackward()
+{
+    if (m_firstResponder && contains(m_firstResponder))
+        m_firstResponder->deleteBackward();
+}
+
+void Window::returnKey()
+{
+    if (m_firstResponder && contains(m_firstResponder))
+        m_firstResponder->returnKey();
+}
+
+ScrollView* Window::visiblePagingScrollView() const
+{
+    if (visibleAlert())
+        return nullptr;
+    WindowLayer* layer = topLayer();
+    if (!layer)
+        return nullptr;
+    std::vector<ScrollView*> scrollViews;
+    layer->findAll<ScrollView>(scrollViews);
+    for (auto it = scrollViews.rbegin(); it != scrollViews.rend(); ++it)
+        if ((*it)->isPagingEnabled() && (*it)->isScrollEnabled() && visibleUpTo(**it, *layer))
+            return *it;
+    return nullptr;
+}
+
+void Window::scrollPages(int pages)
+{
+    if (ScrollView* scroll = visiblePagingScrollView())
+        scroll->scrollByPage(pages, true);
+}
+
+std::string Window::dump() const
+{
+    return m_rootView->dump();
+}
+
+}
