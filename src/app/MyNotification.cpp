@@ -6,6 +6,7 @@
 #include "calendar/Utility.h"
 #include "store/MyDB.h"
 #include "ui/Application.h"
+#include "ui/NotificationService.h"
 
 #include <array>
 #include <cstdio>
@@ -59,6 +60,16 @@ MyNotification& MyNotification::initialize()
 }
 
 void MyNotification::update()
+{
+    m_batch.emplace();
+    schedule();
+    std::vector<ui::LocalNotification> batch = std::move(*m_batch);
+    m_batch.reset();
+    if (auto* service = ui::Application::shared().notificationService())
+        service->replaceAll(std::move(batch));
+}
+
+void MyNotification::schedule()
 {
     cancelAll();
     MyDB& db = MyDB::initialize();
@@ -116,7 +127,10 @@ void MyNotification::update()
 
 void MyNotification::cancelAll()
 {
-    ui::Application::shared().cancelAllLocalNotifications();
+    if (m_batch)
+        m_batch->clear();
+    else
+        ui::Application::shared().cancelAllLocalNotifications();
 }
 
 void MyNotification::add(Instant fireDate, const std::string& cityName, int type, int value)
@@ -132,7 +146,10 @@ void MyNotification::add(Instant fireDate, const std::string& cityName, int type
     notification.alertAction = "Ok";
     notification.soundName = soundName(type);
     notification.userInfo = { { "someKey", "someValue" } };
-    ui::Application::shared().scheduleLocalNotification(notification);
+    if (m_batch)
+        m_batch->push_back(std::move(notification));
+    else
+        ui::Application::shared().scheduleLocalNotification(notification);
 }
 
 Instant MyNotification::getDate(const std::string& dateKey, const std::string& time) const

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "calendar/Clock.h"
+#include "ui/LocalNotification.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace tamril {
 
@@ -21,6 +24,11 @@ public:
 
 private:
     MyNotification() = default;
+    void schedule();
+
+    // While update runs, cancelAll and add work on this, and the service gets it whole at the
+    // end: one rewrite of the store instead of thirty-one.
+    std::optional<std::vector<ui::LocalNotification>> m_batch;
 };
 
 }

@@ -1,4 +1,5 @@
 // Draws the page background and synthesises the reminder sounds into the folder given.
+#include "tools/art/AppIcon.h"
 #include "tools/art/ArtResources.h"
 #include "tools/art/FontFiles.h"
 
@@ -20,5 +21,5 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "art: cannot load %s (install fonts-noto-ui-core)\n", tamril::FontFiles::persianFamily);
         return 1;
     }
-    return tamril::ArtResources::writeAll(argv[1]) ? 0 : 1;
+    return tamril::ArtResources::writeAll(argv[1]) && tamril::AppIcon::write(argv[1]) ? 0 : 1;
 }

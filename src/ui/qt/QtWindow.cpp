@@ -84,6 +84,9 @@ void QtWindow::paintEvent(QPaintEvent*)
     // Whatever painting itself asked for is already on screen.
     RunLoop::main().clearNeedsDisplay();
     updateInputMethod();
+    // The start-up benchmark times the program to its first frame with the launched content.
+    if (m_launched && qEnvironmentVariableIsSet("TAMRIL_EXIT_AFTER_FIRST_FRAME"))
+        QCoreApplication::exit(0);
     if (m_screen.showsTime()) {
         constexpr std::int64_t minute = 60'000;
         m_minuteTimer.start(static_cast<int>(minute - Clock::now() % minute) + 1);

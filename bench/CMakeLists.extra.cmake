@@ -1,0 +1,11 @@
+# The yardstick of the start-up benchmark, a program of its own.
+add_executable(minimal_window "${CMAKE_CURRENT_SOURCE_DIR}/minimal_window.cpp")
+target_link_libraries(minimal_window PRIVATE Qt6::Gui)
+if(TARGET bench_app_startup)
+  target_link_libraries(bench_app_startup PRIVATE SQLite::SQLite3)
+  add_dependencies(bench_app_startup minimal_window)
+  target_compile_definitions(bench_app_startup PRIVATE TAMRIL_MINIMAL_WINDOW="$<TARGET_FILE:minimal_window>")
+  if(TARGET tamril)
+    add_dependencies(bench_app_startup tamril)
+  endif()
+endif()

@@ -1,0 +1,87 @@
+// One reschedule of the reminders on the shipped database: the reminder city's row, the
+// settings, its centre and six days of times, then thirty notifications written to the store.
+#include "app/MyNotification.h"
+#include "calendar/Clock.h"
+#include "calendar/IranTime.h"
+#include "calendar/PersianCalendar.h"
+#include "store/MyDB.h"
+#include "store/Paths.h"
+#include "ui/Application.h"
+#include "ui/NotificationService.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tamril;
+
+// A data folder with the shipped database as its working copy; `city` first in the list.
+class Data {
+public:
+    explicit Data(bool createdCity)
+    {
+        std::string pattern = (fs::temp_directory_path() / "tamril-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            return;
+        m_directory = pattern;
+        Paths::setDataDirectory(m_directory);
+        Paths::setResourcesDirectory(TAMRIL_TEST_RESOURCES_DIR);
+        MyDB::reset();
+        MyDB& db = MyDB::initialize();
+        // Shiraz, a provincial centre; or a city of its province made with the new-city form.
+        int city = 48;
+        if (createdCity) {
+            city = 63;
+            db.ExecuteNonQuery("INSERT INTO tStates(StateID, Name, ParentID, IsCenter) VALUES(63, 'مرودشت', 17, 0)");
+            db.ExecuteNonQuery("INSERT INTO tTimes(StateID, Date, T1, T2, T3, T4, T5, T6) "
+                               "VALUES(63, 14000101, '-2', '-2', '-1', '-1', '-1', '-1')");
+        }
+        db.ExecuteNonQuery("INSERT INTO tSelectedStates(StateID, Ordering) VALUES(" + std::to_string(city) + ", 0)");
+        db.ExecuteNonQuery("UPDATE tSetting SET Item0 = 1, Item1 = 1, Item2 = 1, Item3 = 30, Item4 = 15");
+        ui::Application::shared().setNotificationService(
+            std::make_unique<ui::NotificationService>(m_directory / "notifications"));
+        // Before the day's first reminder, so that all thirty are scheduled.
+        Clock::fix(IranTime::instant(PersianCalendar::toGregorian({ 1405, 2, 10 }), 0, 30));
+    }
+    ~Data()
+    {
+        Clock::reset();
+        ui::Application::shared().reset();
+        MyDB::reset();
+        Paths::setDataDirectory({});
+        Paths::setResourcesDirectory({});
+        std::error_code error;
+        fs::remove_all(m_directory, error);
+    }
+    bool ready() const { return !m_directory.empty(); }
+
+private:
+    fs::path m_directory;
+};
+
+void BM_Update(benchmark::State& state)
+{
+    Data data(state.range(0) != 0);
+    if (!data.ready()) {
+        state.SkipWithError("mkdtemp failed");
+        return;
+    }
+    auto& scheduler = MyNotification::initialize();
+    // The per-reminder log lines would measure the terminal.
+    std::FILE* err = std::freopen("/dev/null", "w", stderr);
+    for (auto _ : state)
+        scheduler.update();
+    if (err)
+        std::fclose(err);
+    state.counters["scheduled"] = static_cast<double>(ui::Application::shared().scheduledLocalNotifications().size());
+}
+BENCHMARK(BM_Update)->ArgName("createdCity")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}
+
+BENCHMARK_MAIN();

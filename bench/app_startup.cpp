@@ -1,0 +1,86 @@
+// From the start of the process to its first painted frame, offscreen: `tamril` opening on a
+// city's page beside the minimal Qt program that opens a window and paints once. Each iteration
+// is one run of the program; the medians of the repetitions are the figures to compare.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs the program to its end; false when it did not exit with 0.
+bool run(const std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv;
+    std::vector<std::string> copies(arguments);
+    for (auto& argument : copies)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t child = fork();
+    if (child == 0) {
+        std::freopen("/dev/null", "w", stderr);
+        std::freopen("/dev/null", "w", stdout);
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("TAMRIL_EXIT_AFTER_FIRST_FRAME", "1", 1);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void timeRuns(benchmark::State& state, const std::vector<std::string>& arguments)
+{
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        if (!run(arguments)) {
+            state.SkipWithError("the program failed");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+
+void BM_MinimalQtWindow(benchmark::State& state)
+{
+    timeRuns(state, { TAMRIL_MINIMAL_WINDOW });
+}
+
+// A data folder whose working copy is in place with one city chosen: the usual start.
+void BM_TamrilToFirstFrame(benchmark::State& state)
+{
+    static const fs::path data = [] {
+        fs::path folder = fs::temp_directory_path() / ("tamril-startup-" + std::to_string(getpid()));
+        fs::create_directories(folder / "Documents");
+        fs::copy_file(fs::path(TAMRIL_TEST_RESOURCES_DIR) / "Icons", folder / "Documents" / "Icons",
+            fs::copy_options::overwrite_existing);
+        sqlite3* db = nullptr;
+        sqlite3_open((folder / "Documents" / "Icons").c_str(), &db);
+        sqlite3_exec(db, "INSERT INTO tSelectedStates(StateID, Ordering) VALUES(48, 0)", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        std::atexit([] {
+            std::error_code error;
+            fs::remove_all(fs::temp_directory_path() / ("tamril-startup-" + std::to_string(getpid())), error);
+        });
+        return folder;
+    }();
+    timeRuns(state, { TAMRIL_TEST_BINARY_DIR "/tamril", "--data-dir", data.string(), "--now", "2026-04-30T09:00+03:30" });
+}
+
+BENCHMARK(BM_MinimalQtWindow)->UseManualTime()->Iterations(1)->Repetitions(21)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TamrilToFirstFrame)->UseManualTime()->Iterations(1)->Repetitions(21)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
+}
+
+BENCHMARK_MAIN();

@@ -1,0 +1,36 @@
+#include "app/RemindersReport.h"
+
+#include "app/MyNotification.h"
+#include "app/TodayReport.h"
+#include "calendar/DateTimePersian.h"
+#include "calendar/Utility.h"
+#include "ui/Application.h"
+
+#include <cstdio>
+
+namespace tamril {
+
+std::string RemindersReport::text(bool latinDigits)
+{
+    MyNotification::initialize().update();
+    auto scheduled = ui::Application::shared().scheduledLocalNotifications();
+    if (scheduled.empty())
+        return std::string(nothingScheduled) + "\n";
+
+    auto shown = [latinDigits](const std::string& text) {
+        return latinDigits ? TodayReport::toLatinDigits(text) : Utility::ConvertToPersian(text);
+    };
+    std::string out;
+    for (const auto& notification : scheduled) {
+        Instant instant { std::chrono::milliseconds(notification.fireDate) };
+        DateTimePersian day(instant);
+        CivilDateTime clock = IranTime::civil(instant);
+        char when[32];
+        std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d:%02d", day.year(), day.month(), day.day(), clock.hour,
+            clock.minute);
+        out += shown(when) + "\t" + shown(notification.alertBody) + "\t" + notification.soundName + "\n";
+    }
+    return out;
+}
+
+}

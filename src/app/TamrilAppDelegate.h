@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ui/Application.h"
+#include "ui/RunLoop.h"
+#include "ui/Window.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace tamril {
+
+// Starts the program and passes the lifecycle on: the database, the reminders, the main screen.
+// It also turns the page over at midnight on Iran's clock, since a desktop program stays open
+// for days.
+class TamrilAppDelegate : public ui::ApplicationDelegate {
+public:
+    TamrilAppDelegate() = default;
+    ~TamrilAppDelegate() override;
+
+    ui::Window* window() const { return m_window.get(); }
+    void setWindow(std::unique_ptr<ui::Window> window) { m_window = std::move(window); }
+
+    bool didFinishLaunching(ui::Application&) override;
+    void willEnterForeground(ui::Application&) override;
+    void didBecomeActive(ui::Application&) override;
+    void didReceiveLocalNotification(ui::Application&, const ui::LocalNotification&) override;
+
+    // The main screen's new day and the reminders rescheduled; the midnight timer calls it.
+    void dayDidChange();
+
+    // Where the scheduled reminders are kept, shared by the window and the background agent.
+    static std::filesystem::path notificationStore();
+    // Gives the application its notification service on that store, unless it has one.
+    static void installNotificationService();
+
+private:
+    void armMidnightTimer();
+
+    std::unique_ptr<ui::Window> m_window;
+    ui::RunLoop::TimerId m_midnightTimer { 0 };
+};
+
+}

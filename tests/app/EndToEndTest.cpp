@@ -1,0 +1,256 @@
+#include "ProgramRun.h"
+
+#include "app/CommandLine.h"
+#include "app/CustomUIImageView.h"
+#include "app/CustomUITabBarController.h"
+#include "app/InterfaceFiles.h"
+#include "app/MainViewController.h"
+#include "app/SearchController.h"
+#include "app/StatusBar.h"
+#include "app/TamrilAppDelegate.h"
+#include "app/TodayReport.h"
+#include "calendar/Clock.h"
+#include "store/MyDB.h"
+#include "store/Paths.h"
+#include "ui/Application.h"
+#include "ui/Clock.h"
+#include "ui/NavigationController.h"
+#include "ui/RunLoop.h"
+#include "ui/SearchBar.h"
+#include "ui/TableView.h"
+#include "ui/Window.h"
+#include "ui/qt/QtHost.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+namespace tamril {
+namespace {
+
+// 1405/2/10, in the morning in Iran.
+constexpr const char* nowText = "2026-04-30T09:00+03:30";
+constexpr const char* city = "شیراز";
+
+std::filesystem::path screenshot(const char* name)
+{
+    return std::filesystem::path(TAMRIL_TEST_BINARY_DIR) / (std::string("e2e-") + name + ".png");
+}
+
+// Lets the real event loop run (frames, animations, timers) until the condition holds.
+bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+// The user at the real window: mouse clicks in its coordinates and keys with their text.
+class User {
+public:
+    explicit User(QWindow& window)
+        : m_window(window)
+    {
+    }
+
+    void click(ui::Point contentPoint)
+    {
+        // The window shows the 20-point status bar above the content.
+        const qreal units = m_window.width() / 320.0;
+        const QPointF position(contentPoint.x * units, (contentPoint.y + 20) * units);
+        QMouseEvent press(QEvent::MouseButtonPress, position, m_window.mapToGlobal(position), Qt::LeftButton,
+            Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&m_window, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, position, m_window.mapToGlobal(position), Qt::LeftButton,
+            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&m_window, &release);
+    }
+
+    // One key press per letter, as a Persian keyboard layout sends them.
+    void type(const QString& text)
+    {
+        for (QChar letter : text) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(letter));
+            QCoreApplication::sendEvent(&m_window, &key);
+        }
+    }
+
+    // What an input method hands over when a word is composed.
+    void commit(const QString& text)
+    {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QCoreApplication::sendEvent(&m_window, &event);
+    }
+
+private:
+    QWindow& m_window;
+};
+
+// The same lines `tamril today` prints, read off the pages the window shows.
+std::string shownPages(MainViewController& main)
+{
+    std::string out;
+    for (const auto& subview : main.scrollView()->subviews()) {
+        auto* page = dynamic_cast<const CustomUIImageView*>(subview.get());
+        if (!page)
+            continue;
+        out += page->nameLabel().text() + "\n";
+        if (!page->ramadanLabel().text().empty())
+            out += page->ramadanLabel().text() + "\n";
+        out += page->dateLabel().text() + "\n";
+        for (int k = 1; k <= CustomUIImageView::timeCount; ++k) {
+            const std::string& time = page->timeLabel(k).text();
+            out += std::string(TodayReport::heading(k)) + ":" + (time.empty() ? "" : " " + time) + "\n";
+        }
+    }
+    return out;
+}
+
+class EndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tamril-e2e-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dataDirectory = pattern;
+        for (const char* name : { "options", "typed", "main" })
+            std::filesystem::remove(screenshot(name));
+    }
+    void TearDown() override
+    {
+        ui::Application::shared().reset();
+        ui::RunLoop::main().reset();
+        MyDB::reset();
+        Paths::setDataDirectory({});
+        Paths::setResourcesDirectory({});
+        Clock::reset();
+        ui::Clock::reset();
+        std::error_code error;
+        std::filesystem::remove_all(dataDirectory, error);
+    }
+
+    std::filesystem::path dataDirectory;
+};
+
+// From an empty data folder: the options screen opens with the search, the user types a city's
+// name in Persian, picks it and taps Done, and the main screen shows its page with today's
+// times, as `tamril today` prints them.
+TEST_F(EndToEndTest, FirstRunPicksACityAndShowsItsTimes)
+{
+    Clock::startAt(*CommandLine::parseInstant(nowText));
+    ui::Clock::setSource([] { return Clock::now().time_since_epoch().count(); });
+    Paths::setDataDirectory(dataDirectory);
+    Paths::setResourcesDirectory(TAMRIL_TEST_RESOURCES_DIR);
+    MyDB::reset();
+    TamrilAppDelegate::installNotificationService();
+
+    int argc = 1;
+    char name[] = "tamril";
+    char* argv[] = { name, nullptr };
+    ui::qt::QtHost host(argc, argv, { 2, true, TAMRIL_TEST_RESOURCES_DIR, [] { return StatusBar::text(); } });
+    auto delegate = loadMainWindow();
+    ui::Window& window = *delegate->window();
+    ui::Application::shared().setDelegate(delegate.get());
+
+    std::string shown;
+    QTimer::singleShot(0, [&] {
+        auto main = [&] { return dynamic_cast<MainViewController*>(window.rootViewController()); };
+        auto search = [&]() -> SearchController* {
+            auto* tabs = main() ? dynamic_cast<CustomUITabBarController*>(main()->modalViewController()) : nullptr;
+            if (!tabs || tabs->viewControllers().empty())
+                return nullptr;
+            auto* list = dynamic_cast<ui::NavigationController*>(tabs->viewControllers().at(0).get());
+            return list ? dynamic_cast<SearchController*>(list->topViewController()) : nullptr;
+        };
+        auto settled = [] { return !ui::RunLoop::main().hasAnimations(); };
+        auto finish = [] { QGuiApplication::quit(); };
+
+        EXPECT_TRUE(waitFor([&] { return search() && search()->searchBar()->isFirstResponder() && settled(); }))
+            << "the options screen did not open with the search";
+        if (!search())
+            return finish();
+        EXPECT_TRUE(host.screenshot(window, screenshot("options"), 2));
+
+        if (QGuiApplication::topLevelWindows().isEmpty()) {
+            ADD_FAILURE() << "no window";
+            return finish();
+        }
+        User user(*QGuiApplication::topLevelWindows().first());
+        const QString typed = QString::fromUtf8(city);
+        user.type(typed.left(2));
+        user.commit(typed.mid(2));
+        EXPECT_TRUE(waitFor([&] { return search()->datasource().size() == 1; }));
+        EXPECT_EQ(search()->searchBar()->text(), city);
+        if (search()->datasource().size() != 1) {
+            ADD_FAILURE() << "the search found " << search()->datasource().size() << " cities";
+            return finish();
+        }
+        const Row& found = search()->datasource()[0];
+        EXPECT_TRUE(found.contains("StateName") && found.at("StateName").starts_with(city));
+        EXPECT_TRUE(waitFor(settled));
+        EXPECT_TRUE(host.screenshot(window, screenshot("typed"), 2));
+
+        ui::TableView& results = *search()->tblResult();
+        ui::Rect row = results.rectForRowAtIndexPath({ 0, 0 });
+        ui::Point origin = results.contentOrigin();
+        user.click(results.convertToWindow({ row.x + row.width / 2 + origin.x, row.y + row.height / 2 + origin.y }));
+        EXPECT_TRUE(waitFor([&] { return !search() && settled(); })) << "picking the city did not close the search";
+
+        auto* tabs = dynamic_cast<CustomUITabBarController*>(main()->modalViewController());
+        if (!tabs) {
+            ADD_FAILURE() << "the options screen went away";
+            return finish();
+        }
+        auto& list = dynamic_cast<ui::NavigationController&>(*tabs->viewControllers().at(0));
+        auto& bar = list.navigationBar();
+        user.click(bar.convertToWindow(bar.rightButtonFrame().center()));
+        EXPECT_TRUE(waitFor([&] { return !main()->modalViewController() && main()->pageCount() == 1 && settled(); }))
+            << "Done did not bring back the main screen";
+        EXPECT_TRUE(host.screenshot(window, screenshot("main"), 2));
+        shown = shownPages(*main());
+        finish();
+    });
+    // Never hang the test run, whatever the window does.
+    QTimer::singleShot(60'000, [] {
+        ADD_FAILURE() << "timed out";
+        QGuiApplication::quit();
+    });
+    EXPECT_EQ(host.run(window), 0);
+    ui::Application::shared().setDelegate(nullptr);
+
+    auto today = test::runTamril({ "today", "--now", nowText, "--data-dir", dataDirectory.string() });
+    ASSERT_EQ(today.exitCode, 0) << today.err;
+    EXPECT_EQ(shown, today.out);
+    EXPECT_NE(shown.find(city), std::string::npos);
+
+    // Done rescheduled the reminders for the city picked.
+    auto reminders = ui::Application::shared().scheduledLocalNotifications();
+    ASSERT_FALSE(reminders.empty());
+    EXPECT_EQ(reminders.front().alertBody, std::string("اذان ظهر به افق ") + city);
+
+    for (const char* name : { "options", "typed", "main" })
+        EXPECT_TRUE(std::filesystem::exists(screenshot(name))) << name;
+}
+
+}
+}

@@ -1,0 +1,230 @@
+#include "FixtureDatabase.h"
+
+#include "app/CustomUITabBarController.h"
+#include "app/InterfaceFiles.h"
+#include "app/MainViewController.h"
+#include "app/TamrilAppDelegate.h"
+#include "calendar/Clock.h"
+#include "calendar/DateTimePersian.h"
+#include "store/MyDB.h"
+#include "ui/AlertView.h"
+#include "ui/Application.h"
+#include "ui/Clock.h"
+#include "ui/Font.h"
+#include "ui/NavigationController.h"
+#include "ui/NotificationService.h"
+#include "ui/RunLoop.h"
+#include "ui/TestDriver.h"
+#include "ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace tamril {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int centre = 10;
+
+class RecordingNotifier : public ui::DesktopNotifier {
+public:
+    void show(const ui::LocalNotification& notification) override { shown.push_back(notification); }
+    std::vector<ui::LocalNotification> shown;
+};
+
+// The delegate made by the main interface file, launched on a window driven headless. Both
+// clocks are the toolkit's manual one, so stepping it moves "today" as well.
+class TamrilAppDelegateTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ui::Application::shared().reset();
+        ui::RunLoop::main().reset();
+        ui::FontMetrics::install(nullptr);
+        ui::Clock::setManual(test::persianMoment(1405, 2, 10, 10).time_since_epoch().count());
+        Clock::set([] { return Instant(std::chrono::milliseconds(ui::Clock::now())); });
+
+        std::vector<test::DayTimes> days;
+        for (int d = 0; d < 12; ++d)
+            days.push_back({ test::dateKey(1405, 2, 10, d), { "04:35", "06:02", "13:05", "19:10", "19:28", "23:58" } });
+        db.addProvinceWithCentre(1, "خراسان رضوی", centre, "مشهد", days);
+        db.select(centre, 1);
+        db.setSettings({ 1, 1, 1, 0, 0 });
+
+        auto& application = ui::Application::shared();
+        application.setNotificationService(std::make_unique<ui::NotificationService>(db.directory() / "notifications"));
+        application.setDesktopNotifier(&notifier);
+        delegate = loadMainWindow();
+        application.setDelegate(delegate.get());
+        driver = std::make_unique<ui::TestDriver>(*delegate->window());
+    }
+    void TearDown() override
+    {
+        driver.reset();
+        ui::Application::shared().reset();
+        delegate.reset();
+        ui::RunLoop::main().reset();
+        ui::Clock::reset();
+        Clock::reset();
+    }
+
+    void launch()
+    {
+        ui::Application::shared().launch();
+        driver->settle();
+    }
+    MainViewController* main() const
+    {
+        return dynamic_cast<MainViewController*>(delegate->window()->rootViewController());
+    }
+    std::string pageDate() const { return main()->datasource().at(0).at("Date"); }
+    std::vector<ui::LocalNotification> scheduled() const
+    {
+        return ui::Application::shared().scheduledLocalNotifications();
+    }
+    std::int64_t at(int day, int hour, int minute) const
+    {
+        return test::persianMoment(1405, 2, day, hour, minute).time_since_epoch().count();
+    }
+    // Goes to the background, lets the clock run without ticking (the machine asleep, say), and
+    // comes back.
+    void awayFor(std::chrono::milliseconds time)
+    {
+        ui::Application::shared().enterBackground();
+        ui::Clock::advance(time.count());
+        ui::Application::shared().enterForeground();
+        driver->settle();
+    }
+
+    test::FixtureDatabase db;
+    RecordingNotifier notifier;
+    std::unique_ptr<TamrilAppDelegate> delegate;
+    std::unique_ptr<ui::TestDriver> driver;
+};
+
+// First run: the shipped copy is put in place before the reminders are rescheduled, so they
+// already follow the shipped selection; then the main screen is the visible root.
+TEST_F(TamrilAppDelegateTest, LaunchPutsTheDatabaseInPlaceThenReschedulesThenShowsTheMainScreen)
+{
+    std::filesystem::rename(db.databasePath(), db.resourcesDirectory() / "Icons");
+    MyDB::reset();
+    launch();
+
+    EXPECT_TRUE(std::filesystem::exists(db.databasePath()));
+    auto reminders = scheduled();
+    ASSERT_EQ(reminders.size(), 17u); // today's dawn has passed at ten
+    EXPECT_EQ(reminders.front().fireDate, at(10, 13, 5));
+    EXPECT_EQ(reminders.back().fireDate, at(15, 19, 28));
+
+    ASSERT_NE(main(), nullptr);
+    EXPECT_EQ(main()->nibName(), "MainViewController");
+    EXPECT_TRUE(delegate->window()->isVisible());
+    EXPECT_EQ(ui::Application::shared().keyWindow(), delegate->window());
+    EXPECT_EQ(ui::Application::shared().state(), ui::ApplicationState::Active);
+    EXPECT_EQ(main()->pageCount(), 1);
+    EXPECT_EQ(pageDate(), "14050210");
+}
+
+// Returning on the same day reschedules the reminders and leaves the pages as they are.
+TEST_F(TamrilAppDelegateTest, ForegroundOnTheSameDay)
+{
+    launch();
+    db.setSettings({ 0, 0, 1, 0, 0 });
+    db.execute("UPDATE tStates SET Name = 'نام تازه' WHERE StateID = 10");
+    awayFor(2h);
+
+    EXPECT_EQ(scheduled().size(), 6u);
+    EXPECT_EQ(main()->datasource().at(0).at("Name"), "مشهد");
+}
+
+// Returning on a later day: rescheduled from the new day, then the pages rebuilt for it.
+TEST_F(TamrilAppDelegateTest, ForegroundOnANewDay)
+{
+    launch();
+    db.execute("UPDATE tStates SET Name = 'نام تازه' WHERE StateID = 10");
+    awayFor(24h);
+
+    auto reminders = scheduled();
+    ASSERT_FALSE(reminders.empty());
+    EXPECT_EQ(reminders.front().fireDate, at(11, 13, 5));
+    EXPECT_EQ(reminders.back().fireDate, at(16, 19, 28));
+    EXPECT_EQ(pageDate(), "14050211");
+    EXPECT_EQ(main()->datasource().at(0).at("Name"), "نام تازه");
+}
+
+// The options screen is presented over the main screen, which stays the root: after it was
+// used and closed, a new day is still noticed.
+TEST_F(TamrilAppDelegateTest, ForegroundOnANewDayAfterTheOptionsScreen)
+{
+    launch();
+    main()->showSelector();
+    driver->settle();
+    auto* tabs = dynamic_cast<CustomUITabBarController*>(main()->modalViewController());
+    ASSERT_NE(tabs, nullptr);
+    auto& list = dynamic_cast<ui::NavigationController&>(*tabs->viewControllers().at(0));
+    auto& bar = list.navigationBar();
+    driver->tap(bar.convertToWindow(bar.rightButtonFrame().center()));
+    driver->settle();
+    ASSERT_EQ(main()->modalViewController(), nullptr);
+
+    awayFor(24h);
+    EXPECT_NE(main(), nullptr);
+    EXPECT_EQ(pageDate(), "14050211");
+    EXPECT_EQ(scheduled().front().fireDate, at(11, 13, 5));
+}
+
+// A reminder that falls due while the window is active is an alert with its text, no title and
+// "Ok"; the button only closes it. In the background it goes to the desktop instead.
+TEST_F(TamrilAppDelegateTest, ArrivingReminderShowsAnAlert)
+{
+    launch();
+    driver->step(at(10, 13, 5) - ui::Clock::now());
+    ui::Application::shared().deliverDueNotifications();
+
+    ui::AlertView* alert = delegate->window()->visibleAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->title(), "");
+    EXPECT_EQ(alert->message(), "اذان ظهر به افق مشهد");
+    EXPECT_EQ(alert->cancelButtonTitle(), "Ok");
+    EXPECT_TRUE(notifier.shown.empty());
+    EXPECT_EQ(scheduled().size(), 16u);
+
+    driver->tap(alert->convertToWindow(alert->buttonFrame().center()));
+    driver->settle();
+    EXPECT_EQ(delegate->window()->visibleAlert(), nullptr);
+    EXPECT_EQ(scheduled().size(), 16u);
+
+    ui::Application::shared().enterBackground();
+    ui::Clock::advance(at(10, 19, 28) - ui::Clock::now());
+    ui::Application::shared().deliverDueNotifications();
+    ASSERT_EQ(notifier.shown.size(), 1u);
+    EXPECT_EQ(notifier.shown[0].alertBody, "اذان مغرب به افق مشهد");
+    EXPECT_EQ(delegate->window()->visibleAlert(), nullptr);
+}
+
+// Left open past midnight, the main screen turns to the new day and the reminders reach one
+// day further, every night.
+TEST_F(TamrilAppDelegateTest, MidnightTurnsThePageAndReschedules)
+{
+    launch();
+    driver->step(at(10, 23, 59) - ui::Clock::now());
+    EXPECT_EQ(pageDate(), "14050210");
+    EXPECT_EQ(scheduled().back().fireDate, at(15, 19, 28));
+
+    driver->step(60'000);
+    EXPECT_EQ(main()->today().day(), 11);
+    EXPECT_EQ(pageDate(), "14050211");
+    EXPECT_EQ(scheduled().size(), 18u);
+    EXPECT_EQ(scheduled().back().fireDate, at(16, 19, 28));
+
+    driver->step(24 * 3600'000);
+    EXPECT_EQ(pageDate(), "14050212");
+    EXPECT_EQ(scheduled().back().fireDate, at(17, 19, 28));
+}
+
+}
+}
