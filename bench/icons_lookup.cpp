@@ -54,6 +54,24 @@ void ReadTheSettingsRow(benchmark::State& state)
 }
 BENCHMARK(ReadTheSettingsRow)->Unit(benchmark::kMicrosecond);
 
+// The floor: opening and closing the file around a statement that reads no schema and no page.
+void OpenAndCloseOnly(benchmark::State& state)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "tamril-bench-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+        state.SkipWithError("no temporary directory");
+        return;
+    }
+    {
+        tamril::MyDB db(pattern, TAMRIL_TEST_RESOURCES_DIR);
+        for (auto _ : state)
+            benchmark::DoNotOptimize(db.Execute("SELECT 1"));
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(pattern, ec);
+}
+BENCHMARK(OpenAndCloseOnly)->Unit(benchmark::kMicrosecond);
+
 }
 
 BENCHMARK_MAIN();

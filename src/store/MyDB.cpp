@@ -26,6 +26,18 @@ constexpr int busyTimeoutMs = 2000;
 // to a different database put in place under the same name.
 constexpr const char* companionSuffixes[] = { "-journal", "-wal", "-shm" };
 
+// SQLite's memory accounting takes a global lock around every one of the few hundred
+// allocations a statement makes on a fresh connection; nothing here reads those statistics.
+// It must be set before anything else in the process starts SQLite.
+void configureSqliteOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        sqlite3_initialize();
+    });
+}
+
 std::mutex& instanceMutex()
 {
     static std::mutex mutex;
@@ -140,6 +152,7 @@ MyDB::MyDB(std::filesystem::path documentsDirectory, std::filesystem::path resou
     , m_dbPath(documentsDirectory / m_fileName)
     , m_resourcesDirectory(std::move(resourcesDirectory))
 {
+    configureSqliteOnce();
     putWorkingCopyInPlace();
 }
 
@@ -243,9 +256,13 @@ int MyDB::loadDB()
         m_database = nullptr;
     }
     // Never SQLITE_OPEN_CREATE: a missing working copy must not turn into an empty database.
-    int rc = sqlite3_open_v2(m_dbPath.c_str(), &m_database, SQLITE_OPEN_READWRITE, nullptr);
-    if (m_database)
+    // No mutex: a connection lives within one call on one thread.
+    int rc = sqlite3_open_v2(m_dbPath.c_str(), &m_database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (m_database) {
         sqlite3_busy_timeout(m_database, busyTimeoutMs);
+        // Only a WAL is checkpointed on close, and this file never is one; the check costs a stat.
+        sqlite3_db_config(m_database, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    }
     return rc;
 }
 

@@ -13,18 +13,18 @@ namespace {
 
 // Date has INTEGER affinity, so the text keys in the statements' comparisons and the bare integer
 // of an offset row all compare as numbers. tTimes is keyed by (StateID, Date) without a rowid: the
-// key is the only index a day's lookup needs. Each day row names the calendar's next day in
-// NextDate, so the view finds T7 and T8 with one more key lookup and no date arithmetic in SQL,
-// and they come out empty past the last covered day.
+// key (NOT NULL by being that key) is the only index a day's lookup needs. Every statement opens
+// the file and parses this whole schema afresh, so it holds nothing a statement doesn't need: each
+// day row carries the next day's T1 and T2 as T7 and T8 (empty past the last covered day), which
+// leaves vTimes a bare projection instead of a self-join to plan on every lookup; tSelectedStates
+// is keyed by the city itself (one row per city) instead of a separate index; and the one
+// statement that matches cities by province reads tStates' single page whole.
 constexpr const char* schemaText = R"SQL(
 CREATE TABLE tStates(StateID INTEGER PRIMARY KEY, Name TEXT NOT NULL, ParentID INTEGER, IsCenter INTEGER NOT NULL DEFAULT 0);
-CREATE INDEX tStatesParentID ON tStates(ParentID);
-CREATE TABLE tSelectedStates(StateID INTEGER, Ordering INTEGER);
-CREATE INDEX tSelectedStatesStateID ON tSelectedStates(StateID);
-CREATE TABLE tTimes(StateID INTEGER NOT NULL, Date INTEGER NOT NULL, T1 TEXT, T2 TEXT, T3 TEXT, T4 TEXT, T5 TEXT, T6 TEXT, NextDate INTEGER, PRIMARY KEY(StateID, Date)) WITHOUT ROWID;
+CREATE TABLE tSelectedStates(StateID INTEGER PRIMARY KEY, Ordering INTEGER);
+CREATE TABLE tTimes(StateID INTEGER, Date INTEGER, T1 TEXT, T2 TEXT, T3 TEXT, T4 TEXT, T5 TEXT, T6 TEXT, T7 TEXT, T8 TEXT, PRIMARY KEY(StateID, Date)) WITHOUT ROWID;
 CREATE TABLE tSetting(Item0 INTEGER, Item1 INTEGER, Item2 INTEGER, Item3 INTEGER, Item4 INTEGER);
-CREATE VIEW vTimes AS SELECT d.StateID AS StateID, d.Date AS Date, d.T1 AS T1, d.T2 AS T2, d.T3 AS T3, d.T4 AS T4, d.T5 AS T5, d.T6 AS T6, COALESCE(n.T1, '') AS T7, COALESCE(n.T2, '') AS T8
-  FROM tTimes AS d LEFT JOIN tTimes AS n ON n.StateID = d.StateID AND n.Date = d.NextDate;
+CREATE VIEW vTimes AS SELECT * FROM tTimes;
 INSERT INTO tSetting(Item0, Item1, Item2, Item3, Item4) VALUES(1, 1, 1, 0, 0);
 )SQL";
 
@@ -188,14 +188,19 @@ bool IconsWriter::write(const std::vector<Centre>& centres, const std::vector<st
             db.step();
         }
 
-        db.prepare("INSERT INTO tTimes(StateID, Date, T1, T2, T3, T4, T5, T6, NextDate) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        db.prepare("INSERT INTO tTimes(StateID, Date, T1, T2, T3, T4, T5, T6, T7, T8) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        const std::string none;
         for (std::size_t i : order) {
-            for (const DayTimes& day : days[i]) {
+            const std::vector<DayTimes>& rows = days[i];
+            for (std::size_t k = 0; k < rows.size(); ++k) {
+                const DayTimes& day = rows[k];
+                const DayTimes* next = k + 1 < rows.size() && rows[k + 1].date == day.nextDate ? &rows[k + 1] : nullptr;
                 db.bind(1, centres[i].centreId);
                 db.bind(2, day.date);
                 for (int slot = 0; slot < 6; ++slot)
                     db.bind(3 + slot, day.times[static_cast<std::size_t>(slot)]);
-                db.bind(9, day.nextDate);
+                db.bind(9, next ? next->times[0] : none);
+                db.bind(10, next ? next->times[1] : none);
                 db.step();
             }
         }
