@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,37 +19,53 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs the program to its end; false when it did not exit with 0.
-bool run(const std::vector<std::string>& arguments)
+// Runs the program to its end and returns the instant of its first frame, which it prints on the
+// monotonic clock; nothing when it failed. What a program does after that frame, exiting included,
+// is not counted.
+std::optional<std::chrono::steady_clock::time_point> run(const std::vector<std::string>& arguments)
 {
     std::vector<char*> argv;
     std::vector<std::string> copies(arguments);
     for (auto& argument : copies)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
+    int out[2];
+    if (pipe(out) != 0)
+        return std::nullopt;
     pid_t child = fork();
     if (child == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
         std::freopen("/dev/null", "w", stderr);
-        std::freopen("/dev/null", "w", stdout);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         setenv("TAMRIL_EXIT_AFTER_FIRST_FRAME", "1", 1);
         execv(argv[0], argv.data());
         _exit(127);
     }
+    close(out[1]);
+    std::string printed;
+    char buffer[64];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        printed.append(buffer, static_cast<size_t>(n));
+    close(out[0]);
     int status = 0;
     waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || printed.empty())
+        return std::nullopt;
+    return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(std::stoll(printed)));
 }
 
 void timeRuns(benchmark::State& state, const std::vector<std::string>& arguments)
 {
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        if (!run(arguments)) {
+        auto firstFrame = run(arguments);
+        if (!firstFrame) {
             state.SkipWithError("the program failed");
             return;
         }
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(std::chrono::duration<double>(*firstFrame - start).count());
     }
 }
 

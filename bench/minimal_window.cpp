@@ -1,9 +1,13 @@
 // The yardstick of the start-up benchmark: the least a Qt program does to open a window of the
-// program's size and paint it once; it exits after that first paint.
+// program's size and paint it once; it prints the instant of that first paint (the monotonic
+// clock, in nanoseconds) and exits.
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QRasterWindow>
+
+#include <chrono>
+#include <cstdio>
 
 namespace {
 
@@ -16,6 +20,8 @@ protected:
         painter.setPen(Qt::white);
         painter.drawText(QRect(QPoint(0, 0), size()), Qt::AlignCenter, QStringLiteral("تمریل"));
         painter.end();
+        std::printf("%lld\n", static_cast<long long>(std::chrono::steady_clock::now().time_since_epoch().count()));
+        std::fflush(stdout);
         QCoreApplication::exit(0);
     }
 };

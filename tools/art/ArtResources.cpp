@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QImageWriter>
 #include <QSaveFile>
 
 #include <cstdio>
@@ -16,12 +17,15 @@ namespace {
 
 std::string png(int scale)
 {
-    // The picture is opaque; an RGB file is smaller and decodes the same.
+    // Opaque, so RGB; stored without compression, since the window decodes it at every start
+    // and inflating costs more there than the larger file does.
     QImage image = MainViewArt::render(scale).convertToFormat(QImage::Format_RGB32);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    QImageWriter writer(&buffer, "png");
+    writer.setQuality(100);
+    writer.write(image);
     return bytes.toStdString();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ui/Font.h"
+#include <string>
+#include <unordered_map>
 
 namespace tamril::ui::qt {
 
@@ -15,6 +17,8 @@ public:
 
 private:
     float m_scale { 1 };
+    // Labels measure their text at every repaint, and measuring means shaping.
+    mutable std::unordered_map<std::string, float> m_widths;
 };
 
 }

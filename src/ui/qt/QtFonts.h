@@ -14,6 +14,10 @@ public:
     // "Helvetica" is Noto Sans falling back to Noto Sans Arabic UI for Persian; a name with
     // "Bold" in it is the bold face. The pixel size is the point size times the scale.
     static QFont font(const Font& font, float scale);
+    // The font to draw or measure the text with. Text that one face covers whole gets that face
+    // alone (Noto Sans Arabic UI for Persian, which has its digits, spaces and colons too), so a
+    // size loads one font engine where the pair would load Noto Sans for Persian as well.
+    static QFont font(const Font& font, float scale, const QString& text);
 };
 
 }

@@ -87,7 +87,10 @@ QtHost::~QtHost()
 int QtHost::run(Window& window)
 {
     QtWindow qtWindow(window, *m_impl->screen, m_impl->scale);
-    QtRunLoop loop([&qtWindow] { qtWindow.update(); });
+    QtRunLoop loop([&qtWindow] { qtWindow.update(); }, QtRunLoop::Watching::Later);
+    // Once the first frame is on screen, from the event loop: the frame never waits for it.
+    QObject::connect(&qtWindow, &QtWindow::framePainted, &loop, &QtRunLoop::startWatching,
+        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
     QObject::connect(m_impl->application.get(), &QGuiApplication::aboutToQuit, &qtWindow,
         [&qtWindow] { qtWindow.terminateApplication(); });
     qtWindow.show();

@@ -1,5 +1,6 @@
 #include "ui/qt/QtImageCache.h"
 
+#include <QImageReader>
 #include <cstdio>
 
 namespace tamril::ui::qt {
@@ -25,6 +26,19 @@ std::filesystem::path highResolutionName(const std::filesystem::path& name)
     return stem.string() + "@2x" + (extension.empty() ? std::string(".png") : extension.string());
 }
 
+QImage load(const std::filesystem::path& file)
+{
+    const QString path = QString::fromStdString(file.string());
+    if (file.extension() == ".png") {
+        // Naming the format spares the reader loading every image plugin to ask it about the file.
+        QImageReader reader(path, "png");
+        reader.setAutoDetectImageFormat(false);
+        if (QImage image = reader.read(); !image.isNull())
+            return image;
+    }
+    return QImage(path);
+}
+
 }
 
 QtImageCache::QtImageCache(std::filesystem::path resourcesDirectory)
@@ -48,7 +62,7 @@ const QImage& QtImageCache::source(const std::string& name, bool highResolution)
             candidates.emplace_back(name + ".png");
         for (const auto& candidate : candidates) {
             const auto file = m_resources / candidate;
-            if (std::filesystem::exists(file) && image.load(QString::fromStdString(file.string())))
+            if (std::filesystem::exists(file) && !(image = load(file)).isNull())
                 break;
         }
     }

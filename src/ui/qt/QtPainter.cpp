@@ -168,7 +168,7 @@ void QtPainter::drawText(const Rect& rect, std::string_view text, const Font& fo
     option.setWrapMode(QTextOption::NoWrap);
     const QRectF r(rect.x * m_scale, rect.y * m_scale, rect.width * m_scale, rect.height * m_scale);
     m_painter.save();
-    m_painter.setFont(QtFonts::font(font, m_scale));
+    m_painter.setFont(QtFonts::font(font, m_scale, string));
     if (!shadow.color.isClear()) {
         m_painter.setPen(toQColor(shadow.color));
         m_painter.drawText(r.translated(shadow.offset.width * m_scale, shadow.offset.height * m_scale), string, option);
@@ -187,7 +187,7 @@ void QtPainter::drawWrappedText(const Rect& rect, std::string_view text, const F
     QTextOption option = textOption(string, alignment, Qt::AlignTop);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     m_painter.save();
-    m_painter.setFont(QtFonts::font(font, m_scale));
+    m_painter.setFont(QtFonts::font(font, m_scale, string));
     m_painter.setPen(toQColor(color));
     m_painter.drawText(QRectF(rect.x * m_scale, rect.y * m_scale, rect.width * m_scale, rect.height * m_scale), string, option);
     m_painter.restore();

@@ -24,7 +24,7 @@ int delayUntil(std::int64_t instant)
 
 }
 
-QtRunLoop::QtRunLoop(std::function<void()> repaint)
+QtRunLoop::QtRunLoop(std::function<void()> repaint, Watching watching)
     : m_repaint(std::move(repaint))
 {
     for (QTimer* timer : { &m_wakeTimer, &m_frameTimer, &m_notificationTimer, &m_storeChanged }) {
@@ -46,15 +46,14 @@ QtRunLoop::QtRunLoop(std::function<void()> repaint)
     // The store is replaced by a rename, so its folder is watched as well as the file.
     connect(&m_storeWatcher, &QFileSystemWatcher::fileChanged, this, [this] { m_storeChanged.start(0); });
     connect(&m_storeWatcher, &QFileSystemWatcher::directoryChanged, this, [this] { m_storeChanged.start(0); });
-    // Monotonic timers stand still while the machine sleeps; re-arm them when it wakes.
-    QDBusConnection::systemBus().connect(QStringLiteral("org.freedesktop.login1"),
-        QStringLiteral("/org/freedesktop/login1"), QStringLiteral("org.freedesktop.login1.Manager"),
-        QStringLiteral("PrepareForSleep"), this, SLOT(prepareForSleep(bool)));
-
     RunLoop::main().setWakeUp([this] {
         if (!m_servicing && !m_wakeTimer.isActive())
             m_wakeTimer.start(0);
     });
+    if (watching == Watching::Now) {
+        m_watching = true;
+        watchSleep();
+    }
 }
 
 QtRunLoop::~QtRunLoop()
@@ -66,6 +65,23 @@ void QtRunLoop::service()
 {
     serviceFrame();
     armNotificationTimer();
+}
+
+void QtRunLoop::startWatching()
+{
+    if (m_watching)
+        return;
+    m_watching = true;
+    watchSleep();
+    armNotificationTimer();
+}
+
+void QtRunLoop::watchSleep()
+{
+    // Monotonic timers stand still while the machine sleeps; re-arm them when it wakes.
+    QDBusConnection::systemBus().connect(QStringLiteral("org.freedesktop.login1"),
+        QStringLiteral("/org/freedesktop/login1"), QStringLiteral("org.freedesktop.login1.Manager"),
+        QStringLiteral("PrepareForSleep"), this, SLOT(prepareForSleep(bool)));
 }
 
 void QtRunLoop::prepareForSleep(bool sleeping)
@@ -123,7 +139,7 @@ void QtRunLoop::armNotificationTimer()
 void QtRunLoop::watchStore()
 {
     const NotificationService* service = Application::shared().notificationService();
-    if (!service)
+    if (!service || !m_watching)
         return;
     const std::filesystem::path& file = service->storeFile();
     std::error_code error;

@@ -13,12 +13,19 @@ namespace tamril::ui::qt {
 class QtRunLoop final : public QObject {
     Q_OBJECT
 public:
+    // When the loop starts watching the store for other processes' changes and the machine for
+    // its sleep: a window's first frame needs neither, and an inotify watch and the system bus
+    // both cost milliseconds.
+    enum class Watching { Now, Later };
+
     // `repaint` asks the window for a paint; the agent has none.
-    explicit QtRunLoop(std::function<void()> repaint = {});
+    explicit QtRunLoop(std::function<void()> repaint = {}, Watching watching = Watching::Now);
     ~QtRunLoop() override;
 
     // Runs what is due now and arms the timers for what comes next.
     void service();
+    // Watching::Later ends here; whatever changed in the store before is read again.
+    void startWatching();
 
 private slots:
     void prepareForSleep(bool sleeping);
@@ -27,6 +34,7 @@ private:
     void serviceFrame();
     void armFrameTimer();
     void armNotificationTimer();
+    void watchSleep();
     void watchStore();
 
     std::function<void()> m_repaint;
@@ -36,6 +44,7 @@ private:
     QTimer m_storeChanged;
     QFileSystemWatcher m_storeWatcher;
     bool m_servicing { false };
+    bool m_watching { false };
     // Every change of the store is noticed once its folder exists and is watched.
     bool m_storeWatched { false };
 };

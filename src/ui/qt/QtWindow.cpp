@@ -15,7 +15,9 @@
 #include <QPainter>
 #include <QTouchEvent>
 #include <QWheelEvent>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace tamril::ui::qt {
@@ -84,9 +86,15 @@ void QtWindow::paintEvent(QPaintEvent*)
     // Whatever painting itself asked for is already on screen.
     RunLoop::main().clearNeedsDisplay();
     updateInputMethod();
-    // The start-up benchmark times the program to its first frame with the launched content.
-    if (m_launched && qEnvironmentVariableIsSet("TAMRIL_EXIT_AFTER_FIRST_FRAME"))
+    if (m_launched)
+        emit framePainted();
+    // The start-up benchmark times the program to its first frame with the launched content: the
+    // instant on the monotonic clock goes to standard output, and the program ends.
+    if (m_launched && qEnvironmentVariableIsSet("TAMRIL_EXIT_AFTER_FIRST_FRAME")) {
+        std::printf("%lld\n", static_cast<long long>(std::chrono::steady_clock::now().time_since_epoch().count()));
+        std::fflush(stdout);
         QCoreApplication::exit(0);
+    }
     if (m_screen.showsTime()) {
         constexpr std::int64_t minute = 60'000;
         m_minuteTimer.start(static_cast<int>(minute - Clock::now() % minute) + 1);

@@ -32,6 +32,10 @@ public:
     // The end of the program's life: closing the window or quitting; told once.
     void terminateApplication();
 
+signals:
+    // After each paint of the launched application's content.
+    void framePainted();
+
 protected:
     void paintEvent(QPaintEvent*) override;
     void exposeEvent(QExposeEvent*) override;
