@@ -132,17 +132,23 @@ protected:
 TEST_F(AgentTest, DeliversEachReminderOnceAtItsInstant)
 {
     ui::NotificationService window(store());
-    window.schedule(reminder(nowMs() + 1000, "اذان ظهر به افق تهران"));
+    const std::int64_t due = nowMs() + 1000;
+    window.schedule(reminder(due, "اذان ظهر به افق تهران"));
     window.schedule(reminder(nowMs() + 3'600'000, "اذان مغرب به افق تهران"));
 
     Agent agent(dataDirectory);
     std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(window.scheduled().size(), 2u) << "taken before its instant";
+    // Judged only while it is really still early: a loaded machine may take longer to get here.
+    auto scheduled = window.scheduled();
+    if (nowMs() < due) {
+        EXPECT_EQ(scheduled.size(), 2u) << "taken before its instant";
+    }
 
     EXPECT_TRUE(eventually([&] { return window.scheduled().size() == 1; })) << agent.log();
     EXPECT_EQ(window.scheduled().at(0).alertBody, "اذان مغرب به افق تهران");
     EXPECT_TRUE(window.takeDue(nowMs()).empty());
-    EXPECT_NE(agent.log().find("no session bus"), std::string::npos) << agent.log();
+    // The agent takes the reminder out of the store first and then shows it.
+    EXPECT_TRUE(eventually([&] { return agent.log().find("no session bus") != std::string::npos; })) << agent.log();
 
     window.schedule(reminder(nowMs() + 500, "تا اذان صبح تنها ١٠ دقیفه زمان باقیست"));
     EXPECT_TRUE(eventually([&] { return window.scheduled().size() == 1; })) << agent.log();
