@@ -5,11 +5,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace {
 
-void LookUpADay(benchmark::State& state)
+// Runs `body` on a working copy of the generated database in a folder of its own.
+void onWorkingCopy(benchmark::State& state, const std::function<void(tamril::MyDB&)>& body)
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "tamril-bench-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) {
@@ -18,6 +20,15 @@ void LookUpADay(benchmark::State& state)
     }
     {
         tamril::MyDB db(pattern, TAMRIL_TEST_RESOURCES_DIR);
+        body(db);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(pattern, ec);
+}
+
+void LookUpADay(benchmark::State& state)
+{
+    onWorkingCopy(state, [&](tamril::MyDB& db) {
         db.ExecuteNonQuery("INSERT INTO tSelectedStates(StateID, Ordering)VALUES(39, 1)");
         const std::string lookup = "SELECT Name, vTimes.* FROM vTimes INNER JOIN tStates ON vTimes.StateID = "
                                    "tStates.StateID INNER JOIN tSelectedStates ON tSelectedStates.StateID = "
@@ -30,45 +41,27 @@ void LookUpADay(benchmark::State& state)
             }
             benchmark::DoNotOptimize(rows);
         }
-    }
-    std::error_code ec;
-    std::filesystem::remove_all(pattern, ec);
+    });
 }
 BENCHMARK(LookUpADay)->Unit(benchmark::kMicrosecond);
 
 // For comparison: the cheapest statement the program issues, through the same open and close.
 void ReadTheSettingsRow(benchmark::State& state)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tamril-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) {
-        state.SkipWithError("no temporary directory");
-        return;
-    }
-    {
-        tamril::MyDB db(pattern, TAMRIL_TEST_RESOURCES_DIR);
+    onWorkingCopy(state, [&](tamril::MyDB& db) {
         for (auto _ : state)
             benchmark::DoNotOptimize(db.Execute("SELECT * FROM tSetting"));
-    }
-    std::error_code ec;
-    std::filesystem::remove_all(pattern, ec);
+    });
 }
 BENCHMARK(ReadTheSettingsRow)->Unit(benchmark::kMicrosecond);
 
 // The floor: opening and closing the file around a statement that reads no schema and no page.
 void OpenAndCloseOnly(benchmark::State& state)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tamril-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) {
-        state.SkipWithError("no temporary directory");
-        return;
-    }
-    {
-        tamril::MyDB db(pattern, TAMRIL_TEST_RESOURCES_DIR);
+    onWorkingCopy(state, [&](tamril::MyDB& db) {
         for (auto _ : state)
             benchmark::DoNotOptimize(db.Execute("SELECT 1"));
-    }
-    std::error_code ec;
-    std::filesystem::remove_all(pattern, ec);
+    });
 }
 BENCHMARK(OpenAndCloseOnly)->Unit(benchmark::kMicrosecond);
 

@@ -83,15 +83,15 @@ DateTimePersian::DateTimePersian(Instant moment)
 
 DateTimePersian DateTimePersian::fromGregorian(const CivilDate& gregorian)
 {
-    return DateTimePersian(PersianCalendar::toPersian(gregorian), 0);
+    return DateTimePersian(PersianCalendar::toPersian(gregorian));
 }
 
 DateTimePersian DateTimePersian::fromPersian(const CivilDate& persian)
 {
-    return DateTimePersian(persian, 0);
+    return DateTimePersian(persian);
 }
 
-DateTimePersian::DateTimePersian(const CivilDate& persian, int)
+DateTimePersian::DateTimePersian(const CivilDate& persian)
     : m_year(persian.year)
     , m_month(persian.month)
     , m_day(persian.day)

@@ -40,7 +40,7 @@ public:
     static const char* monthName(int month);
 
 private:
-    DateTimePersian(const CivilDate& persian, int);
+    explicit DateTimePersian(const CivilDate& persian);
 
     int m_year { 0 };
     int m_month { 0 };

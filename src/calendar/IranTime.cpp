@@ -40,12 +40,17 @@ ZoneState& state()
     return zoneState;
 }
 
+std::unique_ptr<icu::TimeZone> fallbackZone()
+{
+    return std::make_unique<icu::SimpleTimeZone>(fallbackOffsetMs, icu::UnicodeString(u"UTC+03:30"));
+}
+
 std::unique_ptr<icu::TimeZone> makeZone(const std::string& zoneId)
 {
     std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zoneId)));
     if (!zone || *zone == icu::TimeZone::getUnknown()) {
         std::fprintf(stderr, "tamril: unknown time zone %s, using UTC+03:30\n", zoneId.c_str());
-        zone = std::make_unique<icu::SimpleTimeZone>(fallbackOffsetMs, icu::UnicodeString(u"UTC+03:30"));
+        return fallbackZone();
     }
     return zone;
 }
@@ -59,8 +64,7 @@ icu::Calendar& calendar(ZoneState& s)
         if (U_FAILURE(status)) {
             std::fprintf(stderr, "tamril: no Gregorian calendar: %s\n", u_errorName(status));
             status = U_ZERO_ERROR;
-            gregorian = std::make_unique<icu::GregorianCalendar>(
-                new icu::SimpleTimeZone(fallbackOffsetMs, icu::UnicodeString(u"UTC+03:30")), status);
+            gregorian = std::make_unique<icu::GregorianCalendar>(fallbackZone().release(), status);
         }
         s.calendar = std::move(gregorian);
         s.zoneIdOfCalendar = s.zoneId;
@@ -70,7 +74,8 @@ icu::Calendar& calendar(ZoneState& s)
 
 }
 
-const std::string& IranTime::timeZone()
+// A copy: a reference would outlive the lock that guards it.
+std::string IranTime::timeZone()
 {
     auto& s = state();
     std::lock_guard lock(s.mutex);

@@ -25,7 +25,7 @@ struct CivilDateTime {
 // environment variable TAMRIL_TIME_ZONE or setTimeZone says otherwise.
 class IranTime {
 public:
-    static const std::string& timeZone();
+    static std::string timeZone();
     static void setTimeZone(std::string zoneId);
 
     // Gregorian date and time of day of an instant on Iran's clock.

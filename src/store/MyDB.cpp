@@ -78,10 +78,10 @@ void setAside(const std::filesystem::path& path)
     std::string suffix = ".broken-" + timestamp();
     for (int n = 1; fileExists(withSuffix(path, suffix)); ++n)
         suffix = ".broken-" + timestamp() + "-" + std::to_string(n);
-    for (std::string companion : { "", "-journal", "-wal", "-shm" }) {
+    const auto move = [&](const std::string& companion) {
         auto from = withSuffix(path, companion);
         if (!fileExists(from))
-            continue;
+            return;
         auto to = withSuffix(path, suffix + companion);
         std::error_code error;
         std::filesystem::rename(from, to, error);
@@ -89,7 +89,10 @@ void setAside(const std::filesystem::path& path)
             std::fprintf(stderr, "MyDB: could not set %s aside: %s\n", from.c_str(), error.message().c_str());
         else
             std::fprintf(stderr, "MyDB: set %s aside as %s\n", from.c_str(), to.c_str());
-    }
+    };
+    move("");
+    for (const char* companion : companionSuffixes)
+        move(companion);
 }
 
 bool copyBytes(int from, int to)

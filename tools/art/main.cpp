@@ -1,4 +1,5 @@
-// Draws the page background and synthesises the reminder sounds into the folder given.
+// Draws the page background and the program's icon and synthesises the reminder sounds into the
+// folder given.
 #include "tools/art/AppIcon.h"
 #include "tools/art/ArtResources.h"
 #include "tools/art/FontFiles.h"

@@ -87,8 +87,7 @@ public:
     }
     bool close()
     {
-        sqlite3_finalize(m_statement);
-        m_statement = nullptr;
+        finalize();
         if (sqlite3_close(m_db) != SQLITE_OK && ok())
             m_error = "cannot close the database";
         m_db = nullptr;

@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QUrl>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace tamril::ui::qt {
@@ -43,7 +44,6 @@ bool openURL(const std::string& address)
 }
 
 struct QtHost::Impl {
-    HostOptions options;
     std::unique_ptr<QGuiApplication> application;
     float scale { 1 };
     std::unique_ptr<QtFontMetrics> metrics;
@@ -58,18 +58,17 @@ QtHost::QtHost(int& argc, char** argv, HostOptions options)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     if (options.resourcesDirectory.empty())
         options.resourcesDirectory = TAMRIL_BUILD_RESOURCES_DIR;
-    m_impl->options = std::move(options);
     m_impl->application = std::make_unique<QGuiApplication>(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("tamril"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("تمریل"));
     QGuiApplication::setDesktopFileName(QStringLiteral("tamril"));
 
     QtFonts::registerFonts();
-    m_impl->scale = m_impl->options.scale > 0 ? m_impl->options.scale : screenScale();
+    m_impl->scale = options.scale > 0 ? options.scale : screenScale();
     m_impl->metrics = std::make_unique<QtFontMetrics>(m_impl->scale);
     FontMetrics::install(m_impl->metrics.get());
-    m_impl->notifier = std::make_unique<QtDesktopNotifier>(m_impl->options.resourcesDirectory);
-    m_impl->screen = std::make_unique<QtScreen>(m_impl->options.resourcesDirectory, m_impl->options.statusBarText);
+    m_impl->notifier = std::make_unique<QtDesktopNotifier>(options.resourcesDirectory);
+    m_impl->screen = std::make_unique<QtScreen>(options.resourcesDirectory, std::move(options.statusBarText));
 
     auto& application = Application::shared();
     application.setDesktopNotifier(m_impl->notifier.get());

@@ -30,6 +30,11 @@ QtPainter::QtPainter(QPainter& painter, float scale, QtImageCache& images)
     m_painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
 }
 
+QRectF QtPainter::pixels(const Rect& rect) const
+{
+    return { rect.x * m_scale, rect.y * m_scale, rect.width * m_scale, rect.height * m_scale };
+}
+
 void QtPainter::save() { m_painter.save(); }
 void QtPainter::restore() { m_painter.restore(); }
 void QtPainter::translate(float dx, float dy) { m_painter.translate(dx * m_scale, dy * m_scale); }
@@ -39,7 +44,7 @@ void QtPainter::setOpacity(float opacity) { m_painter.setOpacity(m_painter.opaci
 
 void QtPainter::clip(const Rect& rect, float cornerRadius)
 {
-    const QRectF r(rect.x * m_scale, rect.y * m_scale, rect.width * m_scale, rect.height * m_scale);
+    const QRectF r = pixels(rect);
     const auto operation = m_painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip;
     if (cornerRadius > 0) {
         QPainterPath path;
@@ -54,7 +59,7 @@ void QtPainter::fillRect(const Rect& rect, Color color)
 {
     if (color.isClear())
         return;
-    m_painter.fillRect(QRectF(rect.x * m_scale, rect.y * m_scale, rect.width * m_scale, rect.height * m_scale), toQColor(color));
+    m_painter.fillRect(pixels(rect), toQColor(color));
 }
 
 void QtPainter::fillRoundedRect(const Rect& rect, float radius, Color color)
@@ -64,8 +69,7 @@ void QtPainter::fillRoundedRect(const Rect& rect, float radius, Color color)
     m_painter.save();
     m_painter.setPen(Qt::NoPen);
     m_painter.setBrush(toQColor(color));
-    m_painter.drawRoundedRect(QRectF(rect.x * m_scale, rect.y * m_scale, rect.width * m_scale, rect.height * m_scale),
-        radius * m_scale, radius * m_scale);
+    m_painter.drawRoundedRect(pixels(rect), radius * m_scale, radius * m_scale);
     m_painter.restore();
 }
 
@@ -84,7 +88,7 @@ void QtPainter::strokeRoundedRect(const Rect& rect, float radius, Color color, f
 
 void QtPainter::fillGradient(const Rect& rect, Color top, Color bottom)
 {
-    const QRectF r(rect.x * m_scale, rect.y * m_scale, rect.width * m_scale, rect.height * m_scale);
+    const QRectF r = pixels(rect);
     QLinearGradient gradient(r.topLeft(), r.bottomLeft());
     gradient.setColorAt(0, toQColor(top));
     gradient.setColorAt(1, toQColor(bottom));
@@ -96,7 +100,7 @@ void QtPainter::fillEllipse(const Rect& rect, Color color)
     m_painter.save();
     m_painter.setPen(Qt::NoPen);
     m_painter.setBrush(toQColor(color));
-    m_painter.drawEllipse(QRectF(rect.x * m_scale, rect.y * m_scale, rect.width * m_scale, rect.height * m_scale));
+    m_painter.drawEllipse(pixels(rect));
     m_painter.restore();
 }
 
@@ -138,9 +142,9 @@ void QtPainter::drawPolyline(const std::vector<Point>& points, Color color, floa
 
 void QtPainter::drawImage(const Rect& rect, const std::string& name)
 {
-    const QRectF target(rect.x * m_scale, rect.y * m_scale, rect.width * m_scale, rect.height * m_scale);
-    const QSize pixels(static_cast<int>(std::lround(target.width())), static_cast<int>(std::lround(target.height())));
-    const QImage& image = m_images.image(name, pixels, m_scale);
+    const QRectF target = pixels(rect);
+    const QSize size(static_cast<int>(std::lround(target.width())), static_cast<int>(std::lround(target.height())));
+    const QImage& image = m_images.image(name, size, m_scale);
     if (!image.isNull())
         m_painter.drawImage(target, image);
 }
@@ -166,7 +170,7 @@ void QtPainter::drawText(const Rect& rect, std::string_view text, const Font& fo
     const QString string = toQString(text);
     QTextOption option = textOption(string, alignment, Qt::AlignVCenter);
     option.setWrapMode(QTextOption::NoWrap);
-    const QRectF r(rect.x * m_scale, rect.y * m_scale, rect.width * m_scale, rect.height * m_scale);
+    const QRectF r = pixels(rect);
     m_painter.save();
     m_painter.setFont(QtFonts::font(font, m_scale, string));
     if (!shadow.color.isClear()) {
@@ -189,7 +193,7 @@ void QtPainter::drawWrappedText(const Rect& rect, std::string_view text, const F
     m_painter.save();
     m_painter.setFont(QtFonts::font(font, m_scale, string));
     m_painter.setPen(toQColor(color));
-    m_painter.drawText(QRectF(rect.x * m_scale, rect.y * m_scale, rect.width * m_scale, rect.height * m_scale), string, option);
+    m_painter.drawText(pixels(rect), string, option);
     m_painter.restore();
 }
 

@@ -4,6 +4,7 @@
 #include <QTextOption>
 
 class QPainter;
+class QRectF;
 class QString;
 
 namespace tamril::ui::qt {
@@ -41,6 +42,8 @@ public:
     static QTextOption textOption(const QString& text, TextAlignment alignment, Qt::Alignment vertical);
 
 private:
+    QRectF pixels(const Rect& rect) const;
+
     QPainter& m_painter;
     float m_scale { 1 };
     QtImageCache& m_images;

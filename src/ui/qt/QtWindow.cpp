@@ -27,12 +27,6 @@ namespace {
 // One notch of a mouse wheel.
 constexpr int wheelStep = 120;
 
-std::string toUtf8(const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
-}
-
 // Typed text, not a control character that a key press also carries.
 bool isPrintable(const QString& text)
 {
@@ -276,14 +270,14 @@ void QtWindow::keyPressEvent(QKeyEvent* event)
     if (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
         return;
     if (isPrintable(event->text()))
-        m_window.insertText(toUtf8(event->text()));
+        m_window.insertText(event->text().toStdString());
 }
 
 void QtWindow::inputMethodEvent(QInputMethodEvent* event)
 {
     event->accept();
     if (!event->commitString().isEmpty() && m_window.firstResponder())
-        m_window.insertText(toUtf8(event->commitString()));
+        m_window.insertText(event->commitString().toStdString());
 }
 
 void QtWindow::inputMethodQuery(QInputMethodQueryEvent* event)

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "ui/Geometry.h"
-#include <QInputMethodEvent>
-#include <QInputMethodQueryEvent>
 #include <QRasterWindow>
 #include <QTimer>
+
+class QInputMethodEvent;
+class QInputMethodQueryEvent;
 
 namespace tamril::ui {
 class Window;

@@ -1,3 +1,4 @@
+#include "BackgroundFixture.h"
 #include "ui/Application.h"
 #include "ui/Clock.h"
 #include "ui/NotificationService.h"
@@ -5,54 +6,14 @@
 #include "ui/qt/QtRunLoop.h"
 #include "ui/qt/QtTestSupport.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 using namespace tamril::ui;
 using namespace tamril::ui::qt;
 
 namespace {
 
-class RecordingNotifier : public DesktopNotifier {
-public:
-    void show(const LocalNotification& notification) override { shown.push_back({ notification, Clock::now() }); }
-    std::vector<std::pair<LocalNotification, std::int64_t>> shown;
-};
-
-// The agent's situation: the application in the background, the store in a data folder.
-class QtRunLoopTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        test::host();
-        Clock::reset();
-        RunLoop::main().reset();
-        auto& application = Application::shared();
-        application.reset();
-        m_folder = std::filesystem::temp_directory_path() / ("tamril-qt-runloop-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
-        application.setNotificationService(std::make_unique<NotificationService>(m_folder / "notifications"));
-        application.setDesktopNotifier(&m_notifier);
-        application.enterBackground();
-    }
-    void TearDown() override
-    {
-        Application::shared().reset();
-        RunLoop::main().reset();
-        std::filesystem::remove_all(m_folder);
-    }
-
-    static LocalNotification reminder(std::int64_t fireDate, std::string body)
-    {
-        return { .fireDate = fireDate, .timeZone = "Asia/Tehran", .alertBody = std::move(body), .alertAction = "",
-            .soundName = "0.wav", .userInfo = {} };
-    }
-
-    std::filesystem::path m_folder;
-    RecordingNotifier m_notifier;
-};
+class QtRunLoopTest : public test::BackgroundFixture { };
 
 TEST_F(QtRunLoopTest, DeliversEachNotificationOnceAtItsInstant)
 {

@@ -1,0 +1,46 @@
+#include "BackgroundFixture.h"
+
+#include "ui/Application.h"
+#include "ui/Clock.h"
+#include "ui/NotificationService.h"
+#include "ui/RunLoop.h"
+#include "ui/qt/QtTestSupport.h"
+
+#include <unistd.h>
+
+namespace tamril::ui::qt::test {
+
+void RecordingNotifier::show(const LocalNotification& notification)
+{
+    shown.push_back({ notification, Clock::now() });
+}
+
+void BackgroundFixture::SetUp()
+{
+    host();
+    Clock::reset();
+    RunLoop::main().reset();
+    auto& application = Application::shared();
+    application.reset();
+    m_folder = std::filesystem::temp_directory_path() / ("tamril-qt-background-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(m_folder);
+    std::filesystem::create_directories(m_folder);
+    application.setNotificationService(std::make_unique<NotificationService>(m_folder / "notifications"));
+    application.setDesktopNotifier(&m_notifier);
+    application.enterBackground();
+}
+
+void BackgroundFixture::TearDown()
+{
+    Application::shared().reset();
+    RunLoop::main().reset();
+    std::filesystem::remove_all(m_folder);
+}
+
+LocalNotification BackgroundFixture::reminder(std::int64_t fireDate, std::string body)
+{
+    return { .fireDate = fireDate, .timeZone = "Asia/Tehran", .alertBody = std::move(body), .alertAction = "",
+        .soundName = "0.wav", .userInfo = {} };
+}
+
+}
