@@ -9,9 +9,6 @@ namespace tamril {
 
 namespace {
 
-constexpr float pageWidth = 320;
-constexpr float pageHeight = 460;
-
 std::unique_ptr<ui::Label> makeLabel(ui::Rect frame, std::string text, ui::TextAlignment alignment, float fontSize,
     ui::Size shadowOffset)
 {

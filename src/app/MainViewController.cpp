@@ -16,8 +16,8 @@ namespace tamril {
 
 namespace {
 
-constexpr float pageWidth = 320;
-constexpr float pageHeight = 460;
+constexpr float pageWidth = CustomUIImageView::pageWidth;
+constexpr float pageHeight = CustomUIImageView::pageHeight;
 
 std::string slot(int k)
 {

@@ -175,7 +175,6 @@ void NewCityController::commit(ui::TextField* field)
 void NewCityController::dismissKeyboard()
 {
     commit(liveEditingField());
-    validate();
 }
 
 void NewCityController::sliderChanged(ui::Slider& slider)

@@ -45,10 +45,7 @@ void TamrilAppDelegate::willEnterForeground(ui::Application&)
 
 void TamrilAppDelegate::didBecomeActive(ui::Application&)
 {
-    if (!m_window)
-        return;
-    if (auto* main = dynamic_cast<MainViewController*>(m_window->rootViewController()))
-        main->refresh();
+    refreshMainScreen();
 }
 
 void TamrilAppDelegate::didReceiveLocalNotification(ui::Application&, const ui::LocalNotification& notification)
@@ -58,12 +55,17 @@ void TamrilAppDelegate::didReceiveLocalNotification(ui::Application&, const ui::
 
 void TamrilAppDelegate::dayDidChange()
 {
-    if (m_window) {
-        if (auto* main = dynamic_cast<MainViewController*>(m_window->rootViewController()))
-            main->refresh();
-    }
+    refreshMainScreen();
     MyNotification::initialize().update();
     armMidnightTimer();
+}
+
+void TamrilAppDelegate::refreshMainScreen()
+{
+    if (!m_window)
+        return;
+    if (auto* main = dynamic_cast<MainViewController*>(m_window->rootViewController()))
+        main->refresh();
 }
 
 void TamrilAppDelegate::armMidnightTimer()

@@ -34,6 +34,7 @@ public:
     static void installNotificationService();
 
 private:
+    void refreshMainScreen();
     void armMidnightTimer();
 
     std::unique_ptr<ui::Window> m_window;

@@ -1,3 +1,5 @@
+#include "TemporaryDirectory.h"
+
 #include "ui/LocalNotification.h"
 #include "ui/NotificationService.h"
 
@@ -109,21 +111,10 @@ private:
 
 class AgentTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tamril-agent-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dataDirectory = pattern;
-    }
-    void TearDown() override
-    {
-        std::error_code error;
-        std::filesystem::remove_all(dataDirectory, error);
-    }
-
     std::filesystem::path store() const { return dataDirectory / "notifications"; }
 
-    std::filesystem::path dataDirectory;
+    test::TemporaryDirectory temporary { "tamril-agent" };
+    const std::filesystem::path& dataDirectory = temporary.path();
 };
 
 // The agent takes a reminder out of the shared store when it falls due, and only then, so the

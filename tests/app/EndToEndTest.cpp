@@ -1,4 +1,5 @@
 #include "ProgramRun.h"
+#include "TemporaryDirectory.h"
 
 #include "app/CommandLine.h"
 #include "app/CustomUIImageView.h"
@@ -33,7 +34,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -130,9 +130,6 @@ class EndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tamril-e2e-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dataDirectory = pattern;
         for (const char* name : { "options", "typed", "main" })
             std::filesystem::remove(screenshot(name));
     }
@@ -145,11 +142,10 @@ protected:
         Paths::setResourcesDirectory({});
         Clock::reset();
         ui::Clock::reset();
-        std::error_code error;
-        std::filesystem::remove_all(dataDirectory, error);
     }
 
-    std::filesystem::path dataDirectory;
+    test::TemporaryDirectory temporary { "tamril-e2e" };
+    const std::filesystem::path& dataDirectory = temporary.path();
 };
 
 // From an empty data folder: the options screen opens with the search, the user types a city's

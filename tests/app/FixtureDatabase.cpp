@@ -9,7 +9,6 @@
 
 #include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <stdexcept>
 
 namespace tamril::test {
@@ -47,10 +46,6 @@ const char* FixtureDatabase::schema()
 
 FixtureDatabase::FixtureDatabase()
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tamril-app-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("mkdtemp failed");
-    m_directory = pattern;
     std::filesystem::create_directories(databasePath().parent_path());
     std::filesystem::create_directories(resourcesDirectory());
     execute(schemaText);
@@ -64,8 +59,6 @@ FixtureDatabase::~FixtureDatabase()
     MyDB::reset();
     Paths::setDataDirectory({});
     Paths::setResourcesDirectory({});
-    std::error_code error;
-    std::filesystem::remove_all(m_directory, error);
 }
 
 void FixtureDatabase::addProvince(int stateID, const std::string& name)

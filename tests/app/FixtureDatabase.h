@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TemporaryDirectory.h"
+
 #include "calendar/Clock.h"
 
 #include <array>
@@ -25,9 +27,9 @@ public:
     FixtureDatabase(const FixtureDatabase&) = delete;
     FixtureDatabase& operator=(const FixtureDatabase&) = delete;
 
-    const std::filesystem::path& directory() const { return m_directory; }
-    std::filesystem::path dataDirectory() const { return m_directory / "data"; }
-    std::filesystem::path resourcesDirectory() const { return m_directory / "resources"; }
+    const std::filesystem::path& directory() const { return m_directory.path(); }
+    std::filesystem::path dataDirectory() const { return directory() / "data"; }
+    std::filesystem::path resourcesDirectory() const { return directory() / "resources"; }
     std::filesystem::path databasePath() const { return dataDirectory() / "Documents" / "Icons"; }
 
     void addProvince(int stateID, const std::string& name);
@@ -51,7 +53,7 @@ public:
     static const char* schema();
 
 private:
-    std::filesystem::path m_directory;
+    TemporaryDirectory m_directory { "tamril-app" };
 };
 
 // Counts the openings of database files (MyDB opens the file once for every statement) while

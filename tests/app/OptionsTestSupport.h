@@ -22,7 +22,7 @@ namespace tamril::test {
 // cities (one with an apostrophe in its name, StateID 62).
 //   1 تهران: 2 تهران (centre), 3 ری        4 اصفهان: 5 اصفهان (centre), 6 کاشان, 7 نائین
 //   8 خراسان رضوی: 9 مشهد (centre), 10 نیشابور      11 فارس: 12 شیراز (centre), 62 ده'نو
-// The centres have day rows for the fixed today (see OptionsScreens) and the six days after.
+// The centres have day rows for the fixed today (see resetOptionsEnvironment) and the six days after.
 void addOptionsPlaces(FixtureDatabase& db);
 // Today's date key and those of the next days, from the fixed clock.
 std::vector<std::string> optionsDateKeys(int days);

@@ -1,11 +1,11 @@
 #include "ProgramRun.h"
+#include "TemporaryDirectory.h"
 
 #include <sqlite3.h>
 
 #include <QImage>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace tamril {
@@ -13,18 +13,6 @@ namespace {
 
 class ScreenshotCommandTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tamril-shot-XXXXXX").string();
-        ASSERT_TRUE(mkdtemp(pattern.data()));
-        dir = pattern;
-    }
-    void TearDown() override
-    {
-        std::error_code error;
-        std::filesystem::remove_all(dir, error);
-    }
-
     test::ProgramRun screenshot(const std::string& name, std::vector<std::string> extra = {})
     {
         std::vector<std::string> arguments { "screenshot", (dir / name).string(), "--data-dir", (dir / "data").string(),
@@ -57,7 +45,8 @@ protected:
         return count;
     }
 
-    std::filesystem::path dir;
+    test::TemporaryDirectory temporary { "tamril-shot" };
+    const std::filesystem::path& dir = temporary.path();
 };
 
 TEST_F(ScreenshotCommandTest, RendersTheMainScreenWithItsStatusBar)
@@ -93,6 +82,29 @@ TEST_F(ScreenshotCommandTest, PageBeyondTheListIsABadCommandLine)
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find("--page 3: your list has 2 cities"), std::string::npos) << run.err;
     EXPECT_FALSE(std::filesystem::exists(dir / "third.png"));
+}
+
+// Failures of the work itself end with 1, each saying what could not be done.
+TEST_F(ScreenshotCommandTest, ScreensThatCannotBeShownOrWrittenFail)
+{
+    ASSERT_EQ(screenshot("empty.png").exitCode, 0);
+    const struct {
+        const char* file;
+        std::vector<std::string> extra;
+        std::string error;
+    } cases[] = {
+        { "about.png", { "--screen", "about" },
+            "tamril: --screen about: the about screen opens only once a city is selected\n" },
+        { "missing/main.png", {}, "tamril: cannot write the screenshot " + (dir / "missing/main.png").string() + "\n" },
+        { "missing/list.png", { "--screen", "list" }, "tamril: --screen list: cannot write the screenshot\n" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto run = screenshot(c.file, c.extra);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(dir / c.file));
+    }
 }
 
 }

@@ -1,4 +1,5 @@
 #include "ProgramRun.h"
+#include "TemporaryDirectory.h"
 
 #include "app/TodayReport.h"
 #include "calendar/Utility.h"
@@ -7,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace tamril {
@@ -16,18 +16,6 @@ namespace {
 // A fresh data folder: the program copies the shipped database into it on first use.
 class TodayCommandTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tamril-today-XXXXXX").string();
-        ASSERT_TRUE(mkdtemp(pattern.data()));
-        dataDir = pattern;
-    }
-    void TearDown() override
-    {
-        std::error_code error;
-        std::filesystem::remove_all(dataDir, error);
-    }
-
     test::ProgramRun today(std::vector<std::string> extra)
     {
         std::vector<std::string> arguments { "today", "--data-dir", dataDir.string() };
@@ -60,7 +48,8 @@ protected:
         return rows;
     }
 
-    std::filesystem::path dataDir;
+    test::TemporaryDirectory temporary { "tamril-today" };
+    const std::filesystem::path& dataDir = temporary.path();
 };
 
 std::vector<std::string> split(const std::string& text, char separator)

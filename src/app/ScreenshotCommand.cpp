@@ -1,0 +1,40 @@
+#include "app/ScreenshotCommand.h"
+
+#include "app/MainViewController.h"
+#include "app/OptionsScreens.h"
+#include "ui/Window.h"
+
+#include <memory>
+
+namespace tamril {
+
+int ScreenshotCommand::run(const CommandLine& options, const Writer& write, std::string& error)
+{
+    if (options.screen != "main") {
+        auto shown = OptionsScreens::makeScreen(options.screen, error);
+        if (!shown || !write(*shown)) {
+            error = "--screen " + options.screen + ": " + (shown ? "cannot write the screenshot" : error);
+            return 1;
+        }
+        return 0;
+    }
+
+    ui::Window window;
+    auto controller = std::make_unique<MainViewController>();
+    auto& main = *controller;
+    window.setRootViewController(std::move(controller));
+    window.makeKeyAndVisible();
+    // A page beyond the list is a mistake on the command line, like any other bad value.
+    if (main.pageCount() > 0 && !main.showCityAt(options.page)) {
+        error = "--page " + std::to_string(options.page) + ": your list has " + std::to_string(main.pageCount())
+            + (main.pageCount() == 1 ? " city" : " cities");
+        return CommandLine::badUsageExitCode;
+    }
+    if (!write(window)) {
+        error = "cannot write the screenshot " + options.file.string();
+        return 1;
+    }
+    return 0;
+}
+
+}
