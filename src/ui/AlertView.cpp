@@ -108,8 +108,7 @@ void AlertView::show()
 
 void AlertView::dismiss()
 {
-    if (View* parent = superview()) {
-        (void)parent;
+    if (superview()) {
         // Later, not now: this may be running its own touch handling.
         std::shared_ptr<View> self(removeFromSuperview().release());
         RunLoop::main().after(0, [self] {});

@@ -7,16 +7,6 @@ namespace tamril::ui {
 
 namespace {
 constexpr std::string_view ellipsis = "…";
-
-const char* alignmentName(TextAlignment alignment)
-{
-    switch (alignment) {
-    case TextAlignment::Left: return "left";
-    case TextAlignment::Center: return "center";
-    case TextAlignment::Right: return "right";
-    }
-    return "?";
-}
 }
 
 Label::Label(Rect frame, std::string text)
@@ -111,9 +101,7 @@ std::string Label::displayedText() const
         else
             high = middle - 1;
     }
-    if (low > 0)
-        return candidate(low);
-    return std::string(ellipsis);
+    return candidate(low);
 }
 
 void Label::paint(Painter& painter) const

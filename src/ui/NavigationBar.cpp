@@ -158,6 +158,12 @@ void NavigationBar::touchEnded(const Touch& touch)
     }
 }
 
+void NavigationBar::touchCancelled()
+{
+    m_pressed = 0;
+    setNeedsDisplay();
+}
+
 void NavigationBar::paint(Painter& painter) const
 {
     const Rect area = bounds();

@@ -26,6 +26,7 @@ public:
 
     bool touchBegan(const Touch&) override;
     void touchEnded(const Touch&) override;
+    void touchCancelled() override;
     void paint(Painter&) const override;
     std::string describe() const override;
 

@@ -117,7 +117,7 @@ void NavigationController::pushViewController(std::unique_ptr<ViewController> co
     m_stack.push_back(std::move(controller));
     ViewController* pushed = m_stack.back().get();
     if (auto* tabs = tabBarController())
-        tabs->updateBottomBar(animated);
+        tabs->updateBottomBar();
     if (!isViewLoaded()) {
         updateBar();
         return;
@@ -169,7 +169,7 @@ void NavigationController::popViewControllerAnimated(bool animated)
     ViewController* leaving = m_leaving.get();
     ViewController* revealed = topViewController();
     if (auto* tabs = tabBarController())
-        tabs->updateBottomBar(animated);
+        tabs->updateBottomBar();
     if (!isViewLoaded()) {
         destroyLater(std::move(m_leaving));
         updateBar();
@@ -229,34 +229,6 @@ void NavigationController::setNavigationBarHidden(bool hidden, bool animated)
         m_barShown = from + (target - from) * t;
         layout();
     }, [this] { m_barAnimation = 0; });
-}
-
-void NavigationController::notifyWillAppear(bool animated)
-{
-    ViewController::notifyWillAppear(animated);
-    if (auto* top = topViewController())
-        top->notifyWillAppear(animated);
-}
-
-void NavigationController::notifyDidAppear(bool animated)
-{
-    ViewController::notifyDidAppear(animated);
-    if (auto* top = topViewController())
-        top->notifyDidAppear(animated);
-}
-
-void NavigationController::notifyWillDisappear(bool animated)
-{
-    ViewController::notifyWillDisappear(animated);
-    if (auto* top = topViewController())
-        top->notifyWillDisappear(animated);
-}
-
-void NavigationController::notifyDidDisappear(bool animated)
-{
-    ViewController::notifyDidDisappear(animated);
-    if (auto* top = topViewController())
-        top->notifyDidDisappear(animated);
 }
 
 }

@@ -25,14 +25,11 @@ public:
     void setNavigationBarHidden(bool hidden, bool animated);
 
     void loadView() override;
-    void notifyWillAppear(bool animated) override;
-    void notifyDidAppear(bool animated) override;
-    void notifyWillDisappear(bool animated) override;
-    void notifyDidDisappear(bool animated) override;
     void layoutInFrame(const Rect& frame) override;
 
 protected:
     void installChildViews() override;
+    ViewController* shownChild() const override { return topViewController(); }
 
 private:
     void layout();

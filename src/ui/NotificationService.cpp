@@ -51,6 +51,12 @@ private:
     int m_fd { -1 };
 };
 
+void sortByFireDate(std::vector<LocalNotification>& notifications)
+{
+    std::stable_sort(notifications.begin(), notifications.end(),
+        [](const LocalNotification& a, const LocalNotification& b) { return a.fireDate < b.fireDate; });
+}
+
 std::vector<LocalNotification> readStore(const std::filesystem::path& store)
 {
     std::vector<LocalNotification> notifications;
@@ -66,8 +72,7 @@ std::vector<LocalNotification> readStore(const std::filesystem::path& store)
         if (auto notification = LocalNotification::fromStoreLine(line))
             notifications.push_back(std::move(*notification));
     }
-    std::stable_sort(notifications.begin(), notifications.end(),
-        [](const LocalNotification& a, const LocalNotification& b) { return a.fireDate < b.fireDate; });
+    sortByFireDate(notifications);
     return notifications;
 }
 
@@ -88,8 +93,7 @@ bool writeAll(int fd, std::string_view text)
 // The whole store at once: a reader sees the old file or the new one, never half of either.
 bool writeStore(const std::filesystem::path& store, std::vector<LocalNotification> notifications)
 {
-    std::stable_sort(notifications.begin(), notifications.end(),
-        [](const LocalNotification& a, const LocalNotification& b) { return a.fireDate < b.fireDate; });
+    sortByFireDate(notifications);
     std::string text(kHeader);
     text += '\n';
     for (const LocalNotification& notification : notifications) {

@@ -11,6 +11,17 @@ namespace tamril::ui {
 
 enum class TextAlignment { Left = 0, Center = 1, Right = 2 };
 
+// As dumps and recordings name it.
+inline const char* alignmentName(TextAlignment alignment)
+{
+    switch (alignment) {
+    case TextAlignment::Left: return "left";
+    case TextAlignment::Center: return "center";
+    case TextAlignment::Right: return "right";
+    }
+    return "?";
+}
+
 struct TextShadow {
     Color color { Color::clear() };
     Size offset {};

@@ -4,16 +4,6 @@ namespace tamril::ui {
 
 namespace {
 
-const char* alignmentName(TextAlignment alignment)
-{
-    switch (alignment) {
-    case TextAlignment::Left: return "left";
-    case TextAlignment::Center: return "center";
-    case TextAlignment::Right: return "right";
-    }
-    return "?";
-}
-
 std::string fontText(const Font& font) { return font.name + " " + formatPoints(font.size); }
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 

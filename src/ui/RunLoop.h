@@ -8,7 +8,8 @@
 
 namespace tamril::ui {
 
-// Ease-in-out; an animation always ends by calling its step with exactly 1.
+// How an animation's progress runs (ease-in-out unless asked); each ends by calling its step with
+// exactly 1.
 enum class Curve { EaseInOut, Linear, EaseOut };
 
 // The main thread's loop: animations, timers and the request to repaint. The host ticks it;

@@ -278,8 +278,6 @@ bool ScrollView::wantsDrag(Point delta) const
     return (maximum.x > 0 && std::fabs(delta.x) > transferSlop) || (maximum.y > 0 && std::fabs(delta.y) > transferSlop);
 }
 
-void ScrollView::paint(Painter&) const {}
-
 void ScrollView::paintOverSubviews(Painter& painter) const
 {
     // The indicators show only while the content moves.

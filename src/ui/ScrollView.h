@@ -68,7 +68,6 @@ public:
     void touchCancelled() override;
     // Whether a touch that moved this much from where it began becomes this view's drag.
     virtual bool wantsDrag(Point delta) const;
-    void paint(Painter&) const override;
     void paintOverSubviews(Painter&) const override;
     std::string describe() const override;
 

@@ -44,10 +44,7 @@ void TabBarController::setViewControllers(std::vector<std::unique_ptr<ViewContro
         return;
     m_bar->setItems(items());
     m_bar->setSelectedIndex(m_selected);
-    if (auto* selected = selectedViewController()) {
-        selected->attachView(*m_content);
-        selected->layoutInFrame(m_content->bounds());
-    }
+    installChildViews();
     layout();
     if (onScreen) {
         if (auto* selected = selectedViewController()) {
@@ -87,7 +84,7 @@ bool TabBarController::setSelectedIndex(int index)
     if (onScreen)
         next->notifyWillAppear(false);
     m_bar->setSelectedIndex(index);
-    updateBottomBar(false);
+    updateBottomBar();
     next->layoutInFrame(m_content->bounds());
     if (onScreen) {
         if (old)
@@ -119,11 +116,7 @@ bool TabBarController::isBottomBarHidden() const
     return selected && selected->hidesBottomBarWhenPushed();
 }
 
-void TabBarController::updateBottomBar(bool)
-{
-    // The bar goes at once; the push that hides it slides the content already.
-    layout();
-}
+void TabBarController::updateBottomBar() { layout(); }
 
 void TabBarController::loadView()
 {
@@ -164,34 +157,6 @@ void TabBarController::layoutInFrame(const Rect& frame)
 {
     view().setFrame(frame);
     layout();
-}
-
-void TabBarController::notifyWillAppear(bool animated)
-{
-    ViewController::notifyWillAppear(animated);
-    if (auto* selected = selectedViewController())
-        selected->notifyWillAppear(animated);
-}
-
-void TabBarController::notifyDidAppear(bool animated)
-{
-    ViewController::notifyDidAppear(animated);
-    if (auto* selected = selectedViewController())
-        selected->notifyDidAppear(animated);
-}
-
-void TabBarController::notifyWillDisappear(bool animated)
-{
-    ViewController::notifyWillDisappear(animated);
-    if (auto* selected = selectedViewController())
-        selected->notifyWillDisappear(animated);
-}
-
-void TabBarController::notifyDidDisappear(bool animated)
-{
-    ViewController::notifyDidDisappear(animated);
-    if (auto* selected = selectedViewController())
-        selected->notifyDidDisappear(animated);
 }
 
 }

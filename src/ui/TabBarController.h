@@ -23,17 +23,16 @@ public:
     TabBar& tabBar();
     // The items, in tab order (tabBar().items()).
     std::vector<TabBarItem*> items();
-    void updateBottomBar(bool animated); // navigation controllers call it on push and pop
+    // Navigation controllers call it on push and pop. The bar goes at once: the push that hides
+    // it slides the content already.
+    void updateBottomBar();
 
     void loadView() override;
-    void notifyWillAppear(bool animated) override;
-    void notifyDidAppear(bool animated) override;
-    void notifyWillDisappear(bool animated) override;
-    void notifyDidDisappear(bool animated) override;
     void layoutInFrame(const Rect& frame) override;
 
 protected:
     void installChildViews() override;
+    ViewController* shownChild() const override { return selectedViewController(); }
 
 private:
     void layout();

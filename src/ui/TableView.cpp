@@ -390,6 +390,12 @@ void TableView::hideDeleteConfirmation()
     m_confirmingDelete.reset();
 }
 
+Rect TableView::confirmationFrame() const
+{
+    TableViewCell* cell = m_confirmingDelete ? cellForRowAtIndexPath(*m_confirmingDelete) : nullptr;
+    return cell ? cell->deleteConfirmationFrame().translated(cell->frame().x, cell->frame().y) : Rect {};
+}
+
 void TableView::beginReorder(IndexPath path, Point contentPoint)
 {
     TableViewCell* cell = cellForRowAtIndexPath(path);
@@ -481,9 +487,7 @@ bool TableView::touchBegan(const Touch& touch)
     m_pressStart = touch.windowLocation;
     if (m_editing) {
         if (m_confirmingDelete) {
-            TableViewCell* cell = cellForRowAtIndexPath(*m_confirmingDelete);
-            Rect confirm = cell ? cell->deleteConfirmationFrame().translated(cell->frame().x, cell->frame().y) : Rect {};
-            if (confirm.contains(p)) {
+            if (confirmationFrame().contains(p)) {
                 m_press = Press::Confirm;
                 return true;
             }
@@ -552,9 +556,7 @@ void TableView::touchEnded(const Touch& touch)
     switch (press) {
     case Press::Confirm: {
         IndexPath path = *m_confirmingDelete;
-        TableViewCell* cell = cellForRowAtIndexPath(path);
-        Rect confirm = cell ? cell->deleteConfirmationFrame().translated(cell->frame().x, cell->frame().y) : Rect {};
-        if (!confirm.inset(-10, -10).contains(p))
+        if (!confirmationFrame().inset(-10, -10).contains(p))
             return;
         hideDeleteConfirmation();
         if (m_dataSource)
@@ -664,8 +666,6 @@ void TableView::paint(Painter& painter) const
                     continue;
                 painter.fillRect({ 0, bottom - 1, width, 1 }, Color::separator());
             }
-            if (!section.rowTops.empty())
-                lastBottom = section.rowTops.back() + section.rowHeights.back();
         }
         // The separators go on below the last row, as on an empty part of a plain list.
         if (m_loaded && m_rowHeight > 0)

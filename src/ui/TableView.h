@@ -100,6 +100,7 @@ private:
     void appear(TableViewCell& cell, RowAnimation animation);
     void finishRowAnimations();
     void hideDeleteConfirmation();
+    Rect confirmationFrame() const; // the shown delete confirmation's button, in content coordinates
     void beginReorder(IndexPath path, Point contentPoint);
     void moveReorderedRow(Point contentPoint);
     void endReorder(bool commit);

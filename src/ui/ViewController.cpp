@@ -8,6 +8,8 @@
 #include "ui/Window.h"
 #include "ui/WindowLayer.h"
 
+#include <functional>
+
 namespace tamril::ui {
 
 namespace {
@@ -17,6 +19,33 @@ constexpr std::int64_t kModalDurationMs = 400;
 // The presented controller lives in this box until its dismissal ends, whoever holds a copy of
 // the closure that ends it.
 using ControllerBox = std::shared_ptr<std::unique_ptr<ViewController>>;
+
+std::unique_ptr<View> plainView()
+{
+    auto view = std::make_unique<View>(Rect { 0, 0, 320, 460 });
+    view->setBackgroundColor(Color::white());
+    return view;
+}
+
+// The presented layer `top` coming in over `below` at progress t (0 to 1); a dismissal runs it
+// from 1 back to 0.
+std::function<void(float)> presentationStep(ModalTransitionStyle style, WindowLayer* top, WindowLayer* below, Rect full)
+{
+    switch (style) {
+    case ModalTransitionStyle::CoverVertical:
+        return [top, full](float t) { top->setFrame(full.translated(0, full.height * (1 - t))); };
+    case ModalTransitionStyle::FlipHorizontal:
+        // The old face turns away (squeezed to nothing), then the new one turns in.
+        return [top, below](float t) {
+            if (below)
+                below->setScaleX(t < 0.5f ? 1 - 2 * t : 0);
+            top->setScaleX(t < 0.5f ? 0 : 2 * t - 1);
+        };
+    case ModalTransitionStyle::CrossDissolve:
+        return [top](float t) { top->setAlpha(t); };
+    }
+    return [](float) {};
+}
 
 }
 
@@ -39,12 +68,9 @@ ViewController::~ViewController()
 View& ViewController::view()
 {
     load(nullptr, {});
-    if (!m_view) {
-        // An interface file asked for the view before giving one: it gets the plain one.
-        auto plain = std::make_unique<View>(Rect { 0, 0, 320, 460 });
-        plain->setBackgroundColor(Color::white());
-        setView(std::move(plain));
-    }
+    // An interface file asked for the view before giving one: it gets the plain one.
+    if (!m_view)
+        setView(plainView());
     return *m_view;
 }
 
@@ -89,9 +115,7 @@ void ViewController::loadView()
     const std::string& file = m_nibName.empty() ? std::string(className()) : m_nibName;
     if (InterfaceFile::exists(file) && InterfaceFile::load(file, *this) && m_view)
         return;
-    auto plain = std::make_unique<View>(Rect { 0, 0, 320, 460 });
-    plain->setBackgroundColor(Color::white());
-    setView(std::move(plain));
+    setView(plainView());
 }
 
 void ViewController::setTitle(std::string title)
@@ -116,10 +140,33 @@ TabBarController* ViewController::tabBarController() const
     return nullptr;
 }
 
-void ViewController::notifyWillAppear(bool animated) { viewWillAppear(animated); }
-void ViewController::notifyDidAppear(bool animated) { viewDidAppear(animated); }
-void ViewController::notifyWillDisappear(bool animated) { viewWillDisappear(animated); }
-void ViewController::notifyDidDisappear(bool animated) { viewDidDisappear(animated); }
+void ViewController::notifyWillAppear(bool animated)
+{
+    viewWillAppear(animated);
+    if (auto* child = shownChild())
+        child->notifyWillAppear(animated);
+}
+
+void ViewController::notifyDidAppear(bool animated)
+{
+    viewDidAppear(animated);
+    if (auto* child = shownChild())
+        child->notifyDidAppear(animated);
+}
+
+void ViewController::notifyWillDisappear(bool animated)
+{
+    viewWillDisappear(animated);
+    if (auto* child = shownChild())
+        child->notifyWillDisappear(animated);
+}
+
+void ViewController::notifyDidDisappear(bool animated)
+{
+    viewDidDisappear(animated);
+    if (auto* child = shownChild())
+        child->notifyDidDisappear(animated);
+}
 
 void ViewController::layoutInFrame(const Rect& frame)
 {
@@ -255,29 +302,7 @@ void ViewController::presentModalViewController(std::unique_ptr<ViewController> 
         return;
     }
 
-    std::function<void(float)> step;
-    switch (presented->modalTransitionStyle()) {
-    case ModalTransitionStyle::CoverVertical:
-        step = [top, full](float t) { top->setFrame(full.translated(0, full.height * (1 - t))); };
-        break;
-    case ModalTransitionStyle::FlipHorizontal:
-        // The old face turns away (squeezed to nothing), then the new one turns in.
-        step = [top, below](float t) {
-            if (t < 0.5f) {
-                if (below)
-                    below->setScaleX(1 - 2 * t);
-                top->setScaleX(0);
-            } else {
-                if (below)
-                    below->setScaleX(0);
-                top->setScaleX(2 * t - 1);
-            }
-        };
-        break;
-    case ModalTransitionStyle::CrossDissolve:
-        step = [top](float t) { top->setAlpha(t); };
-        break;
-    }
+    auto step = presentationStep(presented->modalTransitionStyle(), top, below, full);
     step(0);
     window->ignoreTouchesFor(kModalDurationMs);
     presented->m_presentAnimation = RunLoop::main().animate(kModalDurationMs, step, done);
@@ -333,29 +358,10 @@ void ViewController::dismissModalViewControllerAnimated(bool animated)
         return;
     }
 
-    std::function<void(float)> step;
-    const Rect full = top->frame();
-    switch (presented->modalTransitionStyle()) {
-    case ModalTransitionStyle::CoverVertical:
-        step = [top, full](float t) { top->setFrame(full.translated(0, full.height * t)); };
-        break;
-    case ModalTransitionStyle::FlipHorizontal:
-        step = [top, below](float t) {
-            if (t < 0.5f) {
-                top->setScaleX(1 - 2 * t);
-                if (below)
-                    below->setScaleX(0);
-            } else {
-                top->setScaleX(0);
-                if (below)
-                    below->setScaleX(2 * t - 1);
-            }
-        };
-        break;
-    case ModalTransitionStyle::CrossDissolve:
-        step = [top](float t) { top->setAlpha(1 - t); };
-        break;
-    }
+    // The presentation played backwards (it has ended, so the layer rests at the origin).
+    auto step = [present = presentationStep(presented->modalTransitionStyle(), top, below, top->frame())](float t) {
+        present(1 - t);
+    };
     step(0);
     window->ignoreTouchesFor(kModalDurationMs);
     m_dismissAnimation = RunLoop::main().animate(kModalDurationMs, step, done);

@@ -4,7 +4,6 @@
 #include "ui/View.h"
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,11 +68,11 @@ public:
     ViewController* modalViewController() const { return m_presented.get(); }
     ViewController* presentingViewController() const { return m_presenting; }
 
-    // Containers forward appearance to the controllers they show.
-    virtual void notifyWillAppear(bool animated);
-    virtual void notifyDidAppear(bool animated);
-    virtual void notifyWillDisappear(bool animated);
-    virtual void notifyDidDisappear(bool animated);
+    // The controller's own viewWillAppear() and the rest, then the same for the child it shows.
+    void notifyWillAppear(bool animated);
+    void notifyDidAppear(bool animated);
+    void notifyWillDisappear(bool animated);
+    void notifyDidDisappear(bool animated);
     // Called by containers when this controller's view is given a new frame.
     virtual void layoutInFrame(const Rect& frame);
 
@@ -96,6 +95,8 @@ protected:
     static void destroyLater(std::unique_ptr<ViewController> controller);
     // Containers put their children's views in here, after their own view is in place.
     virtual void installChildViews() {}
+    // The child whose view a container shows now: it appears and disappears with the container.
+    virtual ViewController* shownChild() const { return nullptr; }
 
 private:
     void load(View* host, std::optional<std::size_t> index);

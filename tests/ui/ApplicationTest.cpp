@@ -1,4 +1,5 @@
 #include "ControllerJournal.h"
+#include "Reminder.h"
 
 #include "ui/Application.h"
 #include "ui/Clock.h"
@@ -14,6 +15,7 @@
 namespace tamril::ui {
 namespace {
 
+using testing::reminder;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
@@ -157,18 +159,6 @@ TEST_F(ApplicationTest, OpenURLUsesTheInstalledOpener)
     });
     EXPECT_TRUE(app.openURL("https://tamril.example.org"));
     EXPECT_THAT(opened, ElementsAre("https://tamril.example.org"));
-}
-
-LocalNotification reminder(std::int64_t fireDate, std::string body)
-{
-    LocalNotification notification;
-    notification.fireDate = fireDate;
-    notification.timeZone = "Asia/Tehran";
-    notification.alertBody = std::move(body);
-    notification.alertAction = "Ok";
-    notification.soundName = "0.wav";
-    notification.userInfo = { { "someKey", "someValue" } };
-    return notification;
 }
 
 TEST_F(ApplicationTest, NotificationsAreScheduledListedAndCancelledThroughTheService)

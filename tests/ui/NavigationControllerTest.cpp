@@ -133,6 +133,23 @@ TEST_F(NavigationControllerTest, NoTouchBeginsWhileAPushSlides)
     EXPECT_EQ(nav->viewControllers().size(), 1u);
 }
 
+TEST_F(NavigationControllerTest, ACancelledTouchLeavesTheBackButtonUnpressed)
+{
+    nav->pushViewController(std::make_unique<Probe>("child", journal), false);
+    NavigationBar& bar = nav->navigationBar();
+    auto drawn = [&bar] {
+        RecordingPainter painter;
+        bar.paint(painter);
+        return painter.operations();
+    };
+    const auto released = drawn();
+    window.touchBegan(centreInWindow(bar.leftButtonFrame()));
+    ASSERT_NE(drawn(), released) << "pressed, the back button looks pressed";
+    window.touchCancelled();
+    EXPECT_EQ(drawn(), released);
+    EXPECT_EQ(nav->viewControllers().size(), 2u);
+}
+
 TEST_F(NavigationControllerTest, BarButtonsTriggerOnlyWhileEnabled)
 {
     int done = 0;

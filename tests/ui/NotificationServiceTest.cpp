@@ -1,3 +1,5 @@
+#include "Reminder.h"
+
 #include "ui/NotificationService.h"
 
 #include <gmock/gmock.h>
@@ -15,19 +17,8 @@
 namespace tamril::ui {
 namespace {
 
+using testing::reminder;
 using ::testing::IsEmpty;
-
-LocalNotification reminder(std::int64_t fireDate, std::string body = "اذان صبح به افق تهران")
-{
-    LocalNotification notification;
-    notification.fireDate = fireDate;
-    notification.timeZone = "Asia/Tehran";
-    notification.alertBody = std::move(body);
-    notification.alertAction = "Ok";
-    notification.soundName = "0.wav";
-    notification.userInfo = { { "someKey", "someValue" } };
-    return notification;
-}
 
 class NotificationServiceTest : public ::testing::Test {
 protected:

@@ -192,6 +192,47 @@ TEST_F(ViewControllerTest, FlipShowsTheOldFaceSqueezingThenTheNewOneOverADarkBac
     EXPECT_TRUE(rootLayer->isHidden()) << "the covered screen is neither drawn nor touched";
 }
 
+TEST_F(ViewControllerTest, DismissalPlaysThePresentationBackwards)
+{
+    Probe& root = showRoot();
+    auto* rootLayer = dynamic_cast<WindowLayer*>(window.rootView().subview(0));
+    ASSERT_NE(rootLayer, nullptr);
+
+    auto flipped = std::make_unique<Probe>("flip", journal);
+    flipped->setModalTransitionStyle(ModalTransitionStyle::FlipHorizontal);
+    root.presentModalViewController(std::move(flipped), true);
+    driver.settle();
+    auto* modalLayer = dynamic_cast<WindowLayer*>(window.rootView().subview(1));
+    ASSERT_NE(modalLayer, nullptr);
+    root.dismissModalViewControllerAnimated(true);
+    driver.step(100);
+    EXPECT_GT(modalLayer->scaleX(), 0) << "the new face turns away first";
+    EXPECT_LT(modalLayer->scaleX(), 1);
+    EXPECT_EQ(rootLayer->scaleX(), 0);
+    driver.step(200);
+    EXPECT_EQ(modalLayer->scaleX(), 0);
+    EXPECT_GT(rootLayer->scaleX(), 0);
+    EXPECT_LT(rootLayer->scaleX(), 1);
+    driver.settle();
+    EXPECT_EQ(rootLayer->scaleX(), 1);
+    EXPECT_FALSE(rootLayer->isHidden());
+
+    root.presentModalViewController(std::make_unique<Probe>("cover", journal), true);
+    driver.settle();
+    View& coverView = root.modalViewController()->view();
+    root.dismissModalViewControllerAnimated(true);
+    float last = coverView.frameInWindow().y;
+    EXPECT_EQ(last, 0);
+    for (int i = 0; i < 4; ++i) {
+        driver.step(80);
+        const float y = coverView.frameInWindow().y;
+        EXPECT_GT(y, last) << "it slides back down";
+        last = y;
+    }
+    driver.settle();
+    EXPECT_EQ(root.modalViewController(), nullptr);
+}
+
 // A screen whose own button closes it, as the options screen's Done does.
 class SelfClosing : public Probe {
 public:
