@@ -2,6 +2,8 @@
 
 #include "app/MainViewController.h"
 #include "app/OptionsScreens.h"
+#include "ui/Clock.h"
+#include "ui/TestDriver.h"
 #include "ui/Window.h"
 
 #include <memory>
@@ -19,11 +21,16 @@ int ScreenshotCommand::run(const CommandLine& options, const Writer& write, std:
         return 0;
     }
 
+    // Animations (the options screen flipping in over an empty list) are stepped to their end.
+    if (!ui::Clock::isManual())
+        ui::Clock::setManual(ui::Clock::now());
     ui::Window window;
+    ui::TestDriver driver(window);
     auto controller = std::make_unique<MainViewController>();
     auto& main = *controller;
     window.setRootViewController(std::move(controller));
     window.makeKeyAndVisible();
+    driver.settle();
     // A page beyond the list is a mistake on the command line, like any other bad value.
     if (main.pageCount() > 0 && !main.showCityAt(options.page)) {
         error = "--page " + std::to_string(options.page) + ": your list has " + std::to_string(main.pageCount())
