@@ -1,5 +1,6 @@
 #include "store/MyDB.h"
 
+#include "store/Migrations.h"
 #include "store/Paths.h"
 
 #include <sqlite3.h>
@@ -157,6 +158,7 @@ MyDB::MyDB(std::filesystem::path documentsDirectory, std::filesystem::path resou
 {
     configureSqliteOnce();
     putWorkingCopyInPlace();
+    migrateWorkingCopy();
 }
 
 MyDB::~MyDB()
@@ -189,6 +191,18 @@ void MyDB::putWorkingCopyInPlace()
         }
     }
     copyDB();
+}
+
+// A working copy of an earlier version keeps the user's rows and gains what this version adds.
+void MyDB::migrateWorkingCopy()
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(m_dbPath.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, busyTimeoutMs);
+        if (auto error = Migrations::migrate(db))
+            std::fprintf(stderr, "MyDB: %s: %s\n", m_dbPath.c_str(), error->c_str());
+    }
+    sqlite3_close(db);
 }
 
 // Only a file that SQLite positively rejects, or that lacks tStates, counts as broken: a busy or

@@ -62,6 +62,7 @@ private:
     bool copyDB();
     bool isUsable() const;
     void putWorkingCopyInPlace();
+    void migrateWorkingCopy();
     int loadDB();
     void closeDB();
     bool finishTransaction(bool commit);

@@ -1,5 +1,7 @@
 #include "icons/IconsWriter.h"
 
+#include "store/Migrations.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -84,6 +86,15 @@ public:
         if (sqlite3_step(m_statement) != SQLITE_DONE)
             fail();
         sqlite3_reset(m_statement);
+    }
+    // The shipped file is the first version's schema brought up to date by the same steps as a
+    // user's working copy, so the two can never disagree.
+    void migrate()
+    {
+        if (!ok())
+            return;
+        if (auto failed = Migrations::migrate(m_db))
+            m_error = *failed;
     }
     bool close()
     {
@@ -205,6 +216,7 @@ bool IconsWriter::write(const std::vector<Centre>& centres, const std::vector<st
         }
         db.finalize();
         db.exec("COMMIT");
+        db.migrate();
         db.prepare("VACUUM INTO ?");
         db.bind(1, temporary.string());
         db.step();

@@ -2,6 +2,7 @@
 #include "TempDirectory.h"
 #include "icons/CentreList.h"
 #include "icons/IconsWriter.h"
+#include "store/Migrations.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,12 @@ TEST(IconsWriter, TheSameCentresGiveTheSameBytesAsTheBuild)
     EXPECT_TRUE(first == bytesOf(dir.path() / "second"));
     EXPECT_TRUE(first == bytesOf(ShippedIcons::shippedFile())) << "the build's Icons is not made from data/centres.tsv";
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "first.partial"));
+    // user_version sits at offset 60 of the header, big-endian.
+    ASSERT_GT(first.size(), 64u);
+    int version = 0;
+    for (int i = 60; i < 64; ++i)
+        version = version << 8 | static_cast<unsigned char>(first[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(version, Migrations::currentVersion()) << "the shipped file carries the current version";
 }
 
 Centre qom()
