@@ -1,5 +1,5 @@
 // The whole build step: every centre's days computed and written to a fresh file.
-#include "icons/CentreList.h"
+#include "times/CentreList.h"
 #include "icons/IconsWriter.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 #include "icons/IconsTool.h"
 
-#include "icons/CentreList.h"
+#include "times/CentreList.h"
 #include "icons/IconsWriter.h"
 
 #include <cstdio>

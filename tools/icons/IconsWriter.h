@@ -1,6 +1,6 @@
 #pragma once
 
-#include "icons/CentreList.h"
+#include "times/CentreList.h"
 #include "icons/TimesTable.h"
 
 #include <filesystem>

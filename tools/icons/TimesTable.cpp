@@ -2,49 +2,10 @@
 
 #include "calendar/DateTimePersian.h"
 #include "calendar/PersianCalendar.h"
-#include "icons/Sun.h"
 
-#include <cmath>
-#include <cstdio>
+#include <algorithm>
 
 namespace tamril {
-
-namespace {
-
-constexpr double secondsPerDay = 86400.0;
-
-double localSeconds(double utDays)
-{
-    return utDays * secondsPerDay + TimesTable::zoneOffsetSeconds;
-}
-
-}
-
-std::optional<SunEvents> TimesTable::events(const CivilDate& gregorian, double latitude, double longitude)
-{
-    auto dawn = Sun::crossing(gregorian, latitude, longitude, dawnAltitude, true);
-    auto sunrise = Sun::crossing(gregorian, latitude, longitude, horizonAltitude, true);
-    auto sunset = Sun::crossing(gregorian, latitude, longitude, horizonAltitude, false);
-    auto evening = Sun::crossing(gregorian, latitude, longitude, eveningAltitude, false);
-    if (!dawn || !sunrise || !sunset || !evening)
-        return std::nullopt;
-    SunEvents events;
-    events.dawn = localSeconds(*dawn);
-    events.sunrise = localSeconds(*sunrise);
-    events.noon = localSeconds(Sun::transit(gregorian, longitude));
-    events.sunset = localSeconds(*sunset);
-    events.evening = localSeconds(*evening);
-    return events;
-}
-
-std::string TimesTable::clockText(double seconds)
-{
-    long long minutes = std::llround(seconds / 60.0);
-    minutes = ((minutes % 1440) + 1440) % 1440;
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d", static_cast<int>(minutes / 60), static_cast<int>(minutes % 60));
-    return text;
-}
 
 std::optional<std::vector<DayTimes>> TimesTable::compute(const Centre& centre, int fromYear, int toYear)
 {
@@ -55,7 +16,7 @@ std::optional<std::vector<DayTimes>> TimesTable::compute(const Centre& centre, i
 
     // Midnight needs the next day's dawn, so each day's events are kept for the day before it.
     auto eventsOn = [&](long long day) {
-        return events(PersianCalendar::civilFromDays(day), centre.latitude, centre.longitude);
+        return PrayerTimes::events(PersianCalendar::civilFromDays(day), centre.latitude, centre.longitude);
     };
     auto keyOf = [](long long day) {
         return std::stoi(DateTimePersian::fromPersian(PersianCalendar::persianFromDays(day)).getPersianDate());
@@ -68,14 +29,8 @@ std::optional<std::vector<DayTimes>> TimesTable::compute(const Centre& centre, i
         DayTimes row;
         row.date = keyOf(day);
         row.nextDate = keyOf(day + 1);
-        row.times = {
-            clockText(today->dawn),
-            clockText(today->sunrise),
-            clockText(today->noon),
-            clockText(today->sunset),
-            clockText(today->evening),
-            clockText((today->sunset + tomorrow->dawn + secondsPerDay) / 2.0),
-        };
+        DayClock clock = PrayerTimes::clock(*today, *tomorrow);
+        std::copy_n(clock.begin(), row.times.size(), row.times.begin());
         rows.push_back(std::move(row));
         today = tomorrow;
     }

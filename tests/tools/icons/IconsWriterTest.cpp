@@ -1,6 +1,6 @@
 #include "ShippedIcons.h"
 #include "TempDirectory.h"
-#include "icons/CentreList.h"
+#include "times/CentreList.h"
 #include "icons/IconsWriter.h"
 #include "store/Migrations.h"
 

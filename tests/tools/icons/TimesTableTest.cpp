@@ -15,27 +15,6 @@ int minutesOf(const std::string& time)
     return std::atoi(time.substr(0, 2).c_str()) * 60 + std::atoi(time.substr(3, 2).c_str());
 }
 
-TEST(TimesTable, ClockTextRoundsToTheNearestMinuteWithinTheDay)
-{
-    struct Case {
-        double seconds;
-        const char* text;
-    };
-    const Case cases[] = {
-        { 0, "00:00" },
-        { 29.9, "00:00" },
-        { 30.0, "00:01" },
-        { 5 * 3600 + 7 * 60 + 29, "05:07" },
-        { 5 * 3600 + 7 * 60 + 31, "05:08" },
-        { 23 * 3600 + 59 * 60 + 29, "23:59" },
-        { 23 * 3600 + 59 * 60 + 31, "00:00" },
-        { 86400 + 20 * 60, "00:20" },
-        { -45, "23:59" },
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(TimesTable::clockText(c.seconds), c.text) << c.seconds;
-}
-
 Centre tehran()
 {
     Centre centre;

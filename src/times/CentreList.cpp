@@ -1,4 +1,4 @@
-#include "icons/CentreList.h"
+#include "times/CentreList.h"
 
 #include "calendar/Utility.h"
 

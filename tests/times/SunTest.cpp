@@ -1,6 +1,6 @@
 #include "calendar/PersianCalendar.h"
-#include "icons/Sun.h"
-#include "icons/TimesTable.h"
+#include "times/Sun.h"
+#include "times/PrayerTimes.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +102,7 @@ TEST(Sun, LongitudeAtThePublishedEquinoxesAndSolstices)
 
 double dayLengthMinutes(long long day, double latitude, double longitude)
 {
-    auto events = TimesTable::events(PersianCalendar::civilFromDays(day), latitude, longitude);
+    auto events = PrayerTimes::events(PersianCalendar::civilFromDays(day), latitude, longitude);
     EXPECT_TRUE(events);
     return events ? (events->sunset - events->sunrise) / 60 : 0;
 }
@@ -132,16 +132,16 @@ TEST(Sun, DayLengthIsSymmetricAboutTheSolsticesAndLongerThanHalfADayAtTheEquinox
 TEST(Sun, CrossingIsNothingWhereTheSunNeverReachesThatAltitude)
 {
     // At 60 degrees north in June the sun sinks at most about 6.6 degrees below the horizon.
-    EXPECT_FALSE(Sun::crossing({ 2025, 6, 21 }, 60.0, 25.0, TimesTable::dawnAltitude, true));
-    EXPECT_TRUE(Sun::crossing({ 2025, 6, 21 }, 60.0, 25.0, TimesTable::horizonAltitude, true));
+    EXPECT_FALSE(Sun::crossing({ 2025, 6, 21 }, 60.0, 25.0, PrayerTimes::dawnAltitude, true));
+    EXPECT_TRUE(Sun::crossing({ 2025, 6, 21 }, 60.0, 25.0, PrayerTimes::horizonAltitude, true));
     // Polar night: no sunrise at 75 degrees north in December.
-    EXPECT_FALSE(Sun::crossing({ 2025, 12, 21 }, 75.0, 25.0, TimesTable::horizonAltitude, false));
+    EXPECT_FALSE(Sun::crossing({ 2025, 12, 21 }, 75.0, 25.0, PrayerTimes::horizonAltitude, false));
 }
 
 TEST(Sun, EventsComeInTheirOrderAroundNoon)
 {
     for (CivilDate date : { CivilDate { 2025, 1, 1 }, CivilDate { 2025, 6, 21 }, CivilDate { 2051, 3, 20 } }) {
-        auto events = TimesTable::events(date, 27.18, 56.27);
+        auto events = PrayerTimes::events(date, 27.18, 56.27);
         ASSERT_TRUE(events);
         EXPECT_LT(events->dawn, events->sunrise);
         EXPECT_LT(events->sunrise, events->noon);

@@ -37,6 +37,9 @@ public:
     // where the sun never reaches that altitude that day.
     static std::optional<double> crossing(const CivilDate& gregorian, double latitude,
         double longitude, double altitude, bool morning);
+    // The same, from that day's transit already found: the day's four crossings share it.
+    static std::optional<double> crossing(const CivilDate& gregorian, double latitude,
+        double longitude, double altitude, bool morning, double transitMoment);
 };
 
 }

@@ -1,4 +1,4 @@
-#include "icons/Sun.h"
+#include "times/Sun.h"
 
 #include "calendar/PersianCalendar.h"
 
@@ -139,8 +139,14 @@ double Sun::transit(const CivilDate& gregorian, double longitude)
 std::optional<double> Sun::crossing(const CivilDate& gregorian, double latitude, double longitude,
     double altitude, bool morning)
 {
+    return crossing(gregorian, latitude, longitude, altitude, morning, transit(gregorian, longitude));
+}
+
+std::optional<double> Sun::crossing(const CivilDate& gregorian, double latitude, double longitude,
+    double altitude, bool morning, double transitMoment)
+{
     double day = julianDay(gregorian);
-    double t = transit(gregorian, longitude);
+    double t = transitMoment;
     for (int round = 0; round < maxRounds; ++round) {
         SolarCoordinates sun = sunAt(day + t);
         double cosH0 = (sinDeg(altitude) - sinDeg(latitude) * sinDeg(sun.declination))
