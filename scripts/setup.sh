@@ -9,6 +9,7 @@ packages=(
   fonts-noto-ui-core fonts-noto-core tzdata
   libgtest-dev libgmock-dev libbenchmark-dev
   dbus-daemon
+  poppler-utils python3-icalendar
 )
 missing=()
 for p in "${packages[@]}"; do

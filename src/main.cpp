@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/InterfaceFiles.h"
+#include "app/MonthCommand.h"
 #include "app/RemindersReport.h"
 #include "app/ScreenshotCommand.h"
 #include "app/StatusBar.h"
@@ -12,8 +13,30 @@
 #include "ui/qt/QtHost.h"
 
 #include <cstdio>
+#include <memory>
 
 using namespace tamril;
+
+namespace {
+
+// Only the PDF needs Qt (its fonts and its writer); the other formats are plain text.
+int runMonth(int& argc, char** argv, const CommandLine& options)
+{
+    std::unique_ptr<ui::qt::QtHost> host;
+    if (options.format == "pdf")
+        host = std::make_unique<ui::qt::QtHost>(argc, argv, ui::qt::HostOptions { 1, true, Paths::resourcesDirectory(), {} });
+    std::string out, error;
+    int status = MonthCommand::run(
+        options,
+        [&](const ui::View& page, const std::string& title) { return host && host->pdf(page, options.output, title); },
+        out, error);
+    std::fputs(out.c_str(), stdout);
+    if (status != 0)
+        std::fprintf(stderr, "tamril: %s\n", error.c_str());
+    return status;
+}
+
+}
 
 int main(int argc, char** argv)
 {
@@ -39,6 +62,8 @@ int main(int argc, char** argv)
         std::fputs(TodayReport::text(options->latin).c_str(), stdout);
         return 0;
     }
+    if (options->command == CommandLine::Command::Month)
+        return runMonth(argc, argv, *options);
     TamrilAppDelegate::installNotificationService();
     if (options->command == CommandLine::Command::Reminders) {
         std::fputs(RemindersReport::text(options->latin).c_str(), stdout);

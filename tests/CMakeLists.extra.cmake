@@ -11,11 +11,13 @@ endforeach()
 
 # `tamril today` and `tamril screenshot` are tested on the built program; the screenshot test
 # reads the PNG back with Qt.
-foreach(test test_app_TodayCommandTest test_app_ScreenshotCommandTest)
+foreach(test test_app_TodayCommandTest test_app_ScreenshotCommandTest test_app_MonthCommandTest)
   if(TARGET ${test} AND TARGET tamril)
     add_dependencies(${test} tamril)
   endif()
 endforeach()
-if(TARGET test_app_ScreenshotCommandTest)
-  target_link_libraries(test_app_ScreenshotCommandTest PRIVATE Qt6::Gui)
-endif()
+foreach(test test_app_ScreenshotCommandTest test_app_MonthCommandTest)
+  if(TARGET ${test})
+    target_link_libraries(${test} PRIVATE Qt6::Gui)
+  endif()
+endforeach()

@@ -2,6 +2,7 @@
 
 #include "app/OptionsScreens.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -21,6 +22,7 @@ constexpr Command commands[] = {
     { "screenshot", CommandLine::Command::Screenshot },
     { "reminders", CommandLine::Command::Reminders },
     { "agent", CommandLine::Command::Agent },
+    { "month", CommandLine::Command::Month },
 };
 
 // Reads exactly `count` decimal digits at `at`, moving past them.
@@ -54,6 +56,34 @@ std::optional<int> wholeNumber(std::string_view text)
     if (ec != std::errc() || end != text.data() + text.size())
         return std::nullopt;
     return value;
+}
+
+// The month command's options; what is wrong with the value, if anything.
+std::optional<std::string> monthOption(CommandLine& result, const std::string& name, const std::string& value)
+{
+    if (name == "--city") {
+        if (value.empty())
+            return "--city needs the name of a city";
+        result.city = value;
+    } else if (name == "--month") {
+        size_t at = 0;
+        auto year = digits(value, at, 4);
+        bool dash = year && expect(value, at, '-');
+        auto month = dash ? digits(value, at, 2) : std::nullopt;
+        if (!month || at != value.size() || *month < 1 || *month > 12)
+            return "--month '" + value + "' is not a Solar Hijri month: give the year and the month, e.g. 1405-10";
+        result.month = CivilDate { *year, *month, 1 };
+    } else if (name == "--format") {
+        const auto& known = CommandLine::formats();
+        if (std::find(known.begin(), known.end(), value) == known.end())
+            return "--format '" + value + "' is not a format: one of text, csv, ics, pdf";
+        result.format = value;
+    } else {
+        if (value.empty())
+            return name + " needs a file name";
+        result.output = value;
+    }
+    return std::nullopt;
 }
 
 std::optional<float> decimalNumber(std::string_view text)
@@ -132,6 +162,12 @@ const std::vector<std::string>& CommandLine::screens()
     return names;
 }
 
+const std::vector<std::string>& CommandLine::formats()
+{
+    static const std::vector<std::string> names { "text", "csv", "ics", "pdf" };
+    return names;
+}
+
 std::optional<CommandLine> CommandLine::parse(int argc, char** argv, std::string& error)
 {
     std::vector<std::string> arguments;
@@ -160,7 +196,8 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             }
             auto takesValue = [&name] {
                 return name == "--now" || name == "--page" || name == "--scale" || name == "--screen"
-                    || name == "--data-dir" || name == "--resources-dir";
+                    || name == "--data-dir" || name == "--resources-dir" || name == "--city" || name == "--month"
+                    || name == "--format" || name == "--output";
             };
             if (!takesValue()) {
                 if (inlineValue)
@@ -207,6 +244,9 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 if (!known)
                     return fail("--screen '" + value + "' is not a screen: one of " + list);
                 result.screen = value;
+            } else if (name == "--city" || name == "--month" || name == "--format" || name == "--output") {
+                if (auto problem = monthOption(result, name, value))
+                    return fail(*problem);
             } else if (value.empty()) {
                 return fail(name + " needs a folder");
             } else if (name == "--data-dir") {
@@ -219,6 +259,13 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
 
         if (argument == "-h") {
             result.help = true;
+            continue;
+        }
+        if (argument == "-o") {
+            if (i + 1 >= arguments.size())
+                return fail("-o needs a file name");
+            if (auto problem = monthOption(result, "--output", arguments[++i]))
+                return fail(*problem);
             continue;
         }
         if (argument.size() > 1 && argument[0] == '-')
@@ -242,6 +289,8 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
     }
     if (!result.help && result.command == Command::Screenshot && result.file.empty())
         return fail("screenshot needs the name of the PNG file to write");
+    if (!result.help && result.command == Command::Month && result.format == "pdf" && result.output.empty())
+        return fail("month --format pdf needs the file to write: -o FILE");
     return result;
 }
 
@@ -261,11 +310,12 @@ Commands:
                        Iran's clock (Solar Hijri date), the text, the sound
   agent                stay in the background without a window and deliver the reminders
                        as desktop notifications with their sounds
+  month                the times of a month for a city, one day a line
 
 Options:
   --now INSTANT        let the clock run from INSTANT, ISO 8601 with an offset or Z,
                        e.g. 2026-03-21T07:00+03:30
-  --latin              today, reminders: Latin digits instead of Arabic-Indic ones
+  --latin              today, reminders, month: Latin digits instead of Arabic-Indic ones
   --page N             screenshot: show the page of the N-th city of your list; 1, the
                        default, is the first city, whose page is the rightmost one
   --scale S            screenshot: pixels per point (default 2)
@@ -273,6 +323,11 @@ Options:
                        options screens: list, search, newcity, settings, about
   --data-dir DIR       keep the working copy of the database in DIR/Documents (default
                        $TAMRIL_DATA_DIR, else $XDG_DATA_HOME/tamril, else ~/.local/share/tamril)
+  --city NAME          month: the city (default the first city of your list)
+  --month YYYY-MM      month: the Solar Hijri month, e.g. 1405-10 (default this month)
+  --format FORMAT      month: text (default), csv, ics (a calendar to import) or pdf (an
+                       A4 page to print; needs -o)
+  -o, --output FILE    month: write to FILE instead of the standard output
   --resources-dir DIR  read the shipped database, the pictures and the sounds from DIR
   --help               show this text
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calendar/Clock.h"
+#include "calendar/IranTime.h"
 
 #include <filesystem>
 #include <optional>
@@ -12,7 +13,7 @@ namespace tamril {
 
 // The program's command line: `tamril [COMMAND] [OPTIONS]`.
 struct CommandLine {
-    enum class Command { Window, Today, Screenshot, Reminders, Agent };
+    enum class Command { Window, Today, Screenshot, Reminders, Agent, Month };
 
     Command command { Command::Window };
     std::optional<Instant> now;               // --now
@@ -23,6 +24,10 @@ struct CommandLine {
     std::filesystem::path dataDirectory;      // --data-dir
     std::filesystem::path resourcesDirectory; // --resources-dir
     std::filesystem::path file;               // screenshot FILE
+    std::string city;                         // --city (month)
+    std::optional<CivilDate> month;           // --month 1405-10: Solar Hijri year and month, day 1
+    std::string format { "text" };            // --format (month): text, csv, ics, pdf
+    std::filesystem::path output;             // -o, --output (month)
     bool help { false };                      // --help
 
     static constexpr int badUsageExitCode = 2;
@@ -33,6 +38,7 @@ struct CommandLine {
     // ISO 8601 with an offset or Z: 2026-03-21T07:00+03:30, 2026-03-21T03:30:00Z.
     static std::optional<Instant> parseInstant(std::string_view text);
     static const std::vector<std::string>& screens();
+    static const std::vector<std::string>& formats();
     static std::string usage();
 };
 

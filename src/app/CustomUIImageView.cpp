@@ -1,6 +1,6 @@
 #include "app/CustomUIImageView.h"
 
-#include "calendar/DateTimePersian.h"
+#include "app/NextTime.h"
 #include "calendar/Utility.h"
 
 #include <memory>
@@ -32,6 +32,7 @@ std::string valueOf(const Row& row, const std::string& column)
 
 CustomUIImageView::CustomUIImageView(const Row& row, int index)
     : ui::ImageView({ pageWidth * static_cast<float>(index), 0, pageWidth, pageHeight }, "MainView.png")
+    , m_row(row)
 {
     setBackgroundColor(ui::Color::black());
     addSubview(makeLabel({ 180, 58, 100, 40 }, valueOf(row, "Name"), ui::TextAlignment::Right, 30, { -1, 3 }));
@@ -39,6 +40,7 @@ CustomUIImageView::CustomUIImageView(const Row& row, int index)
     // The dates and the summer-time shift follow the moment the page is made, not the day of the
     // Row: a page made just after midnight shows the new day's dates.
     DateTimePersian d;
+    m_day = d;
     addSubview(makeLabel({ 30, 45, 160, 40 }, Utility::ConvertToPersian(d.getHijriDate()), ui::TextAlignment::Left,
         20, { -1, 3 }));
     addSubview(makeLabel({ 30, 75, 160, 40 }, Utility::ConvertToPersian(d.getFullPersianDate()),
@@ -54,6 +56,48 @@ CustomUIImageView::CustomUIImageView(const Row& row, int index)
         addSubview(makeLabel({ 35, y, 100, 40 }, Utility::ConvertToPersian(time), ui::TextAlignment::Left, 25,
             { -1, 2 }));
     }
+    updateMark();
+}
+
+CustomUIImageView::~CustomUIImageView()
+{
+    if (m_markTimer)
+        ui::RunLoop::main().cancelTimer(m_markTimer);
+}
+
+ui::Rect CustomUIImageView::markRect(int k)
+{
+    // The background's own row band, a little brighter.
+    return { 18, 112 + 38 * static_cast<float>(k - 1) + 2, pageWidth - 36, 36 };
+}
+
+void CustomUIImageView::updateMark()
+{
+    auto next = NextTime::find(m_row, m_day, Clock::now());
+    if (next.slot != m_markedTime) {
+        m_markedTime = next.slot;
+        setNeedsDisplay();
+    }
+    if (m_markTimer)
+        ui::RunLoop::main().cancelTimer(m_markTimer);
+    m_markTimer = 0;
+    // Tomorrow's dawn stays marked until midnight brings new pages.
+    if (next.slot == 0 || next.slot == 7)
+        return;
+    m_markTimer = ui::RunLoop::main().at(next.instant.time_since_epoch().count(), [this] {
+        m_markTimer = 0;
+        updateMark();
+    });
+}
+
+void CustomUIImageView::paint(ui::Painter& painter) const
+{
+    ui::ImageView::paint(painter);
+    if (m_markedTime == 0)
+        return;
+    auto band = markRect(m_markedTime);
+    painter.fillRoundedRect(band, 8, ui::Color::white().withAlpha(46));
+    painter.strokeRoundedRect(band, 8, ui::Color { 255, 214, 140, 150 }, 1);
 }
 
 }

@@ -1,16 +1,20 @@
 #pragma once
 
+#include "calendar/DateTimePersian.h"
 #include "store/Row.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/RunLoop.h"
 
 namespace tamril {
 
 // One city's page: the Row's name, today's dates and its eight times over "MainView.png".
-// Built once, complete; a new day or selection makes new pages.
+// Built once, complete; a new day or selection makes new pages. Only the mark of the next time
+// moves, by a timer at that time.
 class CustomUIImageView : public ui::ImageView {
 public:
     CustomUIImageView(const Row& row, int index);
+    ~CustomUIImageView() override;
     const char* className() const override { return "CustomUIImageView"; }
 
     static constexpr int timeCount = 8;
@@ -24,7 +28,20 @@ public:
     const ui::Label& dateLabel() const { return label(2); }
     const ui::Label& timeLabel(int k) const { return label(static_cast<size_t>(2 + k)); } // k = 1..8
 
+    // The time row marked as the next one (1 to 7; 0 when no time can be read).
+    int markedTime() const { return m_markedTime; }
+    // The band behind a marked row, in the page's coordinates.
+    static ui::Rect markRect(int k);
+
+    void paint(ui::Painter&) const override;
+
 private:
+    void updateMark();
+
+    Row m_row;
+    DateTimePersian m_day;
+    int m_markedTime { 0 };
+    ui::RunLoop::TimerId m_markTimer { 0 };
     const ui::Label& label(size_t index) const { return static_cast<const ui::Label&>(*subview(index)); }
 };
 

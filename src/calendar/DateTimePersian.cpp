@@ -169,4 +169,9 @@ const char* DateTimePersian::monthName(int month)
     return monthNames[month - 1];
 }
 
+const char* DateTimePersian::weekdayName(int dayOfWeek)
+{
+    return weekdayNames[positiveMod(dayOfWeek, 7)];
+}
+
 }

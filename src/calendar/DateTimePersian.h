@@ -38,6 +38,8 @@ public:
     static void setLastSummerTimeYear(int year);
 
     static const char* monthName(int month);
+    // 0 Saturday, the first day of the Persian week, to 6 Friday.
+    static const char* weekdayName(int dayOfWeek);
 
 private:
     explicit DateTimePersian(const CivilDate& persian);

@@ -38,7 +38,11 @@ void drain(int fds[2], std::string* outputs[2])
 
 ProgramRun runTamril(const std::vector<std::string>& arguments)
 {
-    std::string program = TAMRIL_TEST_BINARY_DIR "/tamril";
+    return runProgram(TAMRIL_TEST_BINARY_DIR "/tamril", arguments);
+}
+
+ProgramRun runProgram(std::string program, const std::vector<std::string>& arguments)
+{
     std::vector<char*> argv { program.data() };
     std::vector<std::string> copies(arguments);
     for (auto& argument : copies)
@@ -55,7 +59,7 @@ ProgramRun runTamril(const std::vector<std::string>& arguments)
     if (child == 0) {
         dup2(out[1], STDOUT_FILENO);
         dup2(err[1], STDERR_FILENO);
-        execv(program.c_str(), argv.data());
+        execvp(program.c_str(), argv.data());
         _exit(127);
     }
     close(out[1]);

@@ -14,5 +14,7 @@ struct ProgramRun {
 
 // Runs TAMRIL_TEST_BINARY_DIR/tamril with the arguments, without a shell, and waits for it.
 ProgramRun runTamril(const std::vector<std::string>& arguments);
+// Any program, found on PATH when its name has no slash.
+ProgramRun runProgram(std::string program, const std::vector<std::string>& arguments);
 
 }

@@ -5,12 +5,16 @@
 #include "ui/qt/QtDesktopNotifier.h"
 #include "ui/qt/QtFontMetrics.h"
 #include "ui/qt/QtFonts.h"
+#include "ui/qt/QtPainter.h"
 #include "ui/qt/QtRunLoop.h"
 #include "ui/qt/QtScreen.h"
 #include "ui/qt/QtWindow.h"
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QScreen>
 #include <QUrl>
 #include <algorithm>
@@ -110,6 +114,23 @@ bool QtHost::screenshot(Window& window, const std::filesystem::path& file, float
 {
     const QImage image = m_impl->screen->render(window, scale > 0 ? scale : m_impl->scale, withStatusBar);
     return image.save(QString::fromStdString(file.string()), "PNG");
+}
+
+bool QtHost::pdf(const View& page, const std::filesystem::path& file, const std::string& title)
+{
+    constexpr int dotsPerInch = 288;
+    QPdfWriter writer(QString::fromStdString(file.string()));
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setResolution(dotsPerInch);
+    writer.setTitle(QString::fromStdString(title));
+    writer.setCreator(QStringLiteral("tamril"));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return false;
+    QtPainter pagePainter(painter, dotsPerInch / 72.f, m_impl->screen->images());
+    page.render(pagePainter);
+    return painter.end();
 }
 
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 namespace tamril::ui {
+class View;
 class Window;
 }
 
@@ -40,6 +41,9 @@ public:
     // Paints the window (the status bar included when asked) into a PNG, without a display.
     bool screenshot(Window& window, const std::filesystem::path& file, float scale,
         bool withStatusBar = true);
+
+    // Prints a view tree laid out in points on one A4 page of a PDF file.
+    bool pdf(const View& page, const std::filesystem::path& file, const std::string& title);
 
 private:
     struct Impl;

@@ -1,0 +1,133 @@
+#include "app/MonthCommand.h"
+
+#include "app/MonthCalendar.h"
+#include "app/MonthPage.h"
+#include "app/TodayReport.h"
+#include "calendar/DateTimePersian.h"
+#include "calendar/Utility.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+namespace tamril {
+
+namespace {
+
+// Columns line up in a terminal when every code point takes one cell; the zero-width joiner
+// and non-joiner take none.
+size_t cells(const std::string& text)
+{
+    size_t count = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        auto byte = static_cast<unsigned char>(text[i]);
+        if ((byte & 0xC0) == 0x80)
+            continue;
+        if (text.compare(i, 3, "\u200c") == 0 || text.compare(i, 3, "\u200d") == 0)
+            continue;
+        ++count;
+    }
+    return count;
+}
+
+std::string padded(const std::string& text, size_t width)
+{
+    return text + std::string(width > cells(text) ? width - cells(text) : 0, ' ');
+}
+
+std::string isoDate(const CivilDate& date)
+{
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", date.year, date.month, date.day);
+    return buffer;
+}
+
+bool writeFile(const std::filesystem::path& file, const std::string& content, std::string& error)
+{
+    std::ofstream stream(file, std::ios::binary | std::ios::trunc);
+    if (stream)
+        stream << content;
+    if (!stream || !stream.flush()) {
+        error = "can't write " + file.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+}
+
+std::string MonthCommand::text(const MonthTable& table, bool latinDigits)
+{
+    auto digits = [latinDigits](const std::string& text) { return latinDigits ? text : Utility::ConvertToPersian(text); };
+    std::vector<std::vector<std::string>> lines;
+    std::vector<std::string> headings { "روز" };
+    for (int k = 1; k <= MonthTable::timeCount; ++k)
+        headings.emplace_back(MonthTable::heading(k));
+    lines.push_back(headings);
+    for (const auto& day : table.days) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%02d", day.persian.day);
+        std::vector<std::string> line { std::string(DateTimePersian::weekdayName(day.weekday)) + " " + digits(number) };
+        for (const auto& time : day.times)
+            line.push_back(time.empty() ? "-" : digits(time));
+        lines.push_back(line);
+    }
+    std::vector<size_t> widths(headings.size(), 0);
+    for (const auto& line : lines)
+        for (size_t i = 0; i < line.size(); ++i)
+            widths[i] = std::max(widths[i], cells(line[i]));
+
+    std::string out = table.city + " — " + digits(table.title()) + "\n";
+    for (const auto& line : lines) {
+        std::string joined;
+        for (size_t i = 0; i < line.size(); ++i)
+            joined += i + 1 < line.size() ? padded(line[i], widths[i]) + "  " : line[i];
+        out += joined + "\n";
+    }
+    return out;
+}
+
+std::string MonthCommand::csv(const MonthTable& table)
+{
+    std::string out = "date,solar_hijri_date,dawn_call,sunrise,noon_call,sunset,evening_call,midnight\n";
+    for (const auto& day : table.days) {
+        out += isoDate(day.gregorian) + "," + isoDate(day.persian);
+        for (const auto& time : day.times)
+            out += "," + time;
+        out += "\n";
+    }
+    return out;
+}
+
+int MonthCommand::run(const CommandLine& options, const PdfWriter& writePdf, std::string& out, std::string& error)
+{
+    CivilDate month = options.month.value_or(CivilDate {});
+    if (!options.month) {
+        DateTimePersian today;
+        month = { today.year(), today.month(), 1 };
+    }
+    auto table = MonthTable::read(options.city, month.year, month.month, error);
+    if (!table)
+        return 1;
+
+    if (options.format == "pdf") {
+        MonthPage page(*table);
+        if (!writePdf || !writePdf(page, table->city + " — " + table->title())) {
+            error = "can't write the PDF file " + options.output.string();
+            return 1;
+        }
+        return 0;
+    }
+    std::string content = options.format == "csv" ? csv(*table)
+        : options.format == "ics"                 ? MonthCalendar::ics(*table)
+                                                  : text(*table, options.latin);
+    if (options.output.empty()) {
+        out = std::move(content);
+        return 0;
+    }
+    return writeFile(options.output, content, error) ? 0 : 1;
+}
+
+}

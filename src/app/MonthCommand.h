@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/CommandLine.h"
+#include "app/MonthTable.h"
+
+#include <functional>
+#include <string>
+
+namespace tamril {
+
+namespace ui {
+class View;
+}
+
+// `tamril month`: a month of a city's times as aligned text, CSV, an iCalendar file or an A4
+// page. The page is handed to `writePdf`, which the Qt host provides (this layer can't reach it).
+class MonthCommand {
+public:
+    using PdfWriter = std::function<bool(const ui::View& page, const std::string& title)>;
+
+    // The program's exit status; `out` gets what goes to the standard output, `error` why it
+    // failed when the status is not 0.
+    static int run(const CommandLine& options, const PdfWriter& writePdf, std::string& out, std::string& error);
+
+    static std::string text(const MonthTable& table, bool latinDigits);
+    static std::string csv(const MonthTable& table);
+};
+
+}
