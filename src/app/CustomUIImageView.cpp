@@ -22,6 +22,9 @@ std::unique_ptr<ui::Label> makeLabel(ui::Rect frame, std::string text, ui::TextA
     return label;
 }
 
+// Still reads at a glance from the page's distance.
+constexpr float minimumNameSize = 18;
+
 std::string valueOf(const Row& row, const std::string& column)
 {
     auto found = row.find(column);
@@ -30,19 +33,23 @@ std::string valueOf(const Row& row, const std::string& column)
 
 }
 
-CustomUIImageView::CustomUIImageView(const Row& row, int index)
+CustomUIImageView::CustomUIImageView(const Row& row, int index, int hijriAdjustment)
     : ui::ImageView({ pageWidth * static_cast<float>(index), 0, pageWidth, pageHeight }, "MainView.png")
     , m_row(row)
 {
     setBackgroundColor(ui::Color::black());
-    addSubview(makeLabel({ 180, 58, 100, 40 }, valueOf(row, "Name"), ui::TextAlignment::Right, 30, { -1, 3 }));
+    auto name = makeLabel({ 180, 58, 100, 40 }, valueOf(row, "Name"), ui::TextAlignment::Right, 30, { -1, 3 });
+    // A long name is drawn smaller before it is cut: «کرمانشاه» cut short reads «کرمان», another city.
+    name->setAdjustsFontSizeToFitWidth(true);
+    name->setMinimumFontSize(minimumNameSize);
+    addSubview(std::move(name));
 
     // The dates and the summer-time shift follow the moment the page is made, not the day of the
     // Row: a page made just after midnight shows the new day's dates.
     DateTimePersian d;
     m_day = d;
-    addSubview(makeLabel({ 30, 45, 160, 40 }, Utility::ConvertToPersian(d.getHijriDate()), ui::TextAlignment::Left,
-        20, { -1, 3 }));
+    addSubview(makeLabel({ 30, 45, 160, 40 }, Utility::ConvertToPersian(d.getHijriDate(hijriAdjustment)),
+        ui::TextAlignment::Left, 20, { -1, 3 }));
     addSubview(makeLabel({ 30, 75, 160, 40 }, Utility::ConvertToPersian(d.getFullPersianDate()),
         ui::TextAlignment::Left, 20, { -1, 3 }));
 
@@ -51,7 +58,7 @@ CustomUIImageView::CustomUIImageView(const Row& row, int index)
         // increase accumulates on purpose.
         if (k == 7 || k == 8)
             d.setDayOfYear(d.dayOfYear() + 1);
-        auto time = d.formatHour(valueOf(row, "T" + std::to_string(k)));
+        auto time = DateTimePersian::twoDigitTime(d.formatHour(valueOf(row, "T" + std::to_string(k))));
         float y = 112 + 38 * static_cast<float>(k - 1);
         addSubview(makeLabel({ 35, y, 100, 40 }, Utility::ConvertToPersian(time), ui::TextAlignment::Left, 25,
             { -1, 2 }));

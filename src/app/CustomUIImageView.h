@@ -13,7 +13,8 @@ namespace tamril {
 // moves, by a timer at that time.
 class CustomUIImageView : public ui::ImageView {
 public:
-    CustomUIImageView(const Row& row, int index);
+    // hijriAdjustment: the days by which Iran's Ramadan follows the computed one (a setting).
+    CustomUIImageView(const Row& row, int index, int hijriAdjustment = DateTimePersian::defaultHijriAdjustment);
     ~CustomUIImageView() override;
     const char* className() const override { return "CustomUIImageView"; }
 

@@ -1,5 +1,6 @@
 #include "calendar/DateTimePersian.h"
 
+#include "calendar/HijriCalendar.h"
 #include "calendar/PersianCalendar.h"
 #include "calendar/Utility.h"
 
@@ -113,12 +114,14 @@ std::string DateTimePersian::getFullPersianDate() const
     return buffer;
 }
 
-std::string DateTimePersian::getHijriDate() const
+// From the year and dayOfYear, so that setDayOfYear moves the answer as it moves the others.
+std::string DateTimePersian::getHijriDate(int dayAdjustment) const
 {
-    int ramadanDay = m_dayOfYear - 134;
-    if (ramadanDay < 1 || ramadanDay > 30)
+    long long days = PersianCalendar::daysFromPersian({ m_year, 1, 1 }) + m_dayOfYear - 1 - dayAdjustment;
+    auto hijri = HijriCalendar::fromGregorian(PersianCalendar::civilFromDays(days));
+    if (!hijri || hijri->month != HijriCalendar::ramadan)
         return {};
-    return std::to_string(ramadanDay) + " رمضان";
+    return std::to_string(hijri->day) + " رمضان";
 }
 
 std::string DateTimePersian::getDayOffWeek() const
@@ -150,6 +153,15 @@ std::string DateTimePersian::formatHour(const std::string& time) const
         return time;
     auto [hour, minute] = readTime(time, colon);
     return format("%02d:%02d", positiveMod(static_cast<int>((hour + 1LL) % 24), 24), minute);
+}
+
+std::string DateTimePersian::twoDigitTime(const std::string& time)
+{
+    auto colon = time.find(':');
+    if (colon == std::string::npos)
+        return time;
+    auto [hour, minute] = readTime(time, colon);
+    return format("%02d:%02d", hour, minute);
 }
 
 int DateTimePersian::lastSummerTimeYear()

@@ -24,13 +24,17 @@ public:
 
     std::string getPersianDate() const;     // "%d%02d%02d", e.g. 13900511
     std::string getFullPersianDate() const; // "%02d %@ %d", e.g. 11 مرداد 1390
-    std::string getHijriDate() const;       // "%d رمضان" on days 135 to 164, else ""
+    // "%d رمضان" on the days of Ramadan, else "": the astronomical lunar calendar of the day
+    // `dayAdjustment` days before this one, since Iran's month begins with a sighted crescent.
+    std::string getHijriDate(int dayAdjustment = defaultHijriAdjustment) const;
     std::string getDayOffWeek() const;
 
     // Adds a signed minute offset to a time of day, wrapping past midnight: "%d:%d".
     static std::string add(const std::string& time, const std::string& timeToInterval);
     // The summer-time shift, on days 1 to 185 of years up to lastSummerTimeYear(): "%02d:%02d".
     std::string formatHour(const std::string& time) const;
+    // A time as it is shown, whatever its stored or derived form: "%02d:%02d" (4:5 reads 04:05).
+    static std::string twoDigitTime(const std::string& time);
 
     // The setting `last summer-time year`: 1401 unless TAMRIL_LAST_SUMMER_TIME_YEAR or the setter
     // says otherwise.
@@ -40,6 +44,11 @@ public:
     static const char* monthName(int month);
     // 0 Saturday, the first day of the Persian week, to 6 Friday.
     static const char* weekdayName(int dayOfWeek);
+
+    // Iran's first days of Ramadan 1444 to 1447 came a day after the computed ones.
+    static constexpr int defaultHijriAdjustment = 1;
+    static constexpr int minimumHijriAdjustment = -2;
+    static constexpr int maximumHijriAdjustment = 2;
 
 private:
     explicit DateTimePersian(const CivilDate& persian);

@@ -69,6 +69,7 @@ TEST_F(CustomUIImageViewTest, ElevenLabelsStandWhereTheScreenPutsThem)
     }
 }
 
+// Ramadan 1447 ran in Iran from 30 Bahman 1404 (19 February 2026) to 29 Esfand.
 TEST_F(CustomUIImageViewTest, NameAndDatesAreTheRowsAndTheClocks)
 {
     struct Case {
@@ -78,13 +79,16 @@ TEST_F(CustomUIImageViewTest, NameAndDatesAreTheRowsAndTheClocks)
     };
     const Case cases[] = {
         { test::persianMoment(1405, 1, 1), "", "٠١ فروردین ١٤٠٥" },
-        { test::persianDayOfYear(1405, 134), "", "١٠ مرداد ١٤٠٥" },
-        { test::persianDayOfYear(1405, 135), "١ رمضان", "١١ مرداد ١٤٠٥" },
-        { test::persianDayOfYear(1405, 149), "١٥ رمضان", "٢٥ مرداد ١٤٠٥" },
-        { test::persianDayOfYear(1405, 164), "٣٠ رمضان", "٠٩ شهریور ١٤٠٥" },
-        { test::persianDayOfYear(1405, 165), "", "١٠ شهریور ١٤٠٥" },
+        { test::persianMoment(1404, 11, 29), "", "٢٩ بهمن ١٤٠٤" },
+        { test::persianMoment(1404, 11, 30), "١ رمضان", "٣٠ بهمن ١٤٠٤" },
+        { test::persianMoment(1404, 12, 14), "١٥ رمضان", "١٤ اسفند ١٤٠٤" },
+        { test::persianMoment(1404, 12, 29), "٣٠ رمضان", "٢٩ اسفند ١٤٠٤" },
+        // The old fixed window of the Solar Hijri year is no Ramadan in 1405.
+        { test::persianDayOfYear(1405, 135), "", "١١ مرداد ١٤٠٥" },
+        { test::persianDayOfYear(1405, 149), "", "٢٥ مرداد ١٤٠٥" },
         // Just after midnight the page shows the new day, whatever day the Row was read for.
         { test::persianMoment(1405, 12, 29, 0, 1), "", "٢٩ اسفند ١٤٠٥" },
+        { test::persianMoment(1404, 11, 30, 0, 1), "١ رمضان", "٣٠ بهمن ١٤٠٤" },
     };
     for (const auto& c : cases) {
         Clock::fix(c.moment);
@@ -95,6 +99,15 @@ TEST_F(CustomUIImageViewTest, NameAndDatesAreTheRowsAndTheClocks)
     }
 }
 
+TEST_F(CustomUIImageViewTest, TheRamadanDayFollowsTheAdjustmentItIsGiven)
+{
+    Clock::fix(test::persianMoment(1404, 11, 30));
+    const std::pair<int, std::string> cases[] = { { -2, "٤ رمضان" }, { 0, "٢ رمضان" }, { 1, "١ رمضان" }, { 2, "" } };
+    for (const auto& [adjustment, shown] : cases)
+        EXPECT_EQ(CustomUIImageView(rowWithTimes("04:05"), 0, adjustment).ramadanLabel().text(), shown) << adjustment;
+}
+
+// Whatever the stored or derived form, a time reads with two-digit hours and minutes.
 TEST_F(CustomUIImageViewTest, TimesAreShiftedInTheFirst185DaysOfOldYearsAndShownInArabicIndicDigits)
 {
     struct Case {
@@ -106,7 +119,9 @@ TEST_F(CustomUIImageViewTest, TimesAreShiftedInTheFirst185DaysOfOldYearsAndShown
         { 100, "4:5", "٠٥:٠٥" },
         { 100, "23:40", "٠٠:٤٠" },
         { 200, "04:05", "٠٤:٠٥" },
-        { 200, "4:5", "٤:٥" },
+        { 200, "4:5", "٠٤:٠٥" },
+        { 200, "23:3", "٢٣:٠٣" },
+        { 200, "0:0", "٠٠:٠٠" },
         { 200, "", "" },
         { 100, "", "" },
     };
@@ -150,7 +165,7 @@ TEST_F(CustomUIImageViewTest, EachTimeLabelShowsItsOwnSlot)
     Row row { { "Name", "کاشمر" }, { "T1", "1:1" }, { "T2", "2:2" }, { "T3", "3:3" }, { "T4", "4:4" }, { "T5", "5:5" },
         { "T6", "6:6" }, { "T7", "7:7" }, { "T8", "8:8" } };
     CustomUIImageView page(row, 0);
-    const char* shown[] = { "١:١", "٢:٢", "٣:٣", "٤:٤", "٥:٥", "٦:٦", "٧:٧", "٨:٨" };
+    const char* shown[] = { "٠١:٠١", "٠٢:٠٢", "٠٣:٠٣", "٠٤:٠٤", "٠٥:٠٥", "٠٦:٠٦", "٠٧:٠٧", "٠٨:٠٨" };
     for (int k = 1; k <= 8; ++k)
         EXPECT_EQ(page.timeLabel(k).text(), shown[k - 1]);
 }

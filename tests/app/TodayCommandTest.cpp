@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 
 namespace tamril {
@@ -105,19 +106,63 @@ TEST_F(TodayCommandTest, PrintsEachPageInPageOrderWithTheStoredTimes)
     EXPECT_EQ(persian.out, Utility::ConvertToPersian(expected));
 }
 
-TEST_F(TodayCommandTest, RamadanDayIsPrintedInItsWindow)
+// Ramadan 1447 began in Iran on 19 February 2026; mid-August 2026 is in Safar.
+TEST_F(TodayCommandTest, RamadanDayIsPrintedDuringRamadanOnly)
 {
     ASSERT_EQ(today({}).exitCode, 0);
     auto centre = query("SELECT StateID FROM tStates WHERE IsCenter = 1 LIMIT 1");
     ASSERT_EQ(centre.size(), 1u);
     query("INSERT INTO tSelectedStates(StateID, Ordering) VALUES(" + centre[0] + ", 1)");
-    // 1405/5/26 is day 150 of the year.
-    auto run = today({ "--now", "2026-08-17T09:00+03:30", "--latin" });
+    auto run = today({ "--now", "2026-03-05T09:00+03:30", "--latin" });
     EXPECT_EQ(run.exitCode, 0) << run.err;
     auto lines = split(run.out, '\n');
     ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines[1], "16 رمضان");
-    EXPECT_EQ(lines[2], "26 مرداد 1405");
+    EXPECT_EQ(lines[1], "15 رمضان");
+    EXPECT_EQ(lines[2], "14 اسفند 1404");
+
+    run = today({ "--now", "2026-08-17T09:00+03:30", "--latin" });
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    lines = split(run.out, '\n');
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "26 مرداد 1405");
+}
+
+// A created city's times are derived without leading zeros ("4:7"); shown, every one reads
+// with two-digit hours and minutes, in the first half of the year and in the second.
+TEST_F(TodayCommandTest, ACreatedCitysTimesReadWithTwoDigits)
+{
+    ASSERT_EQ(today({}).exitCode, 0);
+    auto province = query("SELECT ParentID FROM tStates WHERE IsCenter = 1 LIMIT 1");
+    ASSERT_EQ(province.size(), 1u);
+    query("INSERT INTO tStates(Name, ParentID, IsCenter) VALUES('شهر نو', " + province[0] + ", 0)");
+    auto created = query("SELECT StateID FROM tStates ORDER BY StateID DESC LIMIT 1");
+    ASSERT_EQ(created.size(), 1u);
+    query("INSERT INTO tTimes(StateID, Date, T1, T2, T3, T4, T5, T6)VALUES(" + created[0] + ", 14000101, -3, 2, 0, -1, 4, 7)");
+    query("INSERT INTO tSelectedStates(StateID, Ordering) VALUES(" + created[0] + ", 1)");
+
+    const auto isTwoDigitTime = [](const std::string& line) {
+        auto at = line.rfind(": ");
+        if (at == std::string::npos || line.size() != at + 7)
+            return false;
+        std::string time = line.substr(at + 2);
+        return std::isdigit(static_cast<unsigned char>(time[0])) && std::isdigit(static_cast<unsigned char>(time[1]))
+            && time[2] == ':' && std::isdigit(static_cast<unsigned char>(time[3]))
+            && std::isdigit(static_cast<unsigned char>(time[4]));
+    };
+    for (const char* now : { "2026-03-21T07:00+03:30", "2026-12-22T07:00+03:30" }) { // 1 Farvardin, 1 Dey 1405
+        SCOPED_TRACE(now);
+        auto run = today({ "--now", now, "--latin" });
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        auto lines = split(run.out, '\n');
+        ASSERT_EQ(lines.size(), 11u) << run.out; // name, date, eight times, the final newline
+        EXPECT_EQ(lines[0], "شهر نو");
+        for (size_t i = 2; i < 10; ++i)
+            EXPECT_TRUE(isTwoDigitTime(lines[i])) << lines[i];
+        EXPECT_EQ(lines[2].substr(lines[2].size() - 5, 1), "0") << "dawn comes before 10:00";
+
+        auto persian = today({ "--now", now });
+        EXPECT_EQ(persian.out, Utility::ConvertToPersian(run.out));
+    }
 }
 
 TEST_F(TodayCommandTest, BadCommandLineExitsWith2AndSaysWhy)

@@ -29,7 +29,7 @@ TEST_F(TodayReportTest, NoSelectedCityIsSaidInBothLanguages)
     EXPECT_EQ(TodayReport::text(), "هیچ شهری انتخاب نشده است (no city selected)\n");
 }
 
-// 20 Mordad 1390 is day 144: the tenth of Ramadan, inside the summer-time days of that year.
+// 20 Mordad 1390 (11 August 2011) is the eleventh of Ramadan, inside the summer-time days of that year.
 TEST_F(TodayReportTest, PagesInPageOrderWithWhatTheirLabelsShow)
 {
     Clock::fix(test::persianMoment(1390, 5, 20));
@@ -37,7 +37,7 @@ TEST_F(TodayReportTest, PagesInPageOrderWithWhatTheirLabelsShow)
     db.select(11, 1);
     EXPECT_EQ(TodayReport::text(),
         "ایکس\n"
-        "١٠ رمضان\n"
+        "١١ رمضان\n"
         "٢٠ مرداد ١٣٩٠\n"
         "اذان صبح: ٠٥:٣٢\n"
         "طلوع آفتاب: ٠٧:٠٤\n"
@@ -49,7 +49,7 @@ TEST_F(TodayReportTest, PagesInPageOrderWithWhatTheirLabelsShow)
         "طلوع آفتاب فردا: ٠٧:٠٥\n"
         "\n"
         "کاشمر\n"
-        "١٠ رمضان\n"
+        "١١ رمضان\n"
         "٢٠ مرداد ١٣٩٠\n"
         "اذان صبح: ٠٥:٣٥\n"
         "طلوع آفتاب: ٠٧:٠٢\n"
@@ -67,7 +67,7 @@ TEST_F(TodayReportTest, LatinDigitsOnRequestAndEmptyTimesStayEmpty)
     db.select(10, 0);
     EXPECT_EQ(TodayReport::text(true),
         "کاشمر\n"
-        "11 رمضان\n"
+        "12 رمضان\n"
         "21 مرداد 1390\n"
         "اذان صبح: 05:36\n"
         "طلوع آفتاب: 07:03\n"

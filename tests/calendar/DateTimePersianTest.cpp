@@ -1,4 +1,5 @@
 #include "calendar/DateTimePersian.h"
+#include "calendar/PersianCalendar.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,7 @@ TEST(DateTimePersianTest, LongDatePadsTheDayNotTheYear)
         EXPECT_STREQ(DateTimePersian::monthName(month), names[month - 1]);
 }
 
+// Ramadan 1432 began in Iran on 1 August 2011, day 134 of 1390, and had 30 days.
 TEST(DateTimePersianTest, RamadanDayAndWeekdayFollowDayOfYear)
 {
     struct Case {
@@ -50,9 +52,11 @@ TEST(DateTimePersianTest, RamadanDayAndWeekdayFollowDayOfYear)
         { 2, "", "شنبه" },
         { 5, "", "سه شنبه" },
         { 8, "", "جمعه" },
-        { 134, "", "جمعه" },
-        { 135, "1 رمضان", "شنبه" },
-        { 164, "30 رمضان", "یکشنبه" },
+        { 133, "", "پنجشنبه" },
+        { 134, "1 رمضان", "جمعه" },
+        { 135, "2 رمضان", "شنبه" },
+        { 163, "30 رمضان", "شنبه" },
+        { 164, "", "یکشنبه" },
         { 165, "", "دوشنبه" },
         { 366, "", "شنبه" },
         { 367, "", "یکشنبه" },
@@ -67,18 +71,76 @@ TEST(DateTimePersianTest, RamadanDayAndWeekdayFollowDayOfYear)
     }
 }
 
+// Iran's first days of Ramadan 1444 to 1447, each announced after the crescent was sighted, and
+// the days around them; 10 August 2026 lies in Safar 1448.
+TEST(DateTimePersianTest, RamadanDayFollowsTheLunarCalendarWithTheDefaultAdjustment)
+{
+    struct Case {
+        CivilDate gregorian;
+        const char* ramadan;
+    };
+    const Case cases[] = {
+        { { 2023, 3, 22 }, "" },
+        { { 2023, 3, 23 }, "1 رمضان" },
+        { { 2024, 3, 11 }, "" },
+        { { 2024, 3, 12 }, "1 رمضان" },
+        { { 2025, 3, 1 }, "" },
+        { { 2025, 3, 2 }, "1 رمضان" },
+        { { 2026, 2, 18 }, "" },
+        { { 2026, 2, 19 }, "1 رمضان" },
+        { { 2026, 3, 5 }, "15 رمضان" },
+        { { 2026, 3, 20 }, "30 رمضان" },
+        { { 2026, 3, 21 }, "" },
+        { { 2026, 8, 10 }, "" },
+    };
+    for (const auto& c : cases) {
+        auto date = DateTimePersian::fromGregorian(c.gregorian);
+        EXPECT_EQ(date.getHijriDate(), c.ramadan) << c.gregorian.year << "-" << c.gregorian.month << "-" << c.gregorian.day;
+    }
+}
+
+TEST(DateTimePersianTest, TheAdjustmentMovesTheRamadanDays)
+{
+    struct Case {
+        int adjustment;
+        CivilDate firstDay;
+    };
+    // The computed first day of Ramadan 1447 is 18 February 2026.
+    const Case cases[] = {
+        { -2, { 2026, 2, 16 } },
+        { -1, { 2026, 2, 17 } },
+        { 0, { 2026, 2, 18 } },
+        { 1, { 2026, 2, 19 } },
+        { 2, { 2026, 2, 20 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("adjustment " + std::to_string(c.adjustment));
+        auto first = DateTimePersian::fromGregorian(c.firstDay);
+        auto before = DateTimePersian::fromGregorian(PersianCalendar::civilFromDays(PersianCalendar::daysFromCivil(c.firstDay) - 1));
+        EXPECT_EQ(first.getHijriDate(c.adjustment), "1 رمضان");
+        EXPECT_EQ(before.getHijriDate(c.adjustment), "");
+    }
+}
+
+// The day is Iran's: half an hour after midnight in Tehran it is still the evening before in UTC.
+TEST(DateTimePersianTest, RamadanDayIsTakenOnIransClock)
+{
+    EXPECT_EQ(DateTimePersian(IranTime::instant({ 2026, 2, 18 }, 23, 30)).getHijriDate(), "");
+    EXPECT_EQ(DateTimePersian(IranTime::instant({ 2026, 2, 19 }, 0, 30)).getHijriDate(), "1 رمضان");
+}
+
 TEST(DateTimePersianTest, SetDayOfYearMovesOnlyTheDayOfYearAnswers)
 {
-    auto date = persian(1390, 5, 10);
-    ASSERT_EQ(date.dayOfYear(), 134);
+    auto date = persian(1390, 5, 9);
+    ASSERT_EQ(date.dayOfYear(), 133);
     EXPECT_EQ(date.getHijriDate(), "");
     date.setDayOfYear(date.dayOfYear() + 1);
     EXPECT_EQ(date.getHijriDate(), "1 رمضان");
-    EXPECT_EQ(date.getDayOffWeek(), "شنبه");
-    EXPECT_EQ(date.getPersianDate(), "13900510");
-    EXPECT_EQ(date.getFullPersianDate(), "10 مرداد 1390");
+    EXPECT_EQ(date.getDayOffWeek(), "جمعه");
+    EXPECT_EQ(date.getPersianDate(), "13900509");
+    EXPECT_EQ(date.getFullPersianDate(), "09 مرداد 1390");
     EXPECT_EQ(date.month(), 5);
-    EXPECT_EQ(date.day(), 10);
+    EXPECT_EQ(date.day(), 9);
 }
 
 TEST(DateTimePersianTest, AddWrapsAroundMidnightAndDropsLeadingZeros)
