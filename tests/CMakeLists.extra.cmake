@@ -21,3 +21,8 @@ foreach(test test_app_ScreenshotCommandTest test_app_MonthCommandTest)
     target_link_libraries(${test} PRIVATE Qt6::Gui)
   endif()
 endforeach()
+
+# Names are measured with the fonts Qt draws them with.
+if(TARGET test_app_NamesFitTest AND TARGET ui_qt)
+  target_link_libraries(test_app_NamesFitTest PRIVATE ui_qt)
+endif()

@@ -26,6 +26,10 @@ public:
 
     static const FontMetrics& current();
     static void install(const FontMetrics* metrics); // nullptr restores the fixed metrics
+
+    // The font made smaller, a point at a time and never below minimumSize, until the text fits
+    // the width; the font itself when it fits already.
+    Font shrunkToFit(std::string_view text, Font font, float width, float minimumSize) const;
 };
 
 // Every code point is half the font size wide; a line is 1.2 times the size high.

@@ -65,6 +65,22 @@ void Label::setShadowOffset(Size offset)
     setNeedsDisplay();
 }
 
+void Label::setAdjustsFontSizeToFitWidth(bool adjusts)
+{
+    if (m_adjustsFontSize == adjusts)
+        return;
+    m_adjustsFontSize = adjusts;
+    setNeedsDisplay();
+}
+
+void Label::setMinimumFontSize(float size)
+{
+    if (m_minimumFontSize == size)
+        return;
+    m_minimumFontSize = size;
+    setNeedsDisplay();
+}
+
 void Label::setHighlighted(bool highlighted)
 {
     if (m_highlighted == highlighted)
@@ -73,11 +89,19 @@ void Label::setHighlighted(bool highlighted)
     setNeedsDisplay();
 }
 
+Font Label::displayedFont() const
+{
+    if (!m_adjustsFontSize || m_text.empty())
+        return m_font;
+    return FontMetrics::current().shrunkToFit(m_text, m_font, frame().width, m_minimumFontSize);
+}
+
 std::string Label::displayedText() const
 {
     const FontMetrics& metrics = FontMetrics::current();
     float available = frame().width;
-    if (metrics.width(m_text, m_font) <= available)
+    const Font font = displayedFont();
+    if (metrics.width(m_text, font) <= available)
         return m_text;
     // The longest run of whole code points that leaves room for the ellipsis, found by halving:
     // measuring may mean shaping, and long texts in narrow labels are common in lists.
@@ -96,7 +120,7 @@ std::string Label::displayedText() const
     size_t low = 0, high = ends.size(); // candidate(low) is known to fit, or low is 0
     while (low < high) {
         size_t middle = (low + high + 1) / 2;
-        if (metrics.width(candidate(middle), m_font) <= available)
+        if (metrics.width(candidate(middle), font) <= available)
             low = middle;
         else
             high = middle - 1;
@@ -108,13 +132,14 @@ void Label::paint(Painter& painter) const
 {
     if (m_text.empty())
         return;
-    painter.drawText(bounds(), displayedText(), m_font, m_highlighted ? Color::white() : m_textColor, m_alignment,
+    painter.drawText(bounds(), displayedText(), displayedFont(), m_highlighted ? Color::white() : m_textColor, m_alignment,
         m_highlighted ? TextShadow {} : m_shadow);
 }
 
 std::string Label::describe() const
 {
-    return "\"" + displayedText() + "\" " + m_font.name + " " + formatPoints(m_font.size) + " " + alignmentName(m_alignment);
+    const Font font = displayedFont();
+    return "\"" + displayedText() + "\" " + font.name + " " + formatPoints(font.size) + " " + alignmentName(m_alignment);
 }
 
 }

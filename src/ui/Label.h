@@ -4,7 +4,8 @@
 
 namespace tamril::ui {
 
-// One line of text; a text too wide for the frame is cut at the end with an ellipsis.
+// One line of text. A text too wide for the frame is drawn smaller where the label allows it,
+// down to its minimum font size, and only then cut at the end with an ellipsis.
 class Label : public View {
 public:
     explicit Label(Rect frame = {}, std::string text = {});
@@ -22,11 +23,18 @@ public:
     void setShadowColor(Color color);
     Size shadowOffset() const { return m_shadow.offset; }
     void setShadowOffset(Size offset);
+    // Off by default: a too wide text is cut at once.
+    bool adjustsFontSizeToFitWidth() const { return m_adjustsFontSize; }
+    void setAdjustsFontSizeToFitWidth(bool adjusts);
+    float minimumFontSize() const { return m_minimumFontSize; }
+    void setMinimumFontSize(float size);
     // Drawn white, as on a selected table row.
     bool isHighlighted() const { return m_highlighted; }
     void setHighlighted(bool highlighted);
 
-    // The text as drawn: truncated with "…" to the frame's width under the current FontMetrics.
+    // The font and text as drawn under the current FontMetrics: the font shrunk toward the
+    // minimum, then the text truncated with "…" to the frame's width.
+    Font displayedFont() const;
     std::string displayedText() const;
 
     void paint(Painter&) const override;
@@ -39,6 +47,8 @@ private:
     TextAlignment m_alignment { TextAlignment::Left };
     TextShadow m_shadow;
     bool m_highlighted { false };
+    bool m_adjustsFontSize { false };
+    float m_minimumFontSize { 0 };
 };
 
 }

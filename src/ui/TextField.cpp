@@ -75,13 +75,7 @@ Font TextField::displayedFont() const
 {
     if (!m_adjustsFontSize || m_text.empty())
         return m_font;
-    const FontMetrics& metrics = FontMetrics::current();
-    float available = frame().width - caretWidth;
-    Font font = m_font;
-    float minimum = std::min(m_minimumFontSize, m_font.size);
-    while (font.size > minimum && metrics.width(m_text, font) > available)
-        font.size = std::max(minimum, font.size - 1);
-    return font;
+    return FontMetrics::current().shrunkToFit(m_text, m_font, frame().width - caretWidth, m_minimumFontSize);
 }
 
 void TextField::insertText(std::string_view text)

@@ -201,6 +201,47 @@ TEST(LabelTruncation, CutsWholeCodePointsAndEndsWithAnEllipsis)
     }
 }
 
+struct ShrinkCase {
+    std::string text;
+    float width;
+    float size;
+    std::string shown;
+};
+
+// A label that may shrink is drawn smaller first, down to its minimum, and cut only below it.
+TEST(LabelShrinking, DrawsSmallerDownToTheMinimumThenCuts)
+{
+    // Fixed metrics: each code point is half the size wide. Size 30 and minimum 18.
+    const ShrinkCase cases[] = {
+        { "تهران", 100, 30, "تهران" },         // 75 points: fits as it is
+        { "کرمانشاه", 100, 25, "کرمانشاه" },   // 8 code points: 120 at 30, 100 at 25
+        { "بندرعباس", 90, 22, "بندرعباس" },    // 88 at 22
+        { "کهگیلویه و بویراحمد", 100, 18, "کهگیلویه و…" }, // 19 code points: 171 at the minimum
+        { "", 100, 30, "" },
+    };
+    for (const auto& c : cases) {
+        Label label({ 0, 0, c.width, 40 }, c.text);
+        label.setFont({ "Helvetica", 30 });
+        label.setAdjustsFontSizeToFitWidth(true);
+        label.setMinimumFontSize(18);
+        EXPECT_EQ(label.displayedFont(), (Font { "Helvetica", c.size })) << c.text;
+        EXPECT_EQ(label.displayedText(), c.shown) << c.text;
+        EXPECT_EQ(label.font().size, 30) << "the font asked for stays";
+    }
+
+    Label fixed({ 0, 0, 100, 40 }, "کرمانشاه");
+    fixed.setFont({ "Helvetica", 30 });
+    EXPECT_EQ(fixed.displayedText(), "کرمان…") << "a label that may not shrink is cut at once";
+
+    Label shrunk({ 180, 58, 100, 40 }, "کرمانشاه");
+    shrunk.setFont({ "Helvetica", 30 });
+    shrunk.setAdjustsFontSizeToFitWidth(true);
+    shrunk.setMinimumFontSize(18);
+    RecordingPainter painter;
+    shrunk.paint(painter);
+    EXPECT_EQ(painter.operations(), (std::vector<std::string> { "text (0,0,100,40) \"کرمانشاه\" Helvetica 25 #000000ff left" }));
+}
+
 TEST(LabelPaint, DrawsTheCutTextWithItsShadow)
 {
     Label label({ 35, 112, 100, 40 }, "٠٥:٠٥");
