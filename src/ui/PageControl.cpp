@@ -7,6 +7,12 @@ namespace tamril::ui {
 namespace {
 constexpr float dotSize = 7;
 constexpr float dotPitch = 16;
+// Dots closer than this run together; past it only a window of pages gets dots.
+constexpr float minimumPitch = 11;
+// The corners beside the dots stay free for the controls there (the main screen's info button).
+constexpr float sideMargin = 2 * dotPitch;
+// A window's end dot stands for the pages beyond it too, drawn smaller.
+constexpr float edgeDotSize = 4;
 }
 
 PageControl::PageControl(Rect frame)
@@ -57,17 +63,35 @@ void PageControl::touchEnded(const Touch& touch)
     sendActions(ControlEvent::ValueChanged);
 }
 
+// As many dots as fit between the side margins, narrower spaced first; with still more pages,
+// a window of dots that keeps the shown page's dot in sight.
 void PageControl::paint(Painter& painter) const
 {
     if (m_numberOfPages <= 0 || (m_hidesForSinglePage && m_numberOfPages == 1))
         return;
     Rect b = bounds();
-    float width = static_cast<float>(m_numberOfPages - 1) * dotPitch + dotSize;
+    float room = std::max(dotSize, b.width - 2 * sideMargin) - dotSize;
+    int first = 0;
+    int count = m_numberOfPages;
+    float pitch = dotPitch;
+    if (count > 1 && static_cast<float>(count - 1) * pitch > room) {
+        pitch = room / static_cast<float>(count - 1);
+        if (pitch < minimumPitch) {
+            pitch = minimumPitch;
+            count = std::max(1, static_cast<int>(room / pitch) + 1);
+            first = std::clamp(m_displayedPage - count / 2, 0, m_numberOfPages - count);
+        }
+    }
+    float width = static_cast<float>(count - 1) * pitch + dotSize;
     float x = (b.width - width) / 2;
     float y = (b.height - dotSize) / 2;
-    for (int i = 0; i < m_numberOfPages; ++i) {
-        Color color = i == m_displayedPage ? Color::white() : Color::white().withAlpha(77);
-        painter.fillEllipse({ x + static_cast<float>(i) * dotPitch, y, dotSize, dotSize }, color);
+    for (int i = 0; i < count; ++i) {
+        int page = first + i;
+        Color color = page == m_displayedPage ? Color::white() : Color::white().withAlpha(77);
+        bool hidesMore = (i == 0 && first > 0) || (i == count - 1 && page < m_numberOfPages - 1);
+        float size = hidesMore && page != m_displayedPage ? edgeDotSize : dotSize;
+        float inset = (dotSize - size) / 2;
+        painter.fillEllipse({ x + static_cast<float>(i) * pitch + inset, y + inset, size, size }, color);
     }
 }
 

@@ -5,9 +5,12 @@
 #include "calendar/Clock.h"
 #include "ui/Button.h"
 #include "ui/PageControl.h"
+#include "ui/RecordingPainter.h"
 #include "ui/ScrollView.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace tamril {
 namespace {
@@ -168,6 +171,46 @@ TEST_F(MainViewControllerTest, ShowCityAtCountsInTheUsersListOrder)
     EXPECT_EQ(controller.scrollView()->contentOffset().x, 640);
     EXPECT_FALSE(controller.showCityAt(0));
     EXPECT_FALSE(controller.showCityAt(4));
+}
+
+// With every centre of the country and more selected, the dots stay on the screen and clear of
+// the info button, and the dot of the page shown is always among them.
+TEST_F(MainViewControllerTest, WithSixtyTwoCitiesTheDotsStayOnTheScreenWithTheShownOneLit)
+{
+    selectCities(10);
+    for (int i = 11; i <= 62; ++i) {
+        db.addCity(200 + i, cityName(i), 1, { 0, 0, 0, 0, 0, 0 });
+        db.select(200 + i, i - 1);
+    }
+    auto& controller = show(0);
+    ASSERT_EQ(controller.pageCount(), 62);
+    const ui::Rect info { 290, 430, 18, 19 };
+    for (int position : { 1, 2, 16, 31, 47, 61, 62 }) {
+        SCOPED_TRACE("city " + std::to_string(position));
+        ASSERT_TRUE(controller.showCityAt(position));
+        screen.driver().settle();
+        ui::PageControl& dots = *controller.pageControl();
+        EXPECT_EQ(dots.displayedPage(), 62 - position);
+        ui::RecordingPainter painter;
+        dots.paint(painter);
+        int lit = 0;
+        int drawn = 0;
+        for (const std::string& operation : painter.operations()) {
+            ui::Rect dot;
+            char colour[16] = {};
+            if (std::sscanf(operation.c_str(), "ellipse (%f,%f,%f,%f) %15s", &dot.x, &dot.y, &dot.width, &dot.height, colour) != 5)
+                continue;
+            ++drawn;
+            dot.x += dots.frame().x;
+            dot.y += dots.frame().y;
+            EXPECT_GE(dot.x, 0.f);
+            EXPECT_LE(dot.x + dot.width, info.x) << "under the info button or off the screen";
+            EXPECT_LE(dot.y + dot.height, 460.f);
+            lit += std::string(colour) == "#ffffffff";
+        }
+        EXPECT_GT(drawn, 1);
+        EXPECT_EQ(lit, 1);
+    }
 }
 
 TEST_F(MainViewControllerTest, RefreshOnTheSameDayOfTheYearReadsNothing)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace tamril::ui {
 namespace {
 
@@ -77,6 +79,95 @@ TEST(PageControl, DrawsCentredDotsWithTheShownOneOpaque)
                                         "ellipse (156.5,14.5,7,7) #ffffff4d",
                                         "ellipse (172.5,14.5,7,7) #ffffffff",
                                     }));
+}
+
+
+struct Dot {
+    Rect frame;
+    bool lit;
+};
+
+// The dots as drawn, from the recorded "ellipse (x,y,w,h) #rrggbbaa" lines.
+std::vector<Dot> drawnDots(const PageControl& dots)
+{
+    RecordingPainter painter;
+    dots.paint(painter);
+    std::vector<Dot> drawn;
+    for (const std::string& operation : painter.operations()) {
+        Dot dot {};
+        char colour[16] = {};
+        if (std::sscanf(operation.c_str(), "ellipse (%f,%f,%f,%f) %15s", &dot.frame.x, &dot.frame.y, &dot.frame.width,
+                &dot.frame.height, colour)
+            == 5) {
+            dot.lit = std::string(colour) == "#ffffffff";
+            drawn.push_back(dot);
+        }
+    }
+    return drawn;
+}
+
+// However many pages, the dots stay between the corners (where the main screen's info button
+// stands) and the shown page's dot is among them: all of them while they fit, closer together
+// first, then a window around the shown page.
+TEST(PageControl, DotsStayInsideTheirRoomAndTheShownOneIsAlwaysDrawn)
+{
+    struct Case {
+        int pages;
+        size_t dotsDrawn;
+    };
+    const Case cases[] = { { 1, 1 }, { 2, 2 }, { 16, 16 }, { 17, 17 }, { 23, 23 }, { 24, 23 }, { 31, 23 }, { 62, 23 } };
+    for (const Case& c : cases) {
+        PageControl dots({ 0, 0, 320, 36 });
+        dots.setNumberOfPages(c.pages);
+        for (int page = 0; page < c.pages; ++page) {
+            SCOPED_TRACE(std::to_string(c.pages) + " pages, page " + std::to_string(page));
+            dots.setCurrentPage(page);
+            auto drawn = drawnDots(dots);
+            ASSERT_EQ(drawn.size(), c.dotsDrawn);
+            int lit = 0;
+            for (size_t i = 0; i < drawn.size(); ++i) {
+                const Rect& f = drawn[i].frame;
+                EXPECT_GE(f.x, 32.f);
+                EXPECT_LE(f.x + f.width, 288.f);
+                if (i > 0) {
+                    EXPECT_GE(f.x - (drawn[i - 1].frame.x + drawn[i - 1].frame.width), 3.f) << "dots run together";
+                }
+                lit += drawn[i].lit;
+                if (drawn[i].lit) {
+                    EXPECT_EQ(f.width, 7.f);
+                }
+            }
+            ASSERT_EQ(lit, 1);
+        }
+    }
+}
+
+TEST(PageControl, AWindowOfDotsFollowsTheShownPageWithSmallerDotsWhereMorePagesLie)
+{
+    PageControl dots({ 0, 0, 320, 36 });
+    dots.setNumberOfPages(62);
+    auto litIndex = [&](int page) {
+        dots.setCurrentPage(page);
+        auto drawn = drawnDots(dots);
+        for (size_t i = 0; i < drawn.size(); ++i)
+            if (drawn[i].lit)
+                return static_cast<int>(i);
+        return -1;
+    };
+    EXPECT_EQ(litIndex(0), 0);
+    EXPECT_EQ(litIndex(5), 5);
+    EXPECT_EQ(litIndex(30), 11); // in the middle of the window
+    EXPECT_EQ(litIndex(61), 22);
+
+    dots.setCurrentPage(30);
+    auto drawn = drawnDots(dots);
+    EXPECT_EQ(drawn.front().frame.width, 4.f);
+    EXPECT_EQ(drawn.back().frame.width, 4.f);
+    EXPECT_EQ(drawn[1].frame.width, 7.f);
+    dots.setCurrentPage(0);
+    drawn = drawnDots(dots);
+    EXPECT_EQ(drawn.front().frame.width, 7.f);
+    EXPECT_EQ(drawn.back().frame.width, 4.f);
 }
 
 }
