@@ -1,5 +1,6 @@
 #include "ui/qt/QtFontMetrics.h"
 
+#include "ui/qt/PersianDigits.h"
 #include "ui/qt/QtFonts.h"
 #include <QFontMetricsF>
 
@@ -11,7 +12,7 @@ float QtFontMetrics::width(std::string_view text, const Font& font) const
     key.append(1, '\0').append(std::to_string(font.size)).append(1, '\0').append(text);
     if (auto found = m_widths.find(key); found != m_widths.end())
         return found->second;
-    const QString string = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const QString string = PersianDigits::drawn(text);
     const QFontMetricsF metrics(QtFonts::font(font, m_scale, string));
     const auto width = static_cast<float>(metrics.horizontalAdvance(string) / m_scale);
     // Screens show a few hundred texts at most; more means lists scrolled through, long gone.

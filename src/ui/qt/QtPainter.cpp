@@ -1,5 +1,6 @@
 #include "ui/qt/QtPainter.h"
 
+#include "ui/qt/PersianDigits.h"
 #include "ui/qt/QtFonts.h"
 #include "ui/qt/QtImageCache.h"
 #include <QLinearGradient>
@@ -12,11 +13,6 @@ namespace tamril::ui::qt {
 namespace {
 
 QColor toQColor(Color color) { return QColor(color.r, color.g, color.b, color.a); }
-
-QString toQString(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QPen pen(Color color, float width) { return QPen(toQColor(color), width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin); }
 
@@ -167,7 +163,7 @@ void QtPainter::drawText(const Rect& rect, std::string_view text, const Font& fo
 {
     if (text.empty() || color.isClear())
         return;
-    const QString string = toQString(text);
+    const QString string = PersianDigits::drawn(text);
     QTextOption option = textOption(string, alignment, Qt::AlignVCenter);
     option.setWrapMode(QTextOption::NoWrap);
     const QRectF r = pixels(rect);
@@ -187,7 +183,7 @@ void QtPainter::drawWrappedText(const Rect& rect, std::string_view text, const F
 {
     if (text.empty() || color.isClear())
         return;
-    const QString string = toQString(text);
+    const QString string = PersianDigits::drawn(text);
     QTextOption option = textOption(string, alignment, Qt::AlignTop);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     m_painter.save();

@@ -25,14 +25,16 @@ float qtWidth(const std::string& text, const Font& font, float scale)
 TEST_F(QtFontMetricsTest, EachTextFontAndSizeHasItsOwnWidth)
 {
     const QtFontMetrics metrics(2);
-    const std::string texts[] = { "اذان صبح", "اذان صبح ", "Dawn 04:52", "١٢:٠٥" };
+    // Arabic-Indic digits are measured as they are drawn, in their Persian shapes.
+    const std::pair<std::string, std::string> texts[] = { { "اذان صبح", "اذان صبح" }, { "اذان صبح ", "اذان صبح " },
+        { "Dawn 04:52", "Dawn 04:52" }, { "١٢:٠٥", "۱۲:۰۵" }, { "٢٠ مرداد ١٤٠٥", "۲۰ مرداد ۱۴۰۵" } };
     const Font fonts[] = { Font::systemFont(17), Font::systemFont(24), Font::boldSystemFont(17) };
     // Twice round: the second answers come from what the first remembered.
     for (int round = 0; round < 2; ++round) {
-        for (const auto& text : texts) {
+        for (const auto& [text, drawn] : texts) {
             for (const auto& font : fonts) {
                 SCOPED_TRACE(text + " " + font.name + " " + std::to_string(font.size));
-                EXPECT_FLOAT_EQ(metrics.width(text, font), qtWidth(text, font, 2));
+                EXPECT_FLOAT_EQ(metrics.width(text, font), qtWidth(drawn, font, 2));
             }
         }
     }

@@ -124,6 +124,40 @@ TEST_F(QtPainterTest, PersianLettersJoinAndUseThePersianFont)
     EXPECT_TRUE(persianFont);
 }
 
+// The texts hold Arabic-Indic digits; the font's Arabic ٤ ٥ ٦ differ from the Persian ۴ ۵ ۶
+// that Persian readers expect, and the painter draws those.
+TEST_F(QtPainterTest, ArabicIndicDigitsAreDrawnInTheirPersianShapes)
+{
+    // The text drawn straight with the font, as the painter would without the Persian shapes.
+    const auto drawnByTheFont = [](const char* utf8, QSize size, float scale) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(white);
+        QPainter painter(&image);
+        const QString text = QString::fromUtf8(utf8);
+        painter.setFont(QtFonts::font(Font::systemFont(30), scale, text));
+        painter.drawText(QRectF(0, 0, size.width(), size.height()), text,
+            QtPainter::textOption(text, TextAlignment::Left, Qt::AlignVCenter));
+        return image;
+    };
+    const std::pair<const char*, const char*> cases[] = { { "٤", "۴" }, { "٥", "۵" }, { "٦", "۶" },
+        { "٠٤:٥٦", "۰۴:۵۶" } };
+    for (float scale : { 1.f, 2.f }) {
+        for (const auto& [arabic, persian] : cases) {
+            SCOPED_TRACE(std::string(arabic) + " at scale " + std::to_string(scale));
+            Label arabicLabel({ 0, 0, 320, 60 }, arabic);
+            Label persianLabel({ 0, 0, 320, 60 }, persian);
+            for (Label* label : { &arabicLabel, &persianLabel })
+                label->setFont(Font::systemFont(30));
+            const QImage drawn = render(arabicLabel, scale);
+            ASSERT_FALSE(test::inkBounds(drawn, white).isEmpty());
+            EXPECT_TRUE(drawn == render(persianLabel, scale));
+            EXPECT_EQ(arabicLabel.text(), arabic); // the model's text keeps its code points
+            // The probe tells the shapes apart: the font's own Arabic digits look otherwise.
+            EXPECT_FALSE(drawnByTheFont(arabic, drawn.size(), scale) == drawnByTheFont(persian, drawn.size(), scale));
+        }
+    }
+}
+
 TEST_F(QtPainterTest, BoldNamesTheBoldFaceAndSizesScale)
 {
     const QFont regular = QtFonts::font(Font::systemFont(17), 2);
