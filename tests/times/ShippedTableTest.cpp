@@ -77,9 +77,6 @@ TEST(ShippedTable, TheEngineGivesEveryStoredMinute)
             CivilDate persian { day.date / 10000, day.date / 100 % 100, day.date % 100 };
             auto clock = PrayerTimes::day(persian, centres[i].latitude, centres[i].longitude);
             for (int k = 0; k < 8; ++k) {
-                // The last stored day has no next day beside it.
-                if (k >= 6 && day.times[k].empty())
-                    continue;
                 ++checked[i];
                 if ((!clock || (*clock)[k] != day.times[k]) && mismatches[i].empty())
                     mismatches[i] = std::to_string(day.date) + " T" + std::to_string(k + 1) + ": stored "

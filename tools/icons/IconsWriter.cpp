@@ -17,7 +17,7 @@ namespace {
 // of an offset row all compare as numbers. tTimes is keyed by (StateID, Date) without a rowid: the
 // key (NOT NULL by being that key) is the only index a day's lookup needs. Every statement opens
 // the file and parses this whole schema afresh, so it holds nothing a statement doesn't need: each
-// day row carries the next day's T1 and T2 as T7 and T8 (empty past the last covered day), which
+// day row carries the next day's T1 and T2 as T7 and T8 (the last covered day too), which
 // leaves vTimes a bare projection instead of a self-join to plan on every lookup; tSelectedStates
 // is keyed by the city itself (one row per city) instead of a separate index; and the one
 // statement that matches cities by province reads tStates' single page whole.
@@ -199,18 +199,12 @@ bool IconsWriter::write(const std::vector<Centre>& centres, const std::vector<st
         }
 
         db.prepare("INSERT INTO tTimes(StateID, Date, T1, T2, T3, T4, T5, T6, T7, T8) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        const std::string none;
         for (std::size_t i : order) {
-            const std::vector<DayTimes>& rows = days[i];
-            for (std::size_t k = 0; k < rows.size(); ++k) {
-                const DayTimes& day = rows[k];
-                const DayTimes* next = k + 1 < rows.size() && rows[k + 1].date == day.nextDate ? &rows[k + 1] : nullptr;
+            for (const DayTimes& day : days[i]) {
                 db.bind(1, centres[i].centreId);
                 db.bind(2, day.date);
-                for (int slot = 0; slot < 6; ++slot)
+                for (int slot = 0; slot < 8; ++slot)
                     db.bind(3 + slot, day.times[static_cast<std::size_t>(slot)]);
-                db.bind(9, next ? next->times[0] : none);
-                db.bind(10, next ? next->times[1] : none);
                 db.step();
             }
         }

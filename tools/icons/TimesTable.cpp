@@ -3,8 +3,6 @@
 #include "calendar/DateTimePersian.h"
 #include "calendar/PersianCalendar.h"
 
-#include <algorithm>
-
 namespace tamril {
 
 std::optional<std::vector<DayTimes>> TimesTable::compute(const Centre& centre, int fromYear, int toYear)
@@ -29,8 +27,7 @@ std::optional<std::vector<DayTimes>> TimesTable::compute(const Centre& centre, i
         DayTimes row;
         row.date = keyOf(day);
         row.nextDate = keyOf(day + 1);
-        DayClock clock = PrayerTimes::clock(*today, *tomorrow);
-        std::copy_n(clock.begin(), row.times.size(), row.times.begin());
+        row.times = PrayerTimes::clock(*today, *tomorrow);
         rows.push_back(std::move(row));
         today = tomorrow;
     }

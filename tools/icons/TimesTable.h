@@ -13,7 +13,7 @@ namespace tamril {
 struct DayTimes {
     int date { 0 }; // the date key as a number, e.g. 14040101
     int nextDate { 0 }; // the key of the calendar's next day, covered or not
-    std::array<std::string, 6> times;
+    DayClock times; // T1 to T8: the last covered day's T7 and T8 are the next day's, computed too
 };
 
 // The centres' days of the shipped table, by the program's own times engine.

@@ -2,6 +2,8 @@
 #include "calendar/DateTimePersian.h"
 #include "calendar/PersianCalendar.h"
 #include "calendar/Utility.h"
+#include "times/Centres.h"
+#include "times/PrayerTimes.h"
 
 #include <gtest/gtest.h>
 
@@ -120,8 +122,11 @@ TEST_F(IconsData, EveryCentreHasEveryDayWithTimesInOrderAndTheNextDayBeside)
             }
             ASSERT_TRUE(t[0] < t[1] && t[1] < t[2] && t[2] < t[3] && t[3] < t[4]) << keys[i];
             if (i + 1 == days.size()) {
-                EXPECT_EQ(value(days[i], "T7"), "");
-                EXPECT_EQ(value(days[i], "T8"), "");
+                // The day after the last one is computed for it: 1 Farvardin 1431 is a day later.
+                for (int slot = 0; slot < 2; ++slot) {
+                    int next = minutesOf(value(days[i], "T" + std::to_string(slot + 7)));
+                    EXPECT_LE(std::min(forward(t[slot], next), forward(next, t[slot])), 2) << "T" << slot + 7;
+                }
             } else {
                 ASSERT_EQ(value(days[i], "T7"), value(days[i + 1], "T1")) << keys[i];
                 ASSERT_EQ(value(days[i], "T8"), value(days[i + 1], "T2")) << keys[i];
@@ -200,8 +205,13 @@ TEST_F(IconsData, TheViewAddsTheNextDaysDawnAndSunrise)
         Rows last = db.Execute("SELECT * FROM vTimes WHERE StateID = " + std::to_string(centre) + " AND Date = '14301229'");
         ASSERT_EQ(last.size(), 1u);
         EXPECT_EQ(value(last[0], "T6").size(), 5u);
-        EXPECT_EQ(value(last[0], "T7"), "");
-        EXPECT_EQ(value(last[0], "T8"), "");
+        // The last covered day still shows tomorrow's times: those of 1 Farvardin 1431.
+        const Centre* place = Centres::find(centre);
+        ASSERT_NE(place, nullptr);
+        auto firstOf1431 = PrayerTimes::day({ 1431, 1, 1 }, place->latitude, place->longitude);
+        ASSERT_TRUE(firstOf1431);
+        EXPECT_EQ(value(last[0], "T7"), (*firstOf1431)[0]);
+        EXPECT_EQ(value(last[0], "T8"), (*firstOf1431)[1]);
     }
 }
 
