@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <set>
 
 namespace tamril {
@@ -29,8 +32,68 @@ TEST(CentreList, TheShippedTableHoldsTheThirtyOneProvincesOfIran)
     }
     EXPECT_EQ(provinces.size(), 31u);
     EXPECT_EQ((*centres)[7].province, "تهران");
-    EXPECT_NEAR((*centres)[7].latitude, 35.69, 1e-9);
-    EXPECT_NEAR((*centres)[7].longitude, 51.39, 1e-9);
+    EXPECT_NEAR((*centres)[7].latitude, 35.69439, 1e-9);
+    EXPECT_NEAR((*centres)[7].longitude, 51.42151, 1e-9);
+}
+
+// Each centre against its place in GeoNames (its id in the comment; points rounded to 0.001
+// degree here), by the distance on a sphere of the Earth's mean radius.
+TEST(CentreList, EveryCentreLiesWithinAKilometreOfGeoNames)
+{
+    struct Reference {
+        int centreId;
+        double latitude;
+        double longitude;
+    };
+    const Reference references[] = {
+        { 32, 38.080, 46.292 }, // تبریز, GeoNames 113646
+        { 33, 37.553, 45.076 }, // ارومیه, GeoNames 121801
+        { 34, 38.250, 48.293 }, // اردبیل, GeoNames 143083
+        { 35, 32.652, 51.675 }, // اصفهان, GeoNames 418863
+        { 36, 35.833, 50.992 }, // کرج, GeoNames 128747
+        { 37, 33.637, 46.423 }, // ایلام, GeoNames 130802
+        { 38, 28.969, 50.837 }, // بوشهر, GeoNames 139817
+        { 39, 35.694, 51.422 }, // تهران, GeoNames 112931
+        { 40, 32.326, 50.857 }, // شهرکرد, GeoNames 115770
+        { 41, 32.866, 59.221 }, // بیرجند, GeoNames 140463
+        { 42, 36.316, 59.568 }, // مشهد, GeoNames 124665
+        { 43, 37.475, 57.329 }, // بجنورد, GeoNames 140380
+        { 44, 31.319, 48.684 }, // اهواز, GeoNames 144448
+        { 45, 36.676, 48.496 }, // زنجان, GeoNames 111453
+        { 46, 35.577, 53.392 }, // سمنان, GeoNames 116402
+        { 47, 29.496, 60.863 }, // زاهدان, GeoNames 1159301
+        { 48, 29.610, 52.531 }, // شیراز, GeoNames 115019
+        { 49, 36.269, 50.004 }, // قزوین, GeoNames 119505
+        { 50, 34.640, 50.876 }, // قم, GeoNames 119208
+        { 51, 35.315, 46.999 }, // سنندج, GeoNames 117574
+        { 52, 30.283, 57.079 }, // کرمان, GeoNames 128234
+        { 53, 34.314, 47.065 }, // کرمانشاه, GeoNames 128226
+        { 54, 30.668, 51.588 }, // یاسوج, GeoNames 66093
+        { 55, 36.843, 54.444 }, // گرگان, GeoNames 132892
+        { 56, 37.276, 49.589 }, // رشت, GeoNames 118743
+        { 57, 33.488, 48.356 }, // خرم‌آباد, GeoNames 127349
+        { 58, 36.563, 53.060 }, // ساری, GeoNames 116996
+        { 59, 34.095, 49.698 }, // اراک, GeoNames 143127
+        { 60, 27.186, 56.281 }, // بندرعباس, GeoNames 141681
+        { 61, 34.799, 48.515 }, // همدان, GeoNames 132144
+        { 62, 31.897, 54.367 }, // یزد, GeoNames 111822
+    };
+    std::string error;
+    auto centres = CentreList::read(shippedTable, error);
+    ASSERT_TRUE(centres) << error;
+    ASSERT_EQ(centres->size(), std::size(references));
+    constexpr double radians = 3.14159265358979323846 / 180;
+    for (const Reference& reference : references) {
+        auto centre = std::find_if(centres->begin(), centres->end(),
+            [&](const Centre& c) { return c.centreId == reference.centreId; });
+        ASSERT_NE(centre, centres->end()) << reference.centreId;
+        double dLatitude = (centre->latitude - reference.latitude) * radians;
+        double dLongitude = (centre->longitude - reference.longitude) * radians;
+        double a = std::pow(std::sin(dLatitude / 2), 2)
+            + std::cos(centre->latitude * radians) * std::cos(reference.latitude * radians) * std::pow(std::sin(dLongitude / 2), 2);
+        double kilometres = 2 * 6371.0 * std::asin(std::sqrt(a));
+        EXPECT_LT(kilometres, 1.0) << centre->name;
+    }
 }
 
 TEST(CentreList, ParsesCommentsBlankLinesAndCarriageReturns)
