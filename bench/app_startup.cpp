@@ -37,7 +37,8 @@ std::optional<std::chrono::steady_clock::time_point> run(const std::vector<std::
         dup2(out[1], STDOUT_FILENO);
         close(out[0]);
         close(out[1]);
-        std::freopen("/dev/null", "w", stderr);
+        if (!std::freopen("/dev/null", "w", stderr))
+            _exit(127);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         setenv("TAMRIL_EXIT_AFTER_FIRST_FRAME", "1", 1);
         execv(argv[0], argv.data());

@@ -5,9 +5,6 @@ function(tamril_layer name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-  target_compile_definitions(${name} PRIVATE
-    TAMRIL_BUILD_RESOURCES_DIR="${TAMRIL_RESOURCES_DIR}"
-    TAMRIL_INSTALL_RESOURCES_DIR="${TAMRIL_INSTALL_RESOURCES_DIR}")
 endfunction()
 
 # Every generated resource hangs off this target, so the program and the tests can wait for all of it.

@@ -229,6 +229,9 @@ void SelectionController::Done()
 
 void SelectionController::ShowWebSite()
 {
+    // A build without a web address has nowhere to send the user.
+    if (webSite().empty())
+        return;
     ui::Application::shared().openURL(webSite());
 }
 

@@ -1,6 +1,7 @@
 #include "store/Paths.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <mutex>
 #include <optional>
 #include <pwd.h>
@@ -83,13 +84,37 @@ std::filesystem::path Paths::resourcesDirectory()
     }
     if (auto dir = fromEnvironment("TAMRIL_RESOURCES_DIR"))
         return *dir;
-    if (auto exeDir = executableDirectory()) {
-        if (isDirectory(*exeDir / "resources"))
-            return *exeDir / "resources";
-        if (auto installed = exeDir->parent_path() / "share" / "tamril"; isDirectory(installed))
-            return installed;
+    const char* xdgDataDirs = std::getenv("XDG_DATA_DIRS");
+    auto candidates = resourcesCandidates(executableDirectory().value_or(std::filesystem::path()),
+        xdgDataDirs ? xdgDataDirs : "");
+    for (const auto& candidate : candidates)
+        if (isDirectory(candidate))
+            return candidate;
+    return candidates.front();
+}
+
+std::vector<std::filesystem::path> Paths::resourcesCandidates(
+    const std::filesystem::path& executableDirectory, std::string_view xdgDataDirs)
+{
+    std::vector<std::filesystem::path> candidates;
+    if (!executableDirectory.empty()) {
+        std::ifstream marker(executableDirectory / developmentMarker);
+        std::string folder;
+        if (marker && std::getline(marker, folder) && !folder.empty())
+            candidates.push_back(executableDirectory / folder);
+        candidates.push_back(executableDirectory.parent_path() / "share" / "tamril");
     }
-    return TAMRIL_BUILD_RESOURCES_DIR;
+    // The XDG rules: an unset or empty list means these two; relative entries are ignored.
+    if (xdgDataDirs.empty())
+        xdgDataDirs = "/usr/local/share/:/usr/share/";
+    while (!xdgDataDirs.empty()) {
+        auto colon = xdgDataDirs.find(':');
+        std::filesystem::path entry(xdgDataDirs.substr(0, colon));
+        xdgDataDirs.remove_prefix(colon == std::string_view::npos ? xdgDataDirs.size() : colon + 1);
+        if (entry.is_absolute())
+            candidates.push_back(entry / "tamril");
+    }
+    return candidates;
 }
 
 void Paths::setDataDirectory(std::filesystem::path path)

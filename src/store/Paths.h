@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string_view>
+#include <vector>
 
 namespace tamril {
 
@@ -11,9 +13,17 @@ public:
     static std::filesystem::path dataDirectory();
     // The Documents directory, where the working copy of the database lives.
     static std::filesystem::path documentsDirectory() { return dataDirectory() / "Documents"; }
-    // $TAMRIL_RESOURCES_DIR, else resources/ beside the executable (a build), else the installed
-    // share/tamril beside its bin/, else the build's resources folder.
+    // --resources-dir, else $TAMRIL_RESOURCES_DIR, else the first of resourcesCandidates that
+    // exists; when none does, the first of them, so that an error names where they belong.
     static std::filesystem::path resourcesDirectory();
+    // Where resources are looked for: the folder that a development marker beside the executable
+    // names (a build writes one; an installed program has none), share/tamril beside the
+    // executable's bin/, then tamril/ in each folder of $XDG_DATA_DIRS (default
+    // /usr/local/share:/usr/share).
+    static std::vector<std::filesystem::path> resourcesCandidates(
+        const std::filesystem::path& executableDirectory, std::string_view xdgDataDirs);
+    // The marker's name; it holds one folder, relative to the executable's own.
+    static constexpr const char* developmentMarker = "tamril-resources";
 
     // The --data-dir and --resources-dir options; an empty path drops the override.
     static void setDataDirectory(std::filesystem::path);

@@ -60,8 +60,6 @@ QtHost::QtHost(int& argc, char** argv, HostOptions options)
 {
     if (options.offscreen)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    if (options.resourcesDirectory.empty())
-        options.resourcesDirectory = TAMRIL_BUILD_RESOURCES_DIR;
     m_impl->application = std::make_unique<QGuiApplication>(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("tamril"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("تمریل"));
