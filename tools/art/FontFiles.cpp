@@ -1,27 +1,14 @@
 #include "tools/art/FontFiles.h"
 
+#include "ui/qt/SystemFonts.h"
+
 #include <QFontDatabase>
 #include <QString>
 #include <QStringList>
 
-#include <array>
-#include <filesystem>
-
 namespace tamril {
 
 namespace {
-
-// Debian's place first; the others are where other distributions put the same package.
-constexpr std::array<const char*, 3> fontDirectories {
-    "/usr/share/fonts/truetype/noto",
-    "/usr/share/fonts/noto",
-    "/usr/share/fonts/google-noto",
-};
-
-constexpr std::array<const char*, 2> persianFaces {
-    "NotoSansArabicUI-Regular.ttf",
-    "NotoSansArabicUI-Bold.ttf",
-};
 
 std::optional<std::string> registerFaces()
 {
@@ -42,16 +29,9 @@ std::optional<std::string> registerFaces()
 std::vector<std::string> FontFiles::persian()
 {
     std::vector<std::string> found;
-    for (const char* face : persianFaces) {
-        for (const char* directory : fontDirectories) {
-            std::error_code error;
-            auto path = std::filesystem::path(directory) / face;
-            if (std::filesystem::is_regular_file(path, error)) {
-                found.push_back(path.string());
-                break;
-            }
-        }
-    }
+    for (bool bold : { false, true })
+        if (auto file = ui::qt::SystemFonts::file(persianFamily, bold))
+            found.push_back(*file);
     return found;
 }
 

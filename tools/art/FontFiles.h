@@ -13,7 +13,8 @@ class FontFiles {
 public:
     static constexpr const char* persianFamily = "Noto Sans Arabic UI";
 
-    // Full paths of the faces found on this machine, regular first; missing faces are left out.
+    // Full paths of the faces fontconfig finds on this machine, regular first; missing faces are
+    // left out.
     static std::vector<std::string> persian();
 
     // Registers the faces with Qt's font database, once per process (a QGuiApplication must

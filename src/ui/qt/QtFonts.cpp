@@ -1,5 +1,7 @@
 #include "ui/qt/QtFonts.h"
 
+#include "ui/qt/SystemFonts.h"
+
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHash>
@@ -10,11 +12,17 @@ namespace tamril::ui::qt {
 
 namespace {
 
-constexpr const char* fontFiles[] = {
-    "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
-    "/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf",
-    "/usr/share/fonts/truetype/noto/NotoSansArabicUI-Regular.ttf",
-    "/usr/share/fonts/truetype/noto/NotoSansArabicUI-Bold.ttf",
+// The faces the program depends on, with the Debian package that has them.
+struct RequiredFace {
+    const char* family;
+    bool bold;
+    const char* package;
+};
+constexpr RequiredFace requiredFaces[] = {
+    { "Noto Sans", false, "fonts-noto-core" },
+    { "Noto Sans", true, "fonts-noto-core" },
+    { "Noto Sans Arabic UI", false, "fonts-noto-ui-core" },
+    { "Noto Sans Arabic UI", true, "fonts-noto-ui-core" },
 };
 
 const QString latinFamily = QStringLiteral("Noto Sans");
@@ -82,9 +90,17 @@ bool QtFonts::registerFonts()
 {
     static const bool registered = [] {
         bool all = true;
-        for (const char* file : fontFiles) {
-            if (QFontDatabase::addApplicationFont(QString::fromUtf8(file)) < 0) {
-                std::fprintf(stderr, "tamril: cannot load the font %s\n", file);
+        for (const RequiredFace& face : requiredFaces) {
+            // Registered from the file fontconfig names, so that a machine's own preferences
+            // for the family never swap in another face.
+            auto file = SystemFonts::file(face.family, face.bold);
+            if (!file) {
+                std::fprintf(stderr, "tamril: the font %s%s is missing; text will look wrong. Install %s.\n",
+                    face.family, face.bold ? " Bold" : "", face.package);
+                all = false;
+            } else if (QFontDatabase::addApplicationFont(QString::fromStdString(*file)) < 0) {
+                std::fprintf(stderr, "tamril: cannot load the font %s%s from %s\n", face.family,
+                    face.bold ? " Bold" : "", file->c_str());
                 all = false;
             }
         }

@@ -5,11 +5,12 @@
 
 namespace tamril::ui::qt {
 
-// The fonts the program ships against, registered from their files so that text looks the same
-// on every machine; the screens' font names map onto them.
+// The fonts the program ships against, found by family through fontconfig and registered from
+// their files so that text looks the same on every machine; the screens' font names map onto them.
 class QtFonts {
 public:
-    // Registers the Noto files once per process; false when one could not be loaded.
+    // Registers the Noto faces once per process; false, after saying which font and package is
+    // missing, when one could not be loaded.
     static bool registerFonts();
     // "Helvetica" is Noto Sans falling back to Noto Sans Arabic UI for Persian; a name with
     // "Bold" in it is the bold face. The pixel size is the point size times the scale.

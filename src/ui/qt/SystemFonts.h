@@ -1,0 +1,17 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace tamril::ui::qt {
+
+// Font files found by family through fontconfig, the way the desktop finds them, wherever the
+// distribution keeps them.
+class SystemFonts {
+public:
+    // The file of the family's regular or bold face; nothing when the machine has no such face
+    // (fontconfig would otherwise offer the nearest other family).
+    static std::optional<std::string> file(const std::string& family, bool bold);
+};
+
+}
