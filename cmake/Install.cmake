@@ -19,7 +19,7 @@ install(FILES
     "${TAMRIL_RESOURCES_DIR}/2.wav"
   DESTINATION ${CMAKE_INSTALL_DATADIR}/tamril)
 install(FILES "${PROJECT_SOURCE_DIR}/data/tamril.desktop" DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES "${TAMRIL_RESOURCES_DIR}/tamril.png" DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
+install(DIRECTORY "${TAMRIL_ICONS_DIR}/hicolor" DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 # The agent starts with every desktop session, so reminders come while the window is closed.
 # Its folder follows GNUInstallDirs' rule for the prefix in force when installing: under /usr it
 # is /etc (also for CPack, whose staging prefix ends in /usr), elsewhere PREFIX/etc.

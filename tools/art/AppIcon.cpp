@@ -2,11 +2,13 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QSaveFile>
+#include <QSvgGenerator>
 
 #include <cstdio>
 
@@ -73,30 +75,69 @@ void paintMinaret(QPainter& painter)
     painter.fillPath(tower.simplified().subtracted(windows), light);
 }
 
-} // namespace
-
-QImage AppIcon::render()
+void paint(QPainter& painter)
 {
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintSky(painter, QRectF(8, 8, size - 16, size - 16));
+    paintSky(painter, QRectF(8, 8, AppIcon::size - 16, AppIcon::size - 16));
     paintCrescent(painter);
     paintMinaret(painter);
+}
+
+bool save(const QDir& dir, const QString& name, const QByteArray& bytes)
+{
+    QSaveFile out(dir.filePath(name));
+    if (!dir.mkpath(QFileInfo(name).path()) || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()
+        || !out.commit()) {
+        std::fprintf(stderr, "art: cannot write %s\n", qPrintable(out.fileName()));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QImage AppIcon::render(int pixels)
+{
+    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.scale(pixels / double(size), pixels / double(size));
+    paint(painter);
     painter.end();
     return image;
 }
 
-bool AppIcon::write(const std::string& directory)
+QByteArray AppIcon::svg()
 {
-    QDir dir(QString::fromStdString(directory));
-    QSaveFile out(dir.filePath(QStringLiteral("tamril.png")));
-    if (!dir.mkpath(".") || !out.open(QIODevice::WriteOnly) || !render().save(&out, "PNG") || !out.commit()) {
-        std::fprintf(stderr, "art: cannot write tamril.png in %s\n", directory.c_str());
-        return false;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(QSize(size, size));
+    generator.setViewBox(QRect(0, 0, size, size));
+    // At the CSS pixel's 96 dots an inch, the page is 256 pixels wide, as the picture is.
+    generator.setResolution(96);
+    generator.setTitle(QStringLiteral("tamril"));
+    generator.setDescription(QStringLiteral("A minaret under a crescent in the night sky"));
+    QPainter painter(&generator);
+    paint(painter);
+    painter.end();
+    return bytes;
+}
+
+bool AppIcon::write(const std::string& iconsDirectory)
+{
+    const QDir dir(QString::fromStdString(iconsDirectory));
+    for (int pixels : sizes) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!render(pixels).save(&buffer, "PNG"))
+            return false;
+        if (!save(dir, QStringLiteral("hicolor/%1x%1/apps/tamril.png").arg(pixels), png))
+            return false;
     }
-    return true;
+    return save(dir, QStringLiteral("hicolor/scalable/apps/tamril.svg"), svg());
 }
 
 } // namespace tamril

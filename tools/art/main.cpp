@@ -1,5 +1,5 @@
-// Draws the page background and the program's icon and synthesises the reminder sounds into the
-// folder given.
+// Draws the page background and synthesises the reminder sounds into the resources folder, and
+// draws the program's icon into the icons folder.
 #include "tools/art/AppIcon.h"
 #include "tools/art/ArtResources.h"
 #include "tools/art/FontFiles.h"
@@ -10,8 +10,8 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: art RESOURCES_DIR\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: art RESOURCES_DIR ICONS_DIR\n");
         return 2;
     }
     // Nothing here is shown: a build machine has no display.
@@ -22,5 +22,5 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "art: cannot load %s (install fonts-noto-ui-core)\n", tamril::FontFiles::persianFamily);
         return 1;
     }
-    return tamril::ArtResources::writeAll(argv[1]) && tamril::AppIcon::write(argv[1]) ? 0 : 1;
+    return tamril::ArtResources::writeAll(argv[1]) && tamril::AppIcon::write(argv[2]) ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 
 #include "ui/Application.h"
 #include "ui/Window.h"
+#include "ui/qt/QtAppIcon.h"
 #include "ui/qt/QtDesktopNotifier.h"
 #include "ui/qt/QtFontMetrics.h"
 #include "ui/qt/QtFonts.h"
@@ -53,6 +54,7 @@ struct QtHost::Impl {
     std::unique_ptr<QtFontMetrics> metrics;
     std::unique_ptr<QtDesktopNotifier> notifier;
     std::unique_ptr<QtScreen> screen;
+    std::filesystem::path resourcesDirectory;
 };
 
 QtHost::QtHost(int& argc, char** argv, HostOptions options)
@@ -69,6 +71,7 @@ QtHost::QtHost(int& argc, char** argv, HostOptions options)
     m_impl->scale = options.scale > 0 ? options.scale : screenScale();
     m_impl->metrics = std::make_unique<QtFontMetrics>(m_impl->scale);
     FontMetrics::install(m_impl->metrics.get());
+    m_impl->resourcesDirectory = options.resourcesDirectory;
     m_impl->notifier = std::make_unique<QtDesktopNotifier>(options.resourcesDirectory);
     m_impl->screen = std::make_unique<QtScreen>(options.resourcesDirectory, std::move(options.statusBarText));
 
@@ -94,6 +97,7 @@ int QtHost::run(Window& window)
         static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
     QObject::connect(m_impl->application.get(), &QGuiApplication::aboutToQuit, &qtWindow,
         [&qtWindow] { qtWindow.terminateApplication(); });
+    QGuiApplication::setWindowIcon(QtAppIcon::icon(m_impl->resourcesDirectory));
     qtWindow.show();
     loop.service();
     return QGuiApplication::exec();
