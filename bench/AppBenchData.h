@@ -1,7 +1,8 @@
 #pragma once
 
 // A data folder for the app benchmarks: the shipped database with `cities` selected, half of
-// them centres and half non-centre cities derived from them, the clock on 1 Farvardin 1405.
+// them centres (at most the 31 shipped) and the rest non-centre cities spread over the centres'
+// provinces, the clock on 1 Farvardin 1405.
 
 #include "calendar/Clock.h"
 #include "calendar/IranTime.h"
@@ -10,6 +11,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -31,20 +33,22 @@ public:
         sqlite3* db = nullptr;
         if (sqlite3_open((documents / "Icons").c_str(), &db) != SQLITE_OK)
             std::abort();
-        int centres = (cities + 1) / 2;
-        std::string sql = "INSERT INTO tSelectedStates(StateID, Ordering) SELECT StateID, StateID FROM tStates "
+        constexpr int shippedCentres = 31;
+        int centres = std::min((cities + 1) / 2, shippedCentres);
+        std::string sql = "BEGIN; INSERT INTO tSelectedStates(StateID, Ordering) SELECT StateID, StateID FROM tStates "
                           "WHERE IsCenter = 1 ORDER BY StateID LIMIT "
             + std::to_string(centres) + ";";
         for (int i = 0; i < cities - centres; ++i) {
             std::string id = std::to_string(1000 + i);
             std::string centre = "(SELECT StateID FROM tStates WHERE IsCenter = 1 ORDER BY StateID LIMIT 1 OFFSET "
-                + std::to_string(i) + ")";
+                + std::to_string(i % shippedCentres) + ")";
             sql += "INSERT INTO tStates(StateID, Name, ParentID, IsCenter) SELECT " + id + ", 'شهر " + id
                 + "', ParentID, 0 FROM tStates WHERE StateID = " + centre + ";";
             sql += "INSERT INTO tTimes(StateID, Date, T1, T2, T3, T4, T5, T6) VALUES(" + id
                 + ", 14000101, -3, 2, 0, 1, -1, 4);";
             sql += "INSERT INTO tSelectedStates(StateID, Ordering) VALUES(" + id + ", " + id + ");";
         }
+        sql += "COMMIT;";
         if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
             std::abort();
         sqlite3_close(db);

@@ -1,27 +1,33 @@
 #include "AppBenchData.h"
 
-#include "app/MainViewController.h"
+#include "app/DayTable.h"
+#include "store/MyDB.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-// The day table for 1, 10 and 50 selected cities (half of them derived from their centres),
-// read from the shipped database. Goal: 50 cities under 10 ms.
-void BM_updateDataSource(benchmark::State& state)
+// The day table for 1, 62 and 1000 selected cities (up to 31 centres, the rest derived from
+// them), read from the shipped database. Goals: 62 cities under 0.6 ms, 1000 under 10 ms, the
+// time per city about the same at every size.
+void BM_DayTable(benchmark::State& state)
 {
     int cities = static_cast<int>(state.range(0));
     tamril::bench::AppBenchData data(cities);
-    tamril::MainViewController controller;
-    controller.view();
+    tamril::DayTable table(tamril::MyDB::initialize(), "14050101");
+    size_t size = 0;
     for (auto _ : state) {
-        controller.updateDataSource();
-        benchmark::DoNotOptimize(controller.datasource().data());
+        auto rows = table.read();
+        size = rows.size();
+        benchmark::DoNotOptimize(rows.data());
     }
-    if (static_cast<int>(controller.datasource().size()) != cities)
+    if (static_cast<int>(size) != cities)
         state.SkipWithError("the day table does not hold every selected city");
+    state.SetComplexityN(cities);
+    state.counters["per city"] = benchmark::Counter(static_cast<double>(cities),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_updateDataSource)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DayTable)->Arg(1)->Arg(62)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }
 

@@ -1,9 +1,9 @@
 #include "app/MainViewController.h"
 
 #include "app/CustomUIImageView.h"
+#include "app/DayTable.h"
 #include "app/InterfaceFiles.h"
 #include "app/OptionsViewController.h"
-#include "calendar/Utility.h"
 #include "store/MyDB.h"
 #include "ui/Button.h"
 #include "ui/PageControl.h"
@@ -18,57 +18,6 @@ namespace {
 
 constexpr float pageWidth = CustomUIImageView::pageWidth;
 constexpr float pageHeight = CustomUIImageView::pageHeight;
-
-std::string slot(int k)
-{
-    return "T" + std::to_string(k);
-}
-
-// A city whose times for today can't be read keeps its page, with its name and empty times:
-// nothing is invented for it.
-Row unreadableRow(const std::string& name, int id)
-{
-    Row row { { "Name", name }, { "StateID", std::to_string(id) } };
-    for (int k = 1; k <= 8; ++k)
-        row[slot(k)] = "";
-    return row;
-}
-
-Row centreRow(MyDB& db, const std::string& key, int id, const std::string& name)
-{
-    auto rows = db.Execute("SELECT Name, vTimes.* FROM vTimes INNER JOIN tStates ON vTimes.StateID = tStates.StateID "
-                           "INNER JOIN tSelectedStates ON tSelectedStates.StateID = vTimes.StateID WHERE Date="
-        + MyDB::quote(key) + " AND tStates.StateID = " + std::to_string(id) + " ORDER BY Ordering DESC");
-    return rows.empty() ? unreadableRow(name, id) : rows[0];
-}
-
-Row derivedRow(MyDB& db, const std::string& key, int id, const std::string& name)
-{
-    int centreID = Utility::readInt(
-        db.ExecuteScaler("SELECT a.StateID FROM tStates a INNER JOIN tStates b ON a.ParentID = b.ParentID "
-                         "WHERE a.IsCenter = 1 AND b.StateID = "
-            + std::to_string(id))
-            .value_or(""));
-    // The centre need not be selected itself, so its Row is read without the selection.
-    auto centre = db.Execute("SELECT Name, vTimes.* FROM vTimes INNER JOIN tStates ON vTimes.StateID = "
-                             "tStates.StateID WHERE Date="
-        + MyDB::quote(key) + " AND tStates.StateID = " + std::to_string(centreID));
-    if (centre.empty())
-        return unreadableRow(name, id);
-    auto offsets = db.Execute("SELECT T1 AS '1', T2 AS '2', T3 AS '3', T4 AS '4', T5 AS '5', T6 AS '6', T1 AS '7', "
-                              "T2 AS '8' FROM tTimes WHERE StateID = "
-        + std::to_string(id));
-    if (offsets.empty())
-        return unreadableRow(name, id);
-
-    Row row = centre[0];
-    row["Name"] = name;
-    for (int k = 1; k <= 8; ++k) {
-        auto offset = MyDB::getValue(offsets, 0, std::to_string(k)).value_or("");
-        row[slot(k)] = DateTimePersian::add(row[slot(k)], offset);
-    }
-    return row;
-}
 
 }
 
@@ -168,19 +117,7 @@ void MainViewController::refresh()
 
 void MainViewController::updateDataSource()
 {
-    m_datasource.clear();
-    MyDB& db = MyDB::initialize();
-    db.inSession([&] {
-        auto cities = db.Execute("SELECT tStates.* FROM tStates INNER JOIN tSelectedStates ON tStates.StateID = "
-                                 "tSelectedStates.StateID ORDER BY Ordering DESC");
-        std::string key = m_today.getPersianDate();
-        for (std::uint32_t i = 0; i < cities.size(); ++i) {
-            bool isCentre = MyDB::getValue(cities, i, "IsCenter").value_or("") == "1";
-            std::string name = MyDB::getValue(cities, i, "Name").value_or("");
-            int id = Utility::readInt(MyDB::getValue(cities, i, "StateID").value_or(""));
-            m_datasource.push_back(isCentre ? centreRow(db, key, id, name) : derivedRow(db, key, id, name));
-        }
-    });
+    m_datasource = DayTable(MyDB::initialize(), m_today.getPersianDate()).read();
 }
 
 void MainViewController::closeForm()

@@ -8,6 +8,10 @@ const std::vector<MigrationStep>& Migrations::steps()
 {
     // Append new steps at the end, one version each; never edit a step that has shipped.
     static const std::vector<MigrationStep> table = {
+        // A province's centre is found without reading every city. Partial, so that only the
+        // statements asking for a centre can use it and every other statement keeps its order.
+        { 1, "an index of the centres by province",
+            "CREATE INDEX tStatesCentreByProvince ON tStates(ParentID, IsCenter) WHERE IsCenter = 1" },
     };
     return table;
 }

@@ -134,6 +134,26 @@ struct Statement {
     ~Statement() { sqlite3_finalize(handle); }
 };
 
+// The parameters live until the statement is reset, so SQLite need not copy them. A statement
+// given the wrong number of them is not run.
+bool bind(sqlite3_stmt* handle, const MyDB::Parameters& parameters)
+{
+    if (!handle)
+        return parameters.empty();
+    if (sqlite3_bind_parameter_count(handle) != static_cast<int>(parameters.size()))
+        return false;
+    for (size_t i = 0; i < parameters.size(); ++i) {
+        int index = static_cast<int>(i) + 1;
+        int rc = std::holds_alternative<std::int64_t>(parameters[i])
+            ? sqlite3_bind_int64(handle, index, std::get<std::int64_t>(parameters[i]))
+            : sqlite3_bind_text(handle, index, std::get<std::string>(parameters[i]).data(),
+                  static_cast<int>(std::get<std::string>(parameters[i]).size()), SQLITE_STATIC);
+        if (rc != SQLITE_OK)
+            return false;
+    }
+    return true;
+}
+
 }
 
 MyDB& MyDB::initialize()
@@ -163,6 +183,7 @@ MyDB::MyDB(std::filesystem::path documentsDirectory, std::filesystem::path resou
 
 MyDB::~MyDB()
 {
+    finalizePrepared();
     if (m_database)
         sqlite3_close(m_database);
 }
@@ -269,6 +290,7 @@ int MyDB::loadDB()
     if ((m_inTransaction || m_inSession) && m_database)
         return SQLITE_OK;
     if (m_database) {
+        finalizePrepared();
         sqlite3_close(m_database);
         m_database = nullptr;
     }
@@ -287,11 +309,37 @@ void MyDB::closeDB()
 {
     if (m_inTransaction || m_inSession)
         return;
+    finalizePrepared();
     sqlite3_close(m_database);
     m_database = nullptr;
 }
 
-Rows MyDB::run(const std::string& statement)
+// Outside a session a statement is prepared for one run; inside one, once for all its runs.
+sqlite3_stmt* MyDB::prepare(const std::string& statement, bool& cached)
+{
+    cached = m_inTransaction || m_inSession;
+    if (cached) {
+        auto found = m_prepared.find(statement);
+        if (found != m_prepared.end())
+            return found->second;
+    }
+    sqlite3_stmt* handle = nullptr;
+    sqlite3_prepare_v2(m_database, statement.c_str(), -1, &handle, nullptr);
+    if (!handle)
+        cached = false;
+    else if (cached)
+        m_prepared.emplace(statement, handle);
+    return handle;
+}
+
+void MyDB::finalizePrepared()
+{
+    for (auto& [text, handle] : m_prepared)
+        sqlite3_finalize(handle);
+    m_prepared.clear();
+}
+
+Rows MyDB::run(const std::string& statement, const Parameters& parameters)
 {
     Rows rows;
     if (loadDB() != SQLITE_OK) {
@@ -299,43 +347,49 @@ Rows MyDB::run(const std::string& statement)
         return rows;
     }
     {
-        Statement prepared;
-        sqlite3_prepare_v2(m_database, statement.c_str(), -1, &prepared.handle, nullptr);
-        int columns = sqlite3_column_count(prepared.handle);
+        bool cached = false;
+        sqlite3_stmt* handle = prepare(statement, cached);
+        Statement owned { cached ? nullptr : handle };
+        bool bound = bind(handle, parameters);
+        int columns = sqlite3_column_count(handle);
         m_columnList.clear();
         for (int i = 0; i < columns; ++i) {
-            const char* name = sqlite3_column_name(prepared.handle, i);
+            const char* name = sqlite3_column_name(handle, i);
             m_columnList.emplace_back(name ? name : "");
         }
         int rc = SQLITE_DONE;
-        while (prepared.handle && (rc = sqlite3_step(prepared.handle)) == SQLITE_ROW) {
+        while (handle && bound && (rc = sqlite3_step(handle)) == SQLITE_ROW) {
             Row row;
             for (int i = 0; i < columns; ++i) {
                 std::string value;
-                switch (sqlite3_column_type(prepared.handle, i)) {
+                switch (sqlite3_column_type(handle, i)) {
                 case SQLITE_INTEGER:
-                    value = std::to_string(sqlite3_column_int(prepared.handle, i));
+                    value = std::to_string(sqlite3_column_int(handle, i));
                     break;
                 case SQLITE_NULL:
                     break;
                 default:
-                    if (auto text = sqlite3_column_text(prepared.handle, i))
-                        value.assign(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(prepared.handle, i)));
+                    if (auto text = sqlite3_column_text(handle, i))
+                        value.assign(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(handle, i)));
                 }
                 row[m_columnList[i]] = std::move(value);
             }
             rows.push_back(std::move(row));
         }
-        if (m_inTransaction && rc != SQLITE_DONE && prepared.handle && !sqlite3_stmt_readonly(prepared.handle))
+        if (m_inTransaction && rc != SQLITE_DONE && handle && !sqlite3_stmt_readonly(handle))
             m_transactionFailed = true;
+        if (cached) {
+            sqlite3_reset(handle);
+            sqlite3_clear_bindings(handle);
+        }
     }
     closeDB();
     return rows;
 }
 
-std::optional<std::string> MyDB::ExecuteScaler(const std::string& statement)
+std::optional<std::string> MyDB::ExecuteScaler(const std::string& statement, const Parameters& parameters)
 {
-    auto rows = run(statement);
+    auto rows = run(statement, parameters);
     if (rows.empty() || m_columnList.empty())
         return std::nullopt;
     return getValue(rows, 0, m_columnList[0]);
@@ -415,6 +469,27 @@ void MyDB::inSession(const std::function<void()>& body)
     }
     m_inSession = false;
     closeDB();
+}
+
+void MyDB::inSnapshot(const std::function<void()>& body)
+{
+    if (m_inTransaction || m_inSession) {
+        body();
+        return;
+    }
+    inSession([&] {
+        // Without it every statement is still read correctly, each on its own.
+        bool begun = loadDB() == SQLITE_OK && sqlite3_exec(m_database, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+        try {
+            body();
+        } catch (...) {
+            if (begun)
+                sqlite3_exec(m_database, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+        if (begun && sqlite3_exec(m_database, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+            sqlite3_exec(m_database, "ROLLBACK", nullptr, nullptr, nullptr);
+    });
 }
 
 bool MyDB::finishTransaction(bool commit)

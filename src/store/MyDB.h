@@ -7,9 +7,12 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <variant>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace tamril {
 
@@ -33,9 +36,14 @@ public:
     const std::filesystem::path& getDBPath() const { return m_dbPath; }
     bool isExist() const;
 
-    Rows run(const std::string& statement);
-    Rows Execute(const std::string& statement) { return run(statement); }
-    std::optional<std::string> ExecuteScaler(const std::string& statement);
+    // A value for a statement's "?", in order: outside input never becomes SQL text, and a
+    // statement whose text stays the same is prepared once a session.
+    using Parameter = std::variant<std::int64_t, std::string>;
+    using Parameters = std::vector<Parameter>;
+
+    Rows run(const std::string& statement, const Parameters& parameters = {});
+    Rows Execute(const std::string& statement, const Parameters& parameters = {}) { return run(statement, parameters); }
+    std::optional<std::string> ExecuteScaler(const std::string& statement, const Parameters& parameters = {});
     bool ExecuteNonQuery(const std::string& statement);
 
     static std::optional<std::string> getValue(const Rows& rows, std::uint32_t rowNumber,
@@ -47,8 +55,13 @@ public:
     bool inTransaction(const std::function<bool()>& body);
     // Runs `body` with one connection held open for all of its statements, each still its own
     // implicit transaction: a build that reads many small results (the day table, the reminders)
-    // pays for opening the file and reading its schema once instead of once a statement.
+    // pays for opening the file and reading its schema once instead of once a statement, and for
+    // preparing each query text once.
     void inSession(const std::function<void()>& body);
+    // inSession inside one read transaction: its queries see the file as one moment left it, and
+    // take the file's lock and look for a journal once instead of once a statement. For reading
+    // only; a writer elsewhere waits for it to end (the busy timeout).
+    void inSnapshot(const std::function<void()>& body);
     // The rowid of the last successful INSERT (or REPLACE) run by ExecuteNonQuery in the current
     // or last committed transaction, or nothing (also after a rollback).
     std::optional<std::int64_t> lastInsertRowId() const;
@@ -65,12 +78,16 @@ private:
     void migrateWorkingCopy();
     int loadDB();
     void closeDB();
+    sqlite3_stmt* prepare(const std::string& statement, bool& cached);
+    void finalizePrepared();
     bool finishTransaction(bool commit);
 
     std::string m_fileName;
     std::filesystem::path m_dbPath;
     std::filesystem::path m_resourcesDirectory;
     sqlite3* m_database { nullptr };
+    // Queries prepared on the connection held open by a session or transaction; finalized with it.
+    std::unordered_map<std::string, sqlite3_stmt*> m_prepared;
     std::vector<std::string> m_columnList;
     bool m_inTransaction { false };
     bool m_inSession { false };

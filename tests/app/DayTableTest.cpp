@@ -1,7 +1,9 @@
 #include "FixtureDatabase.h"
 
+#include "app/DayTable.h"
 #include "app/MainViewController.h"
 #include "calendar/Clock.h"
+#include "store/MyDB.h"
 
 #include <gtest/gtest.h>
 
@@ -31,13 +33,12 @@ protected:
 
     const Rows& build()
     {
-        controller.view();
-        controller.updateDataSource();
-        return controller.datasource();
+        table = DayTable(MyDB::initialize(), today).read();
+        return table;
     }
 
     test::FixtureDatabase db;
-    MainViewController controller;
+    Rows table;
 };
 
 TEST_F(DayTableTest, NoSelectedCityGivesAnEmptyTable)
@@ -65,7 +66,7 @@ TEST_F(DayTableTest, NonCentreCityIsDerivedFromItsCentreWhetherOrNotTheCentreIsS
 
     db.select(11, 1);
     ASSERT_EQ(build().size(), 1u);
-    EXPECT_EQ(controller.datasource()[0], expected);
+    EXPECT_EQ(table[0], expected);
 
     db.select(10, 2);
     const Rows& rows = build();
@@ -130,6 +131,7 @@ TEST_F(DayTableTest, CityWhoseTimesCannotBeReadKeepsItsPlaceWithEmptyTimes)
 TEST_F(DayTableTest, BuildUsesTheDayOfTodayNotTheClock)
 {
     db.select(10, 1);
+    MainViewController controller;
     controller.view();
     Clock::fix(test::persianMoment(1405, 2, 11));
     controller.updateDataSource();
@@ -140,13 +142,74 @@ TEST_F(DayTableTest, BuildUsesTheDayOfTodayNotTheClock)
 TEST_F(DayTableTest, EveryBuildReadsAfresh)
 {
     db.select(10, 1);
-    build();
+    DayTable reader(MyDB::initialize(), today);
+    reader.read();
     db.execute("UPDATE tTimes SET T1 = '04:40' WHERE StateID = 10 AND Date = " + today);
     db.select(20, 0);
-    const Rows& rows = build();
+    Rows rows = reader.read();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].at("T1"), "04:40");
     EXPECT_EQ(rows[1].at("Name"), "مرند");
+}
+
+
+// Many cities share a centre, read once; each still gets its own name and offsets, and a
+// province without a centre, or a city without a province, spoils no other city's times.
+TEST_F(DayTableTest, CitiesSharingACentreOrLackingOneEachGetTheirOwnTimes)
+{
+    db.addProvince(5, "استان بی‌مرکز");
+    db.addCity(12, "دوازده", 1, { 10, -10, 0, 0, 0, 0 });
+    db.addCity(13, "سیزده", 1, { 0, 0, 0, 0, 0, 0 });
+    db.addCity(22, "بیست‌ودو", 2, { 1, 1, 1, 1, 1, 1 });
+    db.addCity(51, "بی‌مرکز", 5, { 1, 1, 1, 1, 1, 1 });
+    db.addCity(52, "بی‌مرکز دو", 5, { 2, 2, 2, 2, 2, 2 });
+    db.execute("INSERT INTO tStates(StateID, Name, ParentID, IsCenter) VALUES(61, 'بی‌استان', NULL, 0)");
+    db.execute("INSERT INTO tTimes(StateID, Date, T1, T2, T3, T4, T5, T6) VALUES(61, 14000101, 1, 1, 1, 1, 1, 1)");
+    struct Expected {
+        int id;
+        const char* name;
+        const char* stateID;
+        const char* t1;
+        const char* t2;
+    };
+    const std::vector<Expected> expected {
+        { 11, "ایکس", "10", "4:32", "6:4" },
+        { 51, "بی‌مرکز", "51", "", "" },
+        { 12, "دوازده", "10", "4:45", "5:52" },
+        { 22, "بیست‌ودو", "20", "5:1", "6:31" },
+        { 10, "کاشمر", "10", "04:35", "06:02" },
+        { 61, "بی‌استان", "61", "", "" },
+        { 13, "سیزده", "10", "4:35", "6:2" },
+        { 52, "بی‌مرکز دو", "52", "", "" },
+        { 20, "مرند", "20", "05:00", "06:30" },
+    };
+    for (size_t i = 0; i < expected.size(); ++i)
+        db.select(expected[i].id, static_cast<int>(expected.size() - i));
+    const Rows& rows = build();
+    ASSERT_EQ(rows.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].name);
+        EXPECT_EQ(rows[i].at("Name"), expected[i].name);
+        EXPECT_EQ(rows[i].at("StateID"), expected[i].stateID);
+        EXPECT_EQ(rows[i].at("T1"), expected[i].t1);
+        EXPECT_EQ(rows[i].at("T2"), expected[i].t2);
+    }
+}
+
+
+// The fixture is a working copy of the first version: opening it gives it the index that finds
+// a province's centre, and its rows stay.
+TEST_F(DayTableTest, AWorkingCopyOfTheFirstVersionGainsTheCentreIndexAtOpen)
+{
+    db.select(11, 1);
+    EXPECT_EQ(db.scalar("PRAGMA user_version"), "0");
+    EXPECT_EQ(build().size(), 1u);
+    EXPECT_NE(db.scalar("PRAGMA user_version"), "0");
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'tStates' AND "
+                        "sql LIKE '%(ParentID, IsCenter)%'"),
+        "1");
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM tStates"), "5");
+    EXPECT_EQ(table[0].at("T1"), "4:32");
 }
 
 }

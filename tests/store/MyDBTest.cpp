@@ -402,6 +402,54 @@ TEST_F(MyDBStatementTest, ASessionKeepsOneConnectionForAllItsStatements)
     EXPECT_EQ(db().ExecuteScaler("SELECT COUNT(*) FROM tStates"), "3");
 }
 
+// Outside a session and inside one, where the statement is prepared once and run again with
+// other values: each run sees its own parameters, never as SQL text.
+TEST_F(MyDBStatementTest, ParametersAreBoundAsValues)
+{
+    const std::string byID = "SELECT Name FROM tStates WHERE StateID = ?";
+    const std::string byName = "SELECT COUNT(*) FROM tStates WHERE Name = ? AND IsCenter = ?";
+    const auto runAll = [&] {
+        std::vector<std::optional<std::string>> seen;
+        seen.push_back(db().ExecuteScaler(byID, { std::int64_t { 30 } }));
+        seen.push_back(db().ExecuteScaler(byID, { std::int64_t { 2 } }));
+        seen.push_back(db().ExecuteScaler(byName, { std::string("تهران"), std::int64_t { 1 } }));
+        seen.push_back(db().ExecuteScaler(byName, { std::string("x' OR '1'='1"), std::int64_t { 1 } }));
+        seen.push_back(db().ExecuteScaler(byID, { std::string("1") })); // text compared as a number
+        // The wrong number of values runs nothing.
+        seen.push_back(db().ExecuteScaler(byID, {}));
+        seen.push_back(db().ExecuteScaler(byID, { std::int64_t { 1 }, std::int64_t { 2 } }));
+        seen.push_back(db().ExecuteScaler(byID, { std::int64_t { 1 } }));
+        return seen;
+    };
+    const std::vector<std::optional<std::string>> expected { "تهران", "کرمان", "1", "0", "تهران", std::nullopt,
+        std::nullopt, "تهران" };
+    EXPECT_EQ(runAll(), expected);
+    std::vector<std::optional<std::string>> inSession;
+    db().inSession([&] { inSession = runAll(); });
+    EXPECT_EQ(inSession, expected);
+}
+
+// A statement kept prepared between its runs holds no read lock: another process can write in
+// between, and the next run sees what it wrote.
+TEST_F(MyDBStatementTest, AStatementKeptPreparedInASessionHoldsNoLock)
+{
+    std::vector<std::optional<std::string>> seen;
+    db().inSession([&] {
+        seen.push_back(db().ExecuteScaler("SELECT COUNT(*) FROM tSelectedStates"));
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(path().c_str(), &other), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(other, "INSERT INTO tSelectedStates VALUES (1, 9)", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+        seen.push_back(db().ExecuteScaler("SELECT COUNT(*) FROM tSelectedStates"));
+        // A change of the schema meanwhile is noticed too.
+        EXPECT_TRUE(db().ExecuteNonQuery("ALTER TABLE tSelectedStates ADD COLUMN Extra TEXT DEFAULT 'e'"));
+        seen.push_back(db().ExecuteScaler("SELECT COUNT(*) FROM tSelectedStates"));
+        auto rows = db().Execute("SELECT * FROM tSelectedStates");
+        seen.push_back(rows.empty() ? std::nullopt : MyDB::getValue(rows, 0, "Extra"));
+    });
+    EXPECT_EQ(seen, (std::vector<std::optional<std::string>> { "0", "1", "1", "e" }));
+}
+
 TEST_F(MyDBStatementTest, LastInsertRowIdOfATransaction)
 {
     EXPECT_EQ(db().lastInsertRowId(), std::nullopt);

@@ -1,5 +1,7 @@
 #include "StoreFixture.h"
 
+#include "store/Migrations.h"
+
 #include <sqlite3.h>
 
 #include <cstdlib>
@@ -49,6 +51,13 @@ void makeShippedDatabase(const std::filesystem::path& path)
             ('keyText', '14000101'), ('negativeText', '-5'), ('half', 1.5), ('nothing', NULL),
             ('blob', X'616263'), ('persian', 'اذان صبح');
     )sql");
+    // The build brings the shipped file up to the current version, and so does this.
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    auto error = Migrations::migrate(db);
+    sqlite3_close(db);
+    if (error)
+        throw std::runtime_error("fixture migration failed: " + *error);
 }
 
 std::string scalar(const std::filesystem::path& path, const std::string& sql)

@@ -171,6 +171,24 @@ TEST_F(IconsStatements, ASelectedCentreHasItsDay)
     EXPECT_TRUE(db.Execute(format(dayOfCity, today.c_str(), tabriz)).empty());
 }
 
+// The centre is looked up once a province for each day table; with many created cities a
+// search through every city would dominate it. The other statements on tStates keep their plans.
+TEST_F(IconsStatements, ACentreIsFoundThroughAnIndexAndNothingElseUsesIt)
+{
+    const auto plan = [&](const std::string& statement) {
+        std::string text;
+        for (const Row& row : db.Execute("EXPLAIN QUERY PLAN " + statement))
+            text += value({ row }, 0, "detail") + "\n";
+        return text;
+    };
+    std::string centre = plan(format(centreOf, tehran));
+    EXPECT_NE(centre.find("SEARCH a USING COVERING INDEX"), std::string::npos) << centre;
+    EXPECT_EQ(centre.find("SCAN"), std::string::npos) << centre;
+    for (const std::string& statement : { std::string(listOfCities), format(searchCities, likePattern("ت").c_str()),
+             format(searchProvinces, likePattern("ت").c_str()) })
+        EXPECT_EQ(plan(statement).find("CentreByProvince"), std::string::npos) << statement;
+}
+
 TEST_F(IconsStatements, ANewCityIsDerivedFromItsCentreAndRemindedWithIt)
 {
     select(tabriz);

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "store/Row.h"
+
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+namespace tamril {
+
+class MyDB;
+
+// The day table: one Row per selected city for one day, in page order (Ordering descending).
+// A centre's Row is its vTimes row with its name (Name, StateID, Date, T1 to T8); any other
+// city's Row is its centre's with the city's own name and its minute offsets added slot by slot
+// ("%d:%d"), T7 and T8 taking the offsets of T1 and T2. A city whose times can't be read keeps
+// its place, with its name and empty times.
+class DayTable {
+public:
+    DayTable(MyDB& db, std::string dateKey);
+
+    // Reads the table afresh, as one moment of the database left it. Each province's centre is
+    // resolved once and each centre's row read once, however many of its cities are selected,
+    // so the cost grows with the number of cities and no faster.
+    Rows read();
+
+private:
+    Row cityRow(const Row& city);
+    int centreOf(const Row& city);
+    const std::optional<Row>& centreRow(int centreID);
+
+    MyDB& m_db;
+    std::string m_dateKey;
+    std::unordered_map<std::string, int> m_centreOfProvince; // by ParentID
+    std::unordered_map<int, std::optional<Row>> m_centreRows; // by the centre's StateID
+};
+
+}
