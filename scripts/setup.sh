@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   dbus-daemon
   poppler-utils python3-icalendar
+  at-spi2-core python3-pyatspi xvfb dbus
 )
 missing=()
 for p in "${packages[@]}"; do

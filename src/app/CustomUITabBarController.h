@@ -13,6 +13,9 @@ public:
     // The screen that presented the options screen; it owns this controller, so it outlives it.
     SelectionControllerDelegate* parentDelegate() const { return m_parentDelegate; }
     void setParentDelegate(SelectionControllerDelegate* delegate) { m_parentDelegate = delegate; }
+    // Escape on a tab's first screen leaves the options screen as the city list's Done does,
+    // while Done may be used (a city is chosen).
+    bool cancelAction() override;
 
 private:
     SelectionControllerDelegate* m_parentDelegate { nullptr };

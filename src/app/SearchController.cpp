@@ -103,6 +103,14 @@ void SearchController::searchBarTextDidChange(ui::SearchBar& bar, const std::str
     updateDataSource(Utility::GetProperString(bar.text()));
 }
 
+bool SearchController::cancelAction()
+{
+    if (!m_searchBar)
+        return false;
+    searchBarCancelButtonClicked(*m_searchBar);
+    return true;
+}
+
 void SearchController::searchBarCancelButtonClicked(ui::SearchBar&)
 {
     if (m_delegate)

@@ -29,6 +29,8 @@ public:
 
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
+    // Escape is the search bar's Cancel, wherever the keyboard's focus is.
+    bool cancelAction() override;
 
     void updateDataSource(const std::string& text);
     void addState(int id);

@@ -185,4 +185,31 @@ std::string AlertView::describe() const
     return text + "message=\"" + m_message + "\" button=\"" + m_cancelButtonTitle + "\"";
 }
 
+bool AlertView::focusKey(int, Key key)
+{
+    if (key != Key::Return && key != Key::Space && key != Key::Escape)
+        return false;
+    dismiss();
+    return true;
+}
+
+AccessibleInfo AlertView::accessibleInfo() const
+{
+    AccessibleInfo info;
+    info.role = AccessibleRole::Alert;
+    info.name = m_title.empty() ? m_message : m_title;
+    info.description = m_title.empty() ? std::string() : m_message;
+    info.frame = panelFrame();
+    return info;
+}
+
+AccessibleInfo AlertView::accessiblePart(int) const
+{
+    AccessibleInfo info;
+    info.role = AccessibleRole::Button;
+    info.name = m_cancelButtonTitle;
+    info.frame = buttonFrame();
+    return info;
+}
+
 }

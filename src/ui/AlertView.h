@@ -25,6 +25,13 @@ public:
     bool touchBegan(const Touch&) override;
     void touchEnded(const Touch&) override;
     void touchCancelled() override;
+    // Its one button: a stop and a part of its own; Return, Space and Escape press it.
+    int focusStops() const override { return 1; }
+    Rect focusRect(int) const override { return buttonFrame(); }
+    bool focusKey(int stop, Key key) override;
+    AccessibleInfo accessibleInfo() const override;
+    int accessibleParts() const override { return 1; }
+    AccessibleInfo accessiblePart(int) const override;
     void paint(Painter&) const override;
     std::string describe() const override;
 

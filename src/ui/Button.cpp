@@ -134,4 +134,17 @@ std::string Button::describe() const
     return text;
 }
 
+AccessibleInfo Button::accessibleInfo() const
+{
+    AccessibleInfo info;
+    info.role = AccessibleRole::Button;
+    info.name = !accessibilityLabel().empty() ? accessibilityLabel() : m_title;
+    // The small round "i" has no title of its own.
+    if (info.name.empty() && (m_type == ButtonType::InfoLight || m_type == ButtonType::InfoDark))
+        info.name = "اطلاعات بیشتر";
+    info.disabled = !isEnabled();
+    info.frame = bounds();
+    return info;
+}
+
 }

@@ -26,6 +26,7 @@ public:
     void touchMoved(const Touch&) override;
     void touchEnded(const Touch&) override;
     void touchCancelled() override;
+    AccessibleInfo accessibleInfo() const override;
     void paint(Painter&) const override;
     std::string describe() const override;
 

@@ -1,4 +1,5 @@
 #include "ui/Control.h"
+#include "ui/Window.h"
 
 namespace tamril::ui {
 
@@ -12,6 +13,9 @@ void Control::sendActions(ControlEvent event)
     for (auto& [registered, action] : m_actions)
         if (registered == event && action)
             actions.push_back(action);
+    Window* shownIn = event == ControlEvent::ValueChanged ? window() : nullptr;
+    if (shownIn && shownIn->observer())
+        shownIn->observer()->valueChanged(*this);
     for (auto& action : actions)
         action(*this);
 }
@@ -31,6 +35,14 @@ View* Control::hitTest(Point point)
     if (!m_enabled)
         return nullptr;
     return View::hitTest(point);
+}
+
+bool Control::focusKey(int, Key key)
+{
+    if (!m_enabled || (key != Key::Return && key != Key::Space))
+        return false;
+    sendActions(ControlEvent::TouchUpInside);
+    return true;
 }
 
 void Control::setHighlighted(bool highlighted)

@@ -23,6 +23,9 @@ public:
     bool isHighlighted() const { return m_highlighted; }
 
     View* hitTest(Point point) override; // a disabled control takes no touches
+    // One stop while enabled; Return and Space do what a tap does (TouchUpInside).
+    int focusStops() const override { return m_enabled ? 1 : 0; }
+    bool focusKey(int stop, Key key) override;
 
 protected:
     void setHighlighted(bool highlighted);

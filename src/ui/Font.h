@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,12 @@ public:
     virtual ~FontMetrics() = default;
     virtual float width(std::string_view text, const Font& font) const = 0;
     virtual float lineHeight(const Font& font) const = 0;
+    // Where a caret before the byte `at` stands, from the left edge of the drawn text. This
+    // default knows one direction a text, its first strong character's; the Qt backend lays the
+    // text out as it draws it.
+    virtual float caretOffset(std::string_view text, const Font& font, std::size_t at) const;
+    // The character boundary nearest to an x from the left edge of the drawn text.
+    std::size_t boundaryAt(std::string_view text, const Font& font, float x) const;
 
     static const FontMetrics& current();
     static void install(const FontMetrics* metrics); // nullptr restores the fixed metrics

@@ -37,6 +37,7 @@ public:
     Font displayedFont() const;
     std::string displayedText() const;
 
+    AccessibleInfo accessibleInfo() const override; // no element while it says nothing
     void paint(Painter&) const override;
     std::string describe() const override;
 

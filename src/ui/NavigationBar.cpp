@@ -146,16 +146,68 @@ void NavigationBar::touchEnded(const Touch& touch)
     const int pressed = m_pressed;
     m_pressed = 0;
     setNeedsDisplay();
-    if (pressed == -1 && leftButtonFrame().contains(touch.location)) {
+    if (pressed == -1 && leftButtonFrame().contains(touch.location))
+        press(-1);
+    else if (pressed == 1 && rightButtonFrame().contains(touch.location))
+        press(1);
+}
+
+void NavigationBar::press(int side)
+{
+    if (side < 0) {
         if (m_item && m_item->leftBarButtonItem())
             m_item->leftBarButtonItem()->trigger();
         else if (onBack) {
             auto back = onBack;
             back();
         }
-    } else if (pressed == 1 && rightButtonFrame().contains(touch.location) && m_item && m_item->rightBarButtonItem()) {
+    } else if (m_item && m_item->rightBarButtonItem()) {
         m_item->rightBarButtonItem()->trigger();
     }
+}
+
+std::vector<int> NavigationBar::shownButtons() const
+{
+    std::vector<int> sides;
+    if (m_item && m_item->rightBarButtonItem() && m_item->rightBarButtonItem()->isEnabled())
+        sides.push_back(1);
+    const bool leftEnabled = m_item && m_item->leftBarButtonItem() ? m_item->leftBarButtonItem()->isEnabled() : true;
+    if (leftButtonFrame().width > 0 && leftEnabled)
+        sides.push_back(-1);
+    return sides;
+}
+
+Rect NavigationBar::focusRect(int stop) const
+{
+    const auto sides = shownButtons();
+    if (stop < 0 || stop >= static_cast<int>(sides.size()))
+        return {};
+    return sides[static_cast<size_t>(stop)] < 0 ? leftButtonFrame() : rightButtonFrame();
+}
+
+bool NavigationBar::focusKey(int stop, Key key)
+{
+    const auto sides = shownButtons();
+    if ((key != Key::Return && key != Key::Space) || stop < 0 || stop >= static_cast<int>(sides.size()))
+        return false;
+    press(sides[static_cast<size_t>(stop)]);
+    return true;
+}
+
+AccessibleInfo NavigationBar::accessiblePart(int part) const
+{
+    AccessibleInfo info;
+    const auto sides = shownButtons();
+    if (part < 0 || part >= static_cast<int>(sides.size()))
+        return info;
+    info.role = AccessibleRole::Button;
+    const bool left = sides[static_cast<size_t>(part)] < 0;
+    if (left)
+        info.name = m_item && m_item->leftBarButtonItem() ? m_item->leftBarButtonItem()->title() : m_backTitle;
+    else
+        info.name = m_item->rightBarButtonItem()->title();
+    info.frame = left ? leftButtonFrame() : rightButtonFrame();
+    return info;
 }
 
 void NavigationBar::touchCancelled()

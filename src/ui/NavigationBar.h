@@ -3,6 +3,7 @@
 #include "ui/NavigationItem.h"
 #include "ui/View.h"
 #include <functional>
+#include <vector>
 
 namespace tamril::ui {
 
@@ -27,10 +28,19 @@ public:
     bool touchBegan(const Touch&) override;
     void touchEnded(const Touch&) override;
     void touchCancelled() override;
+    // The shown buttons, right to left as the screens read: a stop and a part each.
+    int focusStops() const override { return static_cast<int>(shownButtons().size()); }
+    Rect focusRect(int stop) const override;
+    bool focusKey(int stop, Key key) override;
+    int accessibleParts() const override { return focusStops(); }
+    AccessibleInfo accessiblePart(int part) const override;
     void paint(Painter&) const override;
     std::string describe() const override;
 
 private:
+    std::vector<int> shownButtons() const; // -1 left, 1 right
+    void press(int side);                  // what a tap on the button does
+
     BarStyle m_barStyle { BarStyle::Default };
     NavigationItem* m_item { nullptr };
     std::string m_backTitle;

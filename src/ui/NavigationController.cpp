@@ -231,4 +231,12 @@ void NavigationController::setNavigationBarHidden(bool hidden, bool animated)
     }, [this] { m_barAnimation = 0; });
 }
 
+bool NavigationController::cancelAction()
+{
+    if (m_stack.size() < 2 || m_animation)
+        return false;
+    popViewControllerAnimated(true);
+    return true;
+}
+
 }

@@ -24,6 +24,8 @@ public:
     bool isNavigationBarHidden() const { return m_barHidden; }
     void setNavigationBarHidden(bool hidden, bool animated);
 
+    // Escape goes back a level, as the back button does.
+    bool cancelAction() override;
     void loadView() override;
     void layoutInFrame(const Rect& frame) override;
 

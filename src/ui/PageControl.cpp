@@ -1,6 +1,7 @@
 #include "ui/PageControl.h"
 
 #include <algorithm>
+#include <string>
 
 namespace tamril::ui {
 
@@ -103,6 +104,56 @@ std::string PageControl::describe() const
     if (m_defers)
         text += " deferred";
     return text;
+}
+
+bool PageControl::focusKey(int, Key key)
+{
+    if (!isEnabled() || (key != Key::Left && key != Key::Right))
+        return false;
+    const int page = m_currentPage + (key == Key::Left ? -1 : 1);
+    if (page >= 0 && page < m_numberOfPages) {
+        setCurrentPage(page);
+        sendActions(ControlEvent::ValueChanged);
+    }
+    return true;
+}
+
+AccessibleInfo PageControl::accessibleInfo() const
+{
+    AccessibleInfo info;
+    if (m_numberOfPages <= 0)
+        return info;
+    info.role = AccessibleRole::PageTabList;
+    info.name = accessibilityLabel();
+    info.frame = bounds();
+    return info;
+}
+
+AccessibleInfo PageControl::accessiblePart(int page) const
+{
+    AccessibleInfo info;
+    info.role = AccessibleRole::PageTab;
+    // The page's number in Arabic-Indic digits, as the screens write numbers.
+    for (char digit : std::to_string(page + 1))
+        info.name += std::string { '\xD9', static_cast<char>('\xA0' + (digit - '0')) };
+    info.selected = page == m_displayedPage;
+    const float width = static_cast<float>(m_numberOfPages - 1) * dotPitch + dotSize;
+    const float x = (bounds().width - width) / 2 + static_cast<float>(page) * dotPitch;
+    info.frame = { x - (dotPitch - dotSize) / 2, 0, dotPitch, bounds().height };
+    return info;
+}
+
+bool PageControl::accessibleAction(int part, AccessibleAction action)
+{
+    if (part < 0)
+        return focusKey(0, action == AccessibleAction::Decrement ? Key::Left : Key::Right);
+    if (!isEnabled() || part >= m_numberOfPages || action != AccessibleAction::Press)
+        return false;
+    if (part != m_currentPage) {
+        setCurrentPage(part);
+        sendActions(ControlEvent::ValueChanged);
+    }
+    return true;
 }
 
 }

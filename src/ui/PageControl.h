@@ -24,6 +24,13 @@ public:
 
     bool touchBegan(const Touch&) override;
     void touchEnded(const Touch&) override;
+    // Left and Right move a page the way they point, as a tap beside the dots does.
+    bool focusKey(int stop, Key key) override;
+    // A tab a page, named by its number.
+    AccessibleInfo accessibleInfo() const override;
+    int accessibleParts() const override { return m_numberOfPages; }
+    AccessibleInfo accessiblePart(int page) const override;
+    bool accessibleAction(int part, AccessibleAction action) override;
     void paint(Painter&) const override;
     std::string describe() const override;
 

@@ -127,6 +127,24 @@ void ScrollView::scrollByPage(int pages, bool animated)
     setContentOffset(target, animated);
 }
 
+bool ScrollView::scrollByWheel(Point delta)
+{
+    Point maximum = maximumOffset();
+    if (!m_scrollEnabled || (maximum.x <= 0 && maximum.y <= 0))
+        return false;
+    if (m_tracking)
+        return true; // the finger has it
+    if (maximum.y <= 0 && delta.x == 0)
+        delta = { delta.y, 0 };
+    Point base = m_animation ? m_animationTarget : m_contentOffset;
+    if (m_animation) {
+        RunLoop::main().cancel(m_animation);
+        m_animation = 0;
+    }
+    moveContent({ std::clamp(base.x + delta.x, 0.f, maximum.x), std::clamp(base.y + delta.y, 0.f, maximum.y) });
+    return true;
+}
+
 void ScrollView::moveContent(Point offset)
 {
     if (m_contentOffset == offset)

@@ -54,6 +54,9 @@ public:
     void scrollRectToVisible(const Rect& rect, bool animated);
     // One page left (-1) or right (+1): the mouse wheel and the arrow keys.
     void scrollByPage(int pages, bool animated = true);
+    // A wheel's or touchpad's turn, in points (positive: down, right), kept within the content;
+    // a vertical turn moves content that scrolls only sideways. False when it cannot scroll.
+    bool scrollByWheel(Point delta);
     bool isDragging() const { return m_dragging; }
     bool isAnimating() const { return m_animation != 0; }
     // The largest offset the content allows.

@@ -1,5 +1,4 @@
 #include "ui/SearchBar.h"
-#include "ui/Utf8.h"
 
 #include <algorithm>
 
@@ -33,14 +32,6 @@ SearchBar::SearchBar(Rect frame)
     layoutSubviews();
 }
 
-void SearchBar::setText(std::string text)
-{
-    if (m_text == text)
-        return;
-    m_text = std::move(text);
-    setNeedsDisplay();
-}
-
 void SearchBar::setPlaceholder(std::string placeholder)
 {
     if (m_placeholder == placeholder)
@@ -58,23 +49,10 @@ void SearchBar::setShowsCancelButton(bool shows)
     setNeedsDisplay();
 }
 
-void SearchBar::changeText(std::string text)
+void SearchBar::textDidChange()
 {
-    if (m_text == text)
-        return;
-    m_text = std::move(text);
-    setNeedsDisplay();
     if (m_delegate)
-        m_delegate->searchBarTextDidChange(*this, m_text);
-}
-
-void SearchBar::insertText(std::string_view text) { changeText(m_text + std::string(text)); }
-
-void SearchBar::deleteBackward()
-{
-    if (m_text.empty())
-        return;
-    changeText(m_text.substr(0, utf8::previousBoundary(m_text, m_text.size())));
+        m_delegate->searchBarTextDidChange(*this, text());
 }
 
 void SearchBar::returnKey()
@@ -83,12 +61,36 @@ void SearchBar::returnKey()
         m_delegate->searchBarSearchButtonClicked(*this);
 }
 
+bool SearchBar::cancelKey()
+{
+    if (!m_showsCancelButton || !m_cancelButton->isEnabled())
+        return false;
+    m_cancelButton->sendActions(ControlEvent::TouchUpInside);
+    return true;
+}
+
 bool SearchBar::touchBegan(const Touch&) { return isEnabled(); }
 
 void SearchBar::touchEnded(const Touch& touch)
 {
-    if (bounds().contains(touch.location))
-        becomeFirstResponder();
+    if (!bounds().contains(touch.location))
+        return;
+    const bool editing = isFirstResponder();
+    if (becomeFirstResponder() && editing)
+        placeCaret(touch.location);
+}
+
+Rect SearchBar::textBox() const
+{
+    Rect field = fieldFrame();
+    return { field.x + 28, field.y, field.width - 28 - 12, field.height };
+}
+
+Rect SearchBar::fieldFrame() const
+{
+    Rect b = bounds();
+    float right = m_showsCancelButton ? m_cancelButton->frame().x - margin : b.width - margin;
+    return { margin, (b.height - fieldHeight) / 2, right - margin, fieldHeight };
 }
 
 void SearchBar::layoutSubviews()
@@ -104,8 +106,7 @@ void SearchBar::paint(Painter& painter) const
     painter.fillGradient(b, barTop, barBottom);
     painter.fillRect({ 0, b.height - 1, b.width, 1 }, barLine);
 
-    float right = m_showsCancelButton ? m_cancelButton->frame().x - margin : b.width - margin;
-    Rect field { margin, (b.height - fieldHeight) / 2, right - margin, fieldHeight };
+    Rect field = fieldFrame();
     painter.fillRoundedRect(field, fieldHeight / 2, Color::white());
     painter.strokeRoundedRect(field, fieldHeight / 2, Color { 110, 122, 136, 255 }, 1);
 
@@ -114,17 +115,10 @@ void SearchBar::paint(Painter& painter) const
     painter.strokeEllipse(lens, iconColor, 2);
     painter.drawLine({ lens.maxX() - 1.5f, lens.maxY() - 1.5f }, { lens.maxX() + 3.5f, lens.maxY() + 3.5f }, iconColor, 2.5f);
 
-    Rect textBox { field.x + 28, field.y, field.width - 28 - 12, field.height };
-    Font font { "Helvetica", 14 };
-    if (m_text.empty())
-        painter.drawText(textBox, m_placeholder, font, placeholderColor, TextAlignment::Left);
-    else
-        painter.drawText(textBox, m_text, font, Color::black(), TextAlignment::Left);
-    if (isFirstResponder()) {
-        float width = std::min(FontMetrics::current().width(m_text, font), textBox.width - 2);
-        float x = utf8::startsRightToLeft(m_text) ? textBox.x : textBox.x + width;
-        painter.fillRect({ x, textBox.y + 6, 2, textBox.height - 12 }, Color { 66, 107, 242, 255 });
-    }
+    Rect textBox = this->textBox();
+    if (text().empty() && editor().markedText().empty())
+        painter.drawText(textBox, m_placeholder, textFont(), placeholderColor, TextAlignment::Left);
+    paintText(painter, Color::black(), textBox.y + 6, textBox.height - 12);
 
     if (m_showsCancelButton) {
         Rect bezel = m_cancelButton->frame();
@@ -135,7 +129,7 @@ void SearchBar::paint(Painter& painter) const
 
 std::string SearchBar::describe() const
 {
-    std::string text = m_text.empty() ? "placeholder \"" + m_placeholder + "\"" : "\"" + m_text + "\"";
+    std::string text = this->text().empty() ? "placeholder \"" + m_placeholder + "\"" : "\"" + this->text() + "\"";
     if (isFirstResponder())
         text += " editing";
     return text;

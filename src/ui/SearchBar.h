@@ -21,8 +21,7 @@ public:
     explicit SearchBar(Rect frame = { 0, 0, 320, 44 });
     const char* className() const override { return "SearchBar"; }
 
-    const std::string& text() const { return m_text; }
-    void setText(std::string text); // tells nobody
+    void setText(std::string text) { replaceText(std::move(text)); } // tells nobody
     const std::string& placeholder() const { return m_placeholder; }
     void setPlaceholder(std::string placeholder);
     bool showsCancelButton() const { return m_showsCancelButton; }
@@ -32,19 +31,24 @@ public:
     SearchBarDelegate* delegate() const { return m_delegate; }
     void setDelegate(SearchBarDelegate* delegate) { m_delegate = delegate; }
 
-    void insertText(std::string_view text) override;
-    void deleteBackward() override;
     void returnKey() override;
+    bool cancelKey() override; // the Cancel button's doing
     bool touchBegan(const Touch&) override;
     void touchEnded(const Touch&) override;
     void layoutSubviews() override;
     void paint(Painter&) const override;
     std::string describe() const override;
 
-private:
-    void changeText(std::string text);
+protected:
+    void textDidChange() override;
+    Rect textBox() const override;
+    Font textFont() const override { return { "Helvetica", 14 }; }
+    TextAlignment textEdge() const override { return TextAlignment::Left; }
+    const std::string& placeholderText() const override { return m_placeholder; }
 
-    std::string m_text;
+private:
+    Rect fieldFrame() const;
+
     std::string m_placeholder;
     bool m_showsCancelButton { true };
     Button* m_cancelButton { nullptr };

@@ -1,6 +1,7 @@
 #include "ui/Slider.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tamril::ui {
 
@@ -99,6 +100,49 @@ void Slider::touchEnded(const Touch& touch)
     // A slider that reports only at the end reports once, if the drag changed anything.
     if (m_continuous ? moved : m_value != m_valueAtTouch)
         sendActions(ControlEvent::ValueChanged);
+}
+
+float Slider::step() const
+{
+    const float range = m_maximum - m_minimum;
+    const bool whole = std::floor(m_minimum) == m_minimum && std::floor(m_maximum) == m_maximum && range >= 10;
+    return whole ? 1.f : range / 10;
+}
+
+bool Slider::focusKey(int, Key key)
+{
+    if (!isEnabled())
+        return false;
+    float change = 0;
+    if (key == Key::Right || key == Key::Up)
+        change = step();
+    else if (key == Key::Left || key == Key::Down)
+        change = -step();
+    else if (key == Key::Home || key == Key::End) {
+        setValue(key == Key::Home ? m_minimum : m_maximum);
+        sendActions(ControlEvent::ValueChanged);
+        return true;
+    } else
+        return false;
+    const float before = m_value;
+    setValue(std::round((m_value + change) / step()) * step());
+    if (m_value != before)
+        sendActions(ControlEvent::ValueChanged);
+    return true;
+}
+
+AccessibleInfo Slider::accessibleInfo() const
+{
+    AccessibleInfo info;
+    info.role = AccessibleRole::Slider;
+    info.name = accessibilityLabel();
+    info.value = std::to_string(static_cast<int>(std::lround(m_value)));
+    info.minimum = m_minimum;
+    info.maximum = m_maximum;
+    info.current = m_value;
+    info.disabled = !isEnabled();
+    info.frame = bounds();
+    return info;
 }
 
 void Slider::paint(Painter& painter) const

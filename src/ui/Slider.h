@@ -28,6 +28,10 @@ public:
     void touchEnded(const Touch&) override;
     bool holdsTouch() const override { return isHighlighted(); }
     void touchCancelled() override { setHighlighted(false); }
+    // The arrows move it by a step: a whole number on a range of whole numbers, else a tenth.
+    float step() const;
+    bool focusKey(int stop, Key key) override;
+    AccessibleInfo accessibleInfo() const override;
     void paint(Painter&) const override;
     std::string describe() const override;
 

@@ -62,6 +62,27 @@ void Switch::touchEnded(const Touch& touch)
     sendActions(ControlEvent::ValueChanged);
 }
 
+bool Switch::focusKey(int, Key key)
+{
+    if (!isEnabled() || (key != Key::Return && key != Key::Space))
+        return false;
+    setOn(!m_on, true);
+    sendActions(ControlEvent::ValueChanged);
+    return true;
+}
+
+AccessibleInfo Switch::accessibleInfo() const
+{
+    AccessibleInfo info;
+    info.role = AccessibleRole::CheckBox;
+    info.name = accessibilityLabel();
+    info.checkable = true;
+    info.checked = m_on;
+    info.disabled = !isEnabled();
+    info.frame = bounds();
+    return info;
+}
+
 void Switch::paint(Painter& painter) const
 {
     Rect b = bounds();

@@ -17,6 +17,8 @@ public:
     bool touchBegan(const Touch&) override;
     void touchEnded(const Touch&) override;
     void touchCancelled() override { setHighlighted(false); }
+    bool focusKey(int stop, Key key) override; // Return and Space toggle it
+    AccessibleInfo accessibleInfo() const override;
     void paint(Painter&) const override;
     std::string describe() const override;
 

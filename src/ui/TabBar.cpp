@@ -156,4 +156,28 @@ std::string TabBar::describe() const
     return text;
 }
 
+bool TabBar::focusKey(int index, Key key)
+{
+    if ((key != Key::Return && key != Key::Space) || index < 0 || index >= static_cast<int>(m_items.size()))
+        return false;
+    if (m_items[static_cast<size_t>(index)]->enabled && onSelect) {
+        auto select = onSelect;
+        select(index);
+    }
+    return true;
+}
+
+AccessibleInfo TabBar::accessiblePart(int index) const
+{
+    AccessibleInfo info;
+    if (index < 0 || index >= static_cast<int>(m_items.size()))
+        return info;
+    info.role = AccessibleRole::PageTab;
+    info.name = m_items[static_cast<size_t>(index)]->title;
+    info.selected = index == m_selected;
+    info.disabled = !m_items[static_cast<size_t>(index)]->enabled;
+    info.frame = itemFrame(index);
+    return info;
+}
+
 }

@@ -24,6 +24,12 @@ public:
     bool touchBegan(const Touch&) override;
     void touchEnded(const Touch&) override;
     void touchCancelled() override;
+    // A stop and a part for every item; Return and Space choose it.
+    int focusStops() const override { return static_cast<int>(m_items.size()); }
+    Rect focusRect(int index) const override { return itemFrame(index); }
+    bool focusKey(int index, Key key) override;
+    int accessibleParts() const override { return static_cast<int>(m_items.size()); }
+    AccessibleInfo accessiblePart(int index) const override;
     void paint(Painter&) const override;
     std::string describe() const override;
 

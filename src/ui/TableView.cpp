@@ -1,5 +1,6 @@
 #include "ui/TableView.h"
 #include "ui/RunLoop.h"
+#include "ui/Window.h"
 
 #include <algorithm>
 #include <memory>
@@ -69,6 +70,7 @@ void TableView::reloadData()
     m_cells.clear();
     m_sections.clear();
     m_selected.reset();
+    m_focusedRow.reset();
     m_pressed.reset();
     m_confirmingDelete.reset();
     m_press = Press::None;
@@ -685,6 +687,79 @@ std::string TableView::describe() const
     if (m_editing)
         text += " editing";
     return text;
+}
+
+int TableView::focusStops() const
+{
+    if (m_editing)
+        return 0;
+    for (auto& section : m_sections)
+        if (section.rows > 0)
+            return 1;
+    return 0;
+}
+
+Rect TableView::focusRect(int) const
+{
+    if (!m_focusedRow)
+        return bounds();
+    Rect row = rectForRowAtIndexPath(*m_focusedRow);
+    Point offset = contentOffset();
+    return row.translated(-offset.x, -offset.y);
+}
+
+bool TableView::focusKey(int, Key key)
+{
+    if (key == Key::Return || key == Key::Space) {
+        if (!m_focusedRow)
+            return false;
+        IndexPath path = *m_focusedRow;
+        selectRowAtIndexPath(path, false);
+        if (m_delegate)
+            m_delegate->didSelectRowAtIndexPath(*this, path);
+        return true;
+    }
+    if (key != Key::Up && key != Key::Down)
+        return false;
+    // Every row in one run, section after section.
+    std::vector<IndexPath> rows;
+    for (int s = 0; s < numberOfSections(); ++s)
+        for (int r = 0; r < numberOfRowsInSection(s); ++r)
+            rows.push_back({ s, r });
+    if (rows.empty())
+        return false;
+    auto at = m_focusedRow ? std::find(rows.begin(), rows.end(), *m_focusedRow) : rows.end();
+    if (at == rows.end())
+        at = key == Key::Down ? rows.begin() : rows.end() - 1;
+    else if (key == Key::Down && at + 1 != rows.end())
+        ++at;
+    else if (key == Key::Up && at != rows.begin())
+        --at;
+    m_focusedRow = *at;
+    scrollRectToVisible(rectForRowAtIndexPath(*at), false);
+    setNeedsDisplay();
+    if (Window* shown = window(); shown && shown->observer())
+        shown->observer()->focusChanged();
+    return true;
+}
+
+void TableView::didGainFocus(int)
+{
+    if (m_focusedRow && m_focusedRow->section < numberOfSections() && m_focusedRow->row < numberOfRowsInSection(m_focusedRow->section))
+        return;
+    m_focusedRow.reset();
+    for (int s = 0; s < numberOfSections() && !m_focusedRow; ++s)
+        if (numberOfRowsInSection(s) > 0)
+            m_focusedRow = IndexPath { s, 0 };
+}
+
+AccessibleInfo TableView::accessibleInfo() const
+{
+    AccessibleInfo info;
+    info.role = AccessibleRole::Table;
+    info.name = accessibilityLabel();
+    info.frame = bounds();
+    return info;
 }
 
 }

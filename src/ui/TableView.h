@@ -67,6 +67,15 @@ public:
     bool isEditing() const { return m_editing; }
     void setEditing(bool editing, bool animated);
 
+    // The keyboard: one stop while rows can be chosen; Up and Down move over the rows, Return
+    // and Space choose the row as a tap does.
+    std::optional<IndexPath> focusedRow() const { return m_focusedRow; }
+    int focusStops() const override;
+    Rect focusRect(int) const override;
+    bool focusKey(int, Key key) override;
+    void didGainFocus(int) override; // on the first row, when no row had it
+    AccessibleInfo accessibleInfo() const override;
+
     bool touchBegan(const Touch&) override;
     void touchMoved(const Touch&) override;
     void touchEnded(const Touch&) override;
@@ -119,6 +128,7 @@ private:
     bool m_reloading { false };
     bool m_makingCells { false };
     std::optional<IndexPath> m_selected;
+    std::optional<IndexPath> m_focusedRow;
     bool m_editing { false };
     Press m_press { Press::None };
     Point m_pressStart; // window point

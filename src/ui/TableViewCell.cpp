@@ -1,6 +1,7 @@
 #include "ui/TableViewCell.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace tamril::ui {
 
@@ -178,6 +179,24 @@ std::string TableViewCell::describe() const
             text += " confirming";
     }
     return text;
+}
+
+AccessibleInfo TableViewCell::accessibleInfo() const
+{
+    AccessibleInfo info;
+    info.role = AccessibleRole::Cell;
+    std::vector<const Label*> labels;
+    for (auto& child : subviews())
+        if (auto* label = dynamic_cast<const Label*>(child.get()); label && !label->isHidden() && !label->text().empty())
+            labels.push_back(label);
+    std::stable_sort(labels.begin(), labels.end(), [](const Label* a, const Label* b) { return a->frame().maxX() > b->frame().maxX(); });
+    for (const Label* label : labels)
+        info.name += (info.name.empty() ? "" : " ") + label->text();
+    if (!accessibilityLabel().empty())
+        info.name = accessibilityLabel();
+    info.selected = m_selected;
+    info.frame = bounds();
+    return info;
 }
 
 }

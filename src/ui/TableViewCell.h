@@ -49,6 +49,9 @@ public:
     Rect reorderControlFrame() const;      // the grip on the right
 
     void layoutSubviews() override;
+    // Named by its labels' texts, right to left as they stand; its controls are elements of
+    // their own inside it.
+    AccessibleInfo accessibleInfo() const override;
     void paint(Painter&) const override;
     std::string describe() const override;
 

@@ -86,6 +86,24 @@ void TestDriver::pressReturn()
     step(0);
 }
 
+void TestDriver::press(Key key)
+{
+    m_window.keyPressed(key);
+    step(0);
+}
+
+void TestDriver::command(EditCommand command)
+{
+    m_window.editCommand(command);
+    step(0);
+}
+
+void TestDriver::wheel(Point windowPoint, Point delta, bool continuous)
+{
+    m_window.wheel(windowPoint, delta, continuous);
+    step(0);
+}
+
 void TestDriver::step(std::int64_t milliseconds)
 {
     auto& loop = RunLoop::main();

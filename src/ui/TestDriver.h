@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/Geometry.h"
+#include "ui/Key.h"
 
 #include <cstdint>
 #include <string>
@@ -26,6 +27,12 @@ public:
     void type(std::string_view text);
     void backspace();
     void pressReturn();
+    // A key as the keyboard sends it (Tab, Escape, the arrows …), and the editing commands.
+    void press(Key key);
+    void command(EditCommand command);
+    // A wheel or touchpad turn over a point, in points as the content should move (positive:
+    // down, to the right); one notch of a mouse wheel is 48.
+    void wheel(Point windowPoint, Point delta, bool continuous = false);
 
     // Advances the clock and runs what fell due (animations, timers).
     void step(std::int64_t milliseconds);

@@ -19,8 +19,7 @@ public:
     explicit TextField(Rect frame = {});
     const char* className() const override { return "TextField"; }
 
-    const std::string& text() const { return m_text; }
-    void setText(std::string text);
+    void setText(std::string text) { replaceText(std::move(text)); }
     const std::string& placeholder() const { return m_placeholder; }
     void setPlaceholder(std::string placeholder);
     Color textColor() const { return m_textColor; }
@@ -43,8 +42,6 @@ public:
     // The font as drawn: shrunk (not below the minimum) until the text fits, when adjusting.
     Font displayedFont() const;
 
-    void insertText(std::string_view text) override;
-    void deleteBackward() override; // removes the last code point
     void returnKey() override;
     bool touchBegan(const Touch&) override;
     void touchEnded(const Touch&) override;
@@ -54,9 +51,11 @@ public:
 protected:
     void didBecomeFirstResponder() override;
     void didResignFirstResponder() override;
+    Font textFont() const override { return displayedFont(); }
+    TextAlignment textEdge() const override { return m_alignment; }
+    const std::string& placeholderText() const override { return m_placeholder; }
 
 private:
-    std::string m_text;
     std::string m_placeholder;
     Color m_textColor { Color::black() };
     Font m_font { "Helvetica", 17 };

@@ -9,13 +9,14 @@ namespace tamril::ui {
 
 namespace {
 
-// A view that leaves the window takes the keyboard with it.
+// A view that leaves the window takes the keyboard and the focus with it.
 void resignInside(View& view)
 {
     Window* window = view.window();
-    if (!window || !window->firstResponder())
+    if (!window)
         return;
-    if (window->firstResponder()->isDescendantOf(view))
+    window->focusChain().viewWillLeave(view);
+    if (window->firstResponder() && window->firstResponder()->isDescendantOf(view))
         window->setFirstResponder(nullptr);
 }
 
@@ -224,6 +225,12 @@ void View::render(Painter& painter) const
     }
     paintOverSubviews(painter);
     painter.restore();
+}
+
+bool View::accessibleAction(int part, AccessibleAction action)
+{
+    const Key key = action == AccessibleAction::Press ? Key::Return : action == AccessibleAction::Increment ? Key::Up : Key::Down;
+    return focusKey(std::max(part, 0), key);
 }
 
 void View::setNeedsDisplay() const { RunLoop::main().setNeedsDisplay(); }

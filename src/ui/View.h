@@ -1,7 +1,9 @@
 #pragma once
 
+#include "ui/Accessibility.h"
 #include "ui/Color.h"
 #include "ui/Geometry.h"
+#include "ui/Key.h"
 #include "ui/Painter.h"
 
 #include <memory>
@@ -80,6 +82,26 @@ public:
     // (a slider's thumb, a table row being moved).
     virtual bool holdsTouch() const { return false; }
 
+    // Keyboard access: the stops this view offers the focus chain (a control one, a bar one per
+    // button), the rectangle the focus ring goes round on each (own coordinates), and what a key
+    // does there; true when the key was used.
+    virtual int focusStops() const { return 0; }
+    virtual Rect focusRect(int) const { return bounds(); }
+    virtual bool focusKey(int, Key) { return false; }
+    virtual void didGainFocus(int) {}
+
+    // Screen readers: the view as an element (role None: its subviews stand in its place), and
+    // the parts it draws itself, part i being focus stop i. A label set here names the element
+    // instead of its own text (a time that the picture behind it heads).
+    virtual AccessibleInfo accessibleInfo() const { return {}; }
+    virtual int accessibleParts() const { return 0; }
+    virtual AccessibleInfo accessiblePart(int) const { return {}; }
+    // A reader's action on the view (part -1) or on one of its parts; true when it acted. The
+    // view's own actions are its focus keys: press is Return, increment Up, decrement Down.
+    virtual bool accessibleAction(int part, AccessibleAction action);
+    const std::string& accessibilityLabel() const { return m_accessibilityLabel; }
+    void setAccessibilityLabel(std::string label) { m_accessibilityLabel = std::move(label); }
+
     // Draws the view and its subviews (background, paint(), then subviews, clipped as needed).
     void render(Painter& painter) const;
     // The view's own content, in its own coordinates.
@@ -134,6 +156,7 @@ private:
     float m_cornerRadius { 0 };
     bool m_clipsToBounds { false };
     bool m_userInteractionEnabled { true };
+    std::string m_accessibilityLabel;
     std::vector<std::unique_ptr<View>> m_subviews;
     View* m_superview { nullptr };
     Window* m_window { nullptr }; // set on a window's root view only

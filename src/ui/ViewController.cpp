@@ -367,4 +367,11 @@ void ViewController::dismissModalViewControllerAnimated(bool animated)
     m_dismissAnimation = RunLoop::main().animate(kModalDurationMs, step, done);
 }
 
+bool ViewController::cancel()
+{
+    if (ViewController* child = shownChild(); child && child->cancel())
+        return true;
+    return cancelAction();
+}
+
 }

@@ -73,6 +73,11 @@ public:
     void notifyDidAppear(bool animated);
     void notifyWillDisappear(bool animated);
     void notifyDidDisappear(bool animated);
+    // Escape: the child shown first, then this controller's own cancelAction().
+    bool cancel();
+    // What Escape does on this screen (cancel, go back); false for nothing.
+    virtual bool cancelAction() { return false; }
+
     // Called by containers when this controller's view is given a new frame.
     virtual void layoutInFrame(const Rect& frame);
 

@@ -1,10 +1,13 @@
 #include "ui/Window.h"
 
+#include "ui/AlertView.h"
 #include "ui/Application.h"
 #include "ui/Clock.h"
 #include "ui/RunLoop.h"
 #include "ui/ScrollView.h"
 #include "ui/TextInput.h"
+#include "ui/ViewController.h"
+#include "ui/WindowLayer.h"
 
 #include <algorithm>
 
@@ -50,7 +53,8 @@ Window::~Window()
         Application::shared().setKeyWindow(nullptr);
     // The controllers take their views (and presented layers) out of the tree while it stands.
     m_firstResponder = nullptr;
-    m_touchTarget = nullptr;
+    m_touches.touchCancelled();
+    m_focus.clear();
     m_root.reset();
     m_rootView.reset();
 }
@@ -150,10 +154,8 @@ void Window::viewWillLeave(const View& view)
     if (m_firstResponder && contains(m_firstResponder)
         && (m_firstResponder == &view || m_firstResponder->isDescendantOf(view)))
         setFirstResponder(nullptr);
-    if (m_touchTarget && contains(m_touchTarget) && (m_touchTarget == &view || m_touchTarget->isDescendantOf(view))) {
-        m_touchTarget->touchCancelled();
-        m_touchTarget = nullptr;
-    }
+    m_touches.viewWillLeave(view);
+    m_focus.viewWillLeave(view);
 }
 
 TextInput* Window::firstResponder() const
@@ -171,8 +173,12 @@ void Window::setFirstResponder(TextInput* input)
     m_firstResponder = input;
     if (old)
         old->didResignFirstResponder();
-    if (input && m_firstResponder == input)
+    if (input && m_firstResponder == input) {
         input->didBecomeFirstResponder();
+        // The focus follows the keyboard, wherever it went (a tap, the screen itself).
+        if (m_focus.focusedView() != input && input->focusStops() > 0)
+            m_focus.focus({ input, 0 }, m_focus.isRingVisible());
+    }
     m_rootView->setNeedsDisplay();
 }
 
@@ -207,6 +213,7 @@ void Window::render(Painter& painter) const
         child->render(painter);
         painter.restore();
     }
+    m_focus.paintRing(painter);
 }
 
 View* Window::hitTest(Point point)
@@ -240,76 +247,19 @@ void Window::touchBegan(Point point)
     const std::int64_t wait = m_ignoreTouchesUntil - Clock::now();
     if (wait > 0 && wait <= 1000)
         return;
-    if (m_touchTarget && contains(m_touchTarget))
-        m_touchTarget->touchCancelled();
-    m_touchTarget = nullptr;
-    m_touchTransferred = false;
-    m_touchStart = point;
-    m_touchStartTime = Clock::now();
-    for (View* view = hitTest(point); view; view = view->superview()) {
-        if (view == m_rootView.get())
-            break;
-        const Touch touch { view->convertFromWindow(point), point, m_touchStartTime };
-        if (view->touchBegan(touch)) {
-            // The view may have been removed by its own handling.
-            if (contains(view))
-                m_touchTarget = view;
-            break;
-        }
-    }
+    m_focus.hideRing();
+    m_touches.touchBegan(point);
 }
 
-void Window::touchMoved(Point point)
-{
-    if (!m_touchTarget)
-        return;
-    if (!contains(m_touchTarget)) {
-        m_touchTarget = nullptr;
-        return;
-    }
-    const std::int64_t now = Clock::now();
-    auto* scroll = dynamic_cast<ScrollView*>(m_touchTarget);
-    if (scroll) {
-        // A scroll view has the first say about a touch it holds.
-        scroll->touchMoved({ scroll->convertFromWindow(point), point, now });
-        if (!contains(m_touchTarget) || scroll->isDragging())
-            return;
-    }
-    // A view that holds its touch (a slider's thumb, a row being moved) keeps it.
-    if (!m_touchTarget->holdsTouch()) {
-        for (View* ancestor = m_touchTarget->superview(); ancestor && ancestor != m_rootView.get();
-             ancestor = ancestor->superview()) {
-            auto* candidate = dynamic_cast<ScrollView*>(ancestor);
-            if (!candidate || !candidate->wantsDrag(point - m_touchStart))
-                continue;
-            m_touchTarget->touchCancelled();
-            m_touchTarget = candidate;
-            m_touchTransferred = true;
-            candidate->touchBegan({ candidate->convertFromWindow(m_touchStart), m_touchStart, m_touchStartTime });
-            candidate->touchMoved({ candidate->convertFromWindow(point), point, now });
-            return;
-        }
-    }
-    if (!scroll)
-        m_touchTarget->touchMoved({ m_touchTarget->convertFromWindow(point), point, now });
-}
+void Window::touchMoved(Point point) { m_touches.touchMoved(point); }
 
-void Window::touchEnded(Point point)
-{
-    View* target = m_touchTarget;
-    m_touchTarget = nullptr;
-    if (!target || !contains(target))
-        return;
-    target->touchEnded({ target->convertFromWindow(point), point, Clock::now() });
-}
+void Window::touchEnded(Point point) { m_touches.touchEnded(point); }
 
-void Window::touchCancelled()
-{
-    View* target = m_touchTarget;
-    m_touchTarget = nullptr;
-    if (target && contains(target))
-        target->touchCancelled();
-}
+void Window::touchCancelled() { m_touches.touchCancelled(); }
+
+void Window::wheel(Point point, Point delta, bool continuous) { m_touches.wheel(point, delta, continuous); }
+
+void Window::wheelEnded() { m_touches.wheelEnded(); }
 
 void Window::insertText(std::string_view text)
 {
@@ -348,6 +298,59 @@ void Window::scrollPages(int pages)
 {
     if (ScrollView* scroll = visiblePagingScrollView())
         scroll->scrollByPage(pages, true);
+}
+
+bool Window::keyPressed(Key key)
+{
+    switch (key) {
+    case Key::Tab:
+    case Key::Backtab:
+        m_focus.advance(key == Key::Tab ? 1 : -1);
+        return true;
+    case Key::Escape:
+        return cancel();
+    default:
+        break;
+    }
+    if (TextInput* input = firstResponder()) {
+        if (key == Key::Return) {
+            input->returnKey();
+            return true;
+        }
+        if (input->editKey(key))
+            return true;
+    }
+    if (m_focus.key(key))
+        return true;
+    if (key == Key::Left || key == Key::Right) {
+        scrollPages(key == Key::Left ? -1 : 1);
+        return true;
+    }
+    return false;
+}
+
+bool Window::editCommand(EditCommand command)
+{
+    TextInput* input = firstResponder();
+    return input && input->editCommand(command);
+}
+
+bool Window::cancel()
+{
+    if (AlertView* alert = visibleAlert()) {
+        alert->dismiss();
+        return true;
+    }
+    if (TextInput* input = firstResponder(); input && input->cancelKey())
+        return true;
+    ViewController* top = topViewController();
+    return top && top->cancel();
+}
+
+void Window::focusDidChange()
+{
+    if (m_observer)
+        m_observer->focusChanged();
 }
 
 std::string Window::dump() const

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "ui/AlertView.h"
-#include "ui/ViewController.h"
-#include "ui/WindowLayer.h"
+#include "ui/FocusChain.h"
+#include "ui/Geometry.h"
+#include "ui/Key.h"
+#include "ui/TouchRouter.h"
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,8 +11,21 @@
 
 namespace tamril::ui {
 
-class TextInput;
+class AlertView;
+class Painter;
 class ScrollView;
+class TextInput;
+class View;
+class ViewController;
+class WindowLayer;
+
+// Told of what a screen reader announces: the focus moved, a control's value changed.
+class WindowObserver {
+public:
+    virtual ~WindowObserver() = default;
+    virtual void focusChanged() {}
+    virtual void valueChanged(View&) {}
+};
 
 // The content area of the screen (320 × 460 points under the status bar). It owns the root
 // controller; presented controllers lie above it, alerts above them.
@@ -40,6 +54,10 @@ public:
 
     void render(Painter& painter) const;
     View* hitTest(Point point);
+    bool contains(const View* view) const; // whether it is in this window's tree now
+    WindowLayer* topLayer() const; // the topmost one shown
+    // The paging scroll view of the topmost screen, if one shows (the main screen's pages).
+    ScrollView* visiblePagingScrollView() const;
 
     // No touch begins while a transition runs (a second tap would start a second one).
     void ignoreTouchesFor(std::int64_t milliseconds);
@@ -52,22 +70,34 @@ public:
     void insertText(std::string_view text);
     void deleteBackward();
     void returnKey();
-    // The arrow keys and the mouse wheel: the visible paging scroll view moves by a page.
+    // The left and right arrows where nothing else takes them: the visible pages move by one.
     void scrollPages(int pages);
+    // Wheel and touchpad, in points as the content should move (TouchRouter).
+    void wheel(Point point, Point delta, bool continuous = false);
+    void wheelEnded();
+    // A key: Tab and Shift+Tab move the focus, Escape cancels or goes back, the others go to
+    // the text being edited or the focused stop. False when nothing used it.
+    bool keyPressed(Key key);
+    bool editCommand(EditCommand command);
+
+    FocusChain& focusChain() { return m_focus; }
+    const FocusChain& focusChain() const { return m_focus; }
+    void setObserver(WindowObserver* observer) { m_observer = observer; }
+    WindowObserver* observer() const { return m_observer; }
+    void focusDidChange();
+    // A view leaves the window: the first responder inside it resigns, a touch on it ends, the
+    // focus on it goes.
+    void viewWillLeave(const View& view);
 
     std::string dump() const;
 
 private:
     friend class ViewController;
-    ScrollView* visiblePagingScrollView() const;
+    bool cancel(); // Escape
     // The layers of presented controllers, above the root's and below the alerts.
     WindowLayer& addLayer(std::unique_ptr<WindowLayer> layer);
     WindowLayer* layerOf(const View& view) const;
     WindowLayer* layerBelow(const WindowLayer& layer) const;
-    WindowLayer* topLayer() const; // the topmost one shown
-    // A view leaves the window: the first responder inside it resigns, a touch on it ends.
-    void viewWillLeave(const View& view);
-    bool contains(const View* view) const;
     void installRoot();
 
     Rect m_frame;
@@ -77,10 +107,9 @@ private:
     View* m_overlay { nullptr };      // alerts
     bool m_visible { false };
     TextInput* m_firstResponder { nullptr };
-    View* m_touchTarget { nullptr };
-    Point m_touchStart;
-    std::int64_t m_touchStartTime { 0 };
-    bool m_touchTransferred { false };
+    TouchRouter m_touches { *this };
+    FocusChain m_focus { *this };
+    WindowObserver* m_observer { nullptr };
     std::int64_t m_ignoreTouchesUntil { 0 };
 };
 

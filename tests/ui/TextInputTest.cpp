@@ -1,5 +1,6 @@
 #include "ToolkitScreen.h"
 
+#include "ui/Clipboard.h"
 #include "ui/RecordingPainter.h"
 #include "ui/SearchBar.h"
 #include "ui/TextField.h"
@@ -122,6 +123,90 @@ TEST(SearchBar, RemovingTheFocusedViewTakesTheKeyboardAway)
     EXPECT_EQ(screen.window->firstResponder(), nullptr);
     screen.driver->type("x"); // goes nowhere
     EXPECT_EQ(static_cast<SearchBar&>(*removed).text(), "");
+}
+TEST(TextField, CaretClicksArrowsAndTheClipboardWorkOnPersianWithADiacritic)
+{
+    ToolkitScreen screen;
+    auto& field = screen.add(std::make_unique<TextField>(Rect { 0, 0, 200, 30 }));
+    screen.driver->tap(field);
+    screen.driver->type("سَلام"); // س with fatha, ل, ا, م: five code points, four characters
+    ASSERT_EQ(field.editor().caret(), field.text().size());
+
+    // Fixed metrics: 8.5 points a code point, the text at the right edge, its start on the right.
+    // After سَ the caret stands 17 points left of the text's right end.
+    screen.driver->tap({ 200 - 17, 15 });
+    EXPECT_EQ(field.editor().caret(), 4u) << "after the letter and its mark, never between them";
+    screen.driver->press(Key::Left);
+    EXPECT_EQ(field.editor().caret(), 6u) << "left goes on through Persian text";
+    screen.driver->backspace();
+    EXPECT_EQ(field.text(), "سَام");
+    screen.driver->press(Key::Right);
+    screen.driver->press(Key::Delete);
+    EXPECT_EQ(field.text(), "ام") << "delete takes the whole سَ after the caret";
+    screen.driver->press(Key::End);
+    screen.driver->type("ین");
+    EXPECT_EQ(field.text(), "امین");
+    screen.driver->press(Key::Home);
+    screen.driver->type("َ");
+    EXPECT_EQ(field.text(), "َامین") << "typed at the start";
+
+    Clipboard::current().setText("");
+    screen.driver->command(EditCommand::SelectAll);
+    screen.driver->command(EditCommand::Copy);
+    EXPECT_EQ(Clipboard::current().text(), "َامین");
+    EXPECT_EQ(field.text(), "َامین");
+    screen.driver->command(EditCommand::Cut);
+    EXPECT_EQ(field.text(), "");
+    screen.driver->command(EditCommand::Paste);
+    screen.driver->command(EditCommand::Paste);
+    EXPECT_EQ(field.text(), "َامینَامین");
+
+    Clipboard::current().setText("قم\nری");
+    screen.driver->command(EditCommand::SelectAll);
+    screen.driver->command(EditCommand::Paste);
+    EXPECT_EQ(field.text(), "قم ری") << "a pasted line break would end nowhere in one line";
+}
+
+TEST(TextField, SelectionAndComposedTextAreDrawnWhereTheyStand)
+{
+    ToolkitScreen screen;
+    auto& field = screen.add(std::make_unique<TextField>(Rect { 0, 0, 100, 30 }));
+    field.setTextAlignment(TextAlignment::Left);
+    field.becomeFirstResponder();
+    field.insertText("abcd");
+    screen.driver->press(Key::Home);
+    field.setMarkedText("x");
+    RecordingPainter painter;
+    field.paint(painter);
+    const std::vector<std::string> composing {
+        "text (0,0,100,30) \"xabcd\" Helvetica 17 #000000ff left",
+        "line (0,24.2)-(8.5,24.2) #000000ff width 1",
+        "fill (8.5,4.8,2,20.4) #426bf2ff",
+    };
+    EXPECT_EQ(painter.operations(), composing);
+
+    field.insertText("x"); // the input method commits what it composed
+    EXPECT_EQ(field.text(), "xabcd");
+    screen.driver->command(EditCommand::SelectAll);
+    painter.clear();
+    field.paint(painter);
+    ASSERT_FALSE(painter.operations().empty());
+    EXPECT_EQ(painter.operations()[0], "fill (0,4.8,42.5,20.4) #b5d5ffff") << "the selection behind the text";
+}
+
+TEST(SearchBar, EscapeCancelsAndReturnSearches)
+{
+    ToolkitScreen screen;
+    struct Log : SearchLog {
+        void searchBarSearchButtonClicked(SearchBar&) override { events.push_back("search"); }
+    } log;
+    auto& bar = screen.add(std::make_unique<SearchBar>());
+    bar.setDelegate(&log);
+    bar.becomeFirstResponder();
+    screen.driver->type("یزد");
+    screen.driver->press(Key::Return);
+    screen.driver->press(Key::Escape);
+    EXPECT_EQ(log.events, (std::vector<std::string> { "change یزد", "search", "cancel" }));
 }
 
 }

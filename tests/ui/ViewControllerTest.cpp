@@ -5,6 +5,7 @@
 #include "ui/RecordingPainter.h"
 #include "ui/TestDriver.h"
 #include "ui/Window.h"
+#include "ui/WindowLayer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -14,6 +14,9 @@ public:
 
     float width(std::string_view text, const Font& font) const override;
     float lineHeight(const Font& font) const override;
+    // Laid out as the painter draws it, so a caret in mixed Persian and Latin text stands
+    // where its character is.
+    float caretOffset(std::string_view text, const Font& font, std::size_t at) const override;
 
 private:
     float m_scale { 1 };

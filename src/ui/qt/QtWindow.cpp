@@ -11,6 +11,7 @@
 #include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTouchEvent>
@@ -19,13 +20,16 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 
 namespace tamril::ui::qt {
 
 namespace {
 
-// One notch of a mouse wheel.
-constexpr int wheelStep = 120;
+// One notch of a mouse wheel, and how far it moves a list: three lines of text.
+constexpr qreal wheelStep = 120;
+constexpr qreal wheelNotchPoints = 48;
 
 // Typed text, not a control character that a key press also carries.
 bool isPrintable(const QString& text)
@@ -46,6 +50,7 @@ QtWindow::QtWindow(ui::Window& window, QtScreen& screen, float scale)
     , m_scale(scale)
 {
     setTitle(QStringLiteral("تمریل"));
+    Clipboard::install(&m_clipboard);
     const auto fitSize = [this] {
         const QSize size(static_cast<int>(std::lround(QtScreen::width * unitsPerPoint())),
             static_cast<int>(std::lround((QtScreen::statusBarHeight + m_window.frame().height) * unitsPerPoint())));
@@ -59,6 +64,11 @@ QtWindow::QtWindow(ui::Window& window, QtScreen& screen, float scale)
     m_minuteTimer.setSingleShot(true);
     m_minuteTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_minuteTimer, &QTimer::timeout, this, [this] { update(); });
+}
+
+QtWindow::~QtWindow()
+{
+    Clipboard::install(nullptr);
 }
 
 qreal QtWindow::unitsPerPoint() const
@@ -227,45 +237,63 @@ void QtWindow::touchEvent(QTouchEvent* event)
 void QtWindow::wheelEvent(QWheelEvent* event)
 {
     event->accept();
-    const QPoint delta = event->angleDelta();
-    const int amount = std::abs(delta.x()) > std::abs(delta.y()) ? delta.x() : delta.y();
-    if (event->phase() == Qt::ScrollBegin || event->phase() == Qt::ScrollEnd) {
-        m_wheelAccumulated = 0;
-        m_wheelGesturePaged = false;
-    }
+    if (event->phase() == Qt::ScrollBegin || event->phase() == Qt::ScrollEnd)
+        m_window.wheelEnded();
     // A touchpad's momentum after its gesture would page on and on.
-    if (event->phase() == Qt::ScrollMomentum || m_wheelGesturePaged || amount == 0)
+    if (event->phase() == Qt::ScrollMomentum)
         return;
-    m_wheelAccumulated += amount;
-    if (std::abs(m_wheelAccumulated) < wheelStep)
-        return;
-    // Away from the user (or to the left) is the page before; towards, the page after.
-    const int pages = m_wheelAccumulated < 0 ? 1 : -1;
-    m_wheelAccumulated = 0;
-    if (event->phase() == Qt::ScrollUpdate)
-        m_wheelGesturePaged = true;
-    m_window.scrollPages(pages);
+    // Qt's deltas are positive away from the user and to the left; the model's as the content
+    // moves on: down and to the right.
+    QPointF delta;
+    if (!event->pixelDelta().isNull())
+        delta = -QPointF(event->pixelDelta()) / unitsPerPoint();
+    else
+        delta = -QPointF(event->angleDelta()) / wheelStep * wheelNotchPoints;
+    const bool continuous = event->phase() != Qt::NoScrollPhase;
+    m_window.wheel(toContentPoint(event->position()), { static_cast<float>(delta.x()), static_cast<float>(delta.y()) }, continuous);
 }
 
 void QtWindow::keyPressEvent(QKeyEvent* event)
 {
+    if (event->matches(QKeySequence::Quit)
+        || (event->key() == Qt::Key_Q && (event->modifiers() & Qt::ControlModifier))) {
+        close();
+        return;
+    }
+    static const std::pair<QKeySequence::StandardKey, EditCommand> commands[] = {
+        { QKeySequence::SelectAll, EditCommand::SelectAll },
+        { QKeySequence::Copy, EditCommand::Copy },
+        { QKeySequence::Cut, EditCommand::Cut },
+        { QKeySequence::Paste, EditCommand::Paste },
+    };
+    for (auto [sequence, command] : commands)
+        if (event->matches(sequence)) {
+            m_window.editCommand(command);
+            return;
+        }
+    const bool typing = m_window.firstResponder() != nullptr;
+    std::optional<Key> key;
     switch (event->key()) {
-    case Qt::Key_Left:
-        m_window.scrollPages(-1);
-        return;
-    case Qt::Key_Right:
-        m_window.scrollPages(1);
-        return;
-    case Qt::Key_Backspace:
-        m_window.deleteBackward();
-        return;
+    case Qt::Key_Tab: key = event->modifiers() & Qt::ShiftModifier ? Key::Backtab : Key::Tab; break;
+    case Qt::Key_Backtab: key = Key::Backtab; break;
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        m_window.returnKey();
+    case Qt::Key_Enter: key = Key::Return; break;
+    case Qt::Key_Space: if (!typing) key = Key::Space; break;
+    case Qt::Key_Escape: key = Key::Escape; break;
+    case Qt::Key_Left: key = Key::Left; break;
+    case Qt::Key_Right: key = Key::Right; break;
+    case Qt::Key_Up: key = Key::Up; break;
+    case Qt::Key_Down: key = Key::Down; break;
+    case Qt::Key_Home: key = Key::Home; break;
+    case Qt::Key_End: key = Key::End; break;
+    case Qt::Key_Backspace: key = Key::Backspace; break;
+    case Qt::Key_Delete: key = Key::Delete; break;
+    default: break;
+    }
+    if (key) {
+        m_window.keyPressed(*key);
         updateInputMethod();
         return;
-    default:
-        break;
     }
     if (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
         return;
@@ -276,8 +304,12 @@ void QtWindow::keyPressEvent(QKeyEvent* event)
 void QtWindow::inputMethodEvent(QInputMethodEvent* event)
 {
     event->accept();
-    if (!event->commitString().isEmpty() && m_window.firstResponder())
+    TextInput* responder = m_window.firstResponder();
+    if (!responder)
+        return;
+    if (!event->commitString().isEmpty())
         m_window.insertText(event->commitString().toStdString());
+    responder->setMarkedText(event->preeditString().toStdString());
 }
 
 void QtWindow::inputMethodQuery(QInputMethodQueryEvent* event)
@@ -287,10 +319,19 @@ void QtWindow::inputMethodQuery(QInputMethodQueryEvent* event)
     if (queries & Qt::ImEnabled)
         event->setValue(Qt::ImEnabled, responder != nullptr);
     if (responder && (queries & Qt::ImCursorRectangle)) {
-        const Rect frame = responder->frameInWindow();
+        const Rect caret = responder->caretRect();
+        const Point origin = responder->convertToWindow(caret.origin());
         const qreal units = unitsPerPoint();
         event->setValue(Qt::ImCursorRectangle,
-            QRectF(frame.x * units, (frame.y + QtScreen::statusBarHeight) * units, frame.width * units, frame.height * units));
+            QRectF(origin.x * units, (origin.y + QtScreen::statusBarHeight) * units, caret.width * units, caret.height * units));
+    }
+    if (responder && (queries & Qt::ImSurroundingText))
+        event->setValue(Qt::ImSurroundingText, QString::fromStdString(responder->text()));
+    if (responder && (queries & (Qt::ImCursorPosition | Qt::ImAnchorPosition))) {
+        const std::string& text = responder->text();
+        const auto utf16 = [&text](std::size_t at) { return static_cast<int>(QString::fromUtf8(text.data(), static_cast<qsizetype>(at)).size()); };
+        event->setValue(Qt::ImCursorPosition, utf16(responder->editor().caret()));
+        event->setValue(Qt::ImAnchorPosition, utf16(responder->editor().anchor()));
     }
     if (queries & Qt::ImHints)
         event->setValue(Qt::ImHints, static_cast<int>(Qt::ImhNone));

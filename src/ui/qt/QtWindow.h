@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/Geometry.h"
+#include "ui/qt/QtClipboard.h"
 #include <QRasterWindow>
 #include <QTimer>
 
@@ -25,6 +26,7 @@ class QtWindow final : public QRasterWindow {
 public:
     // `scale` is pixels per point on the screen.
     QtWindow(ui::Window& window, QtScreen& screen, float scale);
+    ~QtWindow() override;
 
     ui::Window& contentWindow() { return m_window; }
     float scale() const { return m_scale; }
@@ -64,8 +66,7 @@ private:
     bool m_launched { false };
     bool m_terminated { false };
     bool m_touching { false };
-    int m_wheelAccumulated { 0 };
-    bool m_wheelGesturePaged { false };
+    QtClipboard m_clipboard;
     TextInput* m_inputMethodResponder { nullptr };
     // The status bar's clock turns over once a minute.
     QTimer m_minuteTimer;

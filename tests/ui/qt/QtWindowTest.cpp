@@ -157,14 +157,41 @@ TEST_F(QtWindowTest, ArrowKeysAndTheWheelPage)
         send(event);
         m_driver->settle();
     };
+    m_scroll->setContentOffset({ 640, 0 }); // the first page, on the right
     wheel({ 0, -60 });
-    EXPECT_EQ(m_scroll->contentOffset().x, 0) << "half a notch is not yet a page";
+    EXPECT_EQ(m_scroll->contentOffset().x, 640) << "half a notch is not yet a page";
     wheel({ 0, -60 });
-    EXPECT_EQ(m_scroll->contentOffset().x, 320);
-    wheel({ -120, 0 });
-    EXPECT_EQ(m_scroll->contentOffset().x, 640);
+    EXPECT_EQ(m_scroll->contentOffset().x, 320) << "down goes to the next page, on the left";
+    wheel({ 120, 0 });
+    EXPECT_EQ(m_scroll->contentOffset().x, 0) << "a turn to the left goes left";
     wheel({ 0, 120 });
-    EXPECT_EQ(m_scroll->contentOffset().x, 320);
+    EXPECT_EQ(m_scroll->contentOffset().x, 320) << "up goes back";
+}
+
+TEST_F(QtWindowTest, TouchpadPixelsScrollAListAndAGesturePagesOnce)
+{
+    auto& list = m_scroll->superview()->add(std::make_unique<ScrollView>(Rect { 0, 60, 320, 40 }));
+    list.setContentSize({ 320, 400 });
+    const auto swipe = [this](Point point, QPoint pixels, Qt::ScrollPhase phase) {
+        const QPointF position = at(point);
+        QWheelEvent event(position, position, pixels, pixels * 4, Qt::NoButton, Qt::NoModifier, phase, false);
+        send(event);
+    };
+    swipe({ 160, 80 }, { 0, -30 }, Qt::ScrollUpdate);
+    EXPECT_EQ(list.contentOffset().y, 15) << "30 pixels at 2 pixels a point";
+
+    m_scroll->setContentOffset({ 640, 0 });
+    swipe({ 160, 300 }, {}, Qt::ScrollBegin);
+    for (int i = 0; i < 10; ++i)
+        swipe({ 160, 300 }, { 0, -40 }, Qt::ScrollUpdate);
+    swipe({ 160, 300 }, { 0, -40 }, Qt::ScrollMomentum);
+    m_driver->settle();
+    EXPECT_EQ(m_scroll->contentOffset().x, 320) << "one gesture, one page";
+    swipe({ 160, 300 }, {}, Qt::ScrollEnd);
+    swipe({ 160, 300 }, {}, Qt::ScrollBegin);
+    swipe({ 160, 300 }, { 0, 100 }, Qt::ScrollUpdate);
+    m_driver->settle();
+    EXPECT_EQ(m_scroll->contentOffset().x, 640);
 }
 
 TEST_F(QtWindowTest, KeysTypeIntoTheFocusedTextField)

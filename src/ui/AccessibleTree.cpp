@@ -1,0 +1,174 @@
+#include "ui/AccessibleTree.h"
+
+#include "ui/AlertView.h"
+#include "ui/TableView.h"
+#include "ui/TextInput.h"
+#include "ui/Window.h"
+#include "ui/WindowLayer.h"
+
+#include <algorithm>
+
+namespace tamril::ui {
+
+namespace {
+
+bool visible(const View& view) { return !view.isHidden() && view.alpha() > 0.01f; }
+
+// Out of sight inside a clipping ancestor: another page of the main screen, a row scrolled away.
+bool clippedAway(const View& view)
+{
+    const Rect frame = view.frameInWindow();
+    for (const View* ancestor = view.superview(); ancestor; ancestor = ancestor->superview())
+        if (ancestor->clipsToBounds() && !frame.intersects(ancestor->frameInWindow()))
+            return true;
+    return false;
+}
+
+AccessibleInfo infoOf(const AccessibleTree::Element& element)
+{
+    return element.part < 0 ? element.view->accessibleInfo() : element.view->accessiblePart(element.part);
+}
+
+bool isElement(const View& view) { return view.accessibleInfo().role != AccessibleRole::None; }
+
+}
+
+View* AccessibleTree::screen() const { return m_window.topLayer(); }
+
+void AccessibleTree::collect(View& view, std::vector<Element>& out) const
+{
+    if (!visible(view) || clippedAway(view))
+        return;
+    if (isElement(view)) {
+        out.push_back({ &view, -1 });
+        return;
+    }
+    for (int part = 0; part < view.accessibleParts(); ++part)
+        out.push_back({ &view, part });
+    for (auto& child : view.subviews())
+        collect(*child, out);
+}
+
+std::vector<AccessibleTree::Element> AccessibleTree::children(std::optional<Element> parent) const
+{
+    std::vector<Element> out;
+    if (!parent) {
+        if (View* shown = screen())
+            collect(*shown, out);
+        if (AlertView* alert = m_window.visibleAlert())
+            collect(*alert, out);
+        return out;
+    }
+    if (parent->part >= 0 || !isShown(*parent))
+        return out;
+    View& view = *parent->view;
+    for (int part = 0; part < view.accessibleParts(); ++part)
+        out.push_back({ &view, part });
+    const AccessibleRole role = view.accessibleInfo().role;
+    for (auto& child : view.subviews()) {
+        // A cell reads its labels as its own name.
+        if (role == AccessibleRole::Cell && dynamic_cast<const Label*>(child.get()))
+            continue;
+        collect(*child, out);
+    }
+    // A table's cells are made in any order; they read top to bottom.
+    if (role == AccessibleRole::Table)
+        std::stable_sort(out.begin(), out.end(), [](const Element& a, const Element& b) {
+            return a.view->frameInWindow().y < b.view->frameInWindow().y;
+        });
+    return out;
+}
+
+std::optional<AccessibleTree::Element> AccessibleTree::parent(const Element& element) const
+{
+    if (element.part >= 0 && isElement(*element.view))
+        return Element { element.view, -1 };
+    for (View* ancestor = element.view->superview(); ancestor; ancestor = ancestor->superview())
+        if (isElement(*ancestor))
+            return Element { ancestor, -1 };
+    return std::nullopt;
+}
+
+bool AccessibleTree::isShown(const Element& element) const
+{
+    if (!element.view || !m_window.contains(element.view))
+        return false;
+    const View* top = screen();
+    const View* alert = m_window.visibleAlert();
+    if (!(top && element.view->isDescendantOf(*top)) && !(alert && element.view->isDescendantOf(*alert)))
+        return false;
+    for (const View* v = element.view; v; v = v->superview())
+        if (!visible(*v))
+            return false;
+    if (element.part >= element.view->accessibleParts())
+        return false;
+    return !clippedAway(*element.view);
+}
+
+AccessibleInfo AccessibleTree::info(const Element& element) const
+{
+    AccessibleInfo info = infoOf(element);
+    const Point origin = element.view->convertToWindow(info.frame.origin());
+    info.frame = { origin.x, origin.y, info.frame.width, info.frame.height };
+    if (info.name.empty() && element.part < 0) {
+        for (View* ancestor = element.view->superview(); ancestor; ancestor = ancestor->superview()) {
+            AccessibleInfo around = ancestor->accessibleInfo();
+            if (around.role == AccessibleRole::Cell) {
+                info.name = around.name;
+                break;
+            }
+            if (around.role != AccessibleRole::None)
+                break;
+        }
+    }
+    return info;
+}
+
+std::optional<AccessibleTree::Element> AccessibleTree::focused() const
+{
+    const FocusChain::Stop* stop = m_window.focusChain().focused();
+    if (!stop) {
+        if (TextInput* input = m_window.firstResponder())
+            return Element { input, -1 };
+        return std::nullopt;
+    }
+    if (auto* table = dynamic_cast<TableView*>(stop->view); table && table->focusedRow()) {
+        if (TableViewCell* cell = table->cellForRowAtIndexPath(*table->focusedRow()))
+            return Element { cell, -1 };
+    }
+    if (isElement(*stop->view))
+        return Element { stop->view, -1 };
+    if (stop->index < stop->view->accessibleParts())
+        return Element { stop->view, stop->index };
+    return std::nullopt;
+}
+
+bool AccessibleTree::isFocused(const Element& element) const
+{
+    auto focus = focused();
+    return focus && *focus == element;
+}
+
+bool AccessibleTree::perform(const Element& element, AccessibleAction action) const
+{
+    if (!isShown(element))
+        return false;
+    // A cell is chosen through its table, as the keyboard does.
+    if (auto* cell = dynamic_cast<TableViewCell*>(element.view); cell && element.part < 0 && action == AccessibleAction::Press) {
+        for (View* v = cell->superview(); v; v = v->superview())
+            if (auto* table = dynamic_cast<TableView*>(v)) {
+                for (int s = 0; s < table->numberOfSections(); ++s)
+                    for (int r = 0; r < table->numberOfRowsInSection(s); ++r)
+                        if (table->cellForRowAtIndexPath({ s, r }) == cell) {
+                            table->selectRowAtIndexPath({ s, r }, false);
+                            if (table->tableDelegate())
+                                table->tableDelegate()->didSelectRowAtIndexPath(*table, { s, r });
+                            return true;
+                        }
+                return false;
+            }
+    }
+    return element.view->accessibleAction(element.part, action);
+}
+
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "ui/Geometry.h"
+#include "ui/Key.h"
+#include <vector>
+
+namespace tamril::ui {
+
+class Painter;
+class View;
+class Window;
+
+// The keyboard's way through the shown screen: the focus stops of its views (View::focusStops)
+// in reading order, top to bottom and, the screens being Persian, right to left on a line. Tab
+// moves on, Shift+Tab back; the ring shows once the keyboard has moved the focus, and a touch
+// hides it again.
+class FocusChain {
+public:
+    struct Stop {
+        View* view { nullptr };
+        int index { 0 };
+        friend bool operator==(const Stop&, const Stop&) = default;
+    };
+
+    explicit FocusChain(Window& window)
+        : m_window(window)
+    {
+    }
+
+    // The stops of the alert, else of the topmost screen.
+    std::vector<Stop> stops() const;
+    // The focused stop, if it is still on the shown screen.
+    const Stop* focused() const;
+    View* focusedView() const;
+    void focus(Stop stop, bool showRing);
+    void clear();
+    void advance(int direction); // +1 Tab, -1 Shift+Tab
+    // The key for the focused stop; false when nothing took it.
+    bool key(Key key);
+    bool isRingVisible() const { return m_ringVisible && focused(); }
+    void hideRing();
+    void paintRing(Painter& painter) const;
+    // A view leaves the window: the focus inside it goes.
+    void viewWillLeave(const View& view);
+
+private:
+    Window& m_window;
+    Stop m_focused;
+    bool m_ringVisible { false };
+};
+
+}

@@ -1,0 +1,157 @@
+#include "OptionsTestSupport.h"
+
+#include "ui/AccessibleTree.h"
+#include "ui/RecordingPainter.h"
+#include "ui/Slider.h"
+#include "ui/Switch.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace tamril::test {
+namespace {
+
+class OptionsKeyboardTest : public ::testing::Test {
+protected:
+    OptionsKeyboardTest()
+    {
+        addOptionsPlaces(db);
+        db.select(2, 1);
+        resetOptionsEnvironment();
+    }
+
+    // What a screen reader says of the focused stop.
+    std::string focusedName()
+    {
+        ui::AccessibleTree tree(host->window());
+        auto element = tree.focused();
+        return element ? tree.info(*element).name : "";
+    }
+
+    std::vector<std::string> tabThrough()
+    {
+        std::vector<std::string> names;
+        const size_t stops = host->window().focusChain().stops().size();
+        for (size_t i = 0; i < stops; ++i) {
+            host->driver().press(ui::Key::Tab);
+            names.push_back(focusedName());
+        }
+        return names;
+    }
+
+    // Tabs on until the focus stands on what a reader calls `name`.
+    bool tabTo(const std::string& name)
+    {
+        for (size_t i = 0; i < 40; ++i) {
+            if (focusedName() == name)
+                return true;
+            host->driver().press(ui::Key::Tab);
+        }
+        return false;
+    }
+
+    FixtureDatabase db;
+    std::unique_ptr<OptionsHost> host = std::make_unique<OptionsHost>();
+};
+
+TEST_F(OptionsKeyboardTest, TabWalksTheCityListInReadingOrderAndShiftTabWalksBack)
+{
+    host->open();
+    const std::vector<std::string> order = tabThrough();
+    // Top to bottom; on a line, right to left.
+    ASSERT_GE(order.size(), 5u);
+    EXPECT_EQ(order[0], "تمام");
+    EXPECT_EQ(order[1], "افزودن");
+    EXPECT_EQ(order[2], "ایجاد شهر جدید") << "a table reads its row";
+    EXPECT_EQ(order[3], "وب‌سایت سازنده");
+    EXPECT_EQ(std::vector<std::string>(order.end() - 3, order.end()),
+        (std::vector<std::string> { "درباره", "یادآوری", "شهرها" }));
+
+    host->driver().press(ui::Key::Tab);
+    EXPECT_EQ(focusedName(), order[0]) << "the chain wraps round";
+    host->driver().press(ui::Key::Backtab);
+    EXPECT_EQ(focusedName(), order.back());
+
+    ui::RecordingPainter painter;
+    host->window().render(painter);
+    EXPECT_THAT(painter.operations(), ::testing::Contains(::testing::HasSubstr("#426bf2dc width 3")))
+        << "the ring shows once the keyboard moved the focus";
+    host->driver().tap({ 160, 300 });
+    painter.clear();
+    host->window().render(painter);
+    EXPECT_THAT(painter.operations(), ::testing::Not(::testing::Contains(::testing::HasSubstr("#426bf2dc width 3"))));
+}
+
+TEST_F(OptionsKeyboardTest, EnterPressesEscapeCancelsAndGoesBack)
+{
+    host->open();
+    ASSERT_TRUE(tabTo("افزودن"));
+    host->driver().press(ui::Key::Return);
+    host->driver().settle();
+    ASSERT_NE(host->top<SearchController>(), nullptr) << "Enter on «افزودن» opens the search";
+    host->driver().type("شیر");
+    host->driver().press(ui::Key::Escape);
+    host->driver().settle();
+    EXPECT_NE(host->top<SelectionController>(), nullptr) << "Escape cancels the search";
+
+    ASSERT_TRUE(tabTo("ایجاد شهر جدید"));
+    host->driver().press(ui::Key::Return);
+    host->driver().settle();
+    ASSERT_NE(host->top<NewCityController>(), nullptr);
+    host->driver().press(ui::Key::Escape);
+    host->driver().settle();
+    ASSERT_EQ(host->closeCount(), 0);
+    EXPECT_NE(host->top<SelectionController>(), nullptr) << "Escape goes back a level";
+
+    host->driver().press(ui::Key::Escape);
+    host->driver().settle();
+    EXPECT_EQ(host->closeCount(), 1) << "on the list, Escape leaves the way Done does";
+}
+
+TEST_F(OptionsKeyboardTest, SwitchesAndSlidersOfTheSettingsAnswerTheKeys)
+{
+    host->open();
+    ASSERT_TRUE(tabTo("یادآوری"));
+    host->driver().press(ui::Key::Space);
+    host->driver().settle();
+    ASSERT_EQ(host->tabs()->selectedIndex(), 1);
+
+    std::vector<ui::Switch*> switches;
+    host->settings().view().findAll(switches);
+    ASSERT_FALSE(switches.empty());
+    const bool wasOn = switches[0]->isOn();
+    for (int i = 0; i < 20 && host->window().focusChain().focusedView() != switches[0]; ++i)
+        host->driver().press(ui::Key::Tab);
+    ASSERT_EQ(host->window().focusChain().focusedView(), switches[0]);
+    host->driver().press(ui::Key::Return);
+    EXPECT_NE(switches[0]->isOn(), wasOn);
+
+    host->driver().tap(*switches[3]); // the pre-dawn warning: its minutes show
+    host->driver().settle();
+    std::vector<ui::Slider*> sliders;
+    host->settings().view().findAll(sliders);
+    ASSERT_FALSE(sliders.empty());
+    for (int i = 0; i < 20 && host->window().focusChain().focusedView() != sliders[0]; ++i)
+        host->driver().press(ui::Key::Tab);
+    ASSERT_EQ(host->window().focusChain().focusedView(), sliders[0]);
+    const float before = sliders[0]->value();
+    host->driver().press(ui::Key::Right);
+    host->driver().press(ui::Key::Right);
+    EXPECT_EQ(sliders[0]->value(), std::min(before + 2 * sliders[0]->step(), sliders[0]->maximumValue()));
+    host->driver().press(ui::Key::Home);
+    EXPECT_EQ(sliders[0]->value(), sliders[0]->minimumValue());
+}
+
+TEST_F(OptionsKeyboardTest, WithNoCityChosenEscapeCannotLeave)
+{
+    db.execute("DELETE FROM tSelectedStates");
+    host->open();
+    host->driver().press(ui::Key::Escape); // cancels the search that opened by itself
+    host->driver().settle();
+    host->driver().press(ui::Key::Escape);
+    host->driver().settle();
+    EXPECT_EQ(host->closeCount(), 0);
+}
+
+}
+}
