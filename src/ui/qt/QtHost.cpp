@@ -1,6 +1,7 @@
 #include "ui/qt/QtHost.h"
 
 #include "ui/Application.h"
+#include "ui/View.h"
 #include "ui/Window.h"
 #include "ui/qt/QtAppIcon.h"
 #include "ui/qt/QtDesktopNotifier.h"
