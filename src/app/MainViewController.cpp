@@ -2,6 +2,7 @@
 
 #include "app/CustomUIImageView.h"
 #include "app/DayTable.h"
+#include "app/HijriAdjustment.h"
 #include "app/InterfaceFiles.h"
 #include "app/OptionsViewController.h"
 #include "store/MyDB.h"
@@ -79,7 +80,8 @@ void MainViewController::Bind()
     // Deferral is meant for the user's taps only; a page set in code shows at once.
     m_pageControl->updateCurrentPageDisplay();
     for (int i = 0; i < m_pageCount; ++i)
-        m_scrollView->addSubview(std::make_unique<CustomUIImageView>(m_datasource[static_cast<size_t>(i)], i));
+        m_scrollView->addSubview(
+            std::make_unique<CustomUIImageView>(m_datasource[static_cast<size_t>(i)], i, m_hijriAdjustment));
 }
 
 // The indicator follows only a page that has come exactly into place.
@@ -117,7 +119,11 @@ void MainViewController::refresh()
 
 void MainViewController::updateDataSource()
 {
-    m_datasource = DayTable(MyDB::initialize(), m_today.getPersianDate()).read();
+    MyDB& db = MyDB::initialize();
+    db.inSnapshot([&] {
+        m_datasource = DayTable(db, m_today.getPersianDate()).read();
+        m_hijriAdjustment = HijriAdjustment::read(db);
+    });
 }
 
 void MainViewController::closeForm()

@@ -52,6 +52,7 @@ private:
     ui::PageControl* m_pageControl { nullptr }; // owned by view()
     Rows m_datasource;
     DateTimePersian m_today;
+    int m_hijriAdjustment { DateTimePersian::defaultHijriAdjustment }; // read with the day table
 };
 
 }

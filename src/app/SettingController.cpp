@@ -1,5 +1,6 @@
 #include "app/SettingController.h"
 
+#include "app/HijriAdjustment.h"
 #include "calendar/Utility.h"
 #include "store/MyDB.h"
 #include "ui/Label.h"
@@ -10,7 +11,7 @@
 
 namespace tamril {
 
-int SettingController::rowCounts = 3;
+int SettingController::rowCounts = 4;
 
 namespace {
 
@@ -18,6 +19,7 @@ constexpr const char* itemLabels[5] = { "اذان صبح", "اذان ظهر", "�
 
 // The minute reminders: the switch of item 3 heads section 1, that of item 4 section 2.
 constexpr int firstMinuteItem = 3;
+constexpr int hijriAdjustmentSection = 3;
 
 }
 
@@ -53,7 +55,7 @@ void SettingController::load()
         m_notifications[static_cast<size_t>(i)] = 1;
         if (i >= firstMinuteItem)
             m_difArray[static_cast<size_t>(i - firstMinuteItem)] = v;
-    }
+    }    m_hijriAdjustment = HijriAdjustment::read(MyDB::initialize());
 }
 
 void SettingController::enableSave(bool enabled)
@@ -71,6 +73,8 @@ int SettingController::numberOfRowsInSection(ui::TableView&, int section)
         return m_notifications[3] + 1;
     case 2:
         return m_notifications[4] + 1;
+    case hijriAdjustmentSection:
+        return 1;
     default:
         return 0;
     }
@@ -78,6 +82,11 @@ int SettingController::numberOfRowsInSection(ui::TableView&, int section)
 
 std::unique_ptr<ui::TableViewCell> SettingController::cellForRowAtIndexPath(ui::TableView&, ui::IndexPath path)
 {
+    if (path.section == hijriAdjustmentSection)
+        return HijriAdjustment::makeCell(m_hijriAdjustment, [this](int days) {
+            m_hijriAdjustment = days;
+            enableSave(true);
+        });
     auto cell = std::make_unique<ui::TableViewCell>();
     cell->setSelectionStyle(ui::CellSelectionStyle::None);
     int item = -1;
@@ -170,9 +179,13 @@ std::string SettingController::updateStatement() const
     return "UPDATE tSetting SET " + list.substr(1);
 }
 
+// Both statements or neither: the row never holds half of what was saved.
 void SettingController::save()
 {
-    MyDB::initialize().ExecuteNonQuery(updateStatement());
+    MyDB& db = MyDB::initialize();
+    db.inTransaction([&] {
+        return db.ExecuteNonQuery(updateStatement()) && db.ExecuteNonQuery(HijriAdjustment::updateStatement(m_hijriAdjustment));
+    });
     enableSave(false);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calendar/DateTimePersian.h"
 #include "ui/Control.h"
 #include "ui/Slider.h"
 #include "ui/TableView.h"
@@ -22,6 +23,8 @@ public:
 
     const std::array<int, 5>& notifications() const { return m_notifications; }
     const std::array<int, 2>& difArray() const { return m_difArray; }
+    // The days Iran's Ramadan follows the computed one: the last section's row.
+    int hijriAdjustment() const { return m_hijriAdjustment; }
     ui::TableView* tbl() const { return m_tbl; }
     void setTbl(ui::TableView* table) { m_tbl = table; }
 
@@ -45,6 +48,7 @@ private:
     std::array<int, 5> m_notifications {};
     ui::TableView* m_tbl { nullptr }; // owned by view()
     std::array<int, 2> m_difArray { 5, 5 };
+    int m_hijriAdjustment { DateTimePersian::defaultHijriAdjustment };
 };
 
 }

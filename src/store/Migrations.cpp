@@ -12,6 +12,8 @@ const std::vector<MigrationStep>& Migrations::steps()
         // statements asking for a centre can use it and every other statement keeps its order.
         { 1, "an index of the centres by province",
             "CREATE INDEX tStatesCentreByProvince ON tStates(ParentID, IsCenter) WHERE IsCenter = 1" },
+        { 2, "the Ramadan day adjustment setting",
+            "ALTER TABLE tSetting ADD COLUMN HijriAdjustment INTEGER NOT NULL DEFAULT 1" },
     };
     return table;
 }

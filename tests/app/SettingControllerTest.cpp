@@ -1,6 +1,7 @@
 #include "OptionsTestSupport.h"
 
 #include "app/SettingController.h"
+#include "store/MyDB.h"
 #include "ui/Label.h"
 #include "ui/Slider.h"
 #include "ui/Switch.h"
@@ -65,10 +66,11 @@ TEST_F(SettingControllerTest, ShowsTheStoredSettings)
 {
     auto& settings = openSettings({ 1, 2, 0, 15, 0 });
     auto& table = *settings.tbl();
-    EXPECT_EQ(table.numberOfSections(), 3);
+    EXPECT_EQ(table.numberOfSections(), 4);
     EXPECT_EQ(table.numberOfRowsInSection(0), 3);
     EXPECT_EQ(table.numberOfRowsInSection(1), 2);
     EXPECT_EQ(table.numberOfRowsInSection(2), 1);
+    EXPECT_EQ(table.numberOfRowsInSection(3), 1);
     EXPECT_EQ(host.settingsNavigation().navigationBar().barStyle(), ui::BarStyle::Black);
     EXPECT_EQ(saveButton().title(), "ذخیره");
     EXPECT_EQ(saveButton().style(), ui::BarButtonStyle::Done);
@@ -103,6 +105,53 @@ TEST_F(SettingControllerTest, ShowsTheStoredSettings)
     moveSlider(1, 2);
     tapSave();
     EXPECT_EQ(stored(), "1,1,0,15,0");
+}
+
+// The last section: how many days Iran's Ramadan follows the computed one, -2 to +2, +1 at first.
+TEST_F(SettingControllerTest, TheRamadanDayAdjustmentIsARowOfItsOwnSavedWithTheReminders)
+{
+    auto& settings = openSettings({ 1, 0, 1, 15, 0 });
+    ui::TableViewCell& row = cell({ 3, 0 });
+    EXPECT_EQ(row.textLabel().text(), "روز رمضان");
+    EXPECT_EQ(row.selectionStyle(), ui::CellSelectionStyle::None);
+    auto& days = *row.find<ui::Slider>();
+    auto& value = dynamic_cast<ui::Label&>(*row.subview(3));
+    EXPECT_EQ(days.minimumValue(), -2);
+    EXPECT_EQ(days.maximumValue(), 2);
+    EXPECT_EQ(days.value(), 1);
+    EXPECT_EQ(value.text(), "+١");
+    EXPECT_EQ(dynamic_cast<ui::Label&>(*row.subview(4)).text(), "روز");
+    EXPECT_EQ(settings.hijriAdjustment(), 1);
+
+    // Within the same whole day nothing changes; past it the value follows and Save wakes.
+    days.setValue(1.3f);
+    days.sendActions(ui::ControlEvent::ValueChanged);
+    EXPECT_FALSE(saveButton().isEnabled());
+    const std::pair<float, const char*> moves[] = { { 0.2f, "٠" }, { -1.7f, "-٢" }, { 2, "+٢" }, { -0.6f, "-١" } };
+    for (const auto& [to, shown] : moves) {
+        days.setValue(to);
+        days.sendActions(ui::ControlEvent::ValueChanged);
+        EXPECT_EQ(value.text(), shown) << to;
+    }
+    EXPECT_TRUE(saveButton().isEnabled());
+    EXPECT_EQ(db.scalar("SELECT HijriAdjustment FROM tSetting"), "1") << "nothing is stored before Save";
+    tapSave();
+    EXPECT_FALSE(saveButton().isEnabled());
+    EXPECT_EQ(db.scalar("SELECT HijriAdjustment FROM tSetting"), "-1");
+    EXPECT_EQ(stored(), "1,0,1,15,0");
+}
+
+TEST_F(SettingControllerTest, AStoredAdjustmentOutsideTheRangeReadsAsItsNearestEnd)
+{
+    MyDB::initialize(); // brings the working copy up to date first
+    for (const auto& [stored, read] : { std::pair { "7", 2 }, { "-5", -2 }, { "'x'", 0 }, { "2", 2 } }) {
+        db.execute(std::string("UPDATE tSetting SET HijriAdjustment = ") + stored);
+        host.open();
+        host.tapTab(1);
+        EXPECT_EQ(host.settings().hijriAdjustment(), read) << stored;
+        host.closeForm();
+        host.driver().settle();
+    }
 }
 
 TEST_F(SettingControllerTest, AMinuteValueOffTheStepsIsKeptUntilTheSliderMoves)

@@ -3,6 +3,7 @@
 
 #include "app/TodayReport.h"
 #include "calendar/Utility.h"
+#include "store/Migrations.h"
 
 #include <sqlite3.h>
 
@@ -163,6 +164,40 @@ TEST_F(TodayCommandTest, ACreatedCitysTimesReadWithTwoDigits)
         auto persian = today({ "--now", now });
         EXPECT_EQ(persian.out, Utility::ConvertToPersian(run.out));
     }
+}
+
+// A working copy made before the Ramadan day adjustment existed: the program brings it up to date
+// in place, keeping the user's choices, and the stored adjustment then moves the Ramadan day.
+TEST_F(TodayCommandTest, AWorkingCopyOfThePreviousVersionIsBroughtUpToDateAndKeepsWorking)
+{
+    ASSERT_EQ(today({}).exitCode, 0);
+    query("ALTER TABLE tSetting DROP COLUMN HijriAdjustment");
+    query("PRAGMA user_version = 1");
+    query("UPDATE tSetting SET Item3 = 20");
+    auto centre = query("SELECT StateID FROM tStates WHERE IsCenter = 1 LIMIT 1");
+    ASSERT_EQ(centre.size(), 1u);
+    query("INSERT INTO tSelectedStates(StateID, Ordering) VALUES(" + centre[0] + ", 1)");
+    ASSERT_EQ(query("SELECT COUNT(*) FROM pragma_table_info('tSetting') WHERE name = 'HijriAdjustment'"),
+        std::vector<std::string> { "0" });
+
+    // 19 February 2026: the first day of Ramadan 1447 in Iran, a day after the computed one.
+    auto ramadanLine = [&](const char* now) {
+        auto run = today({ "--now", now, "--latin" });
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        auto lines = split(run.out, '\n');
+        return lines.size() > 1 ? lines[1] : std::string("<none>");
+    };
+    EXPECT_EQ(ramadanLine("2026-02-19T09:00+03:30"), "1 رمضان");
+    EXPECT_EQ(query("PRAGMA user_version"), std::vector<std::string> { std::to_string(Migrations::currentVersion()) });
+    EXPECT_EQ(query("SELECT HijriAdjustment || ',' || Item3 FROM tSetting"), std::vector<std::string> { "1,20" });
+    EXPECT_EQ(query("SELECT StateID FROM tSelectedStates"), centre);
+
+    query("UPDATE tSetting SET HijriAdjustment = 0");
+    EXPECT_EQ(ramadanLine("2026-02-19T09:00+03:30"), "2 رمضان");
+    query("UPDATE tSetting SET HijriAdjustment = 2");
+    EXPECT_EQ(ramadanLine("2026-02-19T09:00+03:30"), "30 بهمن 1404") << "no Ramadan line yet";
+    EXPECT_EQ(ramadanLine("2026-02-20T09:00+03:30"), "1 رمضان");
 }
 
 TEST_F(TodayCommandTest, BadCommandLineExitsWith2AndSaysWhy)

@@ -267,8 +267,8 @@ TEST_F(MyDBStatementTest, BadSqlFailsQuietlyExceptForTheOneLogLine)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(db().ExecuteNonQuery("UPDATE tSetting SET Item0 = 1"));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "no such table: tSetting\n");
+    EXPECT_FALSE(db().ExecuteNonQuery("UPDATE tMissing SET Item0 = 1"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "no such table: tMissing\n");
 }
 
 TEST_F(MyDBStatementTest, ExecuteScalerAfterAFailedRunGivesNothing)

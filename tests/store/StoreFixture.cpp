@@ -46,6 +46,8 @@ void makeShippedDatabase(const std::filesystem::path& path)
         CREATE TABLE tStates (StateID INTEGER PRIMARY KEY, Name TEXT NOT NULL, ParentID INTEGER, IsCenter INTEGER);
         INSERT INTO tStates VALUES (1, 'تهران', NULL, 0), (2, 'کرمان', NULL, 0), (30, 'تهران', 1, 1);
         CREATE TABLE tSelectedStates (StateID INTEGER NOT NULL UNIQUE, Ordering INTEGER);
+        CREATE TABLE tSetting (Item0 INTEGER, Item1 INTEGER, Item2 INTEGER, Item3 INTEGER, Item4 INTEGER);
+        INSERT INTO tSetting VALUES (1, 1, 1, 0, 0);
         CREATE TABLE tValues (Name TEXT PRIMARY KEY, Value);
         INSERT INTO tValues VALUES ('key', 14000101), ('negative', -5), ('big', 5000000000),
             ('keyText', '14000101'), ('negativeText', '-5'), ('half', 1.5), ('nothing', NULL),
