@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-svg-dev libgl-dev libasound2-dev libfontconfig-dev
   fonts-noto-ui-core fonts-noto-core tzdata
   libgtest-dev libgmock-dev libbenchmark-dev
-  dbus-daemon
+  dbus-daemon python3-dbus python3-gi
   poppler-utils python3-icalendar
   at-spi2-core python3-pyatspi xvfb dbus
 )

@@ -1,3 +1,4 @@
+#include "app/BackgroundAgent.h"
 #include "app/CommandLine.h"
 #include "app/InterfaceFiles.h"
 #include "app/MonthCommand.h"
@@ -66,17 +67,28 @@ int main(int argc, char** argv)
         return runMonth(argc, argv, *options);
     TamrilAppDelegate::installNotificationService();
     if (options->command == CommandLine::Command::Reminders) {
-        std::fputs(RemindersReport::text(options->latin).c_str(), stdout);
+        auto text = RemindersReport::text(options->latin, error);
+        if (!text) {
+            std::fprintf(stderr, "tamril: %s\n", error.c_str());
+            return 1;
+        }
+        std::fputs(text->c_str(), stdout);
         return 0;
     }
 
     bool screenshot = options->command == CommandLine::Command::Screenshot;
     ui::qt::HostOptions hostOptions { screenshot ? options->scale : 0, options->command != CommandLine::Command::Window,
-        Paths::resourcesDirectory(), [] { return StatusBar::text(); } };
+        Paths::resourcesDirectory(), [] { return StatusBar::text(); }, Paths::dataDirectory(),
+        options->windowArguments() };
     ui::qt::QtHost host(argc, argv, hostOptions);
 
-    if (options->command == CommandLine::Command::Agent)
-        return host.runAgent();
+    if (options->command == CommandLine::Command::Agent) {
+        BackgroundAgent agent;
+        ui::Application::shared().setDelegate(&agent);
+        int status = host.runAgent();
+        ui::Application::shared().setDelegate(nullptr);
+        return status;
+    }
     if (screenshot) {
         int status = ScreenshotCommand::run(
             *options, [&](ui::Window& window) { return host.screenshot(window, options->file, options->scale); },

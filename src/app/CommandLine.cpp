@@ -294,6 +294,16 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
     return result;
 }
 
+std::vector<std::string> CommandLine::windowArguments() const
+{
+    std::vector<std::string> arguments { "window" };
+    if (!dataDirectory.empty())
+        arguments.insert(arguments.end(), { "--data-dir", dataDirectory.string() });
+    if (!resourcesDirectory.empty())
+        arguments.insert(arguments.end(), { "--resources-dir", resourcesDirectory.string() });
+    return arguments;
+}
+
 std::string CommandLine::usage()
 {
     return R"(Usage: tamril [COMMAND] [OPTIONS]
@@ -308,8 +318,9 @@ Commands:
                        needs no display
   reminders            reschedule the reminders and list them, one a line: the instant on
                        Iran's clock (Solar Hijri date), the text, the sound
-  agent                stay in the background without a window and deliver the reminders
-                       as desktop notifications with their sounds
+  agent                stay in the background without a window: keep the reminders
+                       scheduled and deliver them as desktop notifications with their
+                       sounds; one agent runs per data folder
   month                the times of a month for a city, one day a line
 
 Options:

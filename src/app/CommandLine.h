@@ -40,6 +40,8 @@ struct CommandLine {
     static const std::vector<std::string>& screens();
     static const std::vector<std::string>& formats();
     static std::string usage();
+    // The command line that opens the window on the same folders (the agent starts it so).
+    std::vector<std::string> windowArguments() const;
 };
 
 }

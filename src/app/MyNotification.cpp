@@ -59,17 +59,25 @@ MyNotification& MyNotification::initialize()
     return *myNotification;
 }
 
-void MyNotification::update()
+ui::StoreResult MyNotification::update()
 {
-    m_batch.emplace();
-    schedule();
-    std::vector<ui::LocalNotification> batch = std::move(*m_batch);
-    m_batch.reset();
+    // "Now", the list and the rewrite all fall while the store is held, so a reminder delivered
+    // meanwhile by the agent or the window never comes back.
+    auto build = [this] {
+        m_batch.emplace();
+        const Instant now = Clock::now();
+        schedule(now);
+        ui::NotificationService::Schedule batch { now.time_since_epoch().count(), std::move(*m_batch) };
+        m_batch.reset();
+        return batch;
+    };
     if (auto* service = ui::Application::shared().notificationService())
-        service->replaceAll(std::move(batch));
+        return service->reschedule(build);
+    build();
+    return {};
 }
 
-void MyNotification::schedule()
+void MyNotification::schedule(Instant now)
 {
     cancelAll();
     MyDB& db = MyDB::initialize();
@@ -101,12 +109,11 @@ void MyNotification::schedule()
             offsets[k] = intValue(offsetRow, 0, std::to_string(k));
     }
 
-    DateTimePersian today;
+    DateTimePersian today(now);
     Rows days = db.Execute(format("SELECT StateID, Date, T1 AS '0', T3 AS '1', T5 AS '2', T1 AS '3', T5 AS '4' FROM tTimes "
                                   "WHERE Date >= '%s' AND StateID = %d ORDER BY Date LIMIT %d",
         today.getPersianDate().c_str(), centreId, daysAhead));
 
-    Instant now = Clock::now();
     for (std::uint32_t r = 0; r < days.size(); ++r) {
         std::string key = MyDB::getValue(days, r, "Date").value_or("");
         for (int k = 0; k < kindCount; ++k) {

@@ -2,6 +2,7 @@
 
 #include "calendar/Clock.h"
 #include "ui/LocalNotification.h"
+#include "ui/NotificationService.h"
 
 #include <optional>
 #include <string>
@@ -15,7 +16,8 @@ class MyNotification {
 public:
     static MyNotification& initialize();
 
-    void update();
+    // Empty when the new schedule is in the store, else why it is not.
+    ui::StoreResult update();
     void cancelAll();
     void add(Instant fireDate, const std::string& cityName, int type, int value);
     // The instant at which Iran's clock shows the time on the day of the date key, after the
@@ -24,7 +26,7 @@ public:
 
 private:
     MyNotification() = default;
-    void schedule();
+    void schedule(Instant now);
 
     // While update runs, cancelAll and add work on this, and the service gets it whole at the
     // end: one rewrite of the store instead of thirty-one.

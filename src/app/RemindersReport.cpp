@@ -10,9 +10,12 @@
 
 namespace tamril {
 
-std::string RemindersReport::text(bool latinDigits)
+std::optional<std::string> RemindersReport::text(bool latinDigits, std::string& error)
 {
-    MyNotification::initialize().update();
+    if (auto result = MyNotification::initialize().update(); !result) {
+        error = result.error;
+        return std::nullopt;
+    }
     auto scheduled = ui::Application::shared().scheduledLocalNotifications();
     if (scheduled.empty())
         return std::string(nothingScheduled) + "\n";

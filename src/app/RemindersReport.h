@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace tamril {
@@ -9,7 +10,8 @@ namespace tamril {
 // separated by tabs.
 class RemindersReport {
 public:
-    static std::string text(bool latinDigits = false);
+    // Nothing when the new schedule could not be stored; `error` then says why.
+    static std::optional<std::string> text(bool latinDigits, std::string& error);
 
     static constexpr const char* nothingScheduled = "هیچ یادآوری زمان‌بندی نشده است (no reminders scheduled)";
 };

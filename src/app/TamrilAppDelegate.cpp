@@ -2,8 +2,6 @@
 
 #include "app/MainViewController.h"
 #include "app/MyNotification.h"
-#include "calendar/Clock.h"
-#include "calendar/IranTime.h"
 #include "store/MyDB.h"
 #include "store/Paths.h"
 #include "ui/AlertView.h"
@@ -14,11 +12,7 @@
 
 namespace tamril {
 
-TamrilAppDelegate::~TamrilAppDelegate()
-{
-    if (m_midnightTimer)
-        ui::RunLoop::main().cancelTimer(m_midnightTimer);
-}
+TamrilAppDelegate::~TamrilAppDelegate() = default;
 
 bool TamrilAppDelegate::didFinishLaunching(ui::Application&)
 {
@@ -28,19 +22,19 @@ bool TamrilAppDelegate::didFinishLaunching(ui::Application&)
         // The database then answers with empty results; the program still opens.
         std::cerr << "asdasd" << std::endl;
     }
-    MyNotification::initialize().update();
+    reschedule();
 
     if (!m_window)
         m_window = std::make_unique<ui::Window>();
     m_window->setRootViewController(std::make_unique<MainViewController>());
     m_window->makeKeyAndVisible();
-    armMidnightTimer();
+    m_midnight.arm();
     return true;
 }
 
 void TamrilAppDelegate::willEnterForeground(ui::Application&)
 {
-    MyNotification::initialize().update();
+    reschedule();
 }
 
 void TamrilAppDelegate::didBecomeActive(ui::Application&)
@@ -53,11 +47,22 @@ void TamrilAppDelegate::didReceiveLocalNotification(ui::Application&, const ui::
     ui::AlertView("", notification.alertBody, "Ok").show();
 }
 
+void TamrilAppDelegate::significantTimeChange(ui::Application&)
+{
+    dayDidChange();
+}
+
 void TamrilAppDelegate::dayDidChange()
 {
     refreshMainScreen();
-    MyNotification::initialize().update();
-    armMidnightTimer();
+    reschedule();
+    m_midnight.arm();
+}
+
+void TamrilAppDelegate::reschedule()
+{
+    if (auto result = MyNotification::initialize().update(); !result)
+        std::cerr << "tamril: reminders not rescheduled: " << result.error << std::endl;
 }
 
 void TamrilAppDelegate::refreshMainScreen()
@@ -66,18 +71,6 @@ void TamrilAppDelegate::refreshMainScreen()
         return;
     if (auto* main = dynamic_cast<MainViewController*>(m_window->rootViewController()))
         main->refresh();
-}
-
-void TamrilAppDelegate::armMidnightTimer()
-{
-    auto& loop = ui::RunLoop::main();
-    if (m_midnightTimer)
-        loop.cancelTimer(m_midnightTimer);
-    Instant midnight = IranTime::nextMidnight(Clock::now());
-    m_midnightTimer = loop.at(midnight.time_since_epoch().count(), [this] {
-        m_midnightTimer = 0;
-        dayDidChange();
-    });
 }
 
 std::filesystem::path TamrilAppDelegate::notificationStore()

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/MidnightTimer.h"
 #include "ui/Application.h"
-#include "ui/RunLoop.h"
 #include "ui/Window.h"
 
 #include <filesystem>
@@ -24,6 +24,7 @@ public:
     void willEnterForeground(ui::Application&) override;
     void didBecomeActive(ui::Application&) override;
     void didReceiveLocalNotification(ui::Application&, const ui::LocalNotification&) override;
+    void significantTimeChange(ui::Application&) override;
 
     // The main screen's new day and the reminders rescheduled; the midnight timer calls it.
     void dayDidChange();
@@ -35,10 +36,10 @@ public:
 
 private:
     void refreshMainScreen();
-    void armMidnightTimer();
+    static void reschedule();
 
     std::unique_ptr<ui::Window> m_window;
-    ui::RunLoop::TimerId m_midnightTimer { 0 };
+    MidnightTimer m_midnight { [this] { dayDidChange(); } };
 };
 
 }

@@ -20,6 +20,22 @@ void Application::launch()
     becomeActive();
 }
 
+void Application::launchInBackground()
+{
+    if (m_state != ApplicationState::NotRunning)
+        return;
+    m_state = ApplicationState::Inactive;
+    if (m_delegate)
+        m_delegate->didFinishLaunching(*this);
+    enterBackground();
+}
+
+void Application::significantTimeChange()
+{
+    if (m_state != ApplicationState::NotRunning && m_delegate)
+        m_delegate->significantTimeChange(*this);
+}
+
 void Application::becomeActive()
 {
     if (m_state == ApplicationState::Active || m_state == ApplicationState::NotRunning)
@@ -97,18 +113,22 @@ std::vector<LocalNotification> Application::scheduledLocalNotifications() const
     return m_notifications ? m_notifications->scheduled() : std::vector<LocalNotification> {};
 }
 
-void Application::deliverDueNotifications()
+NotificationService::Delivery Application::deliverDueNotifications()
 {
     if (!m_notifications)
-        return;
-    for (const LocalNotification& notification : m_notifications->takeDue(Clock::now())) {
-        if (m_state == ApplicationState::Active) {
-            if (m_delegate)
-                m_delegate->didReceiveLocalNotification(*this, notification);
-        } else if (m_notifier) {
-            m_notifier->show(notification);
+        return {};
+    return m_notifications->deliverDue(Clock::now(), [this](const LocalNotification& notification) {
+        if (m_state == ApplicationState::Active && m_delegate) {
+            m_delegate->didReceiveLocalNotification(*this, notification);
+            return true;
         }
-    }
+        return m_notifier && m_notifier->show(notification);
+    });
+}
+
+bool Application::watchFile(const std::filesystem::path& file, std::function<void()> changed)
+{
+    return m_fileWatcher && m_fileWatcher(file, std::move(changed));
 }
 
 bool Application::openURL(const std::string& url)
@@ -124,6 +144,7 @@ void Application::reset()
     m_notifications.reset();
     m_notifier = nullptr;
     m_urlOpener = nullptr;
+    m_fileWatcher = nullptr;
 }
 
 }

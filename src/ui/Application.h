@@ -2,6 +2,7 @@
 
 #include "ui/NotificationService.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +22,8 @@ public:
     virtual void didEnterBackground(Application&) {}
     virtual void willTerminate(Application&) {}
     virtual void didReceiveLocalNotification(Application&, const LocalNotification&) {}
+    // The day may have changed other than by the clock running on: the machine woke from sleep.
+    virtual void significantTimeChange(Application&) {}
 };
 
 enum class ApplicationState { NotRunning, Active, Inactive, Background };
@@ -42,6 +45,10 @@ public:
     // didBecomeActive; focus lost = willResignActive; minimised = willResignActive (if active)
     // + didEnterBackground; quit = willTerminate.
     void launch();
+    // A launch with no window to show (the background agent): didFinishLaunching, then
+    // didEnterBackground; due notifications go to the desktop.
+    void launchInBackground();
+    void significantTimeChange();
     void becomeActive();
     void resignActive();
     void enterBackground();
@@ -55,13 +62,20 @@ public:
     void cancelAllLocalNotifications();
     std::vector<LocalNotification> scheduledLocalNotifications() const;
     // Delivers what is due at ui::Clock::now(): to the delegate while the application is active,
-    // else through the desktop notifier. The host calls it at each fire instant.
-    void deliverDueNotifications();
+    // else through the desktop notifier; what neither could show stays. The host calls it at each
+    // fire instant.
+    NotificationService::Delivery deliverDueNotifications();
     void setDesktopNotifier(DesktopNotifier* notifier) { m_notifier = notifier; }
 
     // Opens a web address in the desktop's browser (the host installs the opener).
     bool openURL(const std::string& url);
     void setURLOpener(std::function<bool(const std::string&)> opener) { m_urlOpener = std::move(opener); }
+
+    // Calls `changed` on the main loop whenever the file is changed or replaced by another
+    // process (the host installs the watcher); false when nothing watches.
+    using FileWatcher = std::function<bool(const std::filesystem::path&, std::function<void()>)>;
+    bool watchFile(const std::filesystem::path& file, std::function<void()> changed);
+    void setFileWatcher(FileWatcher watcher) { m_fileWatcher = std::move(watcher); }
 
     void reset(); // tests: forget delegate, window, service and state
 
@@ -72,6 +86,7 @@ private:
     std::unique_ptr<NotificationService> m_notifications;
     DesktopNotifier* m_notifier { nullptr };
     std::function<bool(const std::string&)> m_urlOpener;
+    FileWatcher m_fileWatcher;
 };
 
 }

@@ -1,6 +1,8 @@
 #include "ui/Clock.h"
 
 #include <chrono>
+#include <climits>
+#include <limits>
 
 namespace tamril::ui {
 
@@ -44,6 +46,24 @@ void Clock::reset()
 {
     s_source = {};
     s_manual = false;
+}
+
+int Clock::timerDelay(std::int64_t instant, std::int64_t now)
+{
+    if (instant <= now)
+        return 0;
+    std::int64_t delay = 0;
+    if (__builtin_sub_overflow(instant, now, &delay) || delay > INT_MAX)
+        return INT_MAX;
+    return static_cast<int>(delay);
+}
+
+std::int64_t Clock::saturatingAdd(std::int64_t now, std::int64_t delay)
+{
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(now, delay, &sum))
+        return delay > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    return sum;
 }
 
 }

@@ -28,7 +28,9 @@ struct LocalNotification {
 class DesktopNotifier {
 public:
     virtual ~DesktopNotifier() = default;
-    virtual void show(const LocalNotification& notification) = 0;
+    // Whether the desktop took it: false without a session bus or a notification server, so
+    // that it can be shown later.
+    virtual bool show(const LocalNotification& notification) = 0;
 };
 
 }

@@ -2,9 +2,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -15,6 +22,9 @@ namespace tamril::ui {
 namespace {
 
 constexpr std::string_view kHeader = "tamril-notifications 1";
+// The latest instant delivered (shown or dropped as stale). Readers that don't know the line skip
+// it as malformed.
+constexpr std::string_view kDelivered = "delivered\t";
 
 std::filesystem::path siblingPath(const std::filesystem::path& store, const char* suffix)
 {
@@ -23,20 +33,35 @@ std::filesystem::path siblingPath(const std::filesystem::path& store, const char
     return path;
 }
 
-// An advisory lock on a file beside the store, so that the window and the background agent take
-// turns at every read-modify-write. Without a lock file (a read-only folder) it still proceeds.
+// An exclusive advisory lock on a file beside the store, so that the window and the background
+// agent take turns at every read-modify-write; readers need none, since the store is replaced by
+// a rename. Another process's hold is waited for lockWaitMs at most.
 class StoreLock {
 public:
-    StoreLock(const std::filesystem::path& store, bool exclusive)
+    explicit StoreLock(const std::filesystem::path& store)
     {
-        if (exclusive) {
-            std::error_code error;
-            std::filesystem::create_directories(store.parent_path(), error);
-        }
-        m_fd = ::open(siblingPath(store, ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (m_fd < 0)
+        std::error_code ignored;
+        std::filesystem::create_directories(store.parent_path(), ignored);
+        const auto lockFile = siblingPath(store, ".lock");
+        m_fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (m_fd < 0) {
+            m_error = "cannot open the lock file " + lockFile.string() + ": " + std::strerror(errno);
             return;
-        while (::flock(m_fd, exclusive ? LOCK_EX : LOCK_SH) != 0 && errno == EINTR) {
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(NotificationService::lockWaitMs);
+        auto pause = std::chrono::milliseconds(2);
+        while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK && errno != EINTR) {
+                m_error = "cannot lock " + lockFile.string() + ": " + std::strerror(errno);
+                return;
+            }
+            if (std::chrono::steady_clock::now() >= deadline) {
+                m_error = "the reminder store " + store.string() + " has been held by another process for more than "
+                    + std::to_string(NotificationService::lockWaitMs / 1000) + " s; try again";
+                return;
+            }
+            std::this_thread::sleep_for(pause);
+            pause = std::min(pause * 2, std::chrono::milliseconds(50));
         }
     }
     ~StoreLock()
@@ -47,8 +72,17 @@ public:
     StoreLock(const StoreLock&) = delete;
     StoreLock& operator=(const StoreLock&) = delete;
 
+    // Empty once held.
+    const std::string& error() const { return m_error; }
+
 private:
     int m_fd { -1 };
+    std::string m_error;
+};
+
+struct Contents {
+    std::vector<LocalNotification> notifications;
+    std::optional<std::int64_t> delivered;
 };
 
 void sortByFireDate(std::vector<LocalNotification>& notifications)
@@ -57,23 +91,36 @@ void sortByFireDate(std::vector<LocalNotification>& notifications)
         [](const LocalNotification& a, const LocalNotification& b) { return a.fireDate < b.fireDate; });
 }
 
-std::vector<LocalNotification> readStore(const std::filesystem::path& store)
+std::optional<std::int64_t> wholeNumber(std::string_view text)
 {
-    std::vector<LocalNotification> notifications;
+    std::int64_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+        return std::nullopt;
+    return value;
+}
+
+Contents readStore(const std::filesystem::path& store)
+{
+    Contents contents;
     std::ifstream in(store, std::ios::binary);
     if (!in)
-        return notifications;
+        return contents;
     std::string line;
     if (!std::getline(in, line) || line != kHeader)
-        return notifications; // not a store of this version: nothing in it can be trusted
+        return contents; // not a store of this version: nothing in it can be trusted
     while (std::getline(in, line)) {
         if (line.empty())
             continue;
+        if (line.starts_with(kDelivered)) {
+            contents.delivered = wholeNumber(std::string_view(line).substr(kDelivered.size()));
+            continue;
+        }
         if (auto notification = LocalNotification::fromStoreLine(line))
-            notifications.push_back(std::move(*notification));
+            contents.notifications.push_back(std::move(*notification));
     }
-    sortByFireDate(notifications);
-    return notifications;
+    sortByFireDate(contents.notifications);
+    return contents;
 }
 
 bool writeAll(int fd, std::string_view text)
@@ -91,30 +138,67 @@ bool writeAll(int fd, std::string_view text)
 }
 
 // The whole store at once: a reader sees the old file or the new one, never half of either.
-bool writeStore(const std::filesystem::path& store, std::vector<LocalNotification> notifications)
+StoreResult writeStore(const std::filesystem::path& store, Contents contents)
 {
-    sortByFireDate(notifications);
+    sortByFireDate(contents.notifications);
     std::string text(kHeader);
     text += '\n';
-    for (const LocalNotification& notification : notifications) {
+    if (contents.delivered) {
+        text += kDelivered;
+        text += std::to_string(*contents.delivered);
+        text += '\n';
+    }
+    for (const LocalNotification& notification : contents.notifications) {
         text += notification.toStoreLine();
         text += '\n';
     }
     const std::filesystem::path temporary = siblingPath(store, ".tmp");
+    auto failed = [&store](const std::string& why) {
+        return StoreResult { "cannot write the reminder store " + store.string() + ": " + why };
+    };
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
-        return false;
+        return failed(std::strerror(errno));
     // No fsync: the schedule is rebuilt at every launch, and thirty syncs a run would be felt.
     const bool written = writeAll(fd, text);
-    ::close(fd);
+    const int writeError = errno;
+    const bool closed = ::close(fd) == 0;
     std::error_code error;
-    if (written)
+    if (written && closed)
         std::filesystem::rename(temporary, store, error);
-    if (!written || error) {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
+    if (written && closed && !error)
+        return {};
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    return failed(error ? error.message() : std::strerror(written ? errno : writeError));
+}
+
+// How late a notification is at `now`, saturated: a fire date from a damaged store may be anything.
+std::int64_t lateness(const LocalNotification& notification, std::int64_t now)
+{
+    std::int64_t late = 0;
+    if (__builtin_sub_overflow(now, notification.fireDate, &late))
+        return now > notification.fireDate ? INT64_MAX : INT64_MIN;
+    return late;
+}
+
+bool isStale(const LocalNotification& notification, std::int64_t now)
+{
+    return lateness(notification, now) > NotificationService::staleAfterMs;
+}
+
+void logMissed(const LocalNotification& notification, std::int64_t now)
+{
+    std::fprintf(stderr, "tamril: a reminder %lld minutes late was dropped, not shown: %s\n",
+        static_cast<long long>(lateness(notification, now) / 60'000), notification.alertBody.c_str());
+}
+
+// Tests hold the store this long while a reschedule is between its "now" and its rewrite, to
+// make a delivery race it.
+void pauseForTests()
+{
+    if (const char* pause = std::getenv("TAMRIL_TEST_RESCHEDULE_PAUSE_MS"))
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(pause)));
 }
 
 }
@@ -124,30 +208,58 @@ NotificationService::NotificationService(std::filesystem::path storeFile)
 {
 }
 
-bool NotificationService::schedule(const LocalNotification& notification)
+StoreResult NotificationService::schedule(const LocalNotification& notification)
 {
-    StoreLock lock(m_storeFile, true);
-    auto notifications = readStore(m_storeFile);
-    notifications.push_back(notification);
-    return writeStore(m_storeFile, std::move(notifications));
+    StoreLock lock(m_storeFile);
+    if (!lock.error().empty())
+        return { lock.error() };
+    Contents contents = readStore(m_storeFile);
+    contents.notifications.push_back(notification);
+    return writeStore(m_storeFile, std::move(contents));
 }
 
-bool NotificationService::cancelAll()
+StoreResult NotificationService::cancelAll()
 {
-    StoreLock lock(m_storeFile, true);
-    return writeStore(m_storeFile, {});
+    StoreLock lock(m_storeFile);
+    if (!lock.error().empty())
+        return { lock.error() };
+    Contents contents = readStore(m_storeFile);
+    contents.notifications.clear();
+    return writeStore(m_storeFile, std::move(contents));
 }
 
-bool NotificationService::replaceAll(std::vector<LocalNotification> notifications)
+StoreResult NotificationService::reschedule(const std::function<Schedule()>& build)
 {
-    StoreLock lock(m_storeFile, true);
-    return writeStore(m_storeFile, std::move(notifications));
+    StoreLock lock(m_storeFile);
+    if (!lock.error().empty())
+        return { lock.error() };
+    Contents contents = readStore(m_storeFile);
+    Schedule schedule = build();
+    pauseForTests();
+
+    std::vector<LocalNotification> kept;
+    for (auto& notification : contents.notifications) {
+        if (notification.fireDate >= schedule.now)
+            continue;
+        if (isStale(notification, schedule.now))
+            logMissed(notification, schedule.now);
+        else
+            kept.push_back(std::move(notification));
+    }
+    // Only an instant delivered just now can come back from a schedule made for now; a delivered
+    // instant after now means the clock was set back, and then it says nothing.
+    const auto delivered = contents.delivered;
+    const bool deliveredNow = delivered && *delivered <= schedule.now;
+    for (auto& notification : schedule.notifications)
+        if (notification.fireDate >= schedule.now && !(deliveredNow && notification.fireDate <= *delivered))
+            kept.push_back(std::move(notification));
+    contents.notifications = std::move(kept);
+    return writeStore(m_storeFile, std::move(contents));
 }
 
 std::vector<LocalNotification> NotificationService::scheduled() const
 {
-    StoreLock lock(m_storeFile, false);
-    return readStore(m_storeFile);
+    return readStore(m_storeFile).notifications;
 }
 
 std::optional<std::int64_t> NotificationService::nextFireDate() const
@@ -160,16 +272,65 @@ std::optional<std::int64_t> NotificationService::nextFireDate() const
 
 std::vector<LocalNotification> NotificationService::takeDue(std::int64_t now)
 {
-    StoreLock lock(m_storeFile, true);
-    auto notifications = readStore(m_storeFile);
+    std::vector<LocalNotification> due;
+    deliver(now, false, [&due](const LocalNotification& notification) {
+        due.push_back(notification);
+        return true;
+    });
+    return due;
+}
+
+NotificationService::Delivery NotificationService::deliverDue(std::int64_t now,
+    const std::function<bool(const LocalNotification&)>& show)
+{
+    return deliver(now, true, show);
+}
+
+NotificationService::Delivery NotificationService::deliver(std::int64_t now, bool dropStale,
+    const std::function<bool(const LocalNotification&)>& show)
+{
+    Delivery delivery;
+    StoreLock lock(m_storeFile);
+    if (!lock.error().empty()) {
+        delivery.result = { lock.error() };
+        return delivery;
+    }
+    Contents contents = readStore(m_storeFile);
     std::vector<LocalNotification> due;
     std::vector<LocalNotification> later;
-    for (auto& notification : notifications)
-        (notification.fireDate <= now ? due : later).push_back(std::move(notification));
-    // Only what was really taken out is handed on: a store that can't be rewritten keeps them.
-    if (due.empty() || !writeStore(m_storeFile, std::move(later)))
-        return {};
-    return due;
+    for (const auto& notification : contents.notifications)
+        (notification.fireDate <= now ? due : later).push_back(notification);
+    if (due.empty())
+        return delivery;
+
+    // Rewritten once as it is before anything is shown: a store that can't be rewritten keeps its
+    // due ones, rather than showing them again at every try.
+    delivery.result = writeStore(m_storeFile, contents);
+    if (!delivery.result)
+        return delivery;
+
+    std::vector<LocalNotification> unshown;
+    std::optional<std::int64_t> delivered = contents.delivered;
+    for (auto& notification : due) {
+        if (dropStale && isStale(notification, now)) {
+            logMissed(notification, now);
+            ++delivery.missed;
+        } else if (show(notification)) {
+            ++delivery.shown;
+        } else {
+            unshown.push_back(std::move(notification));
+            continue;
+        }
+        delivered = std::max(delivered.value_or(notification.fireDate), notification.fireDate);
+    }
+    delivery.waiting = static_cast<int>(unshown.size());
+    if (delivery.shown == 0 && delivery.missed == 0)
+        return delivery;
+    contents.notifications = std::move(later);
+    contents.notifications.insert(contents.notifications.end(), unshown.begin(), unshown.end());
+    contents.delivered = delivered;
+    delivery.result = writeStore(m_storeFile, std::move(contents));
+    return delivery;
 }
 
 }

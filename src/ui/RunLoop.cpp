@@ -56,7 +56,7 @@ bool RunLoop::hasAnimations() const { return !m_animations.empty(); }
 
 RunLoop::TimerId RunLoop::after(std::int64_t delayMs, std::function<void()> action)
 {
-    return at(Clock::now() + std::max<std::int64_t>(delayMs, 0), std::move(action));
+    return at(Clock::saturatingAdd(Clock::now(), std::max<std::int64_t>(delayMs, 0)), std::move(action));
 }
 
 RunLoop::TimerId RunLoop::at(std::int64_t instantMs, std::function<void()> action)

@@ -1,6 +1,10 @@
+// The real program (`tamril agent`, `tamril reminders`, the window) on a data folder of its own,
+// with a session bus of its own (dbus-daemon) and the test's notification server on it, which
+// writes down every Notify call. The clock is set with --now; it runs on at the real rate.
+#include "FixtureDatabase.h"
 #include "TemporaryDirectory.h"
 
-#include "ui/LocalNotification.h"
+#include "calendar/Clock.h"
 #include "ui/NotificationService.h"
 
 #include <gtest/gtest.h>
@@ -8,12 +12,16 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -23,26 +31,12 @@ namespace tamril {
 namespace {
 
 using namespace std::chrono_literals;
+using Environment = std::map<std::string, std::optional<std::string>>;
 
-std::int64_t nowMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
+constexpr int centre = 10;
+constexpr const char* noonBody = "اذان ظهر به افق کاشمر";
 
-ui::LocalNotification reminder(std::int64_t fireDate, std::string body)
-{
-    ui::LocalNotification notification;
-    notification.fireDate = fireDate;
-    notification.timeZone = "Asia/Tehran";
-    notification.alertBody = std::move(body);
-    notification.alertAction = "Ok";
-    notification.soundName = "0.wav";
-    notification.userInfo = { { "someKey", "someValue" } };
-    return notification;
-}
-
-bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 10s)
+bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 15s)
 {
     auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!condition()) {
@@ -53,102 +47,343 @@ bool eventually(const std::function<bool()>& condition, std::chrono::millisecond
     return true;
 }
 
-// `tamril agent` on a data folder of its own, without a display or a session bus; stopped and
-// reaped at the end whatever happened.
-class Agent {
+std::string readFile(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A child process with its output in a log file; stopped and reaped at the end whatever happened.
+class Process {
 public:
-    explicit Agent(const std::filesystem::path& dataDirectory)
-        : m_log(dataDirectory / "agent.log")
+    Process(const std::vector<std::string>& arguments, const Environment& environment, std::filesystem::path log)
+        : m_log(std::move(log))
     {
-        std::string program = TAMRIL_TEST_BINARY_DIR "/tamril";
-        std::string data = dataDirectory.string();
+        std::vector<std::string> copies(arguments);
+        std::vector<char*> argv;
+        for (auto& argument : copies)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
         m_pid = fork();
         if (m_pid == 0) {
-            int log = ::open(m_log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(log, STDERR_FILENO);
-            dup2(log, STDOUT_FILENO);
-            setenv("QT_QPA_PLATFORM", "offscreen", 1);
-            unsetenv("DBUS_SESSION_BUS_ADDRESS");
-            unsetenv("DISPLAY");
-            unsetenv("WAYLAND_DISPLAY");
-            execl(program.c_str(), program.c_str(), "agent", "--data-dir", data.c_str(), static_cast<char*>(nullptr));
+            int out = ::open(m_log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(out, STDERR_FILENO);
+            dup2(out, STDOUT_FILENO);
+            for (const auto& [name, value] : environment) {
+                if (value)
+                    setenv(name.c_str(), value->c_str(), 1);
+                else
+                    unsetenv(name.c_str());
+            }
+            execv(argv[0], argv.data());
             _exit(127);
         }
     }
-    ~Agent() { stop(); }
+    ~Process() { stop(); }
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
 
     bool running()
     {
         if (m_pid <= 0)
             return false;
-        int status = 0;
-        return waitpid(m_pid, &status, WNOHANG) == 0;
+        return waitpid(m_pid, &m_status, WNOHANG) == 0;
+    }
+    // The exit status once it has ended by itself.
+    std::optional<int> exitCode(std::chrono::milliseconds timeout = 15s)
+    {
+        if (m_pid <= 0 || !eventually([&] { return waitpid(m_pid, &m_status, WNOHANG) == m_pid; }, timeout))
+            return std::nullopt;
+        m_pid = -1;
+        return WIFEXITED(m_status) ? WEXITSTATUS(m_status) : 128 + WTERMSIG(m_status);
     }
     void stop()
     {
         if (m_pid <= 0)
             return;
         kill(m_pid, SIGTERM);
-        int status = 0;
-        if (!eventually([&] { return waitpid(m_pid, &status, WNOHANG) == m_pid; }, 5s)) {
+        if (!exitCode(5s)) {
             kill(m_pid, SIGKILL);
-            waitpid(m_pid, &status, 0);
+            waitpid(m_pid, &m_status, 0);
+            m_pid = -1;
         }
-        m_pid = -1;
     }
-    std::string log() const
-    {
-        std::ifstream in(m_log);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string log() const { return readFile(m_log); }
 
 private:
     std::filesystem::path m_log;
     pid_t m_pid { -1 };
+    int m_status { 0 };
+};
+
+// One Notify call as the server wrote it down.
+struct Shown {
+    std::string summary, body, icon, actions, desktopEntry, category, urgency;
 };
 
 class AgentTest : public ::testing::Test {
 protected:
-    std::filesystem::path store() const { return dataDirectory / "notifications"; }
-
-    test::TemporaryDirectory temporary { "tamril-agent" };
-    const std::filesystem::path& dataDirectory = temporary.path();
-};
-
-// The agent takes a reminder out of the shared store when it falls due, and only then, so the
-// window's own service finds nothing left to deliver; a reminder added while it sleeps is seen
-// too. It keeps running until it is stopped.
-TEST_F(AgentTest, DeliversEachReminderOnceAtItsInstant)
-{
-    ui::NotificationService window(store());
-    const std::int64_t due = nowMs() + 1000;
-    window.schedule(reminder(due, "اذان ظهر به افق تهران"));
-    window.schedule(reminder(nowMs() + 3'600'000, "اذان مغرب به افق تهران"));
-
-    Agent agent(dataDirectory);
-    std::this_thread::sleep_for(300ms);
-    // Judged only while it is really still early: a loaded machine may take longer to get here.
-    auto scheduled = window.scheduled();
-    if (nowMs() < due) {
-        EXPECT_EQ(scheduled.size(), 2u) << "taken before its instant";
+    void SetUp() override
+    {
+        std::vector<test::DayTimes> days;
+        for (int d = 0; d < 14; ++d)
+            days.push_back({ test::dateKey(1405, 2, 10, d), { "04:35", "06:02", "13:05", "19:10", "19:28", "23:58" } });
+        db.addProvinceWithCentre(1, "خراسان رضوی", centre, "کاشمر", days);
+        db.select(centre, 1);
+        db.setSettings({ 0, 1, 0, 0, 0 });
     }
 
-    EXPECT_TRUE(eventually([&] { return window.scheduled().size() == 1; })) << agent.log();
-    EXPECT_EQ(window.scheduled().at(0).alertBody, "اذان مغرب به افق تهران");
-    EXPECT_TRUE(window.takeDue(nowMs()).empty());
-    // The agent takes the reminder out of the store first and then shows it.
-    EXPECT_TRUE(eventually([&] { return agent.log().find("no session bus") != std::string::npos; })) << agent.log();
+    static Instant noon(int day) { return test::persianMoment(1405, 2, 10 + day, 13, 5); }
+    static std::string iso(Instant instant)
+    {
+        const std::time_t seconds = std::chrono::duration_cast<std::chrono::seconds>(instant.time_since_epoch()).count();
+        std::tm utc {};
+        gmtime_r(&seconds, &utc);
+        char text[32];
+        std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+        return text;
+    }
 
-    window.schedule(reminder(nowMs() + 500, "تا اذان صبح تنها ١٠ دقیفه زمان باقیست"));
-    EXPECT_TRUE(eventually([&] { return window.scheduled().size() == 1; })) << agent.log();
-    EXPECT_TRUE(window.takeDue(nowMs()).empty());
+    std::filesystem::path folder() const { return db.directory(); }
+    std::string busAddress() const { return "unix:path=" + (folder() / "bus").string(); }
 
-    EXPECT_TRUE(agent.running());
-    agent.stop();
-    // The later reminder stays for whoever runs when it falls due.
-    EXPECT_EQ(window.scheduled().size(), 1u);
+    // A session bus of this test alone, with no services to start on demand.
+    void startBus()
+    {
+        const auto config = folder() / "bus.conf";
+        std::ofstream(config) << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
+                                 "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                                 "<busconfig><type>session</type><listen>"
+                              << busAddress()
+                              << "</listen><policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                                 "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n";
+        bus.emplace(std::vector<std::string> { "/usr/bin/dbus-daemon", "--nofork", "--config-file=" + config.string() },
+            Environment {}, folder() / "bus.log");
+        ASSERT_TRUE(eventually([&] { return std::filesystem::exists(folder() / "bus"); })) << bus->log();
+    }
+    void startServer()
+    {
+        const auto log = folder() / "server.log";
+        server.emplace(std::vector<std::string> { "/usr/bin/python3", TAMRIL_TEST_SOURCE_DIR "/tests/app/notification_server.py",
+                           busAddress(), (folder() / "shown").string() },
+            Environment {}, log);
+        ASSERT_TRUE(eventually([&] { return readFile(log).find("ready") != std::string::npos; })) << readFile(log);
+    }
+
+    Environment environment(bool withBus) const
+    {
+        return {
+            { "QT_QPA_PLATFORM", "offscreen" },
+            { "DISPLAY", std::nullopt },
+            { "WAYLAND_DISPLAY", std::nullopt },
+            { "DBUS_SESSION_BUS_ADDRESS", withBus ? std::optional(busAddress()) : std::nullopt },
+        };
+    }
+    std::vector<std::string> command(const std::string& name, Instant now) const
+    {
+        return { TAMRIL_TEST_BINARY_DIR "/tamril", name, "--now", iso(now), "--data-dir", db.dataDirectory().string(),
+            "--resources-dir", db.resourcesDirectory().string() };
+    }
+    std::unique_ptr<Process> start(const std::string& name, Instant now, bool withBus = true, Environment extra = {})
+    {
+        Environment all = environment(withBus);
+        all.insert(extra.begin(), extra.end());
+        return std::make_unique<Process>(command(name, now), all, folder() / (name + std::to_string(++m_runs) + ".log"));
+    }
+
+    std::vector<Shown> shown() const
+    {
+        std::vector<Shown> all;
+        std::istringstream lines(readFile(folder() / "shown"));
+        for (std::string line; std::getline(lines, line);) {
+            std::vector<std::string> fields;
+            std::istringstream split(line);
+            for (std::string field; std::getline(split, field, '\t');)
+                fields.push_back(field);
+            fields.resize(8);
+            all.push_back({ fields[0], fields[1], fields[2], fields[3], fields[4], fields[5], fields[6] });
+        }
+        return all;
+    }
+    std::vector<ui::LocalNotification> stored() const
+    {
+        return ui::NotificationService(db.dataDirectory() / "notifications").scheduled();
+    }
+    bool storedAt(Instant instant) const
+    {
+        for (const auto& notification : stored())
+            if (notification.fireDate == instant.time_since_epoch().count())
+                return true;
+        return false;
+    }
+
+    test::FixtureDatabase db;
+    std::optional<Process> bus;
+    std::optional<Process> server;
+    int m_runs { 0 };
+};
+
+// The agent alone, with no window ever opened: started on an empty store on each of seven days,
+// a little before the noon call, it schedules by itself and delivers that day's reminder with
+// the program's name as its summary; six days stay scheduled ahead every time.
+TEST_F(AgentTest, KeepsEveryDayScheduledAndDeliversItsReminders)
+{
+    startBus();
+    startServer();
+    ASSERT_TRUE(stored().empty());
+    for (int day = 0; day < 7; ++day) {
+        SCOPED_TRACE("day " + std::to_string(day));
+        auto agent = start("agent", noon(day) - 1500ms);
+        ASSERT_TRUE(eventually([&] { return shown().size() == static_cast<size_t>(day + 1); })) << agent->log();
+        const Shown last = shown().back();
+        EXPECT_EQ(last.summary, "تمریل");
+        EXPECT_EQ(last.body, noonBody);
+        EXPECT_EQ(last.icon, "tamril");
+        EXPECT_EQ(last.actions.substr(0, 8), "default,");
+        EXPECT_EQ(last.desktopEntry, "tamril");
+        EXPECT_EQ(last.category, "x-tamril.reminder");
+        EXPECT_EQ(last.urgency, "1");
+        EXPECT_TRUE(eventually([&] { return !storedAt(noon(day)); })) << "removed once shown";
+        auto ahead = stored();
+        ASSERT_EQ(ahead.size(), 5u);
+        EXPECT_EQ(ahead.back().fireDate, noon(day + 5).time_since_epoch().count());
+        agent->stop();
+    }
+    EXPECT_EQ(shown().size(), 7u) << "each day's once";
+}
+
+// Left running past midnight on Iran's clock, the agent reaches one day further.
+TEST_F(AgentTest, ReschedulesAtMidnight)
+{
+    const Instant midnight = test::persianMoment(1405, 2, 11, 0, 0);
+    auto agent = start("agent", midnight - 2s, false);
+    ASSERT_TRUE(eventually([&] { return !stored().empty(); })) << agent->log();
+    EXPECT_EQ(stored().back().fireDate, noon(5).time_since_epoch().count());
+    ASSERT_TRUE(eventually([&] { return !stored().empty() && stored().back().fireDate == noon(6).time_since_epoch().count(); }))
+        << agent->log();
+    EXPECT_EQ(stored().size(), 6u);
+}
+
+// The machine was off: a reminder found 9 minutes late is still shown, one 11 minutes late is
+// dropped quietly (logged, never shown).
+TEST_F(AgentTest, AReminderMoreThanTenMinutesLateIsDroppedNotShown)
+{
+    startBus();
+    startServer();
+    struct Case {
+        std::chrono::minutes late;
+        bool shown;
+    };
+    for (const Case& c : { Case { 9min, true }, Case { 11min, false } }) {
+        SCOPED_TRACE(std::to_string(c.late.count()) + " minutes late");
+        std::filesystem::remove(folder() / "shown");
+        auto reminders = start("reminders", noon(0) - 1h);
+        ASSERT_EQ(reminders->exitCode(), 0) << reminders->log();
+        ASSERT_TRUE(storedAt(noon(0)));
+
+        auto agent = start("agent", noon(0) + c.late);
+        if (c.shown) {
+            ASSERT_TRUE(eventually([&] { return shown().size() == 1; })) << agent->log();
+            EXPECT_EQ(shown()[0].body, noonBody);
+        } else {
+            ASSERT_TRUE(eventually([&] { return agent->log().find("11 minutes late was dropped") != std::string::npos; }))
+                << agent->log();
+            EXPECT_TRUE(eventually([&] { return !storedAt(noon(0)); }));
+            std::this_thread::sleep_for(500ms);
+            EXPECT_TRUE(shown().empty());
+        }
+        EXPECT_FALSE(storedAt(noon(0)));
+        agent->stop();
+    }
+}
+
+// With no notification server on the bus a due reminder stays in the store, and it is shown as
+// soon as a server appears.
+TEST_F(AgentTest, WaitsForANotificationServer)
+{
+    startBus();
+    auto agent = start("agent", noon(0) - 1s);
+    ASSERT_TRUE(eventually([&] { return agent->log().find("reminders wait for a notification server") != std::string::npos; }))
+        << agent->log();
+    EXPECT_TRUE(storedAt(noon(0)));
+
+    startServer();
+    ASSERT_TRUE(eventually([&] { return shown().size() == 1; })) << agent->log();
+    EXPECT_EQ(shown()[0].body, noonBody);
+    EXPECT_TRUE(eventually([&] { return !storedAt(noon(0)); }));
+}
+
+// Without a session bus at all nothing can be shown: the reminder stays rather than being lost.
+TEST_F(AgentTest, WithoutASessionBusADueReminderStays)
+{
+    auto agent = start("agent", noon(0) - 1s, false);
+    ASSERT_TRUE(eventually([&] { return agent->log().find("no session bus") != std::string::npos; })) << agent->log();
+    EXPECT_TRUE(storedAt(noon(0)));
+    EXPECT_TRUE(agent->running());
+}
+
+// `tamril reminders` rebuilds the schedule from a clock reading taken a second before the
+// reminder's instant, and holds the store across that instant (a test pause) before writing.
+// The agent's delivery at the instant waits for it, and the reminder is shown once.
+TEST_F(AgentTest, ARescheduleRacingADeliveryNeverDeliversTwice)
+{
+    startBus();
+    startServer();
+    const auto started = std::chrono::steady_clock::now();
+    const Instant agentStart = noon(0) - 3s;
+    auto agent = start("agent", agentStart);
+    ASSERT_TRUE(eventually([&] { return storedAt(noon(0)); })) << agent->log();
+    std::this_thread::sleep_until(started + 1500ms);
+    const Instant now = agentStart + std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    ASSERT_LT(now, noon(0) - 500ms) << "the machine is too slow to set the race up";
+    auto reminders = start("reminders", now, true, { { "TAMRIL_TEST_RESCHEDULE_PAUSE_MS", "3000" } });
+    ASSERT_EQ(reminders->exitCode(), 0) << reminders->log();
+    EXPECT_NE(reminders->log().find(noonBody), std::string::npos) << "its list still held the reminder";
+
+    ASSERT_TRUE(eventually([&] { return shown().size() == 1; })) << agent->log();
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_EQ(shown().size(), 1u) << "delivered twice";
+    EXPECT_FALSE(storedAt(noon(0)));
+}
+
+// One agent a user and data folder: a second says so and leaves, with or without a session bus.
+TEST_F(AgentTest, ASecondAgentExitsWithALine)
+{
+    startBus();
+    for (bool withBus : { true, false }) {
+        SCOPED_TRACE(withBus ? "with a session bus" : "without a session bus");
+        auto first = start("agent", noon(0) - 1h, withBus);
+        ASSERT_TRUE(eventually([&] { return !stored().empty(); })) << first->log();
+        auto second = start("agent", noon(0) - 1h, withBus);
+        EXPECT_EQ(second->exitCode(), 0);
+        EXPECT_NE(second->log().find("an agent is already running"), std::string::npos) << second->log();
+        EXPECT_TRUE(first->running());
+        first->stop();
+        std::filesystem::remove(db.dataDirectory() / "notifications");
+    }
+}
+
+// A second window raises the first through the session bus and leaves; without a bus it only
+// says that the window is open.
+TEST_F(AgentTest, ASecondWindowRaisesTheFirstAndExits)
+{
+    startBus();
+    auto first = start("window", noon(0) - 1h);
+    std::string said;
+    ASSERT_TRUE(eventually([&] {
+        auto second = start("window", noon(0) - 1h);
+        const auto status = second->exitCode();
+        said = second->log();
+        return status == 0 && said.find("the window is already open; raised it") != std::string::npos;
+    })) << said << first->log();
+    EXPECT_TRUE(first->running());
+
+    auto withoutBus = start("window", noon(0) - 1h, false);
+    EXPECT_EQ(withoutBus->exitCode(), 0);
+    EXPECT_NE(withoutBus->log().find("the window is already open"), std::string::npos) << withoutBus->log();
+    EXPECT_TRUE(first->running());
 }
 
 }

@@ -183,6 +183,8 @@ TEST_F(MyNotificationTest, PastInstantsAreSkippedAndNowIsKept)
     EXPECT_THAT(update(), ElementsAre("1405/2/10 13:05 | اذان ظهر به افق کاشمر | 0.wav",
         "1405/2/10 19:28 | اذان مغرب به افق کاشمر | 0.wav"));
 
+    // From an empty store: a due reminder not yet delivered would be kept for its deliverer.
+    MyNotification::initialize().cancelAll();
     Clock::fix(test::persianMoment(1405, 2, 10, 13, 5) + std::chrono::milliseconds(1));
     EXPECT_THAT(update(), ElementsAre("1405/2/10 19:28 | اذان مغرب به افق کاشمر | 0.wav"));
 }

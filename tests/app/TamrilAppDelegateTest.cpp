@@ -32,7 +32,11 @@ constexpr int centre = 10;
 
 class RecordingNotifier : public ui::DesktopNotifier {
 public:
-    void show(const ui::LocalNotification& notification) override { shown.push_back(notification); }
+    bool show(const ui::LocalNotification& notification) override
+    {
+        shown.push_back(notification);
+        return true;
+    }
     std::vector<ui::LocalNotification> shown;
 };
 

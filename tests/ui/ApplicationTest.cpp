@@ -43,7 +43,11 @@ public:
 
 class RecordingNotifier : public DesktopNotifier {
 public:
-    void show(const LocalNotification& notification) override { shown.push_back(notification); }
+    bool show(const LocalNotification& notification) override
+    {
+        shown.push_back(notification);
+        return true;
+    }
     std::vector<LocalNotification> shown;
 };
 
@@ -207,12 +211,14 @@ TEST_F(ApplicationTest, ADueNotificationGoesToTheDelegateWhileActiveAndToTheDesk
     EXPECT_THAT(app.scheduledLocalNotifications(), IsEmpty());
 }
 
-TEST_F(ApplicationTest, WithoutADesktopNotifierADueNotificationIsStillConsumed)
+// A reminder leaves the store only once it was shown: with nothing to show it on, it waits.
+TEST_F(ApplicationTest, WithoutADesktopNotifierADueNotificationStays)
 {
     app.setNotificationService(std::make_unique<NotificationService>(folder / "notifications"));
     app.scheduleLocalNotification(reminder(Clock::now(), "now"));
-    app.deliverDueNotifications();
-    EXPECT_THAT(app.scheduledLocalNotifications(), IsEmpty());
+    auto delivery = app.deliverDueNotifications();
+    EXPECT_EQ(delivery.waiting, 1);
+    EXPECT_EQ(app.scheduledLocalNotifications().size(), 1u);
     EXPECT_THAT(delegate.received, IsEmpty()) << "not running: not the delegate's";
 }
 

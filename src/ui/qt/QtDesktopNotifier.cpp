@@ -1,11 +1,10 @@
 #include "ui/qt/QtDesktopNotifier.h"
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
+#include <QDBusReply>
 #include <QStringList>
-#include <QVariantMap>
 #include <cstdio>
 
 namespace tamril::ui::qt {
@@ -14,6 +13,9 @@ namespace {
 
 const QString service = QStringLiteral("org.freedesktop.Notifications");
 const QString path = QStringLiteral("/org/freedesktop/Notifications");
+const QString defaultAction = QStringLiteral("default");
+// A server that takes longer than this is treated as absent: the store is held meanwhile.
+constexpr int callTimeoutMs = 3000;
 
 void logOnce(bool& logged, const QString& message)
 {
@@ -23,6 +25,7 @@ void logOnce(bool& logged, const QString& message)
     std::fprintf(stderr, "tamril: %s\n", message.toUtf8().constData());
 }
 
+bool loggedNoBus = false;
 bool loggedNoServer = false;
 
 }
@@ -32,10 +35,8 @@ QtDesktopNotifier::QtDesktopNotifier(std::filesystem::path resourcesDirectory)
 {
 }
 
-QString QtDesktopNotifier::summary(const LocalNotification& notification)
+QString QtDesktopNotifier::summary(const LocalNotification&)
 {
-    if (!notification.alertAction.empty())
-        return QString::fromStdString(notification.alertAction);
     return QStringLiteral("تمریل");
 }
 
@@ -52,53 +53,79 @@ std::optional<std::filesystem::path> QtDesktopNotifier::soundFile(const LocalNot
     return file;
 }
 
-void QtDesktopNotifier::askCapabilities()
+QVariantMap QtDesktopNotifier::hints(const LocalNotification& notification, bool playHere) const
 {
-    m_askedCapabilities = true;
-    auto bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return;
-    const auto message = QDBusMessage::createMethodCall(service, path, service, QStringLiteral("GetCapabilities"));
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(message), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
-        QDBusPendingReply<QStringList> reply = *call;
-        if (!reply.isError())
-            m_serverPlaysSounds = reply.value().contains(QStringLiteral("sound"));
-        call->deleteLater();
-    });
-}
-
-void QtDesktopNotifier::show(const LocalNotification& notification)
-{
-    if (!m_askedCapabilities)
-        askCapabilities();
-    const auto sound = soundFile(notification);
-    const bool playHere = sound && !m_serverPlaysSounds;
-    if (playHere)
-        m_player.play(*sound);
-
-    auto bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) {
-        logOnce(loggedNoServer, QStringLiteral("no session bus, so no desktop notification"));
-        return;
-    }
     QVariantMap hints;
     hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("tamril"));
-    if (sound) {
+    hints.insert(QStringLiteral("category"), QStringLiteral("x-tamril.reminder"));
+    hints.insert(QStringLiteral("urgency"), QVariant::fromValue<uchar>(1)); // normal
+    if (const auto sound = soundFile(notification)) {
         hints.insert(QStringLiteral("sound-file"), QString::fromStdString(sound->string()));
         // The server must not play it a second time over ours.
         if (playHere)
             hints.insert(QStringLiteral("suppress-sound"), true);
     }
+    return hints;
+}
+
+void QtDesktopNotifier::askCapabilities()
+{
+    auto bus = QDBusConnection::sessionBus();
+    const auto message = QDBusMessage::createMethodCall(service, path, service, QStringLiteral("GetCapabilities"));
+    const QDBusReply<QStringList> reply = bus.call(message, QDBus::Block, callTimeoutMs);
+    if (reply.isValid())
+        m_serverPlaysSounds = reply.value().contains(QStringLiteral("sound"));
+}
+
+void QtDesktopNotifier::watchServer()
+{
+    if (m_serverWatcher)
+        return;
+    m_serverWatcher = std::make_unique<QDBusServiceWatcher>(service, QDBusConnection::sessionBus(),
+        QDBusServiceWatcher::WatchForRegistration);
+    connect(m_serverWatcher.get(), &QDBusServiceWatcher::serviceRegistered, this, [this] {
+        m_serverPlaysSounds.reset(); // another server may play sounds, or not
+        emit serverAppeared();
+    });
+}
+
+bool QtDesktopNotifier::show(const LocalNotification& notification)
+{
+    auto bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        logOnce(loggedNoBus, QStringLiteral("no session bus, so no desktop notification; reminders wait in the store"));
+        return false;
+    }
+    if (!m_actionsConnected) {
+        m_actionsConnected = bus.connect(service, path, service, QStringLiteral("ActionInvoked"), this,
+            SLOT(actionInvoked(uint, QString)));
+    }
+    if (!m_serverPlaysSounds)
+        askCapabilities();
+    const auto sound = soundFile(notification);
+    const bool playHere = sound && !m_serverPlaysSounds.value_or(false);
+
     auto message = QDBusMessage::createMethodCall(service, path, service, QStringLiteral("Notify"));
     message << QStringLiteral("tamril") << 0u << QStringLiteral("tamril") << summary(notification)
-            << QString::fromStdString(notification.alertBody) << QStringList() << hints << -1;
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(message), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [](QDBusPendingCallWatcher* call) {
-        if (call->isError())
-            logOnce(loggedNoServer, QStringLiteral("no desktop notification: ") + call->error().message());
-        call->deleteLater();
-    });
+            << QString::fromStdString(notification.alertBody) << QStringList { defaultAction, QStringLiteral("باز کردن") }
+            << hints(notification, playHere) << -1;
+    const QDBusReply<uint> reply = bus.call(message, QDBus::Block, callTimeoutMs);
+    if (!reply.isValid()) {
+        logOnce(loggedNoServer, QStringLiteral("no desktop notification (") + reply.error().message()
+                + QStringLiteral("); reminders wait for a notification server"));
+        watchServer();
+        return false;
+    }
+    m_shownIds.insert(reply.value());
+    if (playHere)
+        m_player.play(*sound);
+    return true;
+}
+
+void QtDesktopNotifier::actionInvoked(uint id, const QString& action)
+{
+    if (action == defaultAction && m_shownIds.contains(id) && m_openWindow)
+        m_openWindow();
 }
 
 }

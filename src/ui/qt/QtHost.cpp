@@ -10,8 +10,11 @@
 #include "ui/qt/QtPainter.h"
 #include "ui/qt/QtRunLoop.h"
 #include "ui/qt/QtScreen.h"
+#include "ui/qt/QtSingleInstance.h"
 #include "ui/qt/QtWindow.h"
 #include <QDesktopServices>
+#include <QFileSystemWatcher>
+#include <QProcess>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPageSize>
@@ -21,6 +24,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace tamril::ui::qt {
@@ -47,15 +51,54 @@ bool openURL(const std::string& address)
     return QDesktopServices::openUrl(url);
 }
 
+void raise(QWindow& window)
+{
+    window.setWindowStates(window.windowStates() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.requestActivate();
+}
+
 }
 
 struct QtHost::Impl {
+    HostOptions options;
     std::unique_ptr<QGuiApplication> application;
     float scale { 1 };
     std::unique_ptr<QtFontMetrics> metrics;
     std::unique_ptr<QtDesktopNotifier> notifier;
     std::unique_ptr<QtScreen> screen;
     std::filesystem::path resourcesDirectory;
+    QFileSystemWatcher watcher;
+    std::vector<std::pair<QString, std::function<void()>>> watched;
+
+    bool watch(const std::filesystem::path& file, std::function<void()> changed)
+    {
+        const QString path = QString::fromStdString(file.string());
+        if (!watcher.files().contains(path) && !watcher.directories().contains(path) && !watcher.addPath(path))
+            return false;
+        watched.emplace_back(path, std::move(changed));
+        return true;
+    }
+    void changed(const QString& path)
+    {
+        // A file replaced by a rename leaves the watch: watch its new self again.
+        if (!watcher.files().contains(path) && !watcher.directories().contains(path))
+            watcher.addPath(path);
+        for (const auto& [file, callback] : watched)
+            if (file == path)
+                callback();
+    }
+    // The window of the data folder, raised if it runs, else started.
+    void openWindow()
+    {
+        if (QtSingleInstance::raiseRunning(options.dataDirectory))
+            return;
+        QStringList arguments;
+        for (const auto& argument : options.windowArguments)
+            arguments << QString::fromStdString(argument);
+        QProcess::startDetached(QCoreApplication::applicationFilePath(), arguments);
+    }
 };
 
 QtHost::QtHost(int& argc, char** argv, HostOptions options)
@@ -75,10 +118,17 @@ QtHost::QtHost(int& argc, char** argv, HostOptions options)
     m_impl->resourcesDirectory = options.resourcesDirectory;
     m_impl->notifier = std::make_unique<QtDesktopNotifier>(options.resourcesDirectory);
     m_impl->screen = std::make_unique<QtScreen>(options.resourcesDirectory, std::move(options.statusBarText));
+    m_impl->options = std::move(options);
 
     auto& application = Application::shared();
     application.setDesktopNotifier(m_impl->notifier.get());
     application.setURLOpener(openURL);
+    Impl* impl = m_impl.get();
+    QObject::connect(&impl->watcher, &QFileSystemWatcher::fileChanged, [impl](const QString& path) { impl->changed(path); });
+    QObject::connect(&impl->watcher, &QFileSystemWatcher::directoryChanged, [impl](const QString& path) { impl->changed(path); });
+    application.setFileWatcher([impl](const std::filesystem::path& file, std::function<void()> changed) {
+        return impl->watch(file, std::move(changed));
+    });
 }
 
 QtHost::~QtHost()
@@ -86,31 +136,57 @@ QtHost::~QtHost()
     auto& application = Application::shared();
     application.setDesktopNotifier(nullptr);
     application.setURLOpener({});
+    application.setFileWatcher({});
     FontMetrics::install(nullptr);
 }
 
 int QtHost::run(Window& window)
 {
+    QtSingleInstance instance(QtSingleInstance::Role::Window, m_impl->options.dataDirectory);
+    if (!instance.claim()) {
+        const bool raised = QtSingleInstance::raiseRunning(m_impl->options.dataDirectory);
+        std::fprintf(stderr, "tamril: the window is already open%s\n", raised ? "; raised it" : "");
+        return 0;
+    }
     QtWindow qtWindow(window, *m_impl->screen, m_impl->scale);
     QtRunLoop loop([&qtWindow] { qtWindow.update(); }, QtRunLoop::Watching::Later);
+    m_impl->notifier->setOpenWindow([&qtWindow] { raise(qtWindow); });
+    QObject::connect(m_impl->notifier.get(), &QtDesktopNotifier::serverAppeared, &loop, &QtRunLoop::service);
     // Once the first frame is on screen, from the event loop: the frame never waits for it.
     QObject::connect(&qtWindow, &QtWindow::framePainted, &loop, &QtRunLoop::startWatching,
         static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
     QObject::connect(m_impl->application.get(), &QGuiApplication::aboutToQuit, &qtWindow,
         [&qtWindow] { qtWindow.terminateApplication(); });
     QGuiApplication::setWindowIcon(QtAppIcon::icon(m_impl->resourcesDirectory));
+    // After the first frame too: the session bus costs milliseconds.
+    QObject::connect(&qtWindow, &QtWindow::framePainted, &instance, [&instance, &qtWindow] {
+        instance.publish([&qtWindow] { raise(qtWindow); });
+    }, static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
     qtWindow.show();
     loop.service();
-    return QGuiApplication::exec();
+    const int status = QGuiApplication::exec();
+    m_impl->notifier->setOpenWindow({});
+    return status;
 }
 
 int QtHost::runAgent()
 {
-    // Whatever is due while the application is not active goes to the desktop.
-    Application::shared().enterBackground();
+    QtSingleInstance instance(QtSingleInstance::Role::Agent, m_impl->options.dataDirectory);
+    if (!instance.claim()) {
+        std::fprintf(stderr, "tamril: an agent is already running for %s\n", m_impl->options.dataDirectory.c_str());
+        return 0;
+    }
+    instance.publish();
     QtRunLoop loop;
+    Impl* impl = m_impl.get();
+    m_impl->notifier->setOpenWindow([impl] { impl->openWindow(); });
+    QObject::connect(m_impl->notifier.get(), &QtDesktopNotifier::serverAppeared, &loop, &QtRunLoop::service);
+    // Whatever is due while the application is not active goes to the desktop.
+    Application::shared().launchInBackground();
     loop.service();
-    return QGuiApplication::exec();
+    const int status = QGuiApplication::exec();
+    m_impl->notifier->setOpenWindow({});
+    return status;
 }
 
 bool QtHost::screenshot(Window& window, const std::filesystem::path& file, float scale, bool withStatusBar)

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tamril::ui {
 class View;
@@ -20,6 +21,10 @@ struct HostOptions {
     std::filesystem::path resourcesDirectory;
     // The text of the status bar (the time in Iran), asked for on every paint.
     std::function<std::string()> statusBarText;
+    // The data folder: one window and one agent run on it at a time.
+    std::filesystem::path dataDirectory;
+    // How the agent starts the window when a notification is clicked and none runs.
+    std::vector<std::string> windowArguments;
 };
 
 // The Qt side of the program: the application object, fonts, a real phone-sized window, desktop
@@ -31,11 +36,14 @@ public:
 
     // Shows the window (320 × 480 points: the status bar, then the content) and runs the loop
     // until it is closed. Launches the application, and turns window activation and minimising
-    // into the lifecycle calls; delivers notifications at their instants.
+    // into the lifecycle calls; delivers notifications at their instants. When a window already
+    // runs on the data folder, raises that one instead and returns 0.
     int run(Window& window);
 
-    // The background agent: no window; delivers due notifications through the desktop, sleeping
-    // until the next fire instant and waking when the store changes. Runs until terminated.
+    // The background agent: no window; launches the application in the background and delivers
+    // due notifications through the desktop, sleeping until the next fire instant and waking when
+    // the store changes. Runs until terminated; returns 0 at once when an agent already runs on
+    // the data folder.
     int runAgent();
 
     // Paints the window (the status bar included when asked) into a PNG, without a display.

@@ -5,7 +5,7 @@
 #include "ui/RunLoop.h"
 #include <QDBusConnection>
 #include <algorithm>
-#include <climits>
+#include <cstdio>
 #include <filesystem>
 
 namespace tamril::ui::qt {
@@ -13,13 +13,28 @@ namespace tamril::ui::qt {
 namespace {
 
 constexpr int frameIntervalMs = 16;
-// A notification that stays due after a delivery (no service to take it) is retried this late,
-// never in a tight loop.
-constexpr int retryMs = 1000;
+// A delivery that found the store held by another process is tried again this late, never in a
+// tight loop.
+constexpr int retryMs = 2000;
 
 int delayUntil(std::int64_t instant)
 {
-    return static_cast<int>(std::clamp<std::int64_t>(instant - Clock::now(), 0, INT_MAX));
+    return Clock::timerDelay(instant, Clock::now());
+}
+
+std::optional<std::int64_t> nextUndue(const NotificationService& service, std::int64_t now)
+{
+    // What waits for a server is tried again when one appears, and once more when it goes stale,
+    // to drop it; until then the loop sleeps to the next instant.
+    std::optional<std::int64_t> next;
+    for (const auto& notification : service.scheduled()) {
+        std::int64_t wake = notification.fireDate;
+        if (wake <= now)
+            wake = Clock::saturatingAdd(notification.fireDate, NotificationService::staleAfterMs + 1);
+        if (wake > now && (!next || wake < *next))
+            next = wake;
+    }
+    return next;
 }
 
 }
@@ -30,19 +45,18 @@ QtRunLoop::QtRunLoop(std::function<void()> repaint, Watching watching)
     for (QTimer* timer : { &m_wakeTimer, &m_frameTimer, &m_notificationTimer, &m_storeChanged }) {
         timer->setSingleShot(true);
         timer->setTimerType(Qt::PreciseTimer);
+        connect(timer, &QTimer::timeout, this, [this] { ++m_wakeUps; });
     }
     connect(&m_wakeTimer, &QTimer::timeout, this, [this] {
         serviceFrame();
         // The store's changes are seen by the watcher; until its folder exists, look each time.
         if (!m_storeWatched)
-            armNotificationTimer();
+            armNotificationTimer(false);
     });
     connect(&m_frameTimer, &QTimer::timeout, this, [this] { serviceFrame(); });
-    connect(&m_storeChanged, &QTimer::timeout, this, [this] { armNotificationTimer(); });
-    connect(&m_notificationTimer, &QTimer::timeout, this, [this] {
-        Application::shared().deliverDueNotifications();
-        armNotificationTimer();
-    });
+    // Another process's change is no reason to offer again what waits for a server.
+    connect(&m_storeChanged, &QTimer::timeout, this, [this] { armNotificationTimer(false); });
+    connect(&m_notificationTimer, &QTimer::timeout, this, [this] { armNotificationTimer(); });
     // The store is replaced by a rename, so its folder is watched as well as the file.
     connect(&m_storeWatcher, &QFileSystemWatcher::fileChanged, this, [this] { m_storeChanged.start(0); });
     connect(&m_storeWatcher, &QFileSystemWatcher::directoryChanged, this, [this] { m_storeChanged.start(0); });
@@ -86,8 +100,10 @@ void QtRunLoop::watchSleep()
 
 void QtRunLoop::prepareForSleep(bool sleeping)
 {
-    if (!sleeping)
-        service();
+    if (sleeping)
+        return;
+    Application::shared().significantTimeChange();
+    service();
 }
 
 void QtRunLoop::serviceFrame()
@@ -112,7 +128,7 @@ void QtRunLoop::armFrameTimer()
     }
 }
 
-void QtRunLoop::armNotificationTimer()
+void QtRunLoop::armNotificationTimer(bool offerWaiting)
 {
     auto& application = Application::shared();
     NotificationService* service = application.notificationService();
@@ -121,15 +137,21 @@ void QtRunLoop::armNotificationTimer()
         return;
     }
     watchStore();
-    auto next = service->nextFireDate();
-    if (next && *next <= Clock::now()) {
-        application.deliverDueNotifications();
-        next = service->nextFireDate();
-        if (next && *next <= Clock::now()) {
+    const std::int64_t now = Clock::now();
+    const auto scheduled = service->scheduled();
+    const auto due = std::count_if(scheduled.begin(), scheduled.end(), [now](auto& n) { return n.fireDate <= now; });
+    if (due > 0 && (offerWaiting || due > m_waiting)) {
+        const auto delivery = application.deliverDueNotifications();
+        if (!delivery.result) {
+            std::fprintf(stderr, "tamril: %s\n", delivery.result.error.c_str());
             m_notificationTimer.start(retryMs);
             return;
         }
+        m_waiting = delivery.waiting;
+    } else if (due == 0) {
+        m_waiting = 0;
     }
+    auto next = nextUndue(*service, now);
     if (next)
         m_notificationTimer.start(delayUntil(*next));
     else

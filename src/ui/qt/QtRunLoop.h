@@ -27,13 +27,18 @@ public:
     // Watching::Later ends here; whatever changed in the store before is read again.
     void startWatching();
 
+    // How often one of its timers has woken the process: an idle agent wakes only at reminders.
+    int wakeUps() const { return m_wakeUps; }
+
 private slots:
     void prepareForSleep(bool sleeping);
 
 private:
     void serviceFrame();
     void armFrameTimer();
-    void armNotificationTimer();
+    // Delivers what is due and sleeps to the next instant; what was left waiting for a server is
+    // offered again only when asked.
+    void armNotificationTimer(bool offerWaiting = true);
     void watchSleep();
     void watchStore();
 
@@ -47,6 +52,9 @@ private:
     bool m_watching { false };
     // Every change of the store is noticed once its folder exists and is watched.
     bool m_storeWatched { false };
+    int m_wakeUps { 0 };
+    // Due notifications the last delivery could not show (no server yet).
+    long m_waiting { 0 };
 };
 
 }

@@ -10,9 +10,10 @@
 
 namespace tamril::ui::qt::test {
 
-void RecordingNotifier::show(const LocalNotification& notification)
+bool RecordingNotifier::show(const LocalNotification& notification)
 {
     shown.push_back({ notification, Clock::now() });
+    return true;
 }
 
 void BackgroundFixture::SetUp()

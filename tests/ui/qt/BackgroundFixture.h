@@ -14,7 +14,7 @@ namespace tamril::ui::qt::test {
 // What reached the desktop, with the instant on the toolkit's clock.
 class RecordingNotifier : public DesktopNotifier {
 public:
-    void show(const LocalNotification& notification) override;
+    bool show(const LocalNotification& notification) override;
     std::vector<std::pair<LocalNotification, std::int64_t>> shown;
 };
 

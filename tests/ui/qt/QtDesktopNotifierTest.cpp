@@ -119,12 +119,13 @@ protected:
     std::filesystem::path m_folder;
 };
 
-TEST_F(QtDesktopNotifierTest, SummaryIsTheActionOrTheProgramsName)
+// The summary is the program's name whatever the alert's button says ("Ok" on every reminder).
+TEST_F(QtDesktopNotifierTest, SummaryIsTheProgramsName)
 {
     LocalNotification notification;
     EXPECT_EQ(QtDesktopNotifier::summary(notification), QStringLiteral("تمریل"));
-    notification.alertAction = "نمایش";
-    EXPECT_EQ(QtDesktopNotifier::summary(notification), QStringLiteral("نمایش"));
+    notification.alertAction = "Ok";
+    EXPECT_EQ(QtDesktopNotifier::summary(notification), QStringLiteral("تمریل"));
 }
 
 TEST_F(QtDesktopNotifierTest, SoundIsAFileOfTheResourcesOnly)
@@ -146,9 +147,11 @@ TEST_F(QtDesktopNotifierTest, ShowsWithoutAServerOrASoundDevice)
     QtDesktopNotifier notifier(m_folder / "resources");
     LocalNotification notification { .fireDate = 0, .timeZone = "Asia/Tehran", .alertBody = "اذان صبح به افق تهران",
         .alertAction = "", .soundName = "0.wav", .userInfo = {} };
+    const bool shown = notifier.show(notification);
     notifier.show(notification);
-    notifier.show(notification);
-    test::waitUntil([] { return false; }, 200);
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
+        EXPECT_FALSE(shown) << "not shown, so it stays to be shown later";
+    }
 }
 
 }

@@ -1,0 +1,62 @@
+#include "app/BackgroundAgent.h"
+
+#include "app/MyNotification.h"
+#include "store/MyDB.h"
+
+#include <exception>
+#include <iostream>
+
+namespace tamril {
+
+BackgroundAgent::~BackgroundAgent()
+{
+    if (m_pending)
+        ui::RunLoop::main().cancelTimer(m_pending);
+}
+
+bool BackgroundAgent::didFinishLaunching(ui::Application& application)
+{
+    std::filesystem::path database;
+    try {
+        database = MyDB::initialize().getDBPath();
+    } catch (const std::exception&) {
+        std::cerr << "asdasd" << std::endl;
+    }
+    reschedule();
+    // SQLite changes the file in place, and a working copy put in place anew is renamed into its
+    // folder: both are seen.
+    if (!database.empty()) {
+        application.watchFile(database, [this] { rescheduleSoon(settleMs); });
+        application.watchFile(database.parent_path(), [this] { rescheduleSoon(settleMs); });
+    }
+    return true;
+}
+
+void BackgroundAgent::significantTimeChange(ui::Application&)
+{
+    reschedule();
+}
+
+void BackgroundAgent::reschedule()
+{
+    if (m_pending)
+        ui::RunLoop::main().cancelTimer(m_pending);
+    m_pending = 0;
+    if (auto result = MyNotification::initialize().update(); !result) {
+        std::cerr << "tamril: reminders not rescheduled: " << result.error << std::endl;
+        rescheduleSoon(retryMs);
+    }
+    m_midnight.arm();
+}
+
+void BackgroundAgent::rescheduleSoon(std::int64_t delayMs)
+{
+    if (m_pending)
+        return;
+    m_pending = ui::RunLoop::main().after(delayMs, [this] {
+        m_pending = 0;
+        reschedule();
+    });
+}
+
+}

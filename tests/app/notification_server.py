@@ -1,0 +1,57 @@
+#!/usr/bin/python3
+# A notification server for the tests: owns org.freedesktop.Notifications on the bus at ADDRESS
+# and writes every Notify call to LOG as one line of tab-separated fields (summary, body, icon,
+# actions, desktop-entry, category, urgency, sound-file); prints "ready" once it owns the name.
+import sys
+
+import dbus
+import dbus.service
+from dbus.mainloop.glib import DBusGMainLoop
+from gi.repository import GLib
+
+NAME = "org.freedesktop.Notifications"
+
+
+class Server(dbus.service.Object):
+    def __init__(self, bus, log):
+        super().__init__(bus, "/org/freedesktop/Notifications")
+        self.log = log
+        self.next_id = 0
+
+    @dbus.service.method(NAME, in_signature="", out_signature="as")
+    def GetCapabilities(self):
+        return ["body", "actions", "sound"]
+
+    @dbus.service.method(NAME, in_signature="", out_signature="ssss")
+    def GetServerInformation(self):
+        return ("test-server", "tamril", "1", "1.2")
+
+    @dbus.service.method(NAME, in_signature="susssasa{sv}i", out_signature="u")
+    def Notify(self, app, replaces, icon, summary, body, actions, hints, timeout):
+        self.next_id += 1
+        def hint(key):
+            value = hints.get(key)
+            return "" if value is None else str(int(value)) if isinstance(value, dbus.Byte) else str(value)
+        fields = [summary, body, icon, ",".join(actions), hint("desktop-entry"), hint("category"),
+                  hint("urgency"), hint("sound-file")]
+        with open(self.log, "a", encoding="utf-8") as out:
+            out.write("\t".join(str(f) for f in fields) + "\n")
+        return self.next_id
+
+    @dbus.service.method(NAME, in_signature="u", out_signature="")
+    def CloseNotification(self, id):
+        pass
+
+
+def main():
+    address, log = sys.argv[1], sys.argv[2]
+    DBusGMainLoop(set_as_default=True)
+    bus = dbus.bus.BusConnection(address)
+    server = Server(bus, log)
+    name = dbus.service.BusName(NAME, bus, do_not_queue=True)
+    print("ready", flush=True)
+    GLib.MainLoop().run()
+    del server, name
+
+
+main()
