@@ -78,9 +78,9 @@ int main(int argc, char** argv)
 
     bool screenshot = options->command == CommandLine::Command::Screenshot;
     ui::qt::HostOptions hostOptions { screenshot ? options->scale : 0, options->command != CommandLine::Command::Window,
-        Paths::resourcesDirectory(), [] { return StatusBar::text(); }, Paths::dataDirectory(),
-        options->windowArguments() };
+        Paths::resourcesDirectory(), [] { return StatusBar::text(); } };
     ui::qt::QtHost host(argc, argv, hostOptions);
+    host.setDataDirectory(Paths::dataDirectory(), options->windowArguments());
 
     if (options->command == CommandLine::Command::Agent) {
         BackgroundAgent agent;

@@ -290,11 +290,10 @@ TEST_F(AgentTest, AReminderMoreThanTenMinutesLateIsDroppedNotShown)
         } else {
             ASSERT_TRUE(eventually([&] { return agent->log().find("11 minutes late was dropped") != std::string::npos; }))
                 << agent->log();
-            EXPECT_TRUE(eventually([&] { return !storedAt(noon(0)); }));
             std::this_thread::sleep_for(500ms);
             EXPECT_TRUE(shown().empty());
         }
-        EXPECT_FALSE(storedAt(noon(0)));
+        EXPECT_TRUE(eventually([&] { return !storedAt(noon(0)); })) << "gone from the store either way";
         agent->stop();
     }
 }
@@ -371,6 +370,8 @@ TEST_F(AgentTest, ASecondWindowRaisesTheFirstAndExits)
 {
     startBus();
     auto first = start("window", noon(0) - 1h);
+    // Launched, so it holds the claim.
+    ASSERT_TRUE(eventually([&] { return !stored().empty(); })) << first->log();
     std::string said;
     ASSERT_TRUE(eventually([&] {
         auto second = start("window", noon(0) - 1h);

@@ -163,7 +163,7 @@ TEST_F(EndToEndTest, FirstRunPicksACityAndShowsItsTimes)
     int argc = 1;
     char name[] = "tamril";
     char* argv[] = { name, nullptr };
-    ui::qt::QtHost host(argc, argv, { 2, true, TAMRIL_TEST_RESOURCES_DIR, [] { return StatusBar::text(); }, Paths::dataDirectory(), {} });
+    ui::qt::QtHost host(argc, argv, { 2, true, TAMRIL_TEST_RESOURCES_DIR, [] { return StatusBar::text(); } });
     auto delegate = loadMainWindow();
     ui::Window& window = *delegate->window();
     ui::Application::shared().setDelegate(delegate.get());

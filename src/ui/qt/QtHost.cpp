@@ -15,6 +15,7 @@
 #include <QDesktopServices>
 #include <QFileSystemWatcher>
 #include <QProcess>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPageSize>
@@ -26,6 +27,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace tamril::ui::qt {
 
@@ -62,7 +64,8 @@ void raise(QWindow& window)
 }
 
 struct QtHost::Impl {
-    HostOptions options;
+    std::filesystem::path dataDirectory;
+    std::vector<std::string> windowArguments;
     std::unique_ptr<QGuiApplication> application;
     float scale { 1 };
     std::unique_ptr<QtFontMetrics> metrics;
@@ -92,10 +95,10 @@ struct QtHost::Impl {
     // The window of the data folder, raised if it runs, else started.
     void openWindow()
     {
-        if (QtSingleInstance::raiseRunning(options.dataDirectory))
+        if (QtSingleInstance::raiseRunning(dataDirectory))
             return;
         QStringList arguments;
-        for (const auto& argument : options.windowArguments)
+        for (const auto& argument : windowArguments)
             arguments << QString::fromStdString(argument);
         QProcess::startDetached(QCoreApplication::applicationFilePath(), arguments);
     }
@@ -118,7 +121,6 @@ QtHost::QtHost(int& argc, char** argv, HostOptions options)
     m_impl->resourcesDirectory = options.resourcesDirectory;
     m_impl->notifier = std::make_unique<QtDesktopNotifier>(options.resourcesDirectory);
     m_impl->screen = std::make_unique<QtScreen>(options.resourcesDirectory, std::move(options.statusBarText));
-    m_impl->options = std::move(options);
 
     auto& application = Application::shared();
     application.setDesktopNotifier(m_impl->notifier.get());
@@ -140,11 +142,17 @@ QtHost::~QtHost()
     FontMetrics::install(nullptr);
 }
 
+void QtHost::setDataDirectory(std::filesystem::path dataDirectory, std::vector<std::string> windowArguments)
+{
+    m_impl->dataDirectory = std::move(dataDirectory);
+    m_impl->windowArguments = std::move(windowArguments);
+}
+
 int QtHost::run(Window& window)
 {
-    QtSingleInstance instance(QtSingleInstance::Role::Window, m_impl->options.dataDirectory);
+    QtSingleInstance instance(QtSingleInstance::Role::Window, m_impl->dataDirectory);
     if (!instance.claim()) {
-        const bool raised = QtSingleInstance::raiseRunning(m_impl->options.dataDirectory);
+        const bool raised = QtSingleInstance::raiseRunning(m_impl->dataDirectory);
         std::fprintf(stderr, "tamril: the window is already open%s\n", raised ? "; raised it" : "");
         return 0;
     }
@@ -158,10 +166,17 @@ int QtHost::run(Window& window)
     QObject::connect(m_impl->application.get(), &QGuiApplication::aboutToQuit, &qtWindow,
         [&qtWindow] { qtWindow.terminateApplication(); });
     QGuiApplication::setWindowIcon(QtAppIcon::icon(m_impl->resourcesDirectory));
-    // After the first frame too: the session bus costs milliseconds.
-    QObject::connect(&qtWindow, &QtWindow::framePainted, &instance, [&instance, &qtWindow] {
+    // After the first frame too, since the session bus costs milliseconds; or a little later if
+    // no frame comes (nothing to paint on some platforms).
+    bool published = false;
+    auto publish = [&instance, &qtWindow, &published] {
+        if (std::exchange(published, true))
+            return;
         instance.publish([&qtWindow] { raise(qtWindow); });
-    }, static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+    };
+    QObject::connect(&qtWindow, &QtWindow::framePainted, &instance, publish,
+        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+    QTimer::singleShot(500, &instance, publish);
     qtWindow.show();
     loop.service();
     const int status = QGuiApplication::exec();
@@ -171,9 +186,9 @@ int QtHost::run(Window& window)
 
 int QtHost::runAgent()
 {
-    QtSingleInstance instance(QtSingleInstance::Role::Agent, m_impl->options.dataDirectory);
+    QtSingleInstance instance(QtSingleInstance::Role::Agent, m_impl->dataDirectory);
     if (!instance.claim()) {
-        std::fprintf(stderr, "tamril: an agent is already running for %s\n", m_impl->options.dataDirectory.c_str());
+        std::fprintf(stderr, "tamril: an agent is already running for %s\n", m_impl->dataDirectory.c_str());
         return 0;
     }
     instance.publish();

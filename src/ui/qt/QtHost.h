@@ -21,10 +21,6 @@ struct HostOptions {
     std::filesystem::path resourcesDirectory;
     // The text of the status bar (the time in Iran), asked for on every paint.
     std::function<std::string()> statusBarText;
-    // The data folder: one window and one agent run on it at a time.
-    std::filesystem::path dataDirectory;
-    // How the agent starts the window when a notification is clicked and none runs.
-    std::vector<std::string> windowArguments;
 };
 
 // The Qt side of the program: the application object, fonts, a real phone-sized window, desktop
@@ -33,6 +29,10 @@ class QtHost {
 public:
     QtHost(int& argc, char** argv, HostOptions options);
     ~QtHost();
+
+    // The data folder, on which one window and one agent run at a time (none given: no such
+    // rule), and how the agent starts the window when a notification is clicked and none runs.
+    void setDataDirectory(std::filesystem::path dataDirectory, std::vector<std::string> windowArguments);
 
     // Shows the window (320 × 480 points: the status bar, then the content) and runs the loop
     // until it is closed. Launches the application, and turns window activation and minimising

@@ -14,7 +14,7 @@ QtHost& host()
     static char name[] = "tamril-test";
     static char* argv[] = { name, nullptr };
     // Left to the end of the process: Qt's own statics go away before ours would.
-    static QtHost* host = new QtHost(argc, argv, HostOptions { .scale = 1, .offscreen = true, .resourcesDirectory = TAMRIL_TEST_RESOURCES_DIR, .statusBarText = [] { return std::string("۱۲:۳۴"); }, .dataDirectory = {}, .windowArguments = {} });
+    static QtHost* host = new QtHost(argc, argv, HostOptions { .scale = 1, .offscreen = true, .resourcesDirectory = TAMRIL_TEST_RESOURCES_DIR, .statusBarText = [] { return std::string("۱۲:۳۴"); } });
     return *host;
 }
 
