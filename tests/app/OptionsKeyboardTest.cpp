@@ -8,6 +8,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace tamril::test {
 namespace {
 
@@ -130,16 +132,19 @@ TEST_F(OptionsKeyboardTest, SwitchesAndSlidersOfTheSettingsAnswerTheKeys)
     host->driver().settle();
     std::vector<ui::Slider*> sliders;
     host->settings().view().findAll(sliders);
-    ASSERT_FALSE(sliders.empty());
-    for (int i = 0; i < 20 && host->window().focusChain().focusedView() != sliders[0]; ++i)
+    // The minutes' slider, of its twelve steps (the screen has other sliders too).
+    auto found = std::find_if(sliders.begin(), sliders.end(), [](ui::Slider* s) { return s->maximumValue() == 11; });
+    ASSERT_NE(found, sliders.end());
+    ui::Slider* minutes = *found;
+    for (int i = 0; i < 20 && host->window().focusChain().focusedView() != minutes; ++i)
         host->driver().press(ui::Key::Tab);
-    ASSERT_EQ(host->window().focusChain().focusedView(), sliders[0]);
-    const float before = sliders[0]->value();
+    ASSERT_EQ(host->window().focusChain().focusedView(), minutes);
+    const float before = minutes->value();
     host->driver().press(ui::Key::Right);
     host->driver().press(ui::Key::Right);
-    EXPECT_EQ(sliders[0]->value(), std::min(before + 2 * sliders[0]->step(), sliders[0]->maximumValue()));
+    EXPECT_EQ(minutes->value(), std::min(before + 2 * minutes->step(), minutes->maximumValue()));
     host->driver().press(ui::Key::Home);
-    EXPECT_EQ(sliders[0]->value(), sliders[0]->minimumValue());
+    EXPECT_EQ(minutes->value(), minutes->minimumValue());
 }
 
 TEST_F(OptionsKeyboardTest, WithNoCityChosenEscapeCannotLeave)
