@@ -1,5 +1,7 @@
 #include "ui/qt/QtDesktopNotifier.h"
 
+#include "ui/qt/PersianDigits.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -107,7 +109,7 @@ bool QtDesktopNotifier::show(const LocalNotification& notification)
 
     auto message = QDBusMessage::createMethodCall(service, path, service, QStringLiteral("Notify"));
     message << QStringLiteral("tamril") << 0u << QStringLiteral("tamril") << summary(notification)
-            << QString::fromStdString(notification.alertBody) << QStringList { defaultAction, QStringLiteral("باز کردن") }
+            << PersianDigits::drawn(notification.alertBody) << QStringList { defaultAction, QStringLiteral("باز کردن") }
             << hints(notification, playHere) << -1;
     const QDBusReply<uint> reply = bus.call(message, QDBus::Block, callTimeoutMs);
     if (!reply.isValid()) {

@@ -148,6 +148,17 @@ TEST_F(QtDesktopNotificationsTest, NotifyCarriesTheTextsIconAndSound)
     EXPECT_TRUE(hints.value(QStringLiteral("suppress-sound")).toBool()) << "the sound is ours; the server must not add its own";
 }
 
+// The server draws the text, so it gets the digits in the Persian shapes the window shows.
+TEST_F(QtDesktopNotificationsTest, TheBodysDigitsGoInTheirPersianShapes)
+{
+    QtDesktopNotifier notifier(m_folder);
+    EXPECT_TRUE(notifier.show({ .fireDate = 0, .timeZone = "Asia/Tehran", .alertBody = "تا اذان صبح تنها ١٥ دقیفه زمان باقیست",
+        .alertAction = "Ok", .soundName = "1.wav", .userInfo = {} }));
+    const auto received = m_server->fake.received();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received.front()[4].toString(), QString::fromUtf8("تا اذان صبح تنها ۱۵ دقیفه زمان باقیست"));
+}
+
 TEST_F(QtDesktopNotificationsTest, ServerThatPlaysSoundsIsLeftToPlayIt)
 {
     {
