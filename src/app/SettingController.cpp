@@ -55,7 +55,8 @@ void SettingController::load()
         m_notifications[static_cast<size_t>(i)] = 1;
         if (i >= firstMinuteItem)
             m_difArray[static_cast<size_t>(i - firstMinuteItem)] = v;
-    }    m_hijriAdjustment = HijriAdjustment::read(MyDB::initialize());
+    }
+    m_hijriAdjustment = HijriAdjustment::read(MyDB::initialize());
 }
 
 void SettingController::enableSave(bool enabled)

@@ -72,13 +72,14 @@ struct QtHost::Impl {
     std::unique_ptr<QtDesktopNotifier> notifier;
     std::unique_ptr<QtScreen> screen;
     std::filesystem::path resourcesDirectory;
-    QFileSystemWatcher watcher;
+    // Made after the application: a watcher made before it has no event loop to report to.
+    std::unique_ptr<QFileSystemWatcher> watcher;
     std::vector<std::pair<QString, std::function<void()>>> watched;
 
     bool watch(const std::filesystem::path& file, std::function<void()> changed)
     {
         const QString path = QString::fromStdString(file.string());
-        if (!watcher.files().contains(path) && !watcher.directories().contains(path) && !watcher.addPath(path))
+        if (!watcher->files().contains(path) && !watcher->directories().contains(path) && !watcher->addPath(path))
             return false;
         watched.emplace_back(path, std::move(changed));
         return true;
@@ -86,8 +87,8 @@ struct QtHost::Impl {
     void changed(const QString& path)
     {
         // A file replaced by a rename leaves the watch: watch its new self again.
-        if (!watcher.files().contains(path) && !watcher.directories().contains(path))
-            watcher.addPath(path);
+        if (!watcher->files().contains(path) && !watcher->directories().contains(path))
+            watcher->addPath(path);
         for (const auto& [file, callback] : watched)
             if (file == path)
                 callback();
@@ -126,8 +127,9 @@ QtHost::QtHost(int& argc, char** argv, HostOptions options)
     application.setDesktopNotifier(m_impl->notifier.get());
     application.setURLOpener(openURL);
     Impl* impl = m_impl.get();
-    QObject::connect(&impl->watcher, &QFileSystemWatcher::fileChanged, [impl](const QString& path) { impl->changed(path); });
-    QObject::connect(&impl->watcher, &QFileSystemWatcher::directoryChanged, [impl](const QString& path) { impl->changed(path); });
+    impl->watcher = std::make_unique<QFileSystemWatcher>();
+    QObject::connect(impl->watcher.get(), &QFileSystemWatcher::fileChanged, [impl](const QString& path) { impl->changed(path); });
+    QObject::connect(impl->watcher.get(), &QFileSystemWatcher::directoryChanged, [impl](const QString& path) { impl->changed(path); });
     application.setFileWatcher([impl](const std::filesystem::path& file, std::function<void()> changed) {
         return impl->watch(file, std::move(changed));
     });
