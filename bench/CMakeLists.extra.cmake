@@ -9,3 +9,7 @@ if(TARGET bench_app_startup)
     add_dependencies(bench_app_startup tamril)
   endif()
 endif()
+# The idle agent is the built program.
+if(TARGET bench_app_agent_idle AND TARGET tamril)
+  add_dependencies(bench_app_agent_idle tamril)
+endif()

@@ -21,17 +21,20 @@ install(FILES
 install(FILES "${PROJECT_SOURCE_DIR}/data/tamril.desktop" DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(DIRECTORY "${TAMRIL_ICONS_DIR}/hicolor" DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 # The agent starts with every desktop session, so reminders come while the window is closed.
-# Its folder follows GNUInstallDirs' rule for the prefix in force when installing: under /usr it
-# is /etc (also for CPack, whose staging prefix ends in /usr), elsewhere PREFIX/etc.
+# Sessions read autostart entries from /etc/xdg/autostart (and the user's ~/.config/autostart),
+# never from PREFIX/etc: for the /usr package (CPack's staging prefix ends in /usr too) and for
+# the /usr/local install the entry goes to /etc/xdg/autostart below the same root (DESTDIR is
+# honoured); any other prefix keeps it in PREFIX/etc/xdg/autostart and says so.
 set(TAMRIL_AUTOSTART_FILE "${PROJECT_SOURCE_DIR}/data/tamril-agent.desktop")
 install(CODE "
-  if(CMAKE_INSTALL_PREFIX MATCHES \"^(.*)/usr/?$\")
+  if(CMAKE_INSTALL_PREFIX MATCHES \"^(.*)/usr(/local)?/?$\")
     set(tamril_autostart \"\${CMAKE_MATCH_1}/etc/xdg/autostart\")
   else()
     set(tamril_autostart \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_SYSCONFDIR}/xdg/autostart\")
+    message(STATUS \"The agent's autostart entry goes to \${tamril_autostart}, which a desktop session reads only when XDG_CONFIG_DIRS names \${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_SYSCONFDIR}/xdg; copy it to ~/.config/autostart otherwise\")
   endif()
   file(INSTALL DESTINATION \"\${tamril_autostart}\" TYPE FILE FILES \"${TAMRIL_AUTOSTART_FILE}\")
-")
+" COMPONENT autostart)
 
 set(CPACK_PACKAGE_NAME tamril)
 set(CPACK_PACKAGE_VENDOR "${TAMRIL_MAKER_NAME}")

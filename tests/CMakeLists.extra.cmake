@@ -9,9 +9,9 @@ foreach(test test_app_EndToEndTest test_app_AgentTest)
   endif()
 endforeach()
 
-# `tamril today` and `tamril screenshot` are tested on the built program; the screenshot test
+# `tamril today`, `screenshot`, `month` and `reminders` are tested on the built program; the screenshot test
 # reads the PNG back with Qt.
-foreach(test test_app_TodayCommandTest test_app_ScreenshotCommandTest test_app_MonthCommandTest)
+foreach(test test_app_TodayCommandTest test_app_ScreenshotCommandTest test_app_MonthCommandTest test_app_RemindersCommandTest)
   if(TARGET ${test} AND TARGET tamril)
     add_dependencies(${test} tamril)
   endif()
@@ -25,4 +25,9 @@ endforeach()
 # Names are measured with the fonts Qt draws them with.
 if(TARGET test_app_NamesFitTest AND TARGET ui_qt)
   target_link_libraries(test_app_NamesFitTest PRIVATE ui_qt)
+endif()
+
+# The autostart entry is installed by the build's own install script.
+if(TARGET test_app_AutostartTest)
+  target_compile_definitions(test_app_AutostartTest PRIVATE TAMRIL_TEST_CMAKE_COMMAND="${CMAKE_COMMAND}")
 endif()

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <stdio.h> // renameat2
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -15,6 +16,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tamril::ui {
@@ -137,6 +139,20 @@ bool writeAll(int fd, std::string_view text)
     return true;
 }
 
+// Puts `temporary` in the place of `store` in one step. An existing store is swapped with it and
+// the old one removed: ext4 flushes a file renamed over another to the disk at once (3 ms on
+// every reschedule), not one swapped with it.
+bool replace(const std::filesystem::path& temporary, const std::filesystem::path& store)
+{
+    struct stat status {};
+    if (::lstat(store.c_str(), &status) == 0 && S_ISREG(status.st_mode)
+        && ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, store.c_str(), RENAME_EXCHANGE) == 0) {
+        ::unlink(temporary.c_str());
+        return true;
+    }
+    return ::rename(temporary.c_str(), store.c_str()) == 0;
+}
+
 // The whole store at once: a reader sees the old file or the new one, never half of either.
 StoreResult writeStore(const std::filesystem::path& store, Contents contents)
 {
@@ -163,14 +179,17 @@ StoreResult writeStore(const std::filesystem::path& store, Contents contents)
     const bool written = writeAll(fd, text);
     const int writeError = errno;
     const bool closed = ::close(fd) == 0;
-    std::error_code error;
-    if (written && closed)
-        std::filesystem::rename(temporary, store, error);
-    if (written && closed && !error)
-        return {};
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    return failed(error ? error.message() : std::strerror(written ? errno : writeError));
+    if (!written || !closed) {
+        const int error = written ? errno : writeError;
+        ::unlink(temporary.c_str());
+        return failed(std::strerror(error));
+    }
+    if (!replace(temporary, store)) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        return failed(std::strerror(error));
+    }
+    return {};
 }
 
 // How late a notification is at `now`, saturated: a fire date from a damaged store may be anything.

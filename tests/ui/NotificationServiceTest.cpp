@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <atomic>
 #include <fstream>
 #include <sstream>
@@ -186,6 +187,140 @@ TEST_F(NotificationServiceTest, AnotherProcessTakingDueOnesLeavesNoneForThisOne)
     auto rest = service.takeDue(100);
     ASSERT_EQ(rest.size(), 10u);
     EXPECT_EQ(rest.front().alertBody, "10");
+}
+
+// What a delivery at `now` does with a due reminder, by how late it is and whether it could be
+// shown: shown ones leave the store, stale ones are dropped unshown, the others stay for later.
+TEST_F(NotificationServiceTest, DeliveryShowsFreshOnesDropsStaleOnesAndKeepsUnshownOnes)
+{
+    constexpr std::int64_t minute = 60'000;
+    constexpr std::int64_t now = 1'000 * minute;
+    struct Case {
+        const char* name;
+        std::int64_t late;
+        bool canShow;
+        bool shown;
+        bool stays;
+    };
+    const Case cases[] = {
+        { "at its instant", 0, true, true, false },
+        { "9 minutes late", 9 * minute, true, true, false },
+        { "exactly 10 minutes late", 10 * minute, true, true, false },
+        { "10 minutes and a moment late", 10 * minute + 1, true, false, false },
+        { "11 minutes late", 11 * minute, true, false, false },
+        { "a day late", 1'440 * minute, true, false, false },
+        { "no server, fresh", 1 * minute, false, false, true },
+        { "no server, stale", 11 * minute, false, false, false },
+        { "not yet due", -1, true, false, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NotificationService service(store);
+        ASSERT_TRUE(service.cancelAll());
+        service.schedule(reminder(now - c.late, c.name));
+        std::vector<std::string> shown;
+        ::testing::internal::CaptureStderr();
+        auto delivery = service.deliverDue(now, [&](const LocalNotification& notification) {
+            if (c.canShow)
+                shown.push_back(notification.alertBody);
+            return c.canShow;
+        });
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(delivery.result);
+        EXPECT_EQ(shown.size(), c.shown ? 1u : 0u);
+        EXPECT_EQ(delivery.shown, c.shown ? 1 : 0);
+        EXPECT_EQ(service.scheduled().size(), c.stays ? 1u : 0u);
+        const bool dropped = !c.shown && !c.stays;
+        EXPECT_EQ(delivery.missed, dropped ? 1 : 0);
+        EXPECT_EQ(log.find("late was dropped, not shown: " + std::string(c.name)) != std::string::npos, dropped) << log;
+    }
+}
+
+// A reschedule keeps what is due and not yet shown (for the deliverer), drops what is stale,
+// replaces the rest, and never brings back an instant already delivered.
+TEST_F(NotificationServiceTest, RescheduleKeepsDueUnshownOnesAndNeverRestoresADeliveredInstant)
+{
+    constexpr std::int64_t minute = 60'000;
+    NotificationService service(store);
+    service.schedule(reminder(100 * minute, "stale"));
+    service.schedule(reminder(115 * minute, "due, unshown"));
+    service.schedule(reminder(200 * minute, "old future"));
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(service.reschedule([&] {
+        return NotificationService::Schedule { 120 * minute, { reminder(120 * minute, "new now"), reminder(300 * minute, "new") } };
+    }));
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("dropped, not shown: stale"), std::string::npos);
+    std::vector<std::string> bodies;
+    for (const auto& notification : service.scheduled())
+        bodies.push_back(notification.alertBody);
+    EXPECT_EQ(bodies, (std::vector<std::string> { "due, unshown", "new now", "new" }));
+
+    // Delivered at 120: a schedule made for that same millisecond leaves it out.
+    service.deliverDue(120 * minute, [](const LocalNotification&) { return true; });
+    service.reschedule([&] {
+        return NotificationService::Schedule { 120 * minute, { reminder(120 * minute, "new now"), reminder(300 * minute, "new") } };
+    });
+    ASSERT_EQ(service.scheduled().size(), 1u);
+    EXPECT_EQ(service.scheduled()[0].alertBody, "new");
+    // The clock set back before the delivered instant: the schedule is taken whole.
+    service.reschedule([&] { return NotificationService::Schedule { 50 * minute, { reminder(110 * minute, "again") } }; });
+    ASSERT_EQ(service.scheduled().size(), 1u);
+    EXPECT_EQ(service.scheduled()[0].alertBody, "again");
+}
+
+// A store that can't be written says why, keeps what it held and shows nothing: shown but not
+// taken out, a reminder would come again at every try.
+TEST_F(NotificationServiceTest, AStoreThatCannotBeWrittenSaysWhyAndShowsNothing)
+{
+    NotificationService service(store);
+    ASSERT_TRUE(service.schedule(reminder(1000, "kept")));
+    std::filesystem::path temporary = store;
+    temporary += ".tmp";
+    std::filesystem::create_symlink("/dev/full", temporary);
+
+    auto result = service.schedule(reminder(2000));
+    EXPECT_FALSE(result);
+    EXPECT_NE(result.error.find("cannot write the reminder store"), std::string::npos) << result.error;
+    EXPECT_NE(result.error.find("No space left on device"), std::string::npos) << result.error;
+    std::filesystem::create_symlink("/dev/full", temporary); // a failed write clears its temporary file
+    int shown = 0;
+    auto delivery = service.deliverDue(1000, [&](const LocalNotification&) { return ++shown > 0; });
+    EXPECT_FALSE(delivery.result);
+    EXPECT_EQ(shown, 0);
+    ASSERT_EQ(service.scheduled().size(), 1u);
+    EXPECT_EQ(service.scheduled()[0].alertBody, "kept");
+}
+
+// A process stopped while it holds the store keeps the others waiting a few seconds, not for
+// ever; readers never wait.
+TEST_F(NotificationServiceTest, AStoppedHolderOfTheStoreIsWaitedForAFewSecondsOnly)
+{
+    NotificationService service(store);
+    ASSERT_TRUE(service.schedule(reminder(1000, "before")));
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        NotificationService(store).reschedule([&] {
+            char byte = 1;
+            (void)!::write(ready[1], &byte, 1);
+            ::raise(SIGSTOP);
+            return NotificationService::Schedule {};
+        });
+        ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    EXPECT_EQ(service.scheduled().size(), 1u);
+    auto result = service.schedule(reminder(2000));
+    EXPECT_FALSE(result);
+    EXPECT_NE(result.error.find("held by another process"), std::string::npos) << result.error;
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_TRUE(service.schedule(reminder(2000))) << "free again once it is gone";
 }
 
 }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <limits>
+
 namespace tamril::ui {
 namespace {
 
@@ -104,6 +107,49 @@ TEST(ClockSource, ManualStandsStillUntilAdvanced)
     EXPECT_EQ(Clock::now(), 42);
     Clock::reset();
     EXPECT_GT(Clock::now(), 1700000000000);
+}
+
+// Any fire date, however far from now, gives a timer a sane delay: no overflow (year 1 against
+// the largest instant), nothing negative, nothing beyond what a timer holds.
+TEST(ClockTimerDelay, IsSaneForAnyInstantAndNow)
+{
+    constexpr std::int64_t largest = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t smallest = std::numeric_limits<std::int64_t>::min();
+    constexpr std::int64_t yearOne = -62'135'596'800'000; // 0001-01-01T00:00Z
+    struct Case {
+        const char* name;
+        std::int64_t instant;
+        std::int64_t now;
+        int delay;
+    };
+    const Case cases[] = {
+        { "the largest fire date, now in year 1", largest, yearOne, INT_MAX },
+        { "the largest fire date, now the smallest instant", largest, smallest, INT_MAX },
+        { "the smallest fire date, now the largest", smallest, largest, 0 },
+        { "a second ahead", 1'000'001'000, 1'000'000'000, 1000 },
+        { "just within a timer", yearOne + INT_MAX, yearOne, INT_MAX },
+        { "just beyond a timer", yearOne + INT_MAX + 1LL, yearOne, INT_MAX },
+        { "now", 5, 5, 0 },
+        { "past", 4, 5, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Clock::timerDelay(c.instant, c.now), c.delay);
+    }
+    EXPECT_EQ(Clock::saturatingAdd(largest - 1, 10), largest);
+    EXPECT_EQ(Clock::saturatingAdd(smallest + 1, -10), smallest);
+    EXPECT_EQ(Clock::saturatingAdd(yearOne, 1000), yearOne + 1000);
+}
+
+// A timer asked for far beyond the largest instant waits for ever, not for the past.
+TEST_F(ManualClock, ATimerAfterAHugeDelayNeverFires)
+{
+    Clock::setManual(std::numeric_limits<std::int64_t>::max() - 10);
+    bool fired = false;
+    RunLoop::main().after(std::numeric_limits<std::int64_t>::max(), [&] { fired = true; });
+    RunLoop::main().tick();
+    EXPECT_FALSE(fired);
+    EXPECT_EQ(RunLoop::main().nextDeadline(), std::numeric_limits<std::int64_t>::max());
 }
 
 }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace tamril::ui;
 using namespace tamril::ui::qt;
 
@@ -72,6 +74,23 @@ TEST_F(QtRunLoopTest, RunsTheToolkitsTimersAndRepaintsWhenAsked)
     ASSERT_TRUE(test::waitUntil([&] { return !RunLoop::main().hasAnimations(); }));
     EXPECT_EQ(last, 1);
     EXPECT_GE(repaints, 3) << "frames while it ran";
+}
+
+// A store line with the largest fire date while the clock is in year 1: the loop arms a sane
+// timer and then sleeps, instead of spinning on a delay that overflowed.
+TEST_F(QtRunLoopTest, AFireDateAsFarAsCanBeLeavesTheLoopAsleep)
+{
+    Clock::setManual(-62'135'596'800'000); // 0001-01-01T00:00Z
+    Application::shared().scheduleLocalNotification(reminder(std::numeric_limits<std::int64_t>::max(), "دور"));
+    QtRunLoop loop;
+    loop.service();
+    test::waitUntil([] { return false; }, 100); // the store's own change is seen once
+    const int settled = loop.wakeUps();
+    test::waitUntil([] { return false; }, 400);
+    EXPECT_EQ(loop.wakeUps(), settled) << "woke with nothing due";
+    EXPECT_LE(settled, 2);
+    EXPECT_TRUE(m_notifier.shown.empty());
+    Clock::reset();
 }
 
 }
