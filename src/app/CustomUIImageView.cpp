@@ -1,6 +1,7 @@
 #include "app/CustomUIImageView.h"
 
 #include "app/NextTime.h"
+#include "app/TodayReport.h"
 #include "calendar/Utility.h"
 
 #include <memory>
@@ -60,8 +61,10 @@ CustomUIImageView::CustomUIImageView(const Row& row, int index, int hijriAdjustm
             d.setDayOfYear(d.dayOfYear() + 1);
         auto time = DateTimePersian::twoDigitTime(d.formatHour(valueOf(row, "T" + std::to_string(k))));
         float y = 112 + 38 * static_cast<float>(k - 1);
-        addSubview(makeLabel({ 35, y, 100, 40 }, Utility::ConvertToPersian(time), ui::TextAlignment::Left, 25,
-            { -1, 2 }));
+        auto label = makeLabel({ 35, y, 100, 40 }, Utility::ConvertToPersian(time), ui::TextAlignment::Left, 25, { -1, 2 });
+        // The heading is part of the picture; a screen reader hears it with the time.
+        label->setAccessibilityLabel(std::string(TodayReport::heading(k)) + " " + label->text());
+        addSubview(std::move(label));
     }
     updateMark();
 }

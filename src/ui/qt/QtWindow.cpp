@@ -5,7 +5,9 @@
 #include "ui/RunLoop.h"
 #include "ui/TextInput.h"
 #include "ui/Window.h"
+#include "ui/qt/QtAccessibility.h"
 #include "ui/qt/QtScreen.h"
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodEvent>
@@ -51,6 +53,8 @@ QtWindow::QtWindow(ui::Window& window, QtScreen& screen, float scale)
 {
     setTitle(QStringLiteral("تمریل"));
     Clipboard::install(&m_clipboard);
+    m_accessibility = std::make_unique<QtAccessibility>(*this);
+    connect(this, &QtWindow::framePainted, this, [this] { m_accessibility->sync(); });
     const auto fitSize = [this] {
         const QSize size(static_cast<int>(std::lround(QtScreen::width * unitsPerPoint())),
             static_cast<int>(std::lround((QtScreen::statusBarHeight + m_window.frame().height) * unitsPerPoint())));
@@ -68,7 +72,19 @@ QtWindow::QtWindow(ui::Window& window, QtScreen& screen, float scale)
 
 QtWindow::~QtWindow()
 {
+    m_accessibility.reset();
     Clipboard::install(nullptr);
+}
+
+QAccessibleInterface* QtWindow::accessibleRoot() const
+{
+    return QAccessible::queryAccessibleInterface(const_cast<QtWindow*>(this));
+}
+
+QPointF QtWindow::fromContentPoint(Point point) const
+{
+    const qreal units = unitsPerPoint();
+    return { point.x * units, (point.y + QtScreen::statusBarHeight) * units };
 }
 
 qreal QtWindow::unitsPerPoint() const

@@ -4,6 +4,7 @@
 #include "ui/qt/QtClipboard.h"
 #include <QRasterWindow>
 #include <QTimer>
+#include <memory>
 
 class QInputMethodEvent;
 class QInputMethodQueryEvent;
@@ -15,6 +16,7 @@ class TextInput;
 
 namespace tamril::ui::qt {
 
+class QtAccessibility;
 class QtScreen;
 
 // The phone on the desktop: a fixed window of 320 × 480 points (the status bar, then the
@@ -32,6 +34,11 @@ public:
     float scale() const { return m_scale; }
     // The window's coordinates (device-independent pixels) as the content's points.
     Point toContentPoint(QPointF position) const;
+    QPointF fromContentPoint(Point point) const;
+    // The screen readers' view of the content.
+    QtAccessibility* accessibility() const { return m_accessibility.get(); }
+    // What Qt's application interface lists as this window (the factory's interface).
+    QAccessibleInterface* accessibleRoot() const override;
     // The end of the program's life: closing the window or quitting; told once.
     void terminateApplication();
 
@@ -67,6 +74,7 @@ private:
     bool m_terminated { false };
     bool m_touching { false };
     QtClipboard m_clipboard;
+    std::unique_ptr<QtAccessibility> m_accessibility;
     TextInput* m_inputMethodResponder { nullptr };
     // The status bar's clock turns over once a minute.
     QTimer m_minuteTimer;

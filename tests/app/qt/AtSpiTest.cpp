@@ -1,0 +1,94 @@
+#include <sqlite3.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+namespace tamril {
+namespace {
+
+// The real program on a real accessibility bus under its own X server: what a screen reader
+// such as Orca gets through AT-SPI. The reading and pressing is done by atspi_read.py with
+// Debian's pyatspi, each run in its own session bus and on a free display.
+class AtSpiTest : public ::testing::Test {
+protected:
+    AtSpiTest()
+    {
+        std::filesystem::create_directories(dir);
+        run("'" TAMRIL_TEST_BINARY_DIR "/tamril' today --data-dir '" + dir.string() + "' > /dev/null");
+        sqlite3* db = nullptr;
+        if (sqlite3_open((dir / "Documents" / "Icons").c_str(), &db) == SQLITE_OK)
+            sqlite3_exec(db,
+                "INSERT INTO tSelectedStates(StateID, Ordering) SELECT StateID, 1 FROM tStates WHERE IsCenter = 1 AND Name = 'تهران';"
+                "UPDATE tSetting SET Item0 = 1, Item1 = 0, Item2 = 1, Item3 = 0, Item4 = 0",
+                nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    ~AtSpiTest() override { std::filesystem::remove_all(dir); }
+
+    static std::string run(const std::string& command)
+    {
+        std::string out;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (!pipe)
+            return out;
+        std::array<char, 4096> buffer {};
+        while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
+            out.append(buffer.data(), n);
+        ::pclose(pipe);
+        return out;
+    }
+
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("tamril-atspi-" + std::to_string(::getpid()));
+};
+
+TEST_F(AtSpiTest, AScreenReaderReadsTheCityPageAndOperatesTheOptions)
+{
+    const std::string out = run("timeout 120 dbus-run-session -- /usr/bin/python3 '" TAMRIL_TEST_SOURCE_DIR
+                                "/tests/app/qt/atspi_read.py' '" TAMRIL_TEST_BINARY_DIR "/tamril' '"
+        + dir.string() + "' 2>&1");
+    std::vector<std::string> lines;
+    std::istringstream stream(out);
+    for (std::string line; std::getline(stream, line);)
+        if (line.find('|') != std::string::npos || line == "MAIN" || line == "SETTINGS")
+            lines.push_back(line);
+
+    using ::testing::Contains;
+    ASSERT_THAT(lines, Contains("MAIN")) << out;
+    EXPECT_THAT(lines, Contains("1|frame|تمریل|0"));
+    // The page in the order a sighted user reads it: the name, the date, then the eight rows,
+    // each time named by the heading the picture shows above it.
+    const std::vector<std::string> page { "2|label|تهران|0", "2|label|٠١ فروردین ١٤٠٥|0", "2|label|اذان صبح ",
+        "2|label|طلوع آفتاب ", "2|label|اذان ظهر ", "2|label|غروب آفتاب ", "2|label|اذان مغرب ", "2|label|نیمه شب شرعی ",
+        "2|label|اذان صبح فردا ", "2|label|طلوع آفتاب فردا " };
+    auto first = std::find(lines.begin(), lines.end(), page[0]);
+    ASSERT_NE(first, lines.end()) << out;
+    ASSERT_GE(lines.end() - first, static_cast<std::ptrdiff_t>(page.size())) << out;
+    for (size_t i = 0; i < page.size(); ++i) {
+        const std::string& line = *(first + static_cast<std::ptrdiff_t>(i));
+        EXPECT_EQ(line.rfind(page[i], 0), 0u) << line;
+        // A time: two Arabic-Indic digits, a colon, two more (two bytes a digit).
+        if (i >= 2) {
+            EXPECT_EQ(line.size(), page[i].size() + 2 * 4 + 1 + 2) << line;
+        }
+    }
+    EXPECT_THAT(lines, Contains("2|push button|اطلاعات بیشتر|0"));
+
+    // Pressed through AT-SPI: the info button, then the reminders tab.
+    auto settings = std::find(lines.begin(), lines.end(), "SETTINGS");
+    ASSERT_NE(settings, lines.end()) << out;
+    std::vector<std::string> boxes;
+    for (auto it = settings + 1; it != lines.end(); ++it)
+        boxes.push_back(it->substr(it->find('|') + 1));
+    EXPECT_EQ(boxes, (std::vector<std::string> { "check box|اذان صبح|1", "check box|اذان ظهر|0", "check box|اذان مغرب|1",
+                         "check box|وقت سحر|0", "check box|وقت افطار|0" }));
+}
+
+}
+}

@@ -1,0 +1,177 @@
+#include "app/CommandLine.h"
+#include "app/OptionsScreens.h"
+#include "app/ScreenshotCommand.h"
+#include "app/TamrilAppDelegate.h"
+#include "app/TodayReport.h"
+#include "calendar/Clock.h"
+#include "store/MyDB.h"
+#include "store/Paths.h"
+#include "ui/Clock.h"
+#include "ui/Switch.h"
+#include "ui/Window.h"
+#include "ui/qt/QtHost.h"
+#include "ui/qt/QtScreen.h"
+#include "ui/qt/QtWindow.h"
+
+#include <QAccessible>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <regex>
+
+namespace tamril {
+namespace {
+
+// What the walk found: one line per element, indented by depth: role, name, states.
+struct Node {
+    QAccessible::Role role;
+    std::string name;
+    bool checked;
+    int depth;
+};
+
+void walk(QAccessibleInterface* element, int depth, std::vector<Node>& out)
+{
+    if (!element || !element->isValid())
+        return;
+    out.push_back({ element->role(), element->text(QAccessible::Name).toStdString(), element->state().checked != 0, depth });
+    for (int i = 0; i < element->childCount(); ++i)
+        walk(element->child(i), depth + 1, out);
+}
+
+class QtAccessibilityTest : public ::testing::Test {
+protected:
+    // One data folder for the suite: the database object is the process's, made once.
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "test";
+        static char* argv[] = { name, nullptr };
+        // Kept to the end: Qt's own teardown at exit must not run after its thread data is gone.
+        static auto* host = new ui::qt::QtHost(argc, argv, { 1, true, TAMRIL_TEST_RESOURCES_DIR, {} });
+        (void)host;
+        std::filesystem::create_directories(dir());
+        std::string error;
+        options() = *CommandLine::parse({ "screenshot", (dir() / "x.png").string(), "--data-dir", dir().string(), "--now",
+                                            "2026-03-21T07:00+03:30" },
+            error);
+        Clock::startAt(*options().now);
+        ui::Clock::setSource([] { return Clock::now().time_since_epoch().count(); });
+        Paths::setDataDirectory(dir());
+        Paths::setResourcesDirectory(TAMRIL_TEST_RESOURCES_DIR);
+        TamrilAppDelegate::installNotificationService();
+        MyDB::initialize().ExecuteNonQuery("INSERT INTO tSelectedStates(StateID, Ordering) SELECT StateID, 1 FROM tStates "
+                                           "WHERE IsCenter = 1 AND Name = 'تهران'");
+    }
+    static void TearDownTestSuite() { std::filesystem::remove_all(dir()); }
+
+    static const std::filesystem::path& dir()
+    {
+        static const auto path = std::filesystem::temp_directory_path() / ("tamril-a11y-" + std::to_string(::getpid()));
+        return path;
+    }
+    static CommandLine& options()
+    {
+        static CommandLine parsed;
+        return parsed;
+    }
+
+    // The tree Qt's accessibility gives for the window, as the screen reader's bridge reads it.
+    std::vector<Node> treeOf(ui::Window& window)
+    {
+        ui::qt::QtScreen screen(TAMRIL_TEST_RESOURCES_DIR, {});
+        ui::qt::QtWindow qtWindow(window, screen, 1);
+        std::vector<Node> nodes;
+        walk(QAccessible::queryAccessibleInterface(&qtWindow), 0, nodes);
+        return nodes;
+    }
+
+};
+
+TEST_F(QtAccessibilityTest, TheCityPageReadsItsNameDateAndEightTimesInReadingOrder)
+{
+    std::vector<Node> nodes;
+    std::string error;
+    ASSERT_EQ(ScreenshotCommand::run(options(), [&](ui::Window& window) { nodes = treeOf(window); return true; }, error), 0) << error;
+    ASSERT_FALSE(nodes.empty());
+    EXPECT_EQ(nodes[0].role, QAccessible::Window);
+    EXPECT_EQ(nodes[0].name, "تمریل");
+
+    std::vector<std::string> texts;
+    for (auto& node : nodes)
+        if (node.role == QAccessible::StaticText)
+            texts.push_back(node.name);
+    ASSERT_GE(texts.size(), 10u);
+    EXPECT_EQ(texts[0], "تهران");
+    EXPECT_EQ(texts[1], "٠١ فروردین ١٤٠٥") << "the date (no Ramadan day on 1 Farvardin 1405)";
+    const char* headings[] = { "اذان صبح", "طلوع آفتاب", "اذان ظهر", "غروب آفتاب", "اذان مغرب", "نیمه شب شرعی",
+        "اذان صبح فردا", "طلوع آفتاب فردا" };
+    const std::regex time("\\d\\d:\\d\\d");
+    ASSERT_EQ(texts.size(), 10u) << "the name, the date and eight rows";
+    for (int k = 0; k < 8; ++k) {
+        const std::string& row = texts[static_cast<size_t>(2 + k)];
+        ASSERT_EQ(row.rfind(std::string(headings[k]) + " ", 0), 0u) << row;
+        EXPECT_TRUE(std::regex_match(TodayReport::toLatinDigits(row.substr(std::string(headings[k]).size() + 1)), time)) << row;
+    }
+
+    bool pages = false, info = false;
+    for (auto& node : nodes) {
+        pages = pages || node.role == QAccessible::PageTabList;
+        info = info || (node.role == QAccessible::Button && node.name == "اطلاعات بیشتر");
+    }
+    EXPECT_TRUE(pages) << "the page dots";
+    EXPECT_TRUE(info) << "the info button";
+}
+
+TEST_F(QtAccessibilityTest, TheSettingsScreenShowsItsSwitchesWithTheirStates)
+{
+    std::string error;
+    MyDB::initialize().ExecuteNonQuery("UPDATE tSetting SET Item0 = 1, Item1 = 0");
+    auto window = OptionsScreens::makeScreen("settings", error);
+    ASSERT_NE(window, nullptr) << error;
+    std::vector<ui::Switch*> switches;
+    window->rootView().findAll(switches);
+    ASSERT_GE(switches.size(), 5u);
+
+    std::vector<Node> nodes = treeOf(*window);
+    std::vector<std::pair<std::string, bool>> boxes;
+    for (auto& node : nodes)
+        if (node.role == QAccessible::CheckBox)
+            boxes.emplace_back(node.name, node.checked);
+    ASSERT_EQ(boxes.size(), 5u);
+    const char* names[] = { "اذان صبح", "اذان ظهر", "اذان مغرب", "وقت سحر", "وقت افطار" };
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(boxes[i].first, names[i]);
+        EXPECT_EQ(boxes[i].second, switches[i]->isOn()) << names[i];
+    }
+    EXPECT_TRUE(boxes[0].second);
+    EXPECT_FALSE(boxes[1].second);
+}
+
+TEST_F(QtAccessibilityTest, AReaderTogglesASwitchThroughItsAction)
+{
+    std::string error;
+    auto window = OptionsScreens::makeScreen("settings", error);
+    ASSERT_NE(window, nullptr) << error;
+    ui::qt::QtScreen screen(TAMRIL_TEST_RESOURCES_DIR, {});
+    ui::qt::QtWindow qtWindow(*window, screen, 1);
+    std::function<QAccessibleInterface*(QAccessibleInterface*)> firstBox = [&](QAccessibleInterface* at) -> QAccessibleInterface* {
+        if (at->role() == QAccessible::CheckBox)
+            return at;
+        for (int i = 0; i < at->childCount(); ++i)
+            if (QAccessibleInterface* found = firstBox(at->child(i)))
+                return found;
+        return nullptr;
+    };
+    QAccessibleInterface* box = firstBox(QAccessible::queryAccessibleInterface(&qtWindow));
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->actionInterface(), nullptr);
+    const bool before = box->state().checked;
+    box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_NE(static_cast<bool>(box->state().checked), before);
+    EXPECT_GT(box->rect().width(), 0);
+}
+
+}
+}

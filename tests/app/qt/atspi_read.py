@@ -1,0 +1,108 @@
+#!/usr/bin/python3
+"""Reads tamril's window through AT-SPI as a screen reader does, and operates it.
+
+Run inside its own session bus (dbus-run-session): starts the accessibility bus and an X server
+on a free display, then the program with accessibility on; prints the main screen's elements,
+presses the info button and the reminders tab through their actions, and prints the settings
+screen's check boxes. One line an element: depth|role|name|checked.
+"""
+import os
+import subprocess
+import sys
+import time
+
+program, data_dir = sys.argv[1], sys.argv[2]
+children = []
+
+
+def start(command, **kwargs):
+    process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **kwargs)
+    children.append(process)
+    return process
+
+
+def wait_for(condition, seconds=30):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        try:
+            found = condition()
+        except Exception:
+            found = None
+        if found:
+            return found
+        time.sleep(0.2)
+    return None
+
+
+def walk(element, depth, out):
+    if element is None:
+        return
+    checked = element.getState().contains(pyatspi.STATE_CHECKED)
+    out.append((depth, element.getRoleName(), element.name or "", checked, element))
+    for i in range(element.childCount):
+        walk(element.getChildAtIndex(i), depth + 1, out)
+
+
+def tree():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        application = desktop.getChildAtIndex(i)
+        if application is not None and application.name == "tamril":
+            out = []
+            walk(application, 0, out)
+            return out
+    return None
+
+
+def show(label, nodes):
+    print(label)
+    for depth, role, name, checked, _ in nodes:
+        print(f"{depth}|{role}|{name}|{int(checked)}")
+    sys.stdout.flush()
+
+
+def press(nodes, role, name):
+    for _, r, n, _, element in nodes:
+        if r == role and n == name:
+            element.queryAction().doAction(0)
+            return True
+    return False
+
+
+try:
+    start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+    read_end, write_end = os.pipe()
+    start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "800x1000x24", "-nolisten", "tcp"], pass_fds=(write_end,))
+    os.close(write_end)
+    display = b""
+    while not display.endswith(b"\n"):
+        chunk = os.read(read_end, 16)
+        if not chunk:
+            sys.exit("Xvfb did not start")
+        display += chunk
+    env = dict(os.environ, DISPLAY=":" + display.decode().strip(), QT_QPA_PLATFORM="xcb",
+               QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
+    import pyatspi  # after the bus is up: it connects at import
+
+    start([program, "--data-dir", data_dir, "--now", "2026-03-21T07:00+03:30"], env=env)
+    main = wait_for(lambda: (lambda t: t if t and any(r == "label" for _, r, _, _, _ in t) else None)(tree()))
+    if not main:
+        sys.exit("the program's window never showed on the accessibility bus")
+    show("MAIN", main)
+    if not press(main, "push button", "اطلاعات بیشتر"):
+        sys.exit("no info button")
+    tabs = wait_for(lambda: (lambda t: t if t and any(n == "یادآوری" for _, _, n, _, _ in t) else None)(tree()))
+    if not tabs or not press(tabs, "page tab", "یادآوری"):
+        sys.exit("no reminders tab")
+    settings = wait_for(lambda: (lambda t: t if t and sum(r == "check box" for _, r, _, _, _ in t) >= 5 else None)(tree()))
+    if not settings:
+        sys.exit("the settings screen never showed its switches")
+    show("SETTINGS", [node for node in settings if node[1] == "check box"])
+finally:
+    for process in reversed(children):
+        process.terminate()
+    for process in children:
+        try:
+            process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            process.kill()
