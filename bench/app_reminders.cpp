@@ -1,5 +1,7 @@
 // One reschedule of the reminders on the shipped database: the reminder city's row, the
 // settings, its centre and six days of times, then thirty notifications written to the store.
+// With store:0 there is no notification service, which leaves the reading and computing alone.
+// Goal: under 0.5 ms.
 #include "app/MyNotification.h"
 #include "calendar/Clock.h"
 #include "calendar/IranTime.h"
@@ -72,6 +74,8 @@ void BM_Update(benchmark::State& state)
         return;
     }
     auto& scheduler = MyNotification::initialize();
+    if (state.range(1) == 0)
+        ui::Application::shared().setNotificationService(nullptr);
     // The per-reminder log lines would measure the terminal.
     std::FILE* err = std::freopen("/dev/null", "w", stderr);
     for (auto _ : state)
@@ -80,7 +84,7 @@ void BM_Update(benchmark::State& state)
         std::fclose(err);
     state.counters["scheduled"] = static_cast<double>(ui::Application::shared().scheduledLocalNotifications().size());
 }
-BENCHMARK(BM_Update)->ArgName("createdCity")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Update)->ArgNames({"createdCity", "store"})->Args({0, 1})->Args({1, 1})->Args({0, 0})->Args({1, 0})->Unit(benchmark::kMillisecond);
 
 }
 

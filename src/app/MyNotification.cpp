@@ -81,6 +81,8 @@ void MyNotification::schedule(Instant now)
 {
     cancelAll();
     MyDB& db = MyDB::initialize();
+    // One connection and one read for all of the reminder city's rows.
+    MyDB::Snapshot snapshot(db);
     Rows city = db.Execute("SELECT tStates.* FROM tStates INNER JOIN tSelectedStates ON tStates.StateID = "
                            "tSelectedStates.StateID ORDER BY Ordering  LIMIT 1");
     if (city.empty())

@@ -473,23 +473,29 @@ void MyDB::inSession(const std::function<void()>& body)
 
 void MyDB::inSnapshot(const std::function<void()>& body)
 {
-    if (m_inTransaction || m_inSession) {
-        body();
+    Snapshot snapshot(*this);
+    body();
+}
+
+MyDB::Snapshot::Snapshot(MyDB& db)
+{
+    if (db.m_inTransaction || db.m_inSession)
         return;
-    }
-    inSession([&] {
-        // Without it every statement is still read correctly, each on its own.
-        bool begun = loadDB() == SQLITE_OK && sqlite3_exec(m_database, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
-        try {
-            body();
-        } catch (...) {
-            if (begun)
-                sqlite3_exec(m_database, "ROLLBACK", nullptr, nullptr, nullptr);
-            throw;
-        }
-        if (begun && sqlite3_exec(m_database, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-            sqlite3_exec(m_database, "ROLLBACK", nullptr, nullptr, nullptr);
-    });
+    m_db = &db;
+    db.m_inSession = true;
+    // Without the transaction every statement is still read correctly, each on its own.
+    m_begun = db.loadDB() == SQLITE_OK && sqlite3_exec(db.m_database, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+MyDB::Snapshot::~Snapshot()
+{
+    if (!m_db)
+        return;
+    // Nothing was written, so ending it either way releases the same lock.
+    if (m_begun && sqlite3_exec(m_db->m_database, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(m_db->m_database, "ROLLBACK", nullptr, nullptr, nullptr);
+    m_db->m_inSession = false;
+    m_db->closeDB();
 }
 
 bool MyDB::finishTransaction(bool commit)

@@ -62,6 +62,18 @@ public:
     // take the file's lock and look for a journal once instead of once a statement. For reading
     // only; a writer elsewhere waits for it to end (the busy timeout).
     void inSnapshot(const std::function<void()>& body);
+    // inSnapshot for the rest of a scope.
+    class Snapshot {
+    public:
+        explicit Snapshot(MyDB& db);
+        ~Snapshot();
+        Snapshot(const Snapshot&) = delete;
+        Snapshot& operator=(const Snapshot&) = delete;
+
+    private:
+        MyDB* m_db { nullptr }; // null when nested in a session or transaction
+        bool m_begun { false };
+    };
     // The rowid of the last successful INSERT (or REPLACE) run by ExecuteNonQuery in the current
     // or last committed transaction, or nothing (also after a rollback).
     std::optional<std::int64_t> lastInsertRowId() const;

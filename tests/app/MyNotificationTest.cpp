@@ -5,6 +5,7 @@
 #include "calendar/DateTimePersian.h"
 #include "calendar/IranTime.h"
 #include "calendar/PersianCalendar.h"
+#include "store/MyDB.h"
 #include "ui/Application.h"
 #include "ui/NotificationService.h"
 
@@ -253,6 +254,23 @@ TEST_F(MyNotificationTest, CityWithoutTimesGetsNothing)
         db.execute("DELETE FROM tSelectedStates");
         db.select(city, 1);
         EXPECT_TRUE(update().empty()) << city;
+    }
+}
+
+// The reminder city, the settings, its centre, its offset row and its days are read through one
+// opening of the file, for a centre as for a created city.
+TEST_F(MyNotificationTest, AnUpdateOpensTheFileOnce)
+{
+    db.addCentre(centre, centreName, province, centreDays(6));
+    db.addCity(5, "فریمان", province, { -12, 0, 3, 0, 7, 0 });
+    db.setSettings({ 1, 1, 1, 10, 15 });
+    MyDB::initialize();
+    for (int city : { centre, 5 }) {
+        db.execute("DELETE FROM tSelectedStates");
+        db.select(city, 1);
+        test::DatabaseOpenCounter openings;
+        EXPECT_EQ(update().size(), 28u) << city;
+        EXPECT_EQ(openings.count(), 1) << city;
     }
 }
 

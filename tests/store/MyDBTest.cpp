@@ -450,6 +450,27 @@ TEST_F(MyDBStatementTest, AStatementKeptPreparedInASessionHoldsNoLock)
     EXPECT_EQ(seen, (std::vector<std::optional<std::string>> { "0", "1", "1", "e" }));
 }
 
+// Inside a snapshot every query reads the same moment, so another process's change waits for it
+// to end; afterwards nothing is held.
+TEST_F(MyDBStatementTest, ASnapshotReadsOneMomentAndHoldsNothingAfterwards)
+{
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path().c_str(), &other), SQLITE_OK);
+    std::vector<std::optional<std::string>> seen;
+    int during = SQLITE_OK;
+    {
+        MyDB::Snapshot snapshot(db());
+        seen.push_back(db().ExecuteScaler("SELECT COUNT(*) FROM tSelectedStates"));
+        during = sqlite3_exec(other, "INSERT INTO tSelectedStates VALUES (1, 9)", nullptr, nullptr, nullptr);
+        db().inSnapshot([&] { seen.push_back(db().ExecuteScaler("SELECT COUNT(*) FROM tSelectedStates")); });
+    }
+    EXPECT_EQ(during, SQLITE_BUSY);
+    EXPECT_EQ(sqlite3_exec(other, "INSERT INTO tSelectedStates VALUES (2, 9)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    seen.push_back(db().ExecuteScaler("SELECT COUNT(*) FROM tSelectedStates"));
+    EXPECT_EQ(seen, (std::vector<std::optional<std::string>> { "0", "0", "1" }));
+}
+
 TEST_F(MyDBStatementTest, LastInsertRowIdOfATransaction)
 {
     EXPECT_EQ(db().lastInsertRowId(), std::nullopt);
