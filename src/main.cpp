@@ -1,4 +1,5 @@
 #include "app/BackgroundAgent.h"
+#include "app/CitiesCommand.h"
 #include "app/CommandLine.h"
 #include "app/InterfaceFiles.h"
 #include "app/MonthCommand.h"
@@ -74,6 +75,14 @@ int main(int argc, char** argv)
         }
         std::fputs(text->c_str(), stdout);
         return 0;
+    }
+    if (options->command == CommandLine::Command::Cities) {
+        std::string out;
+        int status = CitiesCommand::run(*options, out, error);
+        std::fputs(out.c_str(), stdout);
+        if (status != 0)
+            std::fprintf(stderr, "tamril: %s\n", error.c_str());
+        return status;
     }
 
     bool screenshot = options->command == CommandLine::Command::Screenshot;

@@ -9,9 +9,10 @@ foreach(test test_app_EndToEndTest test_app_AgentTest)
   endif()
 endforeach()
 
-# `tamril today`, `screenshot`, `month` and `reminders` are tested on the built program; the screenshot test
+# `tamril today`, `screenshot`, `month`, `reminders` and `cities` are tested on the built program; the screenshot test
 # reads the PNG back with Qt.
-foreach(test test_app_TodayCommandTest test_app_ScreenshotCommandTest test_app_MonthCommandTest test_app_RemindersCommandTest)
+foreach(test test_app_TodayCommandTest test_app_ScreenshotCommandTest test_app_MonthCommandTest test_app_RemindersCommandTest
+    test_app_CitiesCommandTest)
   if(TARGET ${test} AND TARGET tamril)
     add_dependencies(${test} tamril)
   endif()

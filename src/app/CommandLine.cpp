@@ -23,6 +23,7 @@ constexpr Command commands[] = {
     { "reminders", CommandLine::Command::Reminders },
     { "agent", CommandLine::Command::Agent },
     { "month", CommandLine::Command::Month },
+    { "cities", CommandLine::Command::Cities },
 };
 
 // Reads exactly `count` decimal digits at `at`, moving past them.
@@ -197,7 +198,8 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             auto takesValue = [&name] {
                 return name == "--now" || name == "--page" || name == "--scale" || name == "--screen"
                     || name == "--data-dir" || name == "--resources-dir" || name == "--city" || name == "--month"
-                    || name == "--format" || name == "--output";
+                    || name == "--format" || name == "--output" || name == "--province" || name == "--offsets"
+                    || name == "--lat" || name == "--lon";
             };
             if (!takesValue()) {
                 if (inlineValue)
@@ -247,6 +249,14 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             } else if (name == "--city" || name == "--month" || name == "--format" || name == "--output") {
                 if (auto problem = monthOption(result, name, value))
                     return fail(*problem);
+            } else if (name == "--province") {
+                result.province = value;
+            } else if (name == "--offsets") {
+                result.offsets = value;
+            } else if (name == "--lat") {
+                result.latitude = value;
+            } else if (name == "--lon") {
+                result.longitude = value;
             } else if (value.empty()) {
                 return fail(name + " needs a folder");
             } else if (name == "--data-dir") {
@@ -283,6 +293,8 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             haveCommand = true;
         } else if (result.command == Command::Screenshot && result.file.empty() && !argument.empty()) {
             result.file = argument;
+        } else if (result.command == Command::Cities) {
+            result.operands.push_back(argument);
         } else {
             return fail("unexpected argument '" + argument + "'");
         }
@@ -322,6 +334,16 @@ Commands:
                        scheduled and deliver them as desktop notifications with their
                        sounds; one agent runs per data folder
   month                the times of a month for a city, one day a line
+  cities list          your cities in list order: position, name, province and kind
+                       (centre, offsets or coordinates), tab-separated
+  cities add NAME      add a city of the database, named as the search finds it (a
+                       province's name adds its centre)
+  cities create NAME --province P (--offsets a,b,c,d,e,f | --lat X --lon Y)
+                       create a city of province P, by the minutes its six times differ
+                       from the centre's (-10 to 10 each), or by its place in decimal
+                       degrees (latitude 25 to 40, longitude 44 to 64)
+  cities remove NAME   take a city out of your list (a city you created is deleted)
+  cities move NAME N   move a city to position N of your list (1 is the first)
 
 Options:
   --now INSTANT        let the clock run from INSTANT, ISO 8601 with an offset or Z,
@@ -340,6 +362,9 @@ Options:
                        A4 page to print; needs -o)
   -o, --output FILE    month: write to FILE instead of the standard output
   --resources-dir DIR  read the shipped database, the pictures and the sounds from DIR
+  --province P         cities create: the province, by name
+  --offsets LIST       cities create: six whole minutes, comma-separated
+  --lat X, --lon Y     cities create: latitude north and longitude east in degrees
   --help               show this text
 
 Exit status: 0 on success, 1 when the work failed, 2 for a bad command line.

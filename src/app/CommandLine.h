@@ -13,7 +13,7 @@ namespace tamril {
 
 // The program's command line: `tamril [COMMAND] [OPTIONS]`.
 struct CommandLine {
-    enum class Command { Window, Today, Screenshot, Reminders, Agent, Month };
+    enum class Command { Window, Today, Screenshot, Reminders, Agent, Month, Cities };
 
     Command command { Command::Window };
     std::optional<Instant> now;               // --now
@@ -28,6 +28,11 @@ struct CommandLine {
     std::optional<CivilDate> month;           // --month 1405-10: Solar Hijri year and month, day 1
     std::string format { "text" };            // --format (month): text, csv, ics, pdf
     std::filesystem::path output;             // -o, --output (month)
+    std::vector<std::string> operands;        // cities ACTION [NAME [POSITION]]
+    std::string province;                     // --province (cities create)
+    std::string offsets;                      // --offsets (cities create)
+    std::string latitude;                     // --lat (cities create)
+    std::string longitude;                    // --lon (cities create)
     bool help { false };                      // --help
 
     static constexpr int badUsageExitCode = 2;

@@ -1,5 +1,6 @@
 #include "app/DayTable.h"
 
+#include "app/ComputedDay.h"
 #include "calendar/DateTimePersian.h"
 #include "calendar/Utility.h"
 #include "store/MyDB.h"
@@ -8,8 +9,10 @@ namespace tamril {
 
 namespace {
 
-constexpr const char* citiesQuery = "SELECT tStates.* FROM tStates INNER JOIN tSelectedStates ON tStates.StateID = "
-                                    "tSelectedStates.StateID ORDER BY Ordering DESC";
+// With the place of a city given by its coordinates, which has no offsets.
+constexpr const char* citiesQuery = "SELECT tStates.*, tCoordinates.Latitude, tCoordinates.Longitude FROM tStates "
+                                    "INNER JOIN tSelectedStates ON tStates.StateID = tSelectedStates.StateID LEFT JOIN "
+                                    "tCoordinates ON tCoordinates.StateID = tStates.StateID ORDER BY Ordering DESC";
 constexpr const char* centreQuery = "SELECT a.StateID FROM tStates a INNER JOIN tStates b ON a.ParentID = b.ParentID "
                                     "WHERE a.IsCenter = 1 AND b.StateID = ?";
 // Without the selection: the centre of a selected city need not be selected itself.
@@ -27,6 +30,12 @@ std::string value(const Row& row, const std::string& column)
 {
     auto found = row.find(column);
     return found == row.end() ? std::string() : found->second;
+}
+
+Row named(Row row, const std::string& name)
+{
+    row["Name"] = name;
+    return row;
 }
 
 Row unreadableRow(const std::string& name, int id)
@@ -65,7 +74,12 @@ Row DayTable::cityRow(const Row& city)
     int id = Utility::readInt(value(city, "StateID"));
     if (value(city, "IsCenter") == "1") {
         const auto& row = centreRow(id);
-        return row ? *row : unreadableRow(name, id);
+        return row ? named(*row, name) : unreadableRow(name, id);
+    }
+    if (auto latitude = CityPlace::readDegrees(value(city, "Latitude"))) {
+        auto longitude = CityPlace::readDegrees(value(city, "Longitude"));
+        auto computed = longitude ? ComputedDay::row(id, m_dateKey, { *latitude, *longitude }) : std::nullopt;
+        return computed ? named(*computed, name) : unreadableRow(name, id);
     }
     const auto& centre = centreRow(centreOf(city));
     if (!centre)
@@ -74,8 +88,7 @@ Row DayTable::cityRow(const Row& city)
     if (offsets.empty())
         return unreadableRow(name, id);
 
-    Row row = *centre;
-    row["Name"] = name;
+    Row row = named(*centre, name);
     for (int k = 1; k <= 8; ++k) {
         std::string& time = row[slot(k)];
         time = DateTimePersian::add(time, value(offsets[0], std::to_string(k)));
@@ -106,8 +119,13 @@ const std::optional<Row>& DayTable::centreRow(int centreID)
         return found->second;
     Rows rows = m_db.Execute(centreRowQuery, { m_dateKey, std::int64_t { centreID } });
     std::optional<Row> row;
-    if (!rows.empty())
+    if (!rows.empty()) {
         row = std::move(rows[0]);
+        ComputedDay::completeNextDay(*row, centreID);
+    } else {
+        // A day the table does not hold: computed, where the program knows the centre's place.
+        row = ComputedDay::centreRow(centreID, m_dateKey);
+    }
     return m_centreRows.emplace(centreID, std::move(row)).first->second;
 }
 

@@ -1,5 +1,7 @@
 #include "app/MyNotification.h"
 
+#include "app/CityList.h"
+#include "app/ComputedDay.h"
 #include "calendar/DateTimePersian.h"
 #include "calendar/IranTime.h"
 #include "calendar/PersianCalendar.h"
@@ -8,6 +10,7 @@
 #include "ui/Application.h"
 #include "ui/NotificationService.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <iostream>
@@ -49,6 +52,38 @@ const char* soundName(int type)
 int intValue(const Rows& rows, std::uint32_t row, const std::string& column)
 {
     return Utility::readInt(MyDB::getValue(rows, row, column).value_or(""));
+}
+
+// The reminder slots of today and the next days, named by kind: stored rows where the table
+// holds the day, the engine's where it does not (past the shipped years) or where the city is
+// given by its place.
+Rows reminderDays(MyDB& db, const DateTimePersian& today, int centreId, const std::optional<CityPlace>& place)
+{
+    Rows stored;
+    if (!place)
+        stored = db.Execute(format("SELECT StateID, Date, T1 AS '0', T3 AS '1', T5 AS '2', T1 AS '3', T5 AS '4' FROM "
+                                   "tTimes WHERE Date >= '%s' AND StateID = %d ORDER BY Date LIMIT %d",
+            today.getPersianDate().c_str(), centreId, daysAhead));
+    Rows days;
+    long long first = PersianCalendar::daysFromPersian({ today.year(), today.month(), today.day() });
+    for (int d = 0; d < daysAhead; ++d) {
+        std::string key = DateTimePersian::fromPersian(PersianCalendar::persianFromDays(first + d)).getPersianDate();
+        auto found = std::find_if(stored.begin(), stored.end(), [&](const Row& row) {
+            auto date = row.find("Date");
+            return date != row.end() && date->second == key;
+        });
+        if (found != stored.end()) {
+            days.push_back(*found);
+            continue;
+        }
+        auto computed = place ? ComputedDay::row(centreId, key, *place) : ComputedDay::centreRow(centreId, key);
+        if (!computed)
+            continue;
+        Row& times = *computed;
+        days.push_back({ { "StateID", times["StateID"] }, { "Date", key }, { "0", times["T1"] }, { "1", times["T3"] },
+            { "2", times["T5"] }, { "3", times["T1"] }, { "4", times["T5"] } });
+    }
+    return days;
 }
 
 }
@@ -95,7 +130,9 @@ void MyNotification::schedule(Instant now)
 
     int centreId = cityId;
     std::array<int, kindCount> offsets {};
-    if (!isCenter) {
+    // A city given by its coordinates has its own times, computed, and no offsets.
+    std::optional<CityPlace> place = isCenter ? std::nullopt : CityList::place(cityId);
+    if (!isCenter && !place) {
         auto centre = db.ExecuteScaler(format("SELECT a.StateID FROM tStates a INNER JOIN tStates b ON a.ParentID = "
                                               "b.ParentID WHERE a.IsCenter = 1 AND b.StateID = %d",
             cityId));
@@ -112,9 +149,7 @@ void MyNotification::schedule(Instant now)
     }
 
     DateTimePersian today(now);
-    Rows days = db.Execute(format("SELECT StateID, Date, T1 AS '0', T3 AS '1', T5 AS '2', T1 AS '3', T5 AS '4' FROM tTimes "
-                                  "WHERE Date >= '%s' AND StateID = %d ORDER BY Date LIMIT %d",
-        today.getPersianDate().c_str(), centreId, daysAhead));
+    Rows days = reminderDays(db, today, centreId, place);
 
     for (std::uint32_t r = 0; r < days.size(); ++r) {
         std::string key = MyDB::getValue(days, r, "Date").value_or("");

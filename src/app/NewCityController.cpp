@@ -1,8 +1,9 @@
 #include "app/NewCityController.h"
 
+#include "app/CityList.h"
 #include "app/SearchController.h"
 #include "calendar/Utility.h"
-#include "store/MyDB.h"
+#include "ui/AlertView.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 
@@ -27,6 +28,23 @@ constexpr Slot slots[6] = {
     { "نیمه شب شرعی", 12 },
 };
 
+// The second way to give a city: its place, the rows of section 2, their fields tagged 1 and 2
+// (the name field keeps tag 0).
+struct CoordinateRow {
+    const char* label;
+    const char* placeholder;
+};
+
+constexpr CoordinateRow coordinateRows[2] = {
+    { "عرض جغرافیایی", "۳۵٫۶۹" },
+    { "طول جغرافیایی", "۵۱٫۳۹" },
+};
+
+bool isBlank(const std::string& text)
+{
+    return text.find_first_not_of(" \t") == std::string::npos;
+}
+
 std::string persianNumber(int value)
 {
     return Utility::ConvertToPersian(std::to_string(value));
@@ -49,6 +67,8 @@ void NewCityController::viewDidLoad()
     m_cityName.clear();
     m_provinceName.clear();
     m_provinceID = 0;
+    m_latitudeText.clear();
+    m_longitudeText.clear();
     // The table may have asked for its rows already, when the view went into the window.
     if (m_tbl)
         m_tbl->reloadData();
@@ -65,6 +85,8 @@ int NewCityController::numberOfRowsInSection(ui::TableView&, int section)
         return 2;
     case 1:
         return 6;
+    case 2:
+        return 2;
     default:
         return 0;
     }
@@ -72,7 +94,11 @@ int NewCityController::numberOfRowsInSection(ui::TableView&, int section)
 
 std::string NewCityController::titleForHeaderInSection(ui::TableView&, int section)
 {
-    return section == 1 ? "اختلاف تا مرکز استان(دقیقه)       " : "";
+    if (section == 1)
+        return "اختلاف تا مرکز استان(دقیقه)       ";
+    if (section == 2)
+        return "یا مختصات جغرافیایی (درجه)";
+    return "";
 }
 
 std::unique_ptr<ui::TableViewCell> NewCityController::cellForRowAtIndexPath(ui::TableView&, ui::IndexPath path)
@@ -125,6 +151,22 @@ std::unique_ptr<ui::TableViewCell> NewCityController::cellForRowAtIndexPath(ui::
         cell->add(std::move(slider));
         return cell;
     }
+    if (path.section == 2 && path.row >= 0 && path.row < 2) {
+        const CoordinateRow& row = coordinateRows[path.row];
+        auto cell = std::make_unique<ui::TableViewCell>();
+        cell->textLabel().setText(row.label);
+        cell->setSelectionStyle(ui::CellSelectionStyle::None);
+        auto field = std::make_unique<ui::TextField>(ui::Rect { 110, 10, 185, 30 });
+        field->setTag(path.row + 1);
+        field->setTextColor(ui::Color::black());
+        field->setPlaceholder(row.placeholder);
+        field->setKeyboardType(ui::KeyboardType::NumbersAndPunctuation);
+        field->setReturnKeyType(ui::ReturnKeyType::Done);
+        field->setDelegate(this);
+        field->setText(path.row == 0 ? m_latitudeText : m_longitudeText);
+        cell->add(std::move(field));
+        return cell;
+    }
     return std::make_unique<ui::TableViewCell>();
 }
 
@@ -145,13 +187,43 @@ void NewCityController::didSelectRowAtIndexPath(ui::TableView& table, ui::IndexP
 
 void NewCityController::textFieldDidBeginEditing(ui::TextField& field)
 {
-    m_editingField = &field;
+    if (field.tag() == 0)
+        m_editingField = &field;
+}
+
+void NewCityController::textFieldDidEndEditing(ui::TextField& field)
+{
+    keepCoordinate(field);
 }
 
 bool NewCityController::textFieldShouldReturn(ui::TextField& field)
 {
-    commit(&field);
+    if (field.tag() == 0) {
+        commit(&field);
+    } else {
+        keepCoordinate(field);
+        field.resignFirstResponder();
+    }
     return true;
+}
+
+// Unlike the name, a coordinate counts as typed: a reload or Save must not lose it.
+void NewCityController::keepCoordinate(const ui::TextField& field)
+{
+    if (field.tag() == 1)
+        m_latitudeText = field.text();
+    else if (field.tag() == 2)
+        m_longitudeText = field.text();
+}
+
+void NewCityController::keepShownCoordinates()
+{
+    if (!m_tbl)
+        return;
+    for (int row = 0; row < 2; ++row)
+        if (auto* cell = m_tbl->cellForRowAtIndexPath({ 2, row }))
+            if (auto* field = cell->find<ui::TextField>())
+                keepCoordinate(*field);
 }
 
 ui::TextField* NewCityController::liveEditingField() const
@@ -216,33 +288,20 @@ void NewCityController::save()
 {
     if (m_cityName.empty() || m_provinceID == 0)
         return;
-    std::string insertCity = "INSERT INTO tStates(Name, ParentID, IsCenter)VALUES("
-        + MyDB::quote(Utility::GetProperString(m_cityName)) + ", " + std::to_string(m_provinceID) + ", 0)";
-    std::fprintf(stderr, "%s\n", insertCity.c_str());
-
-    // Whole or not at all: the offsets and the selection must never land on another city.
-    auto& db = MyDB::initialize();
-    bool saved = db.inTransaction([&] {
-        if (!db.ExecuteNonQuery(insertCity))
-            return false;
-        auto newID = db.lastInsertRowId();
-        if (!newID)
-            return false;
-        std::string key = std::to_string(*newID);
-        std::string offsets;
-        for (int offset : m_difArray)
-            offsets += ", " + std::to_string(offset);
-        if (!db.ExecuteNonQuery("INSERT INTO tTimes(StateID, Date, T1, T2, T3, T4, T5, T6)VALUES(" + key + ", "
-                + offsetRowDate + offsets + ")"))
-            return false;
-        auto count = db.ExecuteScaler("SELECT COUNT(*) FROM tSelectedStates");
-        if (!count)
-            return false;
-        int n = Utility::readInt(*count);
-        return db.ExecuteNonQuery(
-            "INSERT INTO tSelectedStates(StateID, Ordering)VALUES(" + key + ", " + std::to_string(n + 1) + ")");
-    });
-    if (!saved)
+    keepShownCoordinates();
+    std::optional<int> created;
+    if (isBlank(m_latitudeText) && isBlank(m_longitudeText)) {
+        created = CityList::create(m_cityName, m_provinceID, m_difArray);
+    } else {
+        CityPlace place;
+        auto problem = CityPlace::read(m_latitudeText, m_longitudeText, place);
+        if (problem != CityPlace::Problem::None) {
+            ui::AlertView("", CityPlace::message(problem), "Ok").show();
+            return;
+        }
+        created = CityList::create(m_cityName, m_provinceID, place);
+    }
+    if (!created)
         return;
     if (auto* navigation = navigationController())
         navigation->popViewControllerAnimated(true);

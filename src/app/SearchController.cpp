@@ -1,5 +1,6 @@
 #include "app/SearchController.h"
 
+#include "app/CityList.h"
 #include "calendar/Utility.h"
 #include "store/MyDB.h"
 
@@ -33,15 +34,7 @@ void SearchController::viewDidAppear(bool)
 
 std::string SearchController::query(const std::string& text) const
 {
-    // Percent signs and underscores stay wildcards; a quote is searched for as a quote.
-    std::string pattern = MyDB::quote("%" + text + "%");
-    if (m_typeID == 1)
-        return "SELECT StateID, Name AS StateName FROM tStates WHERE ParentID IS NULL AND StateName LIKE " + pattern;
-    return "SELECT t1.StateID, t1.Name || ' (' || t2.Name || ')' AS StateName FROM tStates AS t1 "
-           "INNER JOIN tStates AS t2 ON t1.ParentID = t2.StateID "
-           "LEFT JOIN tSelectedStates ON t1.StateID = tSelectedStates.StateID "
-           "WHERE tSelectedStates.StateID IS NULL AND StateName LIKE "
-        + pattern;
+    return CityList::searchQuery(m_typeID, text);
 }
 
 void SearchController::updateDataSource(const std::string& text)
@@ -53,10 +46,7 @@ void SearchController::updateDataSource(const std::string& text)
 
 void SearchController::addState(int id)
 {
-    auto& db = MyDB::initialize();
-    int n = Utility::readInt(db.ExecuteScaler("SELECT COUNT(*) AS Count FROM tSelectedStates").value_or(""));
-    db.ExecuteNonQuery("INSERT INTO tSelectedStates(StateID, Ordering)VALUES(" + std::to_string(id) + ", "
-        + std::to_string(n + 1) + ")");
+    CityList::add(id);
 }
 
 int SearchController::numberOfRowsInSection(ui::TableView&, int)

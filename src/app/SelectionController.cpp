@@ -1,5 +1,6 @@
 #include "app/SelectionController.h"
 
+#include "app/CityList.h"
 #include "app/CustomUITabBarController.h"
 #include "app/MyNotification.h"
 #include "app/NewCityController.h"
@@ -14,11 +15,6 @@
 namespace tamril {
 
 namespace {
-
-constexpr const char* listQuery
-    = "SELECT t1.StateID, t1.Name || ' (' || t2.Name || ')' AS StateName FROM tStates AS t1 INNER JOIN tStates AS t2 "
-      "ON t1.ParentID = t2.StateID LEFT JOIN tSelectedStates ON t1.StateID = tSelectedStates.StateID WHERE "
-      "tSelectedStates.StateID IS NOT NULL ORDER BY Ordering";
 
 constexpr float rowHeight = 44;
 constexpr float cornerRadius = 7;
@@ -86,7 +82,7 @@ void SelectionController::viewDidAppear(bool)
 
 void SelectionController::updateDataSource()
 {
-    m_datasource = MyDB::initialize().Execute(listQuery);
+    m_datasource = CityList::selected();
     if (m_tbl)
         m_tbl->reloadData();
 
@@ -161,10 +157,10 @@ void SelectionController::moveRowAtIndexPath(ui::TableView& table, ui::IndexPath
     m_datasource.erase(m_datasource.begin() + from.row);
     m_datasource.insert(m_datasource.begin() + to.row, std::move(moved));
 
-    auto& db = MyDB::initialize();
+    std::vector<int> order;
     for (int i = 0; i < n; ++i)
-        db.ExecuteNonQuery("UPDATE tSelectedStates SET Ordering = " + std::to_string(i) + " WHERE StateID = "
-            + std::to_string(stateIDAt(i)));
+        order.push_back(stateIDAt(i));
+    CityList::reorder(order);
     table.reloadData();
 }
 
@@ -174,14 +170,7 @@ void SelectionController::commitEditingStyle(ui::TableView& table, ui::EditingSt
         return;
     if (path.row < 0 || path.row >= static_cast<int>(m_datasource.size()))
         return;
-    int id = stateIDAt(path.row);
-    std::string key = std::to_string(id);
-    auto& db = MyDB::initialize();
-    db.ExecuteNonQuery("DELETE FROM tSelectedStates WHERE StateID = " + key);
-    if (id > lastShippedStateID) {
-        db.ExecuteNonQuery("DELETE FROM tStates WHERE StateID = " + key);
-        db.ExecuteNonQuery("DELETE FROM tTimes WHERE StateID = " + key);
-    }
+    CityList::remove(stateIDAt(path.row));
     m_datasource.erase(m_datasource.begin() + path.row);
     table.deleteRowsAtIndexPaths({ path }, ui::RowAnimation::Fade);
     updateDataSource();

@@ -23,8 +23,6 @@ public:
 
     // The list is never shorter than this many rows.
     static constexpr int minimumRows = 7;
-    // Places the user created have keys above this; the shipped ones never do.
-    static constexpr int lastShippedStateID = 62;
 
     ui::TableView* tbl() const { return m_tbl; }
     void setTbl(ui::TableView* table) { m_tbl = table; }

@@ -14,6 +14,13 @@ const std::vector<MigrationStep>& Migrations::steps()
             "CREATE INDEX tStatesCentreByProvince ON tStates(ParentID, IsCenter) WHERE IsCenter = 1" },
         { 2, "the Ramadan day adjustment setting",
             "ALTER TABLE tSetting ADD COLUMN HijriAdjustment INTEGER NOT NULL DEFAULT 1" },
+        { 3, "cities given by their coordinates",
+            // A city of this table has no offset row: its times are computed for its place. It
+            // goes with its tStates row, whichever screen or command deletes that.
+            "CREATE TABLE IF NOT EXISTS tCoordinates(StateID INTEGER PRIMARY KEY, Latitude REAL NOT NULL, "
+            "Longitude REAL NOT NULL);"
+            "CREATE TRIGGER IF NOT EXISTS tCoordinatesFollowTheirCity AFTER DELETE ON tStates BEGIN "
+            "DELETE FROM tCoordinates WHERE StateID = old.StateID; END" },
     };
     return table;
 }

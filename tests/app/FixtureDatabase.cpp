@@ -137,9 +137,14 @@ void FixtureDatabase::execute(const std::string& sql) const
 
 std::string FixtureDatabase::scalar(const std::string& sql) const
 {
+    return scalarIn(databasePath(), sql);
+}
+
+std::string scalarIn(const std::filesystem::path& path, const std::string& sql)
+{
     sqlite3* db = nullptr;
     std::string result = "<none>";
-    if (sqlite3_open_v2(databasePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* statement = nullptr;
         if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK
             && sqlite3_step(statement) == SQLITE_ROW) {

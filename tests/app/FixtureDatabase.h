@@ -69,6 +69,9 @@ public:
     void clear();
 };
 
+// The first column of the first row of a query on the database file at `path`, or "<none>".
+std::string scalarIn(const std::filesystem::path& path, const std::string& sql);
+
 // Noon (or the given hour) on Iran's clock of a Solar Hijri date.
 Instant persianMoment(int year, int month, int day, int hour = 12, int minute = 0);
 // The moment of a day of the year of a Solar Hijri year.

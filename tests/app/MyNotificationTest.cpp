@@ -1,5 +1,6 @@
 #include "FixtureDatabase.h"
 
+#include "app/CityList.h"
 #include "app/MyNotification.h"
 #include "calendar/Clock.h"
 #include "calendar/DateTimePersian.h"
@@ -7,6 +8,8 @@
 #include "calendar/PersianCalendar.h"
 #include "store/MyDB.h"
 #include "ui/Application.h"
+#include "times/Centres.h"
+#include "times/PrayerTimes.h"
 #include "ui/NotificationService.h"
 
 #include <gmock/gmock.h>
@@ -240,6 +243,62 @@ TEST_F(MyNotificationTest, TimesThatRunOutTomorrow)
     // The day after the last stored day: nothing left to schedule.
     Clock::fix(test::persianMoment(1405, 2, 12, 0, 0));
     EXPECT_TRUE(update().empty());
+}
+
+// The three calls of six days, as the engine gives them at a place from a Solar Hijri day on, with
+// the city's name (days 1 to 185 of years up to 1401 would be shifted; these are later).
+std::vector<std::string> computedCalls(CivilDate from, double latitude, double longitude, const std::string& name,
+    int skipped = 0)
+{
+    std::vector<std::string> calls;
+    long long first = PersianCalendar::daysFromPersian(from);
+    for (int d = 0; d < 6; ++d) {
+        CivilDate day = PersianCalendar::persianFromDays(first + d);
+        auto clock = PrayerTimes::day(day, latitude, longitude);
+        EXPECT_TRUE(clock);
+        const std::pair<int, const char*> calls3[] = { { 0, "صبح" }, { 2, "ظهر" }, { 4, "مغرب" } };
+        for (auto [slot, word] : calls3) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%d/%d/%d %s", day.year, day.month, day.day, (*clock)[slot].c_str());
+            calls.push_back(std::string(text) + " | اذان " + word + " به افق " + name + " | 0.wav");
+        }
+    }
+    calls.erase(calls.begin(), calls.begin() + skipped);
+    return calls;
+}
+
+// Past the shipped years a centre's days are computed; a day the table holds is still read.
+TEST_F(MyNotificationTest, ACentresRemindersGoOnPastTheStoredDays)
+{
+    const Centre& tehran = *Centres::find(39);
+    db.addCentre(39, tehran.name, province);
+    db.addDays(39, { { "14320102", { "04:00", "06:00", "12:00", "18:00", "18:20", "23:00" } } });
+    db.select(39, 1);
+    Clock::fix(test::persianMoment(1432, 1, 2, 0, 0));
+    std::vector<std::string> expected = computedCalls({ 1432, 1, 2 }, tehran.latitude, tehran.longitude, tehran.name);
+    expected[0] = "1432/1/2 04:00 | اذان صبح به افق " + tehran.name + " | 0.wav";
+    expected[1] = "1432/1/2 12:00 | اذان ظهر به افق " + tehran.name + " | 0.wav";
+    expected[2] = "1432/1/2 18:20 | اذان مغرب به افق " + tehran.name + " | 0.wav";
+    EXPECT_THAT(update(), ElementsAreArray(expected));
+
+    // A centre whose place the program does not carry has only its stored days.
+    db.execute("DELETE FROM tSelectedStates");
+    db.addCentre(centre, centreName, 2, centreDays(2));
+    db.select(centre, 1);
+    Clock::fix(test::persianMoment(1405, 2, 11, 0, 0));
+    EXPECT_EQ(update().size(), 3u);
+}
+
+TEST_F(MyNotificationTest, ACityByCoordinatesIsRemindedOfItsOwnComputedTimes)
+{
+    db.addCentre(centre, centreName, province, centreDays(6));
+    auto city = CityList::create("نیشابور", province, CityPlace { 36.21, 58.8 });
+    ASSERT_TRUE(city);
+    db.execute("UPDATE tSelectedStates SET Ordering = 0 WHERE StateID = " + std::to_string(*city));
+    // At noon of 1405/2/10 the dawn and noon calls of the day have passed there.
+    EXPECT_THAT(update(), ElementsAreArray(computedCalls({ 1405, 2, 10 }, 36.21, 58.8, "نیشابور", 2)));
+    Clock::fix(test::persianMoment(1450, 6, 31, 0, 0));
+    EXPECT_THAT(update(), ElementsAreArray(computedCalls({ 1450, 6, 31 }, 36.21, 58.8, "نیشابور")));
 }
 
 // A city whose times can't be read gets nothing, as its page is left out of the main screen.

@@ -1,9 +1,12 @@
 #include "OptionsTestSupport.h"
 
+#include "app/MainViewController.h"
 #include "app/NewCityController.h"
 #include "app/SearchController.h"
 #include "calendar/Utility.h"
 #include "store/MyDB.h"
+#include "times/PrayerTimes.h"
+#include "ui/AlertView.h"
 #include "ui/Label.h"
 #include "ui/Slider.h"
 #include "ui/TextField.h"
@@ -42,6 +45,14 @@ protected:
         return *found;
     }
     ui::TextField& nameField() { return *cell({ 0, 0 }).find<ui::TextField>(); }
+    ui::TextField& coordinateField(int row) { return *cell({ 2, row }).find<ui::TextField>(); }
+    // Types a coordinate as a user does: a tap on its field, the text, Return.
+    void typeCoordinate(int row, std::string_view text)
+    {
+        host.driver().tap(coordinateField(row));
+        host.driver().type(text);
+        host.driver().pressReturn();
+    }
     ui::Slider& slider(int slot) { return *cell({ 1, slot }).find<ui::Slider>(); }
     ui::Label& offsetLabel(int slot) { return dynamic_cast<ui::Label&>(*cell({ 1, slot }).subview(2)); }
 
@@ -100,11 +111,17 @@ TEST_F(NewCityControllerTest, OpensEmptyWithSaveDisabled)
     EXPECT_FALSE(saveButton().isEnabled());
 
     auto& table = *form.tbl();
-    EXPECT_EQ(table.numberOfSections(), 2);
+    EXPECT_EQ(table.numberOfSections(), 3);
     EXPECT_EQ(table.numberOfRowsInSection(0), 2);
     EXPECT_EQ(table.numberOfRowsInSection(1), 6);
     EXPECT_EQ(form.titleForHeaderInSection(table, 1), "اختلاف تا مرکز استان(دقیقه)       ");
     EXPECT_EQ(form.titleForHeaderInSection(table, 0), "");
+    EXPECT_EQ(table.numberOfRowsInSection(2), 2);
+    EXPECT_EQ(form.titleForHeaderInSection(table, 2), "یا مختصات جغرافیایی (درجه)");
+    EXPECT_EQ(cell({ 2, 0 }).textLabel().text(), "عرض جغرافیایی");
+    EXPECT_EQ(cell({ 2, 1 }).textLabel().text(), "طول جغرافیایی");
+    EXPECT_EQ(coordinateField(0).text(), "");
+    EXPECT_EQ(coordinateField(1).placeholder(), "۵۱٫۳۹");
 
     EXPECT_EQ(cell({ 0, 0 }).textLabel().text(), "نام شهر");
     auto& field = nameField();
@@ -358,6 +375,83 @@ TEST_F(NewCityControllerTest, AFailedSaveWritesNothingAndKeepsTheFormOpen)
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM tStates s JOIN tTimes t USING(StateID) JOIN tSelectedStates USING(StateID) "
                         "WHERE s.Name = 'کوهپایه'"),
         "1");
+}
+
+// The second way: a city by its latitude and longitude, typed in Persian digits with the Persian
+// separator or in Latin ones with a comma. Its page shows the engine's times for its place, after
+// a restart too.
+TEST_F(NewCityControllerTest, ACityByCoordinatesIsSavedWithItsPlaceAndShowsItsOwnTimes)
+{
+    openForm();
+    typeName("کوهپایه", true);
+    chooseProvince("اصفهان");
+    typeCoordinate(0, "۳۲٫۷۱");
+    typeCoordinate(1, "52,44");
+    moveSlider(0, 5); // offsets beside coordinates are not used
+    tapSave();
+    EXPECT_EQ(host.listNavigation().topViewController(), &host.list());
+
+    std::string id = city("StateID");
+    EXPECT_EQ(city("Name || ParentID || IsCenter"), "کوهپایه40");
+    EXPECT_EQ(db.scalar("SELECT Latitude || ',' || Longitude FROM tCoordinates WHERE StateID = " + id), "32.71,52.44");
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM tTimes WHERE StateID = " + id), "0");
+    EXPECT_EQ(db.scalar("SELECT Ordering FROM tSelectedStates WHERE StateID = " + id), "2");
+    EXPECT_EQ(host.rowTexts(*host.list().tbl())[1], "کوهپایه (اصفهان)");
+
+    DateTimePersian today;
+    auto clock = PrayerTimes::day({ today.year(), today.month(), today.day() }, 32.71, 52.44);
+    ASSERT_TRUE(clock);
+    for (bool restarted : { false, true }) {
+        SCOPED_TRACE(restarted ? "after a restart" : "at once");
+        if (restarted)
+            MyDB::reset();
+        MainViewController mainScreen;
+        mainScreen.view();
+        mainScreen.updateDataSource();
+        const Rows& pages = mainScreen.datasource();
+        ASSERT_EQ(pages.size(), 2u);
+        EXPECT_EQ(pages[0].at("Name"), "کوهپایه");
+        for (int k = 0; k < 8; ++k)
+            EXPECT_EQ(pages[0].at("T" + std::to_string(k + 1)), (*clock)[static_cast<std::size_t>(k)]) << k;
+    }
+}
+
+// Coordinates that do not give a place in Iran are said, and nothing is saved.
+TEST_F(NewCityControllerTest, CoordinatesOutsideIranAreRefusedWithAMessage)
+{
+    struct Case {
+        const char* latitude;
+        const char* longitude;
+        const char* message;
+    };
+    const Case cases[] = {
+        { "۴۵", "۵۱", "عرض جغرافیایی شهرهای ایران میان ۲۵ و ۴۰ درجهٔ شمالی است" },
+        { "35", "12", "طول جغرافیایی شهرهای ایران میان ۴۴ و ۶۴ درجهٔ شرقی است" },
+        { "35", "", "طول جغرافیایی را به درجهٔ اعشاری بنویسید، مانند ۵۱٫۳۹" },
+        { "سی و پنج", "51", "عرض جغرافیایی را به درجهٔ اعشاری بنویسید، مانند ۳۵٫۶۹" },
+    };
+    std::string before = others() + db.scalar("SELECT COUNT(*) FROM tStates");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        auto& form = openForm();
+        typeName("کوهپایه", true);
+        chooseProvince("اصفهان");
+        typeCoordinate(0, c.latitude);
+        if (*c.longitude)
+            typeCoordinate(1, c.longitude);
+        tapSave();
+        ui::AlertView* alert = host.window().visibleAlert();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->message(), c.message);
+        EXPECT_EQ(alert->cancelButtonTitle(), "Ok");
+        EXPECT_EQ(host.top<NewCityController>(), &form);
+        EXPECT_EQ(others() + db.scalar("SELECT COUNT(*) FROM tStates"), before);
+        host.driver().tap(alert->convertToWindow(alert->buttonFrame().center()));
+        host.driver().settle();
+        EXPECT_EQ(host.window().visibleAlert(), nullptr);
+        host.root().dismissModalViewControllerAnimated(false);
+        host.driver().settle();
+    }
 }
 
 }

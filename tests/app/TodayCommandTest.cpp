@@ -4,6 +4,8 @@
 #include "app/TodayReport.h"
 #include "calendar/Utility.h"
 #include "store/Migrations.h"
+#include "times/Centres.h"
+#include "times/PrayerTimes.h"
 
 #include <sqlite3.h>
 
@@ -198,6 +200,22 @@ TEST_F(TodayCommandTest, AWorkingCopyOfThePreviousVersionIsBroughtUpToDateAndKee
     query("UPDATE tSetting SET HijriAdjustment = 2");
     EXPECT_EQ(ramadanLine("2026-02-19T09:00+03:30"), "30 بهمن 1404") << "no Ramadan line yet";
     EXPECT_EQ(ramadanLine("2026-02-20T09:00+03:30"), "1 رمضان");
+}
+
+// Far beyond the shipped days the page looks as on a stored day, with the computed times.
+TEST_F(TodayCommandTest, AYearTheTableDoesNotHoldShowsTheComputedTimes)
+{
+    ASSERT_EQ(today({}).exitCode, 0);
+    query("INSERT INTO tSelectedStates(StateID, Ordering) VALUES(39, 1)");
+    auto run = today({ "--now", "2053-03-21T12:00+03:30", "--latin" });
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const Centre& tehran = *Centres::find(39);
+    auto clock = PrayerTimes::day({ 1432, 1, 2 }, tehran.latitude, tehran.longitude);
+    ASSERT_TRUE(clock);
+    std::string expected = "تهران\n02 فروردین 1432\n";
+    for (int k = 1; k <= 8; ++k)
+        expected += std::string(TodayReport::heading(k)) + ": " + (*clock)[static_cast<std::size_t>(k - 1)] + "\n";
+    EXPECT_EQ(run.out, expected);
 }
 
 TEST_F(TodayCommandTest, BadCommandLineExitsWith2AndSaysWhy)

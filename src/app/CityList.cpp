@@ -1,0 +1,164 @@
+#include "app/CityList.h"
+
+#include "calendar/Utility.h"
+#include "store/MyDB.h"
+
+#include <cstdio>
+#include <functional>
+
+namespace tamril {
+
+namespace {
+
+constexpr const char* listQuery
+    = "SELECT t1.StateID, t1.Name || ' (' || t2.Name || ')' AS StateName FROM tStates AS t1 INNER JOIN tStates AS t2 "
+      "ON t1.ParentID = t2.StateID LEFT JOIN tSelectedStates ON t1.StateID = tSelectedStates.StateID WHERE "
+      "tSelectedStates.StateID IS NOT NULL ORDER BY Ordering";
+
+// Degrees as SQL text: enough digits to give back the very same double.
+std::string degrees(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+bool appendToSelection(MyDB& db, const std::string& key)
+{
+    auto count = db.ExecuteScaler("SELECT COUNT(*) FROM tSelectedStates");
+    if (!count)
+        return false;
+    int n = Utility::readInt(*count);
+    return db.ExecuteNonQuery(
+        "INSERT INTO tSelectedStates(StateID, Ordering)VALUES(" + key + ", " + std::to_string(n + 1) + ")");
+}
+
+// The city's own row, then what gives it its times, then the selection: one transaction, so
+// nothing is ever attached to another city.
+std::optional<int> createCity(const std::string& name, int provinceID,
+    const std::function<std::string(const std::string& key)>& timesStatement)
+{
+    std::string insertCity = "INSERT INTO tStates(Name, ParentID, IsCenter)VALUES("
+        + MyDB::quote(Utility::GetProperString(name)) + ", " + std::to_string(provinceID) + ", 0)";
+    std::fprintf(stderr, "%s\n", insertCity.c_str());
+
+    auto& db = MyDB::initialize();
+    std::optional<int> created;
+    bool saved = db.inTransaction([&] {
+        if (!db.ExecuteNonQuery(insertCity))
+            return false;
+        auto newID = db.lastInsertRowId();
+        if (!newID)
+            return false;
+        std::string key = std::to_string(*newID);
+        if (!db.ExecuteNonQuery(timesStatement(key)) || !appendToSelection(db, key))
+            return false;
+        created = static_cast<int>(*newID);
+        return true;
+    });
+    return saved ? created : std::nullopt;
+}
+
+}
+
+Rows CityList::selected()
+{
+    return MyDB::initialize().Execute(listQuery);
+}
+
+Rows CityList::listing()
+{
+    return MyDB::initialize().Execute(
+        "SELECT t1.StateID, t1.Name, t2.Name AS Province, CASE WHEN t1.IsCenter = 1 THEN 'centre' WHEN "
+        "tCoordinates.StateID IS NOT NULL THEN 'coordinates' ELSE 'offsets' END AS Kind FROM tStates AS t1 "
+        "INNER JOIN tStates AS t2 ON t1.ParentID = t2.StateID INNER JOIN tSelectedStates ON t1.StateID = "
+        "tSelectedStates.StateID LEFT JOIN tCoordinates ON t1.StateID = tCoordinates.StateID ORDER BY Ordering");
+}
+
+std::string CityList::searchQuery(int typeID, const std::string& text)
+{
+    // Percent signs and underscores stay wildcards; a quote is searched for as a quote.
+    std::string pattern = MyDB::quote("%" + text + "%");
+    if (typeID == 1)
+        return "SELECT StateID, Name AS StateName FROM tStates WHERE ParentID IS NULL AND StateName LIKE " + pattern;
+    return "SELECT t1.StateID, t1.Name || ' (' || t2.Name || ')' AS StateName FROM tStates AS t1 "
+           "INNER JOIN tStates AS t2 ON t1.ParentID = t2.StateID "
+           "LEFT JOIN tSelectedStates ON t1.StateID = tSelectedStates.StateID "
+           "WHERE tSelectedStates.StateID IS NULL AND StateName LIKE "
+        + pattern;
+}
+
+bool CityList::add(int stateID)
+{
+    auto& db = MyDB::initialize();
+    int n = Utility::readInt(db.ExecuteScaler("SELECT COUNT(*) AS Count FROM tSelectedStates").value_or(""));
+    return db.ExecuteNonQuery("INSERT INTO tSelectedStates(StateID, Ordering)VALUES(" + std::to_string(stateID) + ", "
+        + std::to_string(n + 1) + ")");
+}
+
+bool CityList::reorder(const std::vector<int>& stateIDs)
+{
+    auto& db = MyDB::initialize();
+    bool all = true;
+    for (std::size_t i = 0; i < stateIDs.size(); ++i)
+        all = db.ExecuteNonQuery("UPDATE tSelectedStates SET Ordering = " + std::to_string(i)
+                  + " WHERE StateID = " + std::to_string(stateIDs[i]))
+            && all;
+    return all;
+}
+
+bool CityList::remove(int stateID)
+{
+    std::string key = std::to_string(stateID);
+    auto& db = MyDB::initialize();
+    bool removed = db.ExecuteNonQuery("DELETE FROM tSelectedStates WHERE StateID = " + key);
+    if (stateID > lastShippedStateID) {
+        // Its coordinates, if any, go with its tStates row.
+        removed = db.ExecuteNonQuery("DELETE FROM tStates WHERE StateID = " + key) && removed;
+        removed = db.ExecuteNonQuery("DELETE FROM tTimes WHERE StateID = " + key) && removed;
+    }
+    return removed;
+}
+
+std::optional<int> CityList::create(const std::string& name, int provinceID, const std::array<int, 6>& offsets)
+{
+    return createCity(name, provinceID, [&](const std::string& key) {
+        std::string values;
+        for (int offset : offsets)
+            values += ", " + std::to_string(offset);
+        return "INSERT INTO tTimes(StateID, Date, T1, T2, T3, T4, T5, T6)VALUES(" + key + ", " + offsetRowDate + values
+            + ")";
+    });
+}
+
+std::optional<int> CityList::create(const std::string& name, int provinceID, const CityPlace& place)
+{
+    return createCity(name, provinceID, [&](const std::string& key) {
+        return "INSERT INTO tCoordinates(StateID, Latitude, Longitude)VALUES(" + key + ", " + degrees(place.latitude)
+            + ", " + degrees(place.longitude) + ")";
+    });
+}
+
+CityList::Kind CityList::kind(int stateID)
+{
+    auto& db = MyDB::initialize();
+    std::string key = std::to_string(stateID);
+    if (db.ExecuteScaler("SELECT IsCenter FROM tStates WHERE StateID = " + key).value_or("") == "1")
+        return Kind::Centre;
+    return place(stateID) ? Kind::Coordinates : Kind::Offsets;
+}
+
+std::optional<CityPlace> CityList::place(int stateID)
+{
+    Rows rows = MyDB::initialize().Execute(
+        "SELECT Latitude, Longitude FROM tCoordinates WHERE StateID = " + std::to_string(stateID));
+    if (rows.empty())
+        return std::nullopt;
+    auto lat = CityPlace::readDegrees(MyDB::getValue(rows, 0, "Latitude").value_or(""));
+    auto lon = CityPlace::readDegrees(MyDB::getValue(rows, 0, "Longitude").value_or(""));
+    if (!lat || !lon)
+        return std::nullopt;
+    return CityPlace { *lat, *lon };
+}
+
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "app/CityPlace.h"
+#include "store/Row.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tamril {
+
+// What the city list, the search and the new-city form write and read, one implementation for
+// the screens and for `tamril cities`.
+class CityList {
+public:
+    static constexpr int lastShippedStateID = 62;
+    // The date key that marks a city's row of offsets.
+    static constexpr const char* offsetRowDate = "14000101";
+
+    enum class Kind { Centre, Offsets, Coordinates };
+
+    // The selection in list order: StateID and StateName, "name (province)".
+    static Rows selected();
+    // The same in parts, for scripts: StateID, Name, Province and Kind (centre, offsets, coordinates).
+    static Rows listing();
+    // Cities not yet selected (type 0) or provinces (type 1) whose display name holds `text`.
+    static std::string searchQuery(int typeID, const std::string& text);
+    // Appends a city to the selection, its Ordering the count before it plus one.
+    static bool add(int stateID);
+    // Numbers the selection 0 to n - 1 in the order given.
+    static bool reorder(const std::vector<int>& stateIDs);
+    // Takes a city out of the selection; one the user created goes altogether.
+    static bool remove(int stateID);
+
+    // A new city of the province, added to the selection; whole or not at all. Its StateID.
+    static std::optional<int> create(const std::string& name, int provinceID, const std::array<int, 6>& offsets);
+    static std::optional<int> create(const std::string& name, int provinceID, const CityPlace& place);
+
+    static Kind kind(int stateID);
+    // The place of a city given by its coordinates.
+    static std::optional<CityPlace> place(int stateID);
+};
+
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tamril {
+
+// A city given by where it lies, in decimal degrees: latitude north, longitude east.
+struct CityPlace {
+    double latitude { 0 };
+    double longitude { 0 };
+
+    // Iran and its islands lie within these, with a little room at every edge.
+    static constexpr double minimumLatitude = 25;
+    static constexpr double maximumLatitude = 40;
+    static constexpr double minimumLongitude = 44;
+    static constexpr double maximumLongitude = 64;
+
+    enum class Problem { None, LatitudeUnreadable, LongitudeUnreadable, LatitudeOutside, LongitudeOutside };
+
+    // Degrees as a user types them: Latin, Persian or Arabic-Indic digits, a point, a comma or
+    // the Persian decimal separator, blanks around; nothing when it is not one number.
+    static std::optional<double> readDegrees(std::string_view text);
+    // Both read and inside Iran's range, or the first problem found.
+    static Problem read(std::string_view latitude, std::string_view longitude, CityPlace& place);
+    // What the new-city form says of a problem, in Persian.
+    static std::string message(Problem problem);
+};
+
+}

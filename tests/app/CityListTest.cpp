@@ -1,0 +1,123 @@
+#include "FixtureDatabase.h"
+
+#include "app/CityList.h"
+#include "store/Migrations.h"
+#include "store/MyDB.h"
+
+#include <gtest/gtest.h>
+
+namespace tamril {
+namespace {
+
+class CityListTest : public ::testing::Test {
+protected:
+    CityListTest()
+    {
+        // Keys as shipped: every created city's is above 62.
+        db.addProvinceWithCentre(1, "البرز", 2, "کرج");
+        db.addCity(62, "هشتگرد", 1, { -1, 0, 0, 0, 0, 1 });
+        db.select(2, 1);
+        db.select(62, 2);
+    }
+
+    // Every row the user has, as one text.
+    std::string everything() const
+    {
+        return db.scalar("SELECT (SELECT group_concat(StateID || Name || IFNULL(ParentID, '-') || IsCenter, ';') FROM "
+                         "tStates) || '/' || (SELECT group_concat(StateID || ':' || Date || ':' || T1, ';') FROM tTimes) "
+                         "|| '/' || (SELECT group_concat(StateID || ':' || Ordering, ';') FROM tSelectedStates) || '/' || "
+                         "IFNULL((SELECT group_concat(StateID || ':' || Latitude || ':' || Longitude, ';') FROM "
+                         "tCoordinates), '')");
+    }
+
+    test::FixtureDatabase db;
+};
+
+// The fixture is a working copy as the previous version left it, at user_version 0.
+TEST_F(CityListTest, AWorkingCopyOfThePreviousVersionGainsTheTableAndKeepsEveryRow)
+{
+    ASSERT_EQ(db.scalar("PRAGMA user_version"), "0");
+    ASSERT_EQ(db.scalar("SELECT COUNT(*) FROM sqlite_master WHERE name = 'tCoordinates'"), "0");
+    std::string before = db.scalar("SELECT (SELECT group_concat(StateID || Name, ';') FROM tStates) || (SELECT "
+                                   "group_concat(StateID || T1, ';') FROM tTimes) || (SELECT group_concat(StateID || "
+                                   "Ordering, ';') FROM tSelectedStates)");
+
+    EXPECT_EQ(CityList::kind(62), CityList::Kind::Offsets); // the first statement opens and migrates the file
+    EXPECT_EQ(db.scalar("PRAGMA user_version"), std::to_string(Migrations::currentVersion()));
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM tCoordinates"), "0");
+    EXPECT_EQ(db.scalar("SELECT (SELECT group_concat(StateID || Name, ';') FROM tStates) || (SELECT "
+                        "group_concat(StateID || T1, ';') FROM tTimes) || (SELECT group_concat(StateID || "
+                        "Ordering, ';') FROM tSelectedStates)"),
+        before);
+    EXPECT_EQ(CityList::kind(2), CityList::Kind::Centre);
+}
+
+TEST_F(CityListTest, ACityByCoordinatesIsSavedWholeWithItsPlaceAndNoOffsets)
+{
+    auto id = CityList::create("نظرآباد", 1, CityPlace { 35.9521, 50.6075 });
+    ASSERT_TRUE(id);
+    EXPECT_GT(*id, CityList::lastShippedStateID);
+    std::string key = std::to_string(*id);
+    EXPECT_EQ(db.scalar("SELECT Name || '|' || ParentID || '|' || IsCenter FROM tStates WHERE StateID = " + key),
+        "نظرآباد|1|0");
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM tTimes WHERE StateID = " + key), "0");
+    EXPECT_EQ(db.scalar("SELECT Ordering FROM tSelectedStates WHERE StateID = " + key), "3");
+    EXPECT_EQ(CityList::kind(*id), CityList::Kind::Coordinates);
+    auto place = CityList::place(*id);
+    ASSERT_TRUE(place);
+    EXPECT_DOUBLE_EQ(place->latitude, 35.9521);
+    EXPECT_DOUBLE_EQ(place->longitude, 50.6075);
+
+    Rows listing = CityList::listing();
+    ASSERT_EQ(listing.size(), 3u);
+    EXPECT_EQ(listing[2].at("Name"), "نظرآباد");
+    EXPECT_EQ(listing[2].at("Province"), "البرز");
+    EXPECT_EQ(listing[2].at("Kind"), "coordinates");
+    EXPECT_EQ(listing[1].at("Kind"), "offsets");
+    EXPECT_EQ(listing[0].at("Kind"), "centre");
+    EXPECT_EQ(CityList::selected()[2].at("StateName"), "نظرآباد (البرز)");
+}
+
+TEST_F(CityListTest, RemovingACreatedCityTakesItsPlaceWithIt)
+{
+    auto id = CityList::create("نظرآباد", 1, CityPlace { 35.95, 50.61 });
+    ASSERT_TRUE(id);
+    ASSERT_TRUE(CityList::remove(*id));
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM tCoordinates"), "0");
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM tStates WHERE StateID = " + std::to_string(*id)), "0");
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM tSelectedStates WHERE StateID = " + std::to_string(*id)), "0");
+    EXPECT_FALSE(CityList::place(*id));
+
+    // A shipped city only leaves the selection.
+    ASSERT_TRUE(CityList::remove(2));
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM tStates WHERE StateID = 2"), "1");
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM tSelectedStates WHERE StateID = 2"), "0");
+}
+
+// Whichever of its statements fails, a new city leaves the file as it was.
+TEST_F(CityListTest, ACityIsSavedWholeOrNotAtAll)
+{
+    CityList::kind(2); // brings the file up to date
+    struct Case {
+        bool byPlace;
+        const char* failingTable;
+    };
+    const Case cases[] = {
+        { true, "tStates" }, { true, "tCoordinates" }, { true, "tSelectedStates" },
+        { false, "tStates" }, { false, "tTimes" }, { false, "tSelectedStates" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.failingTable << (c.byPlace ? " by place" : " by offsets"));
+        std::string before = everything();
+        db.execute(std::string("CREATE TRIGGER failing BEFORE INSERT ON ") + c.failingTable
+            + " BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        auto created = c.byPlace ? CityList::create("نظرآباد", 1, CityPlace { 35.95, 50.61 })
+                                 : CityList::create("نظرآباد", 1, std::array<int, 6> { 1, 1, 1, 1, 1, 1 });
+        EXPECT_FALSE(created);
+        EXPECT_EQ(everything(), before);
+        db.execute("DROP TRIGGER failing");
+    }
+}
+
+}
+}
