@@ -107,11 +107,12 @@ TEST_F(DayTableTest, PagesComeInOrderingDescending)
 // Such a city keeps its page with its name; no time is invented for it.
 TEST_F(DayTableTest, CityWhoseTimesCannotBeReadKeepsItsPlaceWithEmptyTimes)
 {
-    db.addProvinceWithCentre(4, "استان بی‌روز", 40, "بی‌روز"); // a centre without day rows
+    // A centre without day rows, of no shipped place the program could compute them for.
+    db.addProvinceWithCentre(4, "استان بی‌روز", 29, "بی‌روز");
     db.addProvince(5, "استان بی‌مرکز");
     db.addCity(51, "بی‌مرکز", 5, { 1, 1, 1, 1, 1, 1 });     // a province without a centre
     db.addCityWithoutOffsets(12, "بی‌فاصله", 1);             // a city without an offset row
-    db.select(40, 4);
+    db.select(29, 4);
     db.select(51, 3);
     db.select(12, 2);
     db.select(10, 1);
