@@ -13,8 +13,9 @@ class MyDB;
 // The day table: one Row per selected city for one day, in page order (Ordering descending).
 // A centre's Row is its vTimes row with its name (Name, StateID, Date, T1 to T8); any other
 // city's Row is its centre's with the city's own name and its minute offsets added slot by slot
-// ("%d:%d"), T7 and T8 taking the offsets of T1 and T2. A city whose times can't be read keeps
-// its place, with its name and empty times.
+// ("%d:%d"), T7 and T8 taking the offsets of T1 and T2. A centre's day the table does not hold,
+// and every day of a city given by its coordinates, is computed by the times engine in the stored
+// form. A city whose times can't be read keeps its place, with its name and empty times.
 class DayTable {
 public:
     DayTable(MyDB& db, std::string dateKey);
