@@ -62,6 +62,34 @@ TEST(CommandLineTest, CommandsAndOptionsInAnyOrder)
     EXPECT_TRUE(parse({ "screenshot", "--help" })) << "help needs no file";
 }
 
+// The cities command keeps its words in order and leaves their meaning to the command itself,
+// so that a city's name may be any text, negative coordinates and offsets included.
+TEST(CommandLineTest, CitiesKeepsItsOperandsAndCreateOptions)
+{
+    auto create = parse({ "cities", "create", "فردیس", "--province", "البرز", "--lat=-35,7", "--lon", "۵۰٫۹۸",
+        "--data-dir", "/tmp/d" });
+    ASSERT_TRUE(create);
+    EXPECT_EQ(create->command, CommandLine::Command::Cities);
+    EXPECT_EQ(create->operands, (std::vector<std::string> { "create", "فردیس" }));
+    EXPECT_EQ(create->province, "البرز");
+    EXPECT_EQ(create->latitude, "-35,7");
+    EXPECT_EQ(create->longitude, "۵۰٫۹۸");
+    EXPECT_EQ(create->dataDirectory, "/tmp/d");
+
+    auto offsets = parse({ "cities", "create", "ری", "--offsets", "-1,0,0,0,1,2", "--province", "تهران" });
+    ASSERT_TRUE(offsets);
+    EXPECT_EQ(offsets->offsets, "-1,0,0,0,1,2");
+
+    auto move = parse({ "cities", "move", "ری", "1" });
+    ASSERT_TRUE(move);
+    EXPECT_EQ(move->operands, (std::vector<std::string> { "move", "ری", "1" }));
+
+    std::string error;
+    EXPECT_FALSE(parse({ "today", "extra" }, &error)) << "other commands still take no words";
+    EXPECT_FALSE(parse({ "cities", "create", "x", "--lat" }, &error));
+    EXPECT_EQ(error, "--lat needs a value");
+}
+
 TEST(CommandLineTest, InstantsNeedAnOffsetOrZ)
 {
     struct Case {
