@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   libicu-dev libsqlite3-dev
-  qt6-base-dev qt6-svg-dev libgl-dev libasound2-dev libfontconfig-dev
+  qt6-base-dev qt6-svg-dev libgl-dev libasound2-dev libfontconfig-dev libpng-dev
   fonts-noto-ui-core fonts-noto-core tzdata
   libgtest-dev libgmock-dev libbenchmark-dev
   dbus-daemon python3-dbus python3-gi

@@ -3,6 +3,7 @@
 #include "ui/Application.h"
 #include "ui/View.h"
 #include "ui/Window.h"
+#include "ui/qt/PngFile.h"
 #include "ui/qt/QtAppIcon.h"
 #include "ui/qt/QtDesktopNotifier.h"
 #include "ui/qt/QtFontMetrics.h"
@@ -209,7 +210,7 @@ int QtHost::runAgent()
 bool QtHost::screenshot(Window& window, const std::filesystem::path& file, float scale, bool withStatusBar)
 {
     const QImage image = m_impl->screen->render(window, scale > 0 ? scale : m_impl->scale, withStatusBar);
-    return image.save(QString::fromStdString(file.string()), "PNG");
+    return PngFile::write(image, file);
 }
 
 bool QtHost::pdf(const View& page, const std::filesystem::path& file, const std::string& title)

@@ -68,8 +68,9 @@ const QImage& QtImageCache::source(const std::string& name, bool highResolution)
     }
     if (image.isNull())
         std::fprintf(stderr, "tamril: no image \"%s\" in %s\n", name.c_str(), m_resources.c_str());
-    else
-        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // An opaque picture is drawn as fast as a premultiplied one, so it stays as it was decoded.
+    else if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32_Premultiplied)
+        image = std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     return *m_sources.insert(key, image);
 }
 

@@ -141,8 +141,18 @@ void QtPainter::drawImage(const Rect& rect, const std::string& name)
     const QRectF target = pixels(rect);
     const QSize size(static_cast<int>(std::lround(target.width())), static_cast<int>(std::lround(target.height())));
     const QImage& image = m_images.image(name, size, m_scale);
-    if (!image.isNull())
-        m_painter.drawImage(target, image);
+    if (image.isNull())
+        return;
+    // A picture that lands pixel for pixel needs no filtering, and without the smooth hint Qt
+    // copies it in one go instead of blending it through its thread pool.
+    const QTransform& device = m_painter.deviceTransform();
+    const QPointF corner = device.map(target.topLeft());
+    const bool pixelExact = device.type() <= QTransform::TxTranslate && target.size() == QSizeF(image.size())
+        && corner.x() == std::round(corner.x()) && corner.y() == std::round(corner.y());
+    const bool smooth = m_painter.testRenderHint(QPainter::SmoothPixmapTransform);
+    m_painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth && !pixelExact);
+    m_painter.drawImage(target, image);
+    m_painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
 }
 
 QTextOption QtPainter::textOption(const QString& text, TextAlignment alignment, Qt::Alignment vertical)

@@ -1,3 +1,4 @@
+#include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
@@ -72,6 +73,30 @@ TEST_F(QtScreenshotTest, ScaleTwoHasTwiceThePixelsEachWay)
 TEST_F(QtScreenshotTest, UnwritableFileIsAFailureNotACrash)
 {
     EXPECT_FALSE(test::host().screenshot(m_window, m_folder / "no-such-folder" / "shot.png", 1));
+}
+
+// Qt blends a big picture through a pool of threads when asked to filter it; a page's background
+// lands pixel for pixel, so drawing and writing it start none.
+TEST_F(QtScreenshotTest, APageBackgroundIsDrawnAndWrittenWithoutStartingThreads)
+{
+    const auto threads = [] {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/task"), std::filesystem::directory_iterator());
+    };
+    Window window;
+    auto controller = std::make_unique<ViewController>();
+    auto view = std::make_unique<View>(Rect { 0, 0, 320, 460 });
+    view->add(std::make_unique<ImageView>(Rect { 0, 0, 320, 460 }, "MainView.png"));
+    controller->setView(std::move(view));
+    window.setRootViewController(std::move(controller));
+    window.makeKeyAndVisible();
+    const auto before = threads();
+    for (float scale : { 1.f, 2.f }) {
+        const auto file = m_folder / "page.png";
+        ASSERT_TRUE(test::host().screenshot(window, file, scale, true));
+        const QImage image(QString::fromStdString(file.string()));
+        EXPECT_NE(image.pixel(image.width() / 2, image.height() / 2), qRgb(0, 0, 0)) << "the background is drawn";
+    }
+    EXPECT_LE(threads(), before) << before;
 }
 
 }
