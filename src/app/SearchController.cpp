@@ -93,6 +93,15 @@ void SearchController::searchBarTextDidChange(ui::SearchBar& bar, const std::str
     updateDataSource(Utility::GetProperString(bar.text()));
 }
 
+void SearchController::layoutInFrame(const ui::Rect& frame)
+{
+    ui::ViewController::layoutInFrame(frame);
+    if (!m_tblResult)
+        return;
+    const ui::Rect table = m_tblResult->frame();
+    m_tblResult->setFrame({ table.x, table.y, table.width, std::max(0.f, view().bounds().height - table.y) });
+}
+
 bool SearchController::cancelAction()
 {
     if (!m_searchBar)

@@ -31,6 +31,9 @@ public:
     void viewDidAppear(bool animated) override;
     // Escape is the search bar's Cancel, wherever the keyboard's focus is.
     bool cancelAction() override;
+    // The results end where the view does: above the tab bar when it shows (the province
+    // search), so that the last row can be scrolled into sight.
+    void layoutInFrame(const ui::Rect& frame) override;
 
     void updateDataSource(const std::string& text);
     void addState(int id);

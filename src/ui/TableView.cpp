@@ -33,6 +33,8 @@ TableView::~TableView()
 {
     for (auto id : m_rowAnimations)
         RunLoop::main().cancel(id);
+    if (m_edit.autoScroll)
+        RunLoop::main().cancelTimer(m_edit.autoScroll);
 }
 
 void TableView::setTableDelegate(TableViewDelegate* delegate)
@@ -62,7 +64,7 @@ float TableView::measureRow(IndexPath path)
 void TableView::reloadData()
 {
     finishRowAnimations();
-    if (m_reordering)
+    if (m_edit.reordering)
         endReorder(false);
     m_retired.clear();
     for (auto& [path, cell] : m_cells)
@@ -72,7 +74,7 @@ void TableView::reloadData()
     m_selected.reset();
     m_focusedRow.reset();
     m_pressed.reset();
-    m_confirmingDelete.reset();
+    m_edit.confirmingDelete.reset();
     m_press = Press::None;
     m_loaded = true;
 
@@ -225,46 +227,6 @@ void TableView::deselectRowAtIndexPath(IndexPath path, bool animated)
         cell->setSelected(false, animated);
 }
 
-void TableView::setEditing(bool editing, bool)
-{
-    if (m_editing == editing)
-        return;
-    m_editing = editing;
-    // The data source may switch editing on while it is asked for its counts.
-    if (m_reloading)
-        return;
-    hideDeleteConfirmation();
-    if (m_reordering)
-        endReorder(false);
-    for (auto& [path, cell] : m_cells)
-        configureEditing(*cell, path);
-    setNeedsDisplay();
-}
-
-void TableView::configureEditing(TableViewCell& cell, IndexPath path)
-{
-    if (!m_editing) {
-        cell.setEditing(false, EditingStyle::None, false);
-        return;
-    }
-    EditingStyle style = m_delegate ? m_delegate->editingStyleForRowAtIndexPath(*this, path) : EditingStyle::Delete;
-    bool movable = m_dataSource && m_dataSource->canMoveRowAtIndexPath(*this, path);
-    cell.setEditing(true, style, movable);
-}
-
-IndexPath TableView::displayedPath(IndexPath path) const
-{
-    if (!m_reordering || !m_reorderTarget || path.section != m_reordering->section)
-        return path;
-    int from = m_reordering->row;
-    int to = m_reorderTarget->row;
-    if (from < to && path.row > from && path.row <= to)
-        --path.row;
-    else if (to < from && path.row >= to && path.row < from)
-        ++path.row;
-    return path;
-}
-
 void TableView::layoutRows()
 {
     float y = 0;
@@ -284,7 +246,7 @@ void TableView::layoutRows()
     setContentSize({ frame().width, y });
 
     for (auto& [path, cell] : m_cells) {
-        if (m_reordering && path == *m_reordering)
+        if (m_edit.reordering && path == *m_edit.reordering)
             continue; // it follows the finger
         cell->setFrame(rectForRowAtIndexPath(displayedPath(path)));
         cell->layoutSubviews();
@@ -323,6 +285,7 @@ void TableView::makeVisibleCells()
         }
     }
     m_makingCells = false;
+    raiseLiftedRow();
 }
 
 void TableView::didScroll() { makeVisibleCells(); }
@@ -383,103 +346,6 @@ void TableView::finishRowAnimations()
     m_rowAnimations.clear();
 }
 
-void TableView::hideDeleteConfirmation()
-{
-    if (!m_confirmingDelete)
-        return;
-    if (TableViewCell* cell = cellForRowAtIndexPath(*m_confirmingDelete))
-        cell->setShowsDeleteConfirmation(false);
-    m_confirmingDelete.reset();
-}
-
-Rect TableView::confirmationFrame() const
-{
-    TableViewCell* cell = m_confirmingDelete ? cellForRowAtIndexPath(*m_confirmingDelete) : nullptr;
-    return cell ? cell->deleteConfirmationFrame().translated(cell->frame().x, cell->frame().y) : Rect {};
-}
-
-void TableView::beginReorder(IndexPath path, Point contentPoint)
-{
-    TableViewCell* cell = cellForRowAtIndexPath(path);
-    if (!cell)
-        return;
-    m_reordering = path;
-    m_reorderTarget = path;
-    m_reorderTouchOffset = contentPoint.y - cell->frame().y;
-    // Lifted above the other rows, and opaque so that they do not show through it.
-    if (auto owned = cell->removeFromSuperview())
-        addSubview(std::move(owned));
-    m_reorderSavedBackground = cell->backgroundColor();
-    cell->setBackgroundColor(Color::white().withAlpha(235));
-}
-
-void TableView::moveReorderedRow(Point contentPoint)
-{
-    TableViewCell* cell = cellForRowAtIndexPath(*m_reordering);
-    if (!cell)
-        return;
-    auto& section = m_sections[static_cast<size_t>(m_reordering->section)];
-    if (section.rows == 0)
-        return;
-    float top = section.rowTops.front();
-    float bottom = section.rowTops.back() + section.rowHeights.back();
-    Rect f = cell->frame();
-    float y = std::clamp(contentPoint.y - m_reorderTouchOffset, top, std::max(top, bottom - f.height));
-    cell->setFrame({ f.x, y, f.width, f.height });
-
-    float centre = y + f.height / 2;
-    auto it = std::upper_bound(section.rowTops.begin(), section.rowTops.end(), centre);
-    int row = std::clamp(static_cast<int>(it - section.rowTops.begin()) - 1, 0, section.rows - 1);
-    if (m_reorderTarget->row != row) {
-        m_reorderTarget->row = row;
-        layoutRows();
-    }
-}
-
-void TableView::endReorder(bool commit)
-{
-    IndexPath from = *m_reordering;
-    IndexPath proposed = *m_reorderTarget;
-    TableViewCell* cell = cellForRowAtIndexPath(from);
-    m_reordering.reset();
-    m_reorderTarget.reset();
-    if (cell)
-        cell->setBackgroundColor(m_reorderSavedBackground);
-    if (!commit) {
-        layoutRows();
-        return;
-    }
-    IndexPath to = m_delegate ? m_delegate->targetIndexPathForMove(*this, from, proposed) : proposed;
-    if (to.section < 0 || to.section >= numberOfSections())
-        to = proposed;
-    int limit = numberOfRowsInSection(to.section) - (to.section == from.section ? 1 : 0);
-    to.row = std::clamp(to.row, 0, std::max(0, limit));
-
-    // The table moves its own rows; the data source is told, not asked again.
-    auto& source = m_sections[static_cast<size_t>(from.section)];
-    float height = source.rowHeights[static_cast<size_t>(from.row)];
-    source.rowHeights.erase(source.rowHeights.begin() + from.row);
-    --source.rows;
-    auto& destination = m_sections[static_cast<size_t>(to.section)];
-    destination.rowHeights.insert(destination.rowHeights.begin() + to.row, height);
-    ++destination.rows;
-    for (auto& [path, c] : m_cells) {
-        if (c == cell)
-            continue;
-        if (path.section == from.section && path.row > from.row)
-            --path.row;
-        if (path.section == to.section && path.row >= to.row)
-            ++path.row;
-    }
-    for (auto& [path, c] : m_cells)
-        if (c == cell)
-            path = to;
-    m_selected.reset();
-    layoutRows();
-    if (m_dataSource)
-        m_dataSource->moveRowAtIndexPath(*this, from, to);
-}
-
 bool TableView::touchBegan(const Touch& touch)
 {
     Point offset = contentOffset();
@@ -488,7 +354,7 @@ bool TableView::touchBegan(const Touch& touch)
     m_pressed.reset();
     m_pressStart = touch.windowLocation;
     if (m_editing) {
-        if (m_confirmingDelete) {
+        if (m_edit.confirmingDelete) {
             if (confirmationFrame().contains(p)) {
                 m_press = Press::Confirm;
                 return true;
@@ -528,9 +394,11 @@ bool TableView::touchBegan(const Touch& touch)
 
 void TableView::touchMoved(const Touch& touch)
 {
-    if (m_reordering) {
+    if (m_edit.reordering) {
         Point offset = contentOffset();
+        m_edit.lastTouch = touch.windowLocation;
         moveReorderedRow({ touch.location.x + offset.x, touch.location.y + offset.y });
+        scheduleAutoScroll();
         return;
     }
     if (m_press == Press::DeleteControl || m_press == Press::Confirm || m_press == Press::Swallowed)
@@ -547,7 +415,7 @@ void TableView::touchMoved(const Touch& touch)
 
 void TableView::touchEnded(const Touch& touch)
 {
-    if (m_reordering) {
+    if (m_edit.reordering) {
         endReorder(true);
         return;
     }
@@ -557,7 +425,7 @@ void TableView::touchEnded(const Touch& touch)
     m_press = Press::None;
     switch (press) {
     case Press::Confirm: {
-        IndexPath path = *m_confirmingDelete;
+        IndexPath path = *m_edit.confirmingDelete;
         if (!confirmationFrame().inset(-10, -10).contains(p))
             return;
         hideDeleteConfirmation();
@@ -571,7 +439,7 @@ void TableView::touchEnded(const Touch& touch)
         TableViewCell* cell = cellForRowAtIndexPath(path);
         if (!cell || !cell->deleteControlFrame().inset(-10, -10).contains(p - cell->frame().origin()))
             return;
-        m_confirmingDelete = path;
+        m_edit.confirmingDelete = path;
         cell->setShowsDeleteConfirmation(true);
         return;
     }
@@ -594,7 +462,7 @@ void TableView::touchEnded(const Touch& touch)
 
 void TableView::touchCancelled()
 {
-    if (m_reordering)
+    if (m_edit.reordering)
         endReorder(false);
     if (m_press == Press::Row && m_pressed)
         if (TableViewCell* cell = cellForRowAtIndexPath(*m_pressed))
@@ -606,7 +474,7 @@ void TableView::touchCancelled()
 
 bool TableView::holdsTouch() const
 {
-    return m_reordering || m_press == Press::DeleteControl || m_press == Press::Confirm;
+    return m_edit.reordering || m_press == Press::DeleteControl || m_press == Press::Confirm;
 }
 
 bool TableView::wantsDrag(Point delta) const

@@ -113,6 +113,10 @@ private:
     void beginReorder(IndexPath path, Point contentPoint);
     void moveReorderedRow(Point contentPoint);
     void endReorder(bool commit);
+    void raiseLiftedRow();            // the lifted row and its shadow above every other row
+    ScrollView* reorderScroller();    // what scrolls while a row is held at an edge
+    void scheduleAutoScroll();
+    void autoScrollStep();
 
     TableViewStyle m_style;
     TableViewDataSource* m_dataSource { nullptr };
@@ -133,11 +137,18 @@ private:
     Press m_press { Press::None };
     Point m_pressStart; // window point
     std::optional<IndexPath> m_pressed;
-    std::optional<IndexPath> m_reordering;
-    std::optional<IndexPath> m_reorderTarget;
-    std::optional<IndexPath> m_confirmingDelete;
-    float m_reorderTouchOffset { 0 };
-    Color m_reorderSavedBackground;
+    // Deleting and moving rows (TableViewEditing.cpp).
+    struct Editing {
+        std::optional<IndexPath> confirmingDelete;
+        std::optional<IndexPath> reordering; // the row lifted by its grip
+        std::optional<IndexPath> target;     // where it would go now
+        float touchOffset { 0 };             // from the row's top to the finger
+        Color savedBackground;
+        View* shadow { nullptr };            // under the lifted row, owned by the table
+        Point lastTouch;                     // window point, for scrolling at the edges
+        std::uint64_t autoScroll { 0 };      // the timer of the next step
+    };
+    Editing m_edit;
 };
 
 }

@@ -173,6 +173,26 @@ TEST_F(NewCityControllerTest, SaveNeedsACommittedNameAndAProvince)
     EXPECT_FALSE(saveButton().isEnabled());
 }
 
+TEST_F(NewCityControllerTest, TheProvinceSearchEndsAboveTheTabBar)
+{
+    openForm();
+    host.tapRow(*host.top<NewCityController>()->tbl(), { 0, 1 });
+    host.driver().settle();
+    auto* search = host.top<SearchController>();
+    ASSERT_NE(search, nullptr);
+    ASSERT_FALSE(host.tabs()->tabBar().isHidden()) << "the province search shows the tab bar";
+    const ui::Rect bar = host.tabs()->tabBar().frameInWindow();
+    ui::TableView& results = *search->tblResult();
+    EXPECT_EQ(results.frameInWindow().maxY(), bar.y) << "no row hides under the bar";
+
+    // Scrolled to its end, the last province stands whole above the bar.
+    host.driver().wheel(results.frameInWindow().center(), { 0, 5000 });
+    const int last = results.numberOfRowsInSection(0) - 1;
+    ASSERT_GE(last, 0);
+    const ui::Rect row = results.rectForRowAtIndexPath({ 0, last });
+    EXPECT_LE(results.convertToWindow({ 0, row.maxY() - results.contentOffset().y }).y, bar.y);
+}
+
 TEST_F(NewCityControllerTest, ASliderOrTheProvinceRowCommitsTheNameBeingTyped)
 {
     auto& form = openForm();

@@ -360,6 +360,96 @@ TEST(TableViewEditing, AGripInsideAnOuterScrollViewKeepsItsTouch)
     EXPECT_EQ(rows.moves.size(), 1u);
 }
 
+TEST(TableViewEditing, TheHeldRowIsLiftedAboveTheOthersWithAShadow)
+{
+    TableScreen screen;
+    screen.rows.movable = true;
+    screen.table->reloadData();
+    screen.table->setEditing(true, false);
+    TableViewCell* held = screen.table->cellForRowAtIndexPath({ 0, 0 });
+    const size_t before = screen.table->subviews().size();
+
+    screen.window->touchBegan(screen.rowPoint({ 0, 0 }, 300));
+    screen.driver->step(16);
+    screen.window->touchMoved(screen.rowPoint({ 0, 1 }, 300));
+    screen.driver->step(16);
+    auto& views = screen.table->subviews();
+    ASSERT_EQ(views.size(), before + 1);
+    EXPECT_EQ(views.back().get(), held) << "drawn above every other row";
+    View* shadow = views[views.size() - 2].get();
+    EXPECT_EQ(std::string(shadow->className()), "View");
+    EXPECT_EQ(shadow->backgroundColor().a, 60);
+    EXPECT_GT(shadow->frame().maxY(), held->frame().maxY()) << "the shadow shows below the row";
+    EXPECT_EQ(shadow->frame().y, held->frame().y + 2);
+
+    screen.window->touchEnded(screen.rowPoint({ 0, 1 }, 300));
+    screen.driver->settle();
+    EXPECT_EQ(screen.table->subviews().size(), before) << "the shadow goes with the lift";
+    EXPECT_EQ(screen.rows.moves.size(), 1u);
+}
+
+TEST(TableViewEditing, ARowHeldAtAnEdgeScrollsTheListAndGoesPastTheVisibleRows)
+{
+    TableScreen screen;
+    screen.rows.sections = { {} };
+    for (int i = 0; i < 20; ++i)
+        screen.rows.sections[0].push_back(std::to_string(i)); // 880 points in 460
+    screen.rows.movable = true;
+    screen.table->reloadData();
+    screen.table->setEditing(true, false);
+
+    screen.window->touchBegan(screen.rowPoint({ 0, 0 }, 300));
+    screen.driver->step(16);
+    screen.window->touchMoved({ 300, 455 }); // held 5 points above the bottom edge
+    screen.driver->step(16);
+    const float early = screen.table->contentOffset().y;
+    EXPECT_GT(early, 0) << "the list starts to scroll";
+    screen.driver->step(2000);
+    EXPECT_EQ(screen.table->contentOffset().y, 420) << "and scrolls to its end while the row is held";
+    screen.window->touchEnded({ 300, 455 });
+    screen.driver->settle();
+    ASSERT_EQ(screen.rows.moves.size(), 1u);
+    EXPECT_EQ(screen.rows.moves[0].second, (IndexPath { 0, 19 })) << "the first row went to the last place";
+
+    // Back up: held at the top edge.
+    const Rect last = screen.table->rectForRowAtIndexPath({ 0, 19 });
+    screen.window->touchBegan(screen.table->convertToWindow({ 300, last.y + 22 - screen.table->contentOffset().y }));
+    screen.driver->step(16);
+    screen.window->touchMoved({ 300, 3 });
+    screen.driver->step(2000);
+    screen.window->touchEnded({ 300, 3 });
+    screen.driver->settle();
+    EXPECT_EQ(screen.table->contentOffset().y, 0);
+    ASSERT_EQ(screen.rows.moves.size(), 2u);
+    EXPECT_EQ(screen.rows.moves[1].second, (IndexPath { 0, 0 }));
+}
+
+TEST(TableViewEditing, ATableThatDoesNotScrollScrollsTheViewAroundIt)
+{
+    // The city list: ten rows in a fixed table, in a scroll view 308 points high.
+    ToolkitScreen screen;
+    Rows rows;
+    rows.sections = { { "0", "1", "2", "3", "4", "5", "6", "7", "8", "9" } };
+    rows.movable = true;
+    auto& outer = screen.add(std::make_unique<ScrollView>(Rect { 4, 5, 312, 308 }));
+    outer.setContentSize({ 300, 441 });
+    auto& table = outer.add(std::make_unique<TableView>(Rect { 0, 0, 312, 440 }));
+    table.setScrollEnabled(false);
+    table.setDataSource(&rows);
+    table.reloadData();
+    table.setEditing(true, false);
+
+    screen.window->touchBegan(table.convertToWindow({ 290, 22 }));
+    screen.driver->step(16);
+    screen.window->touchMoved({ 294, 5 + 300 });
+    screen.driver->step(1000);
+    screen.window->touchEnded({ 294, 5 + 300 });
+    screen.driver->settle();
+    EXPECT_EQ(outer.contentOffset().y, 133);
+    ASSERT_EQ(rows.moves.size(), 1u);
+    EXPECT_EQ(rows.moves[0].second, (IndexPath { 0, 9 }));
+}
+
 TEST(TableViewLook, GroupedSectionsAndPlainHeaders)
 {
     TableScreen grouped(TableViewStyle::Grouped);
