@@ -118,8 +118,21 @@ QFont QtFonts::font(const Font& font, float scale, const QString& text)
 {
     if (text.isEmpty())
         return makeFont(font, scale, Faces::Both);
-    const QFont alone = makeFont(font, scale, isPersian(text) ? Faces::PersianAlone : Faces::LatinAlone);
-    return covers(alone, text) ? alone : makeFont(font, scale, Faces::Both);
+    // Whether one face covers a text is settled once per style and text: a repaint draws the same
+    // labels again and need not ask the font engine glyph by glyph.
+    static QHash<QString, Faces> chosen;
+    const QString key = QString::fromStdString(font.name) + QLatin1Char('/') + QString::number(font.size * scale)
+        + QLatin1Char('/') + text;
+    if (auto found = chosen.constFind(key); found != chosen.constEnd())
+        return makeFont(font, scale, *found);
+    Faces faces = isPersian(text) ? Faces::PersianAlone : Faces::LatinAlone;
+    if (!covers(makeFont(font, scale, faces), text))
+        faces = Faces::Both;
+    // Texts are few (labels, times, names); a runaway cache means something else.
+    if (chosen.size() > 1024)
+        chosen.clear();
+    chosen.insert(key, faces);
+    return makeFont(font, scale, faces);
 }
 
 }

@@ -168,7 +168,12 @@ int QtHost::run(Window& window)
         static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
     QObject::connect(m_impl->application.get(), &QGuiApplication::aboutToQuit, &qtWindow,
         [&qtWindow] { qtWindow.terminateApplication(); });
-    QGuiApplication::setWindowIcon(QtAppIcon::icon(m_impl->resourcesDirectory));
+    // Decoding the icon's sizes took a fifth of the time to the first frame; the window manager
+    // takes it as well a moment later.
+    const auto resources = m_impl->resourcesDirectory;
+    QObject::connect(&qtWindow, &QtWindow::framePainted, m_impl->application.get(),
+        [resources] { QGuiApplication::setWindowIcon(QtAppIcon::icon(resources)); },
+        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
     // After the first frame too, since the session bus costs milliseconds; or a little later if
     // no frame comes (nothing to paint on some platforms).
     bool published = false;

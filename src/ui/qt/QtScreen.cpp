@@ -9,7 +9,7 @@ namespace tamril::ui::qt {
 
 namespace {
 
-void paintStatusBar(QtPainter& painter, const std::string& text)
+void drawStatusBar(QtPainter& painter, const std::string& text)
 {
     const float width = QtScreen::width;
     const float height = QtScreen::statusBarHeight;
@@ -41,7 +41,7 @@ void QtScreen::paint(QPainter& qpainter, const Window& window, float scale, bool
     QtPainter painter(qpainter, scale, m_images);
     painter.save();
     if (withStatusBar) {
-        paintStatusBar(painter, statusBarText());
+        drawStatusBar(painter, statusBarText());
         painter.translate(0, statusBarHeight);
     }
     const Rect content { 0, 0, window.frame().width, window.frame().height };
@@ -49,6 +49,12 @@ void QtScreen::paint(QPainter& qpainter, const Window& window, float scale, bool
     painter.fillRect(content, Color::black());
     window.render(painter);
     painter.restore();
+}
+
+void QtScreen::paintStatusBar(QPainter& qpainter, float scale)
+{
+    QtPainter painter(qpainter, scale, m_images);
+    drawStatusBar(painter, statusBarText());
 }
 
 QImage QtScreen::render(const Window& window, float scale, bool withStatusBar)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/Geometry.h"
 #include "ui/qt/QtImageCache.h"
 #include <QImage>
 #include <functional>
@@ -19,11 +20,15 @@ class QtScreen {
 public:
     static constexpr float width = 320;
     static constexpr float statusBarHeight = 20;
+    // Where the status bar's clock is drawn, in points: all that changes as a minute turns over.
+    static constexpr Rect clockArea { 60, 0, 200, statusBarHeight };
 
     QtScreen(std::filesystem::path resourcesDirectory, std::function<std::string()> statusBarText);
 
     // Paints at `scale` pixels (the QPainter's units) per point, from the painter's origin.
     void paint(QPainter& painter, const Window& window, float scale, bool withStatusBar = true);
+    // The status bar alone, for a repaint of the clock.
+    void paintStatusBar(QPainter& painter, float scale);
     // A new image of the screen (ARGB32 premultiplied) at the scale.
     QImage render(const Window& window, float scale, bool withStatusBar = true);
 

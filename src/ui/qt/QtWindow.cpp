@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTouchEvent>
 #include <QWheelEvent>
@@ -67,7 +68,7 @@ QtWindow::QtWindow(ui::Window& window, QtScreen& screen, float scale)
     connect(this, &QWindow::windowStateChanged, this, &QtWindow::windowStateChanged);
     m_minuteTimer.setSingleShot(true);
     m_minuteTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_minuteTimer, &QTimer::timeout, this, [this] { update(); });
+    connect(&m_minuteTimer, &QTimer::timeout, this, [this] { update(clockArea()); });
 }
 
 QtWindow::~QtWindow()
@@ -98,9 +99,24 @@ Point QtWindow::toContentPoint(QPointF position) const
     return { static_cast<float>(position.x() / units), static_cast<float>(position.y() / units) - QtScreen::statusBarHeight };
 }
 
-void QtWindow::paintEvent(QPaintEvent*)
+QRect QtWindow::clockArea() const
+{
+    const qreal units = unitsPerPoint();
+    const Rect& clock = QtScreen::clockArea;
+    return QRectF(clock.x * units, clock.y * units, clock.width * units, clock.height * units).toAlignedRect();
+}
+
+void QtWindow::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
+    // A new minute changes the clock and nothing else: the rest of the window stays as painted.
+    if (clockArea().contains(event->region().boundingRect())) {
+        painter.setClipRegion(event->region());
+        m_screen.paintStatusBar(painter, static_cast<float>(unitsPerPoint()));
+        painter.end();
+        armMinuteTimer();
+        return;
+    }
     m_screen.paint(painter, m_window, static_cast<float>(unitsPerPoint()));
     painter.end();
     // Whatever painting itself asked for is already on screen.
@@ -115,6 +131,11 @@ void QtWindow::paintEvent(QPaintEvent*)
         std::fflush(stdout);
         QCoreApplication::exit(0);
     }
+    armMinuteTimer();
+}
+
+void QtWindow::armMinuteTimer()
+{
     if (m_screen.showsTime()) {
         constexpr std::int64_t minute = 60'000;
         m_minuteTimer.start(static_cast<int>(minute - Clock::now() % minute) + 1);

@@ -64,6 +64,9 @@ private:
     void windowStateChanged(Qt::WindowState state);
     void inputMethodQuery(QInputMethodQueryEvent*);
     void updateInputMethod();
+    // In the window's units.
+    QRect clockArea() const;
+    void armMinuteTimer();
     // Points per the window's units: the scale over the screen's own pixel ratio.
     qreal unitsPerPoint() const;
 
