@@ -1,6 +1,8 @@
 // From the start of the process to its first painted frame, offscreen: `tamril` opening on a
-// city's page beside the minimal Qt program that opens a window and paints once. Each iteration
+// city's page beside the minimal Qt program that opens a window and paints once. Also whole runs,
+// start to exit: `tamril screenshot` at scale 2 beside the same minimal program. Each iteration
 // is one run of the program; the medians of the repetitions are the figures to compare.
+// Goals: the first frame within 1.1 times the minimal program's, the screenshot within 1.5 times.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -19,10 +21,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+enum class Until { FirstFrame, Exit };
+
 // Runs the program to its end and returns the instant of its first frame, which it prints on the
-// monotonic clock; nothing when it failed. What a program does after that frame, exiting included,
-// is not counted.
-std::optional<std::chrono::steady_clock::time_point> run(const std::vector<std::string>& arguments)
+// monotonic clock, or of its exit; nothing when it failed. For the first frame, what a program
+// does after it, exiting included, is not counted.
+std::optional<std::chrono::steady_clock::time_point> run(const std::vector<std::string>& arguments, Until until)
 {
     std::vector<char*> argv;
     std::vector<std::string> copies(arguments);
@@ -52,21 +56,26 @@ std::optional<std::chrono::steady_clock::time_point> run(const std::vector<std::
     close(out[0]);
     int status = 0;
     waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || printed.empty())
+    const auto exited = std::chrono::steady_clock::now();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    if (until == Until::Exit)
+        return exited;
+    if (printed.empty())
         return std::nullopt;
     return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(std::stoll(printed)));
 }
 
-void timeRuns(benchmark::State& state, const std::vector<std::string>& arguments)
+void timeRuns(benchmark::State& state, const std::vector<std::string>& arguments, Until until = Until::FirstFrame)
 {
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        auto firstFrame = run(arguments);
-        if (!firstFrame) {
+        auto end = run(arguments, until);
+        if (!end) {
             state.SkipWithError("the program failed");
             return;
         }
-        state.SetIterationTime(std::chrono::duration<double>(*firstFrame - start).count());
+        state.SetIterationTime(std::chrono::duration<double>(*end - start).count());
     }
 }
 
@@ -75,8 +84,13 @@ void BM_MinimalQtWindow(benchmark::State& state)
     timeRuns(state, { TAMRIL_MINIMAL_WINDOW });
 }
 
+void BM_MinimalQtWindowWholeRun(benchmark::State& state)
+{
+    timeRuns(state, { TAMRIL_MINIMAL_WINDOW }, Until::Exit);
+}
+
 // A data folder whose working copy is in place with one city chosen: the usual start.
-void BM_TamrilToFirstFrame(benchmark::State& state)
+const fs::path& dataFolder()
 {
     static const fs::path data = [] {
         fs::path folder = fs::temp_directory_path() / ("tamril-startup-" + std::to_string(getpid()));
@@ -93,11 +107,25 @@ void BM_TamrilToFirstFrame(benchmark::State& state)
         });
         return folder;
     }();
-    timeRuns(state, { TAMRIL_TEST_BINARY_DIR "/tamril", "--data-dir", data.string(), "--now", "2026-04-30T09:00+03:30" });
+    return data;
+}
+
+void BM_TamrilToFirstFrame(benchmark::State& state)
+{
+    timeRuns(state, { TAMRIL_TEST_BINARY_DIR "/tamril", "--data-dir", dataFolder().string(), "--now", "2026-04-30T09:00+03:30" });
+}
+
+void BM_TamrilScreenshotAtScale2(benchmark::State& state)
+{
+    const std::string file = (dataFolder() / "shot.png").string();
+    timeRuns(state, { TAMRIL_TEST_BINARY_DIR "/tamril", "screenshot", file, "--scale", "2", "--data-dir", dataFolder().string(),
+        "--now", "2026-04-30T09:00+03:30" }, Until::Exit);
 }
 
 BENCHMARK(BM_MinimalQtWindow)->UseManualTime()->Iterations(1)->Repetitions(21)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TamrilToFirstFrame)->UseManualTime()->Iterations(1)->Repetitions(21)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MinimalQtWindowWholeRun)->UseManualTime()->Iterations(1)->Repetitions(21)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TamrilScreenshotAtScale2)->UseManualTime()->Iterations(1)->Repetitions(21)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 }
 
