@@ -16,8 +16,21 @@ void AboutController::viewDidLoad()
 
 std::string AboutController::aboutText()
 {
-    return std::string(TAMRIL_MAKER_NAME) + "\n\n" + "رمضان ۱۴۳۲ - مرداد ۱۳۹۰" + "\n\n" + TAMRIL_MAKER_URL + "\n\n"
-        + TAMRIL_MAKER_EMAIL;
+    return aboutText(TAMRIL_MAKER_NAME, TAMRIL_MAKER_URL, TAMRIL_MAKER_EMAIL);
+}
+
+std::string AboutController::aboutText(const std::string& name, const std::string& url, const std::string& email)
+{
+    // A build without maker values leaves their paragraphs out rather than showing blank ones.
+    std::string text;
+    for (const std::string& paragraph : {name, std::string("رمضان ۱۴۳۲ - مرداد ۱۳۹۰"), url, email}) {
+        if (paragraph.empty())
+            continue;
+        if (!text.empty())
+            text += "\n\n";
+        text += paragraph;
+    }
+    return text;
 }
 
 }

@@ -18,9 +18,11 @@ public:
 
     void viewDidLoad() override;
 
-    // Seven lines: the maker's name, the month of the release in both calendars, the web
-    // address and the e-mail address, with an empty line between each.
+    // Up to seven lines: the maker's name, the month of the release in both calendars, the web
+    // address and the e-mail address, with an empty line between each; values the build leaves
+    // empty are left out.
     static std::string aboutText();
+    static std::string aboutText(const std::string& name, const std::string& url, const std::string& email);
 
 private:
     ui::TextView* m_textV { nullptr }; // owned by view()

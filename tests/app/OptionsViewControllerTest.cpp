@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 
 namespace tamril::test {
 namespace {
@@ -70,7 +69,7 @@ TEST_F(OptionsViewControllerTest, TheTabsAreTheListTheSettingsAndAbout)
     }
 }
 
-TEST_F(OptionsViewControllerTest, AboutShowsSevenLines)
+TEST_F(OptionsViewControllerTest, AboutShowsTheBuildsText)
 {
     db.select(2, 1);
     OptionsHost host;
@@ -78,21 +77,24 @@ TEST_F(OptionsViewControllerTest, AboutShowsSevenLines)
     host.tapTab(2);
     auto& about = dynamic_cast<AboutController&>(*host.tabs()->viewControllers()[2]);
     ASSERT_NE(about.textV(), nullptr);
-    std::string text = about.textV()->text();
-    EXPECT_EQ(text, AboutController::aboutText());
+    EXPECT_EQ(about.textV()->text(), AboutController::aboutText());
+}
 
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    ASSERT_EQ(lines.size(), 7u);
-    EXPECT_FALSE(lines[0].empty());
-    EXPECT_EQ(lines[1], "");
-    EXPECT_EQ(lines[2], "رمضان ۱۴۳۲ - مرداد ۱۳۹۰");
-    EXPECT_EQ(lines[3], "");
-    EXPECT_EQ(lines[4], SelectionController::webSite());
-    EXPECT_EQ(lines[5], "");
-    EXPECT_NE(lines[6].find('@'), std::string::npos);
+TEST(AboutTextTest, MakerValuesLeftEmptyLeaveNoBlankParagraphs)
+{
+    const std::string date = "رمضان ۱۴۳۲ - مرداد ۱۳۹۰";
+    struct Case {
+        std::string name, url, email, text;
+    };
+    const Case cases[] = {
+        {"Maker", "https://maker.example", "a@maker.example",
+         "Maker\n\n" + date + "\n\nhttps://maker.example\n\na@maker.example"},
+        {"", "", "", date},
+        {"", "", "a@maker.example", date + "\n\na@maker.example"},
+        {"Maker", "", "", "Maker\n\n" + date},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AboutController::aboutText(c.name, c.url, c.email), c.text) << c.name << "|" << c.url << "|" << c.email;
 }
 
 // The options screen opened by the real main screen.
