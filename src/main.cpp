@@ -9,9 +9,12 @@
 #include "app/TamrilAppDelegate.h"
 #include "app/TodayReport.h"
 #include "calendar/Clock.h"
+#include "store/DiagnosticLog.h"
+#include "store/Notices.h"
 #include "store/Paths.h"
 #include "ui/Application.h"
 #include "ui/Clock.h"
+#include "ui/qt/DisplayCheck.h"
 #include "ui/qt/QtHost.h"
 
 #include <cstdio>
@@ -52,6 +55,20 @@ int main(int argc, char** argv)
         std::fputs(CommandLine::usage().c_str(), stdout);
         return 0;
     }
+    if (options->version) {
+        std::fputs(CommandLine::versionText().c_str(), stdout);
+        return 0;
+    }
+    if (auto problem = CommandLine::environmentProblem()) {
+        std::fprintf(stderr, "tamril: %s\n", problem->c_str());
+        return CommandLine::badUsageExitCode;
+    }
+    // The window and the agent keep the diagnostic lines in the session log; on a terminal they
+    // would bury a text command's output.
+    using Command = CommandLine::Command;
+    DiagnosticLog::setEnabled(options->verbose || options->command == Command::Window || options->command == Command::Agent);
+    // Work that could not read its data has failed, whatever it printed.
+    auto finished = [](int status) { return status == 0 && Notices::anyFailure() ? 1 : status; };
 
     if (options->now)
         Clock::startAt(*options->now);
@@ -62,10 +79,10 @@ int main(int argc, char** argv)
         Paths::setResourcesDirectory(options->resourcesDirectory);
     if (options->command == CommandLine::Command::Today) {
         std::fputs(TodayReport::text(options->latin).c_str(), stdout);
-        return 0;
+        return finished(0);
     }
     if (options->command == CommandLine::Command::Month)
-        return runMonth(argc, argv, *options);
+        return finished(runMonth(argc, argv, *options));
     TamrilAppDelegate::installNotificationService();
     if (options->command == CommandLine::Command::Reminders) {
         auto text = RemindersReport::text(options->latin, error);
@@ -74,7 +91,14 @@ int main(int argc, char** argv)
             return 1;
         }
         std::fputs(text->c_str(), stdout);
-        return 0;
+        return finished(0);
+    }
+    if (options->command == Command::Window) {
+        if (auto problem = ui::qt::DisplayCheck::problem()) {
+            std::fprintf(stderr, "tamril: %s. The window needs a display; without one, use %s (tamril --help).\n",
+                problem->c_str(), ui::qt::DisplayCheck::commandsWithoutDisplay);
+            return 1;
+        }
     }
     if (options->command == CommandLine::Command::Cities) {
         std::string out;
@@ -104,7 +128,7 @@ int main(int argc, char** argv)
             error);
         if (status != 0)
             std::fprintf(stderr, "tamril: %s\n", error.c_str());
-        return status;
+        return finished(status);
     }
     // The delegate sets the database up, reschedules and shows the main screen when the host
     // launches the application.

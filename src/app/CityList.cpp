@@ -1,6 +1,7 @@
 #include "app/CityList.h"
 
 #include "calendar/Utility.h"
+#include "store/DiagnosticLog.h"
 #include "store/MyDB.h"
 
 #include <cstdio>
@@ -40,7 +41,7 @@ std::optional<int> createCity(const std::string& name, int provinceID,
 {
     std::string insertCity = "INSERT INTO tStates(Name, ParentID, IsCenter)VALUES("
         + MyDB::quote(Utility::GetProperString(name)) + ", " + std::to_string(provinceID) + ", 0)";
-    std::fprintf(stderr, "%s\n", insertCity.c_str());
+    DiagnosticLog::line(insertCity);
 
     auto& db = MyDB::initialize();
     std::optional<int> created;

@@ -1,11 +1,13 @@
 #include "app/CommandLine.h"
 
 #include "app/OptionsScreens.h"
+#include "calendar/DateTimePersian.h"
 
 #include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 
 namespace tamril {
 
@@ -208,6 +210,10 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                     result.latin = true;
                 else if (name == "--help")
                     result.help = true;
+                else if (name == "--version")
+                    result.version = true;
+                else if (name == "--verbose")
+                    result.verbose = true;
                 else
                     return fail("unknown option '" + name + "'");
                 continue;
@@ -233,8 +239,9 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 result.page = *page;
             } else if (name == "--scale") {
                 auto scale = decimalNumber(value);
-                if (!scale || *scale <= 0 || *scale > 8)
-                    return fail("--scale '" + value + "' is not a scale: give pixels per point above 0 and up to 8");
+                // Below half a pixel a point the picture holds nothing one could read.
+                if (!scale || *scale < minimumScale || *scale > maximumScale)
+                    return fail("--scale '" + value + "' is not a scale: give pixels per point from 0.5 to 8");
                 result.scale = *scale;
             } else if (name == "--screen") {
                 bool known = false;
@@ -351,7 +358,7 @@ Options:
   --latin              today, reminders, month: Latin digits instead of Arabic-Indic ones
   --page N             screenshot: show the page of the N-th city of your list; 1, the
                        default, is the first city, whose page is the rightmost one
-  --scale S            screenshot: pixels per point (default 2)
+  --scale S            screenshot: pixels per point, 0.5 to 8 (default 2)
   --screen NAME        screenshot: the screen to render: main (default), or one of the
                        options screens: list, search, newcity, settings, about
   --data-dir DIR       keep the working copy of the database in DIR/Documents (default
@@ -365,10 +372,33 @@ Options:
   --province P         cities create: the province, by name
   --offsets LIST       cities create: six whole minutes, comma-separated
   --lat X, --lon Y     cities create: latitude north and longitude east in degrees
+  --verbose            today, reminders, screenshot, month: also write the diagnostic lines
+                       (each scheduled reminder, each statement that failed) to stderr
+  --version            print the version
   --help               show this text
 
-Exit status: 0 on success, 1 when the work failed, 2 for a bad command line.
+Environment: TAMRIL_TIME_ZONE (Iran's time zone, default Asia/Tehran),
+TAMRIL_LAST_SUMMER_TIME_YEAR (the last Solar Hijri year with summer time, 1300 to 1500,
+default 1401), TAMRIL_DATA_DIR, TAMRIL_RESOURCES_DIR.
+
+Exit status: 0 on success, 1 when the work failed (no database, data that could not be
+read), 2 for a bad command line.
 )";
+}
+
+std::string CommandLine::versionText()
+{
+    return std::string("tamril ") + TAMRIL_VERSION + "\n";
+}
+
+std::optional<std::string> CommandLine::environmentProblem()
+{
+    const char* year = std::getenv("TAMRIL_LAST_SUMMER_TIME_YEAR");
+    if (year && *year && !DateTimePersian::parseLastSummerTimeYear(year))
+        return "TAMRIL_LAST_SUMMER_TIME_YEAR='" + std::string(year) + "' is not a year: give a Solar Hijri year from "
+            + std::to_string(DateTimePersian::earliestSummerTimeYear) + " to "
+            + std::to_string(DateTimePersian::latestSummerTimeYear) + " (1401 by default)";
+    return std::nullopt;
 }
 
 }

@@ -34,8 +34,12 @@ struct CommandLine {
     std::string latitude;                     // --lat (cities create)
     std::string longitude;                    // --lon (cities create)
     bool help { false };                      // --help
+    bool version { false };                   // --version
+    bool verbose { false };                   // --verbose: the diagnostic lines of the text commands
 
     static constexpr int badUsageExitCode = 2;
+    static constexpr float minimumScale = 0.5f;
+    static constexpr float maximumScale = 8;
 
     // Nothing when the arguments (without the program name) are not good; `error` then says why.
     static std::optional<CommandLine> parse(const std::vector<std::string>& arguments, std::string& error);
@@ -47,6 +51,9 @@ struct CommandLine {
     static std::string usage();
     // The command line that opens the window on the same folders (the agent starts it so).
     std::vector<std::string> windowArguments() const;
+    static std::string versionText();
+    // A setting of the environment outside its bounds, said as an error; nothing when all are good.
+    static std::optional<std::string> environmentProblem();
 };
 
 }

@@ -3,6 +3,7 @@
 #include "app/ComputedDay.h"
 #include "calendar/DateTimePersian.h"
 #include "calendar/Utility.h"
+#include "store/DiagnosticLog.h"
 #include "store/MyDB.h"
 
 namespace tamril {
@@ -44,6 +45,20 @@ Row unreadableRow(const std::string& name, int id)
     for (int k = 1; k <= 8; ++k)
         row[slot(k)] = "";
     return row;
+}
+
+// A stored time that is no time of day ("25:99", "abc") is shown as missing, never as it stands
+// nor moved by an offset into a time that looks right.
+void dropBadTimes(Row& row, const std::string& dateKey)
+{
+    for (int k = 1; k <= 8; ++k) {
+        auto& time = row[slot(k)];
+        if (!time.empty() && !DateTimePersian::isTimeOfDay(time)) {
+            DiagnosticLog::line("tamril: the stored time '" + time + "' (T" + std::to_string(k) + " of "
+                + value(row, "StateID") + " on " + dateKey + ") is no time of day; shown as missing");
+            time.clear();
+        }
+    }
 }
 
 }
@@ -120,6 +135,7 @@ const std::optional<Row>& DayTable::centreRow(int centreID)
     Rows rows = m_db.Execute(centreRowQuery, { m_dateKey, std::int64_t { centreID } });
     std::optional<Row> row;
     if (!rows.empty()) {
+        dropBadTimes(rows[0], m_dateKey);
         row = std::move(rows[0]);
         ComputedDay::completeNextDay(*row, centreID);
     } else {

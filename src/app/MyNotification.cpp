@@ -2,10 +2,12 @@
 
 #include "app/CityList.h"
 #include "app/ComputedDay.h"
+#include "app/SettingRange.h"
 #include "calendar/DateTimePersian.h"
 #include "calendar/IranTime.h"
 #include "calendar/PersianCalendar.h"
 #include "calendar/Utility.h"
+#include "store/DiagnosticLog.h"
 #include "store/MyDB.h"
 #include "ui/Application.h"
 #include "ui/NotificationService.h"
@@ -13,7 +15,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <iostream>
 
 namespace tamril {
 
@@ -154,12 +155,16 @@ void MyNotification::schedule(Instant now)
     for (std::uint32_t r = 0; r < days.size(); ++r) {
         std::string key = MyDB::getValue(days, r, "Date").value_or("");
         for (int k = 0; k < kindCount; ++k) {
-            int value = intValue(settings, 0, "Item" + std::to_string(k));
+            int value = SettingRange::clamp(k, intValue(settings, 0, "Item" + std::to_string(k)));
             if (value == 0)
                 continue;
             std::string time = MyDB::getValue(days, r, std::to_string(k)).value_or("");
             if (time.empty())
                 continue;
+            if (!DateTimePersian::isTimeOfDay(time)) {
+                DiagnosticLog::line("tamril: the stored time '" + time + "' of " + key + " is no time of day; no reminder");
+                continue;
+            }
             Instant fire = getDate(key, time) + std::chrono::minutes(offsets[k]);
             if (value > 1)
                 fire -= std::chrono::minutes(value);
@@ -180,8 +185,7 @@ void MyNotification::cancelAll()
 void MyNotification::add(Instant fireDate, const std::string& cityName, int type, int value)
 {
     CivilDateTime local = IranTime::civil(fireDate);
-    std::cerr << format("%d %d %d / %d:%d", local.date.day, local.date.month, local.date.year, local.hour, local.minute)
-              << std::endl;
+    DiagnosticLog::line(format("%d %d %d / %d:%d", local.date.day, local.date.month, local.date.year, local.hour, local.minute));
 
     ui::LocalNotification notification;
     notification.fireDate = fireDate.time_since_epoch().count();

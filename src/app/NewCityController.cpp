@@ -3,6 +3,7 @@
 #include "app/CityList.h"
 #include "app/SearchController.h"
 #include "calendar/Utility.h"
+#include "store/MyDB.h"
 #include "ui/AlertView.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
@@ -301,8 +302,13 @@ void NewCityController::save()
         }
         created = CityList::create(m_cityName, m_provinceID, place);
     }
-    if (!created)
+    if (!created) {
+        // The form stays as typed, so the user can save again once the cause is gone.
+        auto& error = MyDB::initialize().lastError();
+        ui::AlertView("", "شهر جدید ذخیره نشد.\n" + (error ? error->message : std::string("the database refused it")), "Ok")
+            .show();
         return;
+    }
     if (auto* navigation = navigationController())
         navigation->popViewControllerAnimated(true);
 }

@@ -10,6 +10,30 @@
 
 namespace tamril {
 
+std::string RemindersReport::escaped(std::string_view field)
+{
+    std::string out;
+    for (char c : field) {
+        switch (c) {
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::optional<std::string> RemindersReport::text(bool latinDigits, std::string& error)
 {
     if (auto result = MyNotification::initialize().update(); !result) {
@@ -31,7 +55,7 @@ std::optional<std::string> RemindersReport::text(bool latinDigits, std::string& 
         char when[32];
         std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d:%02d", day.year(), day.month(), day.day(), clock.hour,
             clock.minute);
-        out += shown(when) + "\t" + shown(notification.alertBody) + "\t" + notification.soundName + "\n";
+        out += shown(when) + "\t" + escaped(shown(notification.alertBody)) + "\t" + escaped(notification.soundName) + "\n";
     }
     return out;
 }

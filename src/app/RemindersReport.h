@@ -2,16 +2,19 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tamril {
 
 // What `tamril reminders` prints: the reminders update() has just scheduled, one a line, in
 // firing order: the instant on Iran's clock as a Solar Hijri date and time, the text, the sound,
-// separated by tabs.
+// separated by tabs. A tab, line break or backslash in a field (a city's name) is written as \t,
+// \n, \r or \\, so every reminder stays one line of three fields.
 class RemindersReport {
 public:
     // Nothing when the new schedule could not be stored; `error` then says why.
     static std::optional<std::string> text(bool latinDigits, std::string& error);
+    static std::string escaped(std::string_view field);
 
     static constexpr const char* nothingScheduled = "هیچ یادآوری زمان‌بندی نشده است (no reminders scheduled)";
 };

@@ -1,8 +1,10 @@
 #include "app/SettingController.h"
 
 #include "app/HijriAdjustment.h"
+#include "app/SettingRange.h"
 #include "calendar/Utility.h"
 #include "store/MyDB.h"
+#include "ui/AlertView.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/Switch.h"
@@ -49,7 +51,7 @@ void SettingController::load()
     m_notifications = {};
     m_difArray = { 5, 5 };
     for (int i = 0; i < 5; ++i) {
-        int v = Utility::readInt(MyDB::getValue(rows, 0, "Item" + std::to_string(i)).value_or(""));
+        int v = SettingRange::clamp(i, Utility::readInt(MyDB::getValue(rows, 0, "Item" + std::to_string(i)).value_or("")));
         if (v == 0)
             continue;
         m_notifications[static_cast<size_t>(i)] = 1;
@@ -180,13 +182,20 @@ std::string SettingController::updateStatement() const
     return "UPDATE tSetting SET " + list.substr(1);
 }
 
-// Both statements or neither: the row never holds half of what was saved.
+// Both statements or neither: the row never holds half of what was saved. A save that wrote
+// nothing (refused, locked, no settings row) keeps Save enabled to try again.
 void SettingController::save()
 {
     MyDB& db = MyDB::initialize();
-    db.inTransaction([&] {
-        return db.ExecuteNonQuery(updateStatement()) && db.ExecuteNonQuery(HijriAdjustment::updateStatement(m_hijriAdjustment));
+    bool saved = db.inTransaction([&] {
+        return db.ExecuteNonQuery(updateStatement()) && db.changes() > 0
+            && db.ExecuteNonQuery(HijriAdjustment::updateStatement(m_hijriAdjustment));
     });
+    if (!saved) {
+        std::string cause = db.lastError() ? db.lastError()->message : "there is no settings row in " + db.getDBPath().string();
+        ui::AlertView("", "تنظیمات ذخیره نشد.\n" + cause, "Ok").show();
+        return;
+    }
     enableSave(false);
 }
 

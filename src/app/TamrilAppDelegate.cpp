@@ -2,7 +2,9 @@
 
 #include "app/MainViewController.h"
 #include "app/MyNotification.h"
+#include "store/DiagnosticLog.h"
 #include "store/MyDB.h"
+#include "store/Notices.h"
 #include "store/Paths.h"
 #include "ui/AlertView.h"
 #include "ui/NotificationService.h"
@@ -12,7 +14,12 @@
 
 namespace tamril {
 
-TamrilAppDelegate::~TamrilAppDelegate() = default;
+TamrilAppDelegate::~TamrilAppDelegate()
+{
+    Notices::setListener({});
+    if (m_noticeTimer)
+        ui::RunLoop::main().cancelTimer(m_noticeTimer);
+}
 
 bool TamrilAppDelegate::didFinishLaunching(ui::Application&)
 {
@@ -20,8 +27,17 @@ bool TamrilAppDelegate::didFinishLaunching(ui::Application&)
         MyDB::initialize();
     } catch (const std::exception&) {
         // The database then answers with empty results; the program still opens.
-        std::cerr << "asdasd" << std::endl;
+        DiagnosticLog::line("asdasd");
     }
+    // What the store had to say before the window (a damaged copy restored, a file that can't be
+    // read) is shown once it is up; what it says later, as soon as the run loop comes round.
+    Notices::setListener([this] {
+        if (!m_noticeTimer)
+            m_noticeTimer = ui::RunLoop::main().after(0, [this] {
+                m_noticeTimer = 0;
+                showNotices();
+            });
+    });
     reschedule();
 
     if (!m_window)
@@ -29,7 +45,19 @@ bool TamrilAppDelegate::didFinishLaunching(ui::Application&)
     m_window->setRootViewController(std::make_unique<MainViewController>());
     m_window->makeKeyAndVisible();
     m_midnight.arm();
+    showNotices();
     return true;
+}
+
+void TamrilAppDelegate::showNotices()
+{
+    auto notices = Notices::take();
+    if (notices.empty() || !m_window)
+        return;
+    std::string message;
+    for (const auto& notice : notices)
+        message += (message.empty() ? "" : "\n\n") + notice.persianText;
+    ui::AlertView("", message, "Ok").show();
 }
 
 void TamrilAppDelegate::willEnterForeground(ui::Application&)

@@ -34,12 +34,16 @@ public:
     // Gives the application its notification service on that store, unless it has one.
     static void installNotificationService();
 
+    // The store's notices not yet shown, in one alert.
+    void showNotices();
+
 private:
     void refreshMainScreen();
     static void reschedule();
 
     std::unique_ptr<ui::Window> m_window;
     MidnightTimer m_midnight { [this] { dayDidChange(); } };
+    ui::RunLoop::TimerId m_noticeTimer { 0 };
 };
 
 }

@@ -5,6 +5,7 @@
 #include "calendar/Utility.h"
 
 #include <atomic>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 
@@ -29,13 +30,13 @@ int lastSummerTimeYearFromEnvironment()
     const char* text = std::getenv("TAMRIL_LAST_SUMMER_TIME_YEAR");
     if (!text || !*text)
         return defaultLastSummerTimeYear;
-    char* end = nullptr;
-    long year = std::strtol(text, &end, 10);
-    if (*end != '\0') {
-        std::fprintf(stderr, "tamril: TAMRIL_LAST_SUMMER_TIME_YEAR is not a year: %s\n", text);
+    auto year = DateTimePersian::parseLastSummerTimeYear(text);
+    if (!year) {
+        std::fprintf(stderr, "tamril: TAMRIL_LAST_SUMMER_TIME_YEAR=%s is not a year from %d to %d; using %d\n", text,
+            DateTimePersian::earliestSummerTimeYear, DateTimePersian::latestSummerTimeYear, defaultLastSummerTimeYear);
         return defaultLastSummerTimeYear;
     }
-    return static_cast<int>(year);
+    return *year;
 }
 
 std::atomic<int>& lastSummerTimeYearSetting()
@@ -129,6 +130,27 @@ std::string DateTimePersian::getDayOffWeek() const
     return weekdayNames[positiveMod(m_dayOfYear - 2, 7)];
 }
 
+bool DateTimePersian::isTimeOfDay(std::string_view time)
+{
+    constexpr int limits[] = { 23, 59, 59 };
+    size_t at = 0;
+    for (int field = 0; field < 3; ++field) {
+        if (field > 0) {
+            if (at == time.size())
+                return field > 1;
+            if (time[at++] != ':')
+                return false;
+        }
+        int value = 0;
+        size_t digits = 0;
+        for (; at < time.size() && digits < 3 && time[at] >= '0' && time[at] <= '9'; ++at, ++digits)
+            value = value * 10 + (time[at] - '0');
+        if (digits == 0 || digits > 2 || value > limits[field])
+            return false;
+    }
+    return at == time.size();
+}
+
 // A text without ":" holds no time of day that could be read, so both operations hand it back
 // as it came rather than invent one (an empty text thus stays empty).
 std::string DateTimePersian::add(const std::string& time, const std::string& timeToInterval)
@@ -162,6 +184,16 @@ std::string DateTimePersian::twoDigitTime(const std::string& time)
         return time;
     auto [hour, minute] = readTime(time, colon);
     return format("%02d:%02d", hour, minute);
+}
+
+std::optional<int> DateTimePersian::parseLastSummerTimeYear(std::string_view text)
+{
+    int year = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), year);
+    if (error != std::errc() || end != text.data() + text.size() || year < earliestSummerTimeYear
+        || year > latestSummerTimeYear)
+        return std::nullopt;
+    return year;
 }
 
 int DateTimePersian::lastSummerTimeYear()

@@ -3,7 +3,9 @@
 #include "calendar/Clock.h"
 #include "calendar/IranTime.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace tamril {
 
@@ -29,6 +31,9 @@ public:
     std::string getHijriDate(int dayAdjustment = defaultHijriAdjustment) const;
     std::string getDayOffWeek() const;
 
+    // Hours and minutes (and seconds), one or two digits each, within a day: "5:7", "23:59",
+    // "04:35:00". Anything else stored as a time ("25:99", "abc") is no time of day.
+    static bool isTimeOfDay(std::string_view time);
     // Adds a signed minute offset to a time of day, wrapping past midnight: "%d:%d".
     static std::string add(const std::string& time, const std::string& timeToInterval);
     // The summer-time shift, on days 1 to 185 of years up to lastSummerTimeYear(): "%02d:%02d".
@@ -39,6 +44,10 @@ public:
     // The setting `last summer-time year`: 1401 unless TAMRIL_LAST_SUMMER_TIME_YEAR or the setter
     // says otherwise.
     static int lastSummerTimeYear();
+    // TAMRIL_LAST_SUMMER_TIME_YEAR's text: a whole year within the bounds, else nothing.
+    static std::optional<int> parseLastSummerTimeYear(std::string_view text);
+    static constexpr int earliestSummerTimeYear = 1300;
+    static constexpr int latestSummerTimeYear = 1500;
     static void setLastSummerTimeYear(int year);
 
     static const char* monthName(int month);

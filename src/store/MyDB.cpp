@@ -1,31 +1,19 @@
 #include "store/MyDB.h"
 
-#include "store/Migrations.h"
+#include "store/DiagnosticLog.h"
+#include "store/Notices.h"
 #include "store/Paths.h"
+#include "store/WorkingCopy.h"
 
 #include <sqlite3.h>
 
-#include <cerrno>
-#include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <ctime>
-#include <fcntl.h>
 #include <memory>
 #include <mutex>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace tamril {
 
 namespace {
-
-// The window and the background agent share the file; a momentary lock is waited out.
-constexpr int busyTimeoutMs = 2000;
-
-// SQLite keeps a rollback journal or WAL beside the file; a stale one must never be applied
-// to a different database put in place under the same name.
-constexpr const char* companionSuffixes[] = { "-journal", "-wal", "-shm" };
 
 // SQLite's memory accounting takes a global lock around every one of the few hundred
 // allocations a statement makes on a fresh connection; nothing here reads those statistics.
@@ -51,73 +39,20 @@ std::unique_ptr<MyDB>& instance()
     return db;
 }
 
-std::filesystem::path withSuffix(const std::filesystem::path& path, const std::string& suffix)
-{
-    return path.string() + suffix;
-}
-
-std::string timestamp()
-{
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local {};
-    localtime_r(&now, &local);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &local);
-    return buffer;
-}
-
 bool fileExists(const std::filesystem::path& path)
 {
     std::error_code error;
     return std::filesystem::exists(std::filesystem::symlink_status(path, error));
 }
 
-// Moves the file and its journal files to "<name>.broken-<date>-<time>" (with a counter when that
-// name is taken), so nothing the user had is ever lost.
-void setAside(const std::filesystem::path& path)
+bool isDamage(int rc)
 {
-    std::string suffix = ".broken-" + timestamp();
-    for (int n = 1; fileExists(withSuffix(path, suffix)); ++n)
-        suffix = ".broken-" + timestamp() + "-" + std::to_string(n);
-    const auto move = [&](const std::string& companion) {
-        auto from = withSuffix(path, companion);
-        if (!fileExists(from))
-            return;
-        auto to = withSuffix(path, suffix + companion);
-        std::error_code error;
-        std::filesystem::rename(from, to, error);
-        if (error)
-            std::fprintf(stderr, "MyDB: could not set %s aside: %s\n", from.c_str(), error.message().c_str());
-        else
-            std::fprintf(stderr, "MyDB: set %s aside as %s\n", from.c_str(), to.c_str());
-    };
-    move("");
-    for (const char* companion : companionSuffixes)
-        move(companion);
+    return (rc & 0xFF) == SQLITE_CORRUPT || (rc & 0xFF) == SQLITE_NOTADB;
 }
 
-bool copyBytes(int from, int to)
+bool isBusy(int rc)
 {
-    char buffer[1 << 16];
-    for (;;) {
-        ssize_t got = ::read(from, buffer, sizeof buffer);
-        if (got == 0)
-            return true;
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        for (ssize_t done = 0; done < got;) {
-            ssize_t put = ::write(to, buffer + done, static_cast<size_t>(got - done));
-            if (put < 0) {
-                if (errno == EINTR)
-                    continue;
-                return false;
-            }
-            done += put;
-        }
-    }
+    return (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED;
 }
 
 bool startsWithInsert(const char* sql)
@@ -177,8 +112,7 @@ MyDB::MyDB(std::filesystem::path documentsDirectory, std::filesystem::path resou
     , m_resourcesDirectory(std::move(resourcesDirectory))
 {
     configureSqliteOnce();
-    putWorkingCopyInPlace();
-    migrateWorkingCopy();
+    m_ready = WorkingCopy(m_dbPath, m_resourcesDirectory / m_fileName).putInPlace();
 }
 
 MyDB::~MyDB()
@@ -193,96 +127,10 @@ bool MyDB::isExist() const
     return fileExists(m_dbPath);
 }
 
-void MyDB::putWorkingCopyInPlace()
+void MyDB::setLockWait(int busyTimeoutMs, int attempts)
 {
-    std::error_code error;
-    std::filesystem::create_directories(m_dbPath.parent_path(), error);
-    if (error)
-        std::fprintf(stderr, "MyDB: could not create %s: %s\n", m_dbPath.parent_path().c_str(), error.message().c_str());
-    if (isExist()) {
-        if (isUsable())
-            return;
-        setAside(m_dbPath);
-    } else {
-        for (const char* companion : companionSuffixes) {
-            if (fileExists(withSuffix(m_dbPath, companion))) {
-                setAside(m_dbPath);
-                break;
-            }
-        }
-    }
-    copyDB();
-}
-
-// A working copy of an earlier version keeps the user's rows and gains what this version adds.
-void MyDB::migrateWorkingCopy()
-{
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(m_dbPath.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(db, busyTimeoutMs);
-        if (auto error = Migrations::migrate(db))
-            std::fprintf(stderr, "MyDB: %s: %s\n", m_dbPath.c_str(), error->c_str());
-    }
-    sqlite3_close(db);
-}
-
-// Only a file that SQLite positively rejects, or that lacks tStates, counts as broken: a busy or
-// unreadable file may well be a good working copy, and is left alone. Read-write, because a
-// read-only connection refuses to play back a leftover journal and so can't judge the file.
-bool MyDB::isUsable() const
-{
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(m_dbPath.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    bool usable = true;
-    if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(db, busyTimeoutMs);
-        sqlite3_stmt* statement = nullptr;
-        rc = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'tStates'", -1,
-            &statement, nullptr);
-        if (rc == SQLITE_OK) {
-            rc = sqlite3_step(statement);
-            usable = rc == SQLITE_ROW || (rc != SQLITE_DONE && rc != SQLITE_NOTADB && rc != SQLITE_CORRUPT);
-        } else {
-            usable = rc != SQLITE_NOTADB && rc != SQLITE_CORRUPT;
-        }
-        sqlite3_finalize(statement);
-    } else {
-        usable = rc != SQLITE_NOTADB && rc != SQLITE_CORRUPT;
-    }
-    sqlite3_close(db);
-    return usable;
-}
-
-// Copies to a temporary file in the same folder and links it into place, so the working copy is
-// either whole or absent, and one that appeared meanwhile (another process) is not replaced.
-bool MyDB::copyDB()
-{
-    auto shipped = m_resourcesDirectory / m_fileName;
-    int from = ::open(shipped.c_str(), O_RDONLY | O_CLOEXEC);
-    if (from < 0) {
-        std::fprintf(stderr, "MyDB: no shipped copy at %s: %s\n", shipped.c_str(), std::strerror(errno));
-        return false;
-    }
-    std::string temporary = withSuffix(m_dbPath.parent_path() / ("." + m_fileName), ".XXXXXX").string();
-    int to = ::mkstemp(temporary.data());
-    if (to < 0) {
-        std::fprintf(stderr, "MyDB: could not write in %s: %s\n", m_dbPath.parent_path().c_str(), std::strerror(errno));
-        ::close(from);
-        return false;
-    }
-    bool ok = copyBytes(from, to) && ::fchmod(to, 0644) == 0 && ::fsync(to) == 0;
-    ::close(from);
-    ok = ::close(to) == 0 && ok;
-    if (ok) {
-        if (::link(temporary.c_str(), m_dbPath.c_str()) != 0 && errno != EEXIST) {
-            // Some file systems have no hard links; rename is atomic too.
-            ok = ::rename(temporary.c_str(), m_dbPath.c_str()) == 0;
-        }
-    }
-    if (!ok)
-        std::fprintf(stderr, "MyDB: could not copy %s to %s: %s\n", shipped.c_str(), m_dbPath.c_str(), std::strerror(errno));
-    ::unlink(temporary.c_str());
-    return ok;
+    m_busyTimeoutMs = busyTimeoutMs;
+    m_lockAttempts = attempts;
 }
 
 int MyDB::loadDB()
@@ -294,14 +142,33 @@ int MyDB::loadDB()
         sqlite3_close(m_database);
         m_database = nullptr;
     }
+    // A file that is not a regular, readable one is never given to SQLite (a FIFO would read
+    // as an empty database); checked only while set-up found it so, since it costs system calls.
+    if (!m_ready) {
+        if (auto problem = WorkingCopy::fileProblem(m_dbPath)) {
+            m_lastError = Error { SQLITE_CANTOPEN, WorkingCopy::describeProblem(m_dbPath, *problem) };
+            return SQLITE_CANTOPEN;
+        }
+    }
     // Never SQLITE_OPEN_CREATE: a missing working copy must not turn into an empty database.
     // No mutex: a connection lives within one call on one thread.
     int rc = sqlite3_open_v2(m_dbPath.c_str(), &m_database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (m_database) {
-        sqlite3_busy_timeout(m_database, busyTimeoutMs);
-        // Only a WAL is checkpointed on close, and this file never is one; the check costs a stat.
-        sqlite3_db_config(m_database, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string cause;
+        if (!fileExists(m_dbPath))
+            cause = "it is missing";
+        else if (auto problem = WorkingCopy::fileProblem(m_dbPath))
+            cause = *problem;
+        else
+            cause = m_database ? sqlite3_errmsg(m_database) : sqlite3_errstr(rc);
+        m_lastError = Error { rc, WorkingCopy::describeProblem(m_dbPath, cause) };
+        sqlite3_close(m_database);
+        m_database = nullptr;
+        return rc;
     }
+    sqlite3_busy_timeout(m_database, m_busyTimeoutMs);
+    // Only a WAL is checkpointed on close, and this file never is one; the check costs a stat.
+    sqlite3_db_config(m_database, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     return rc;
 }
 
@@ -315,8 +182,9 @@ void MyDB::closeDB()
 }
 
 // Outside a session a statement is prepared for one run; inside one, once for all its runs.
-sqlite3_stmt* MyDB::prepare(const std::string& statement, bool& cached)
+sqlite3_stmt* MyDB::prepare(const std::string& statement, bool& cached, int& rc)
 {
+    rc = SQLITE_OK;
     cached = m_inTransaction || m_inSession;
     if (cached) {
         auto found = m_prepared.find(statement);
@@ -324,7 +192,7 @@ sqlite3_stmt* MyDB::prepare(const std::string& statement, bool& cached)
             return found->second;
     }
     sqlite3_stmt* handle = nullptr;
-    sqlite3_prepare_v2(m_database, statement.c_str(), -1, &handle, nullptr);
+    rc = sqlite3_prepare_v2(m_database, statement.c_str(), -1, &handle, nullptr);
     if (!handle)
         cached = false;
     else if (cached)
@@ -339,25 +207,73 @@ void MyDB::finalizePrepared()
     m_prepared.clear();
 }
 
-Rows MyDB::run(const std::string& statement, const Parameters& parameters)
+void MyDB::fail(int rc)
 {
-    Rows rows;
-    if (loadDB() != SQLITE_OK) {
+    if (m_database)
+        m_lastError = Error { rc, std::string(sqlite3_errmsg(m_database)) + " (in " + m_dbPath.string() + ")" };
+    else if (!m_lastError)
+        m_lastError = Error { rc, sqlite3_errstr(rc) };
+    if (isBusy(rc)) {
+        char waited[32];
+        std::snprintf(waited, sizeof waited, "%g", m_busyTimeoutMs * m_lockAttempts / 1000.0);
+        m_lastError->message = "the database " + m_dbPath.string() + " is locked by another program (waited "
+            + waited + " s)";
+    }
+}
+
+// Outside a transaction a statement can be run again as a whole: after a lock, and once after
+// the working copy was found damaged and replaced.
+bool MyDB::shouldRetry(int rc, int attempt)
+{
+    if (m_inTransaction) {
+        m_damagedInTransaction = m_damagedInTransaction || isDamage(rc);
+        return false;
+    }
+    if (isBusy(rc))
+        return attempt < m_lockAttempts;
+    if (isDamage(rc))
+        return replaceDamaged();
+    return false;
+}
+
+bool MyDB::replaceDamaged()
+{
+    if (m_replacements > 0)
+        return false;
+    ++m_replacements;
+    finalizePrepared();
+    if (m_database) {
+        sqlite3_close(m_database);
+        m_database = nullptr;
+    }
+    m_ready = WorkingCopy(m_dbPath, m_resourcesDirectory / m_fileName).replaceDamaged();
+    return m_ready;
+}
+
+int MyDB::runOnce(const std::string& statement, const Parameters& parameters, Rows& rows, bool& readOnly)
+{
+    rows.clear();
+    int rc = loadDB();
+    if (rc != SQLITE_OK) {
         closeDB();
-        return rows;
+        return rc;
     }
     {
         bool cached = false;
-        sqlite3_stmt* handle = prepare(statement, cached);
+        sqlite3_stmt* handle = prepare(statement, cached, rc);
         Statement owned { cached ? nullptr : handle };
         bool bound = bind(handle, parameters);
+        if (rc == SQLITE_OK && !bound)
+            rc = SQLITE_RANGE;
         int columns = sqlite3_column_count(handle);
         m_columnList.clear();
         for (int i = 0; i < columns; ++i) {
             const char* name = sqlite3_column_name(handle, i);
             m_columnList.emplace_back(name ? name : "");
         }
-        int rc = SQLITE_DONE;
+        readOnly = !handle || sqlite3_stmt_readonly(handle);
+        if (rc == SQLITE_OK)
+            rc = SQLITE_DONE;
         while (handle && bound && (rc = sqlite3_step(handle)) == SQLITE_ROW) {
             Row row;
             for (int i = 0; i < columns; ++i) {
@@ -376,7 +292,9 @@ Rows MyDB::run(const std::string& statement, const Parameters& parameters)
             }
             rows.push_back(std::move(row));
         }
-        if (m_inTransaction && rc != SQLITE_DONE && handle && !sqlite3_stmt_readonly(handle))
+        if (rc != SQLITE_DONE)
+            fail(rc);
+        if (m_inTransaction && rc != SQLITE_DONE && handle && !readOnly)
             m_transactionFailed = true;
         if (cached) {
             sqlite3_reset(handle);
@@ -384,7 +302,31 @@ Rows MyDB::run(const std::string& statement, const Parameters& parameters)
         }
     }
     closeDB();
-    return rows;
+    return rc;
+}
+
+Rows MyDB::run(const std::string& statement, const Parameters& parameters)
+{
+    Rows rows;
+    m_lastError.reset();
+    for (int attempt = 1;; ++attempt) {
+        bool readOnly = true;
+        int rc = runOnce(statement, parameters, rows, readOnly);
+        if (rc == SQLITE_DONE)
+            return rows;
+        if (shouldRetry(rc, attempt)) {
+            m_lastError.reset();
+            continue;
+        }
+        // The rows read before a failure are kept, as they always were. A file that can't be
+        // opened is said as set-up said it, so it is said once.
+        if (m_lastError && rc == SQLITE_CANTOPEN)
+            Notices::post({ m_lastError->message, "پایگاه داده خوانده نشد:\n" + m_lastError->message, true });
+        else if (readOnly && m_lastError)
+            Notices::post({ "could not read the data: " + m_lastError->message,
+                "داده‌ها خوانده نشد:\n" + m_lastError->message, true });
+        return rows;
+    }
 }
 
 std::optional<std::string> MyDB::ExecuteScaler(const std::string& statement, const Parameters& parameters)
@@ -395,17 +337,30 @@ std::optional<std::string> MyDB::ExecuteScaler(const std::string& statement, con
     return getValue(rows, 0, m_columnList[0]);
 }
 
-bool MyDB::ExecuteNonQuery(const std::string& statement)
+int MyDB::nonQueryOnce(const std::string& statement)
 {
-    loadDB();
-    if (!m_database)
-        return false;
-    int rc;
+    int rc = loadDB();
+    if (rc != SQLITE_OK) {
+        if (m_lastError)
+            DiagnosticLog::line(m_lastError->message);
+        closeDB();
+        return rc;
+    }
     {
         Statement prepared;
-        if (sqlite3_prepare_v2(m_database, statement.c_str(), -1, &prepared.handle, nullptr) != SQLITE_OK)
-            std::fprintf(stderr, "%s\n", sqlite3_errmsg(m_database));
-        rc = sqlite3_step(prepared.handle);
+        rc = sqlite3_prepare_v2(m_database, statement.c_str(), -1, &prepared.handle, nullptr);
+        if (rc != SQLITE_OK) {
+            DiagnosticLog::line(sqlite3_errmsg(m_database));
+            fail(rc);
+        } else if (!prepared.handle) {
+            // An empty text prepares to no statement: nothing ran, and there is no error to say.
+            rc = SQLITE_MISUSE;
+        } else {
+            rc = sqlite3_step(prepared.handle);
+            if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+                fail(rc);
+            m_changes = rc == SQLITE_DONE ? sqlite3_changes(m_database) : 0;
+        }
         if (m_inTransaction) {
             if (rc != SQLITE_DONE)
                 m_transactionFailed = true;
@@ -414,7 +369,23 @@ bool MyDB::ExecuteNonQuery(const std::string& statement)
         }
     }
     closeDB();
-    return rc == SQLITE_DONE;
+    return rc;
+}
+
+bool MyDB::ExecuteNonQuery(const std::string& statement)
+{
+    m_lastError.reset();
+    m_changes = 0;
+    for (int attempt = 1;; ++attempt) {
+        int rc = nonQueryOnce(statement);
+        if (rc == SQLITE_DONE)
+            return true;
+        if (m_lastError && shouldRetry(rc, attempt)) {
+            m_lastError.reset();
+            continue;
+        }
+        return false;
+    }
 }
 
 std::optional<std::string> MyDB::getValue(const Rows& rows, std::uint32_t rowNumber, const std::string& coulumnName)
@@ -433,16 +404,22 @@ bool MyDB::inTransaction(const std::function<bool()>& body)
     if (m_inTransaction)
         return body() && !m_transactionFailed;
     m_lastInsertRowId.reset();
-    if (loadDB() != SQLITE_OK) {
+    m_lastError.reset();
+    for (int attempt = 1;; ++attempt) {
+        int rc = loadDB();
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(m_database, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            break;
+        fail(rc);
         closeDB();
-        return false;
-    }
-    if (sqlite3_exec(m_database, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        closeDB();
-        return false;
+        if (!shouldRetry(rc, attempt))
+            return false;
+        m_lastError.reset();
     }
     m_inTransaction = true;
     m_transactionFailed = false;
+    m_damagedInTransaction = false;
     bool commit = false;
     try {
         commit = body() && !m_transactionFailed;
@@ -500,13 +477,23 @@ MyDB::Snapshot::~Snapshot()
 
 bool MyDB::finishTransaction(bool commit)
 {
-    bool committed = commit && sqlite3_exec(m_database, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    bool committed = false;
+    if (commit) {
+        int rc = sqlite3_exec(m_database, "COMMIT", nullptr, nullptr, nullptr);
+        committed = rc == SQLITE_OK;
+        if (!committed)
+            fail(rc);
+    }
     if (!committed) {
         sqlite3_exec(m_database, "ROLLBACK", nullptr, nullptr, nullptr);
         m_lastInsertRowId.reset();
     }
     m_inTransaction = false;
     closeDB();
+    // Its changes are lost with it; what the user had before is carried into the new copy.
+    if (m_damagedInTransaction)
+        replaceDamaged();
+    m_damagedInTransaction = false;
     return committed;
 }
 

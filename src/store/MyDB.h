@@ -36,11 +36,25 @@ public:
     const std::filesystem::path& getDBPath() const { return m_dbPath; }
     bool isExist() const;
 
+    // The error of the most recent statement (of opening the file, preparing or stepping), or
+    // nothing when it succeeded: an empty result and a failed statement are told apart.
+    struct Error {
+        int code { 0 };      // SQLite's result code
+        std::string message; // for the user, naming the file where the file is the cause
+        friend bool operator==(const Error&, const Error&) = default;
+    };
+    const std::optional<Error>& lastError() const { return m_lastError; }
+    // The rows changed by the last ExecuteNonQuery that ran to completion.
+    int changes() const { return m_changes; }
+
     // A value for a statement's "?", in order: outside input never becomes SQL text, and a
     // statement whose text stays the same is prepared once a session.
     using Parameter = std::variant<std::int64_t, std::string>;
     using Parameters = std::vector<Parameter>;
 
+    // A read that fails is posted as a Notice; a change that fails is its caller's to report.
+    // A lock held past the busy timeout is waited for again, `attempts` times in all; a file
+    // found damaged is replaced (its rows carried over) and the statement run again.
     Rows run(const std::string& statement, const Parameters& parameters = {});
     Rows Execute(const std::string& statement, const Parameters& parameters = {}) { return run(statement, parameters); }
     std::optional<std::string> ExecuteScaler(const std::string& statement, const Parameters& parameters = {});
@@ -83,20 +97,30 @@ public:
 
     const std::vector<std::string>& columnList() const { return m_columnList; }
 
+    void setLockWait(int busyTimeoutMs, int attempts);
+
 private:
-    bool copyDB();
-    bool isUsable() const;
-    void putWorkingCopyInPlace();
-    void migrateWorkingCopy();
     int loadDB();
+    int runOnce(const std::string& statement, const Parameters& parameters, Rows& rows, bool& readOnly);
+    int nonQueryOnce(const std::string& statement);
+    bool shouldRetry(int rc, int attempt);
+    void fail(int rc);
+    bool replaceDamaged();
     void closeDB();
-    sqlite3_stmt* prepare(const std::string& statement, bool& cached);
+    sqlite3_stmt* prepare(const std::string& statement, bool& cached, int& rc);
     void finalizePrepared();
     bool finishTransaction(bool commit);
 
     std::string m_fileName;
     std::filesystem::path m_dbPath;
     std::filesystem::path m_resourcesDirectory;
+    bool m_ready { false };
+    int m_replacements { 0 };
+    bool m_damagedInTransaction { false };
+    int m_busyTimeoutMs { 2000 };
+    int m_lockAttempts { 3 };
+    std::optional<Error> m_lastError;
+    int m_changes { 0 };
     sqlite3* m_database { nullptr };
     // Queries prepared on the connection held open by a session or transaction; finalized with it.
     std::unordered_map<std::string, sqlite3_stmt*> m_prepared;

@@ -76,6 +76,26 @@ TEST_F(DayTableTest, NonCentreCityIsDerivedFromItsCentreWhetherOrNotTheCentreIsS
     EXPECT_EQ(rows[1], expected);
 }
 
+// A stored time that is no time of day is missing on the page, also once moved by an offset.
+TEST_F(DayTableTest, AStoredTimeThatIsNoTimeOfDayIsMissing)
+{
+    db.execute("UPDATE tTimes SET T1 = '25:99', T3 = 'abc', T5 = '19:60' WHERE StateID = 10 AND Date = " + today);
+    db.select(10, 1);
+    db.select(11, 2);
+    testing::internal::CaptureStderr();
+    const Rows& rows = build();
+    std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(rows.size(), 2u);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.at("Name"));
+        EXPECT_EQ(row.at("T1"), "");
+        EXPECT_EQ(row.at("T3"), "");
+        EXPECT_EQ(row.at("T5"), "");
+        EXPECT_NE(row.at("T2"), "");
+    }
+    EXPECT_NE(log.find("the stored time '25:99' (T1 of 10 on " + today + ") is no time of day"), std::string::npos) << log;
+}
+
 TEST_F(DayTableTest, OffsetsWrapPastMidnightBothWays)
 {
     db.addProvinceWithCentre(3, "استان سه", 30, "شهر مرزی",

@@ -34,7 +34,7 @@ constexpr const char* centreName = "کاشمر";
 // every reminder names its day.
 DayTimes centreDay(int d)
 {
-    char dawn[8];
+    char dawn[16];
     std::snprintf(dawn, sizeof dawn, "04:%02d", 35 - d);
     return { test::dateKey(1405, 2, 10, d), { dawn, "06:02", "13:05", "19:10", "19:28", "23:58" } };
 }
@@ -174,6 +174,28 @@ TEST_F(MyNotificationTest, SettingValueDecidesTheAdvance)
         "1405/2/10 04:35 | تا اذان صبح تنها ١ دقیفه زمان باقیست | 1.wav",
         "1405/2/10 18:28 | اذان مغرب به افق کاشمر | 0.wav",
         "1405/2/10 19:23 | تا اذان مغرب تنها ٥ دقیفه زمان باقیست | 2.wav"));
+}
+
+// A stored time that is no time of day gives no reminder; minutes ahead beyond the settings
+// screen's range are held to it.
+TEST_F(MyNotificationTest, StoredValuesAreCheckedBeforeUse)
+{
+    auto bad = centreDay(0);
+    bad.times[0] = "25:99";
+    bad.times[2] = "abc";
+    db.addCentre(centre, centreName, province, { bad, centreDay(1) });
+    db.select(centre, 1);
+    db.setSettings({ 1, 1, 1, 999999, -5 });
+    Clock::fix(test::persianMoment(1405, 2, 10, 0, 1));
+
+    EXPECT_THAT(update(), ElementsAre(
+        "1405/2/10 19:23 | تا اذان مغرب تنها ٥ دقیفه زمان باقیست | 2.wav",
+        "1405/2/10 19:28 | اذان مغرب به افق کاشمر | 0.wav",
+        "1405/2/11 03:34 | تا اذان صبح تنها ٦٠ دقیفه زمان باقیست | 1.wav",
+        "1405/2/11 04:34 | اذان صبح به افق کاشمر | 0.wav",
+        "1405/2/11 13:05 | اذان ظهر به افق کاشمر | 0.wav",
+        "1405/2/11 19:23 | تا اذان مغرب تنها ٥ دقیفه زمان باقیست | 2.wav",
+        "1405/2/11 19:28 | اذان مغرب به افق کاشمر | 0.wav"));
 }
 
 // Instants before now are skipped; one equal to now is scheduled.

@@ -11,6 +11,8 @@
 #include "ui/Slider.h"
 #include "ui/TextField.h"
 
+#include "ui/AlertView.h"
+
 #include <gtest/gtest.h>
 
 namespace tamril::test {
@@ -377,7 +379,17 @@ TEST_F(NewCityControllerTest, AFailedSaveWritesNothingAndKeepsTheFormOpen)
         tapSave();
         testing::internal::GetCapturedStderr();
 
+        // Said in an alert with the database's reason; the form stays as typed.
+        ui::AlertView* alert = host.window().visibleAlert();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_NE(alert->message().find("شهر جدید ذخیره نشد"), std::string::npos) << alert->message();
+        EXPECT_NE(alert->message().find("refused"), std::string::npos) << alert->message();
+        host.driver().tap(alert->convertToWindow(alert->buttonFrame().center()));
+        host.driver().settle();
+        EXPECT_EQ(host.window().visibleAlert(), nullptr);
         EXPECT_EQ(host.top<NewCityController>(), &form);
+        EXPECT_EQ(nameField().text(), "کوهپایه");
+        EXPECT_EQ(form.provinceName(), "اصفهان");
         EXPECT_TRUE(saveButton().isEnabled());
         EXPECT_EQ(others() + db.scalar("SELECT COUNT(*) FROM tStates") + db.scalar("SELECT COUNT(*) FROM tTimes")
                 + db.scalar("SELECT COUNT(*) FROM tSelectedStates"),

@@ -2,11 +2,16 @@
 
 #include "app/SettingController.h"
 #include "store/MyDB.h"
+#include "ui/AlertView.h"
 #include "ui/Label.h"
 #include "ui/Slider.h"
 #include "ui/Switch.h"
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <functional>
 
 namespace tamril::test {
 namespace {
@@ -237,6 +242,60 @@ TEST_F(SettingControllerTest, AValueThatIsNoNumberReadsAsOff)
     auto& settings = host.settings();
     EXPECT_EQ(settings.notifications(), (std::array<int, 5> { 0, 1, 1, 1, 0 }));
     EXPECT_EQ(settings.difArray()[0], 25);
+}
+
+// A save that wrote nothing is said, and Save stays enabled to try again; once the cause is gone
+// the same screen saves.
+TEST_F(SettingControllerTest, ASaveThatWritesNothingIsSaidAndCanBeTriedAgain)
+{
+    struct Case {
+        const char* name;
+        std::function<void(FixtureDatabase&)> cause;
+        std::function<void(FixtureDatabase&)> mend;
+        const char* reason;
+    };
+    sqlite3* holder = nullptr;
+    const Case cases[] = {
+        { "refused", [](FixtureDatabase& d) { d.execute("CREATE TRIGGER refuse BEFORE UPDATE ON tSetting BEGIN SELECT RAISE(ABORT, 'refused'); END"); },
+            [](FixtureDatabase& d) { d.execute("DROP TRIGGER refuse"); }, "refused" },
+        { "no settings row", [](FixtureDatabase& d) { d.execute("DELETE FROM tSetting"); },
+            [](FixtureDatabase& d) { d.execute("INSERT INTO tSetting(Item0, Item1, Item2, Item3, Item4) VALUES (1, 1, 1, 0, 0)"); }, "there is no settings row in " },
+        { "locked",
+            [&holder](FixtureDatabase& d) {
+                MyDB::initialize().setLockWait(20, 1);
+                sqlite3_open(d.databasePath().c_str(), &holder);
+                sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+            },
+            [&holder](FixtureDatabase&) {
+                sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+                sqlite3_close(holder);
+            },
+            "is locked by another program" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& settings = openSettings({ 1, 1, 1, 0, 0 });
+        tap({ 0, 1 });
+        ASSERT_TRUE(saveButton().isEnabled());
+        c.cause(db);
+        tapSave();
+        ui::AlertView* alert = host.window().visibleAlert();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_NE(alert->message().find("تنظیمات ذخیره نشد"), std::string::npos) << alert->message();
+        EXPECT_NE(alert->message().find(c.reason), std::string::npos) << alert->message();
+        EXPECT_TRUE(saveButton().isEnabled());
+        host.driver().tap(alert->convertToWindow(alert->buttonFrame().center()));
+        host.driver().settle();
+
+        c.mend(db);
+        tapSave();
+        EXPECT_EQ(host.window().visibleAlert(), nullptr);
+        EXPECT_FALSE(saveButton().isEnabled());
+        EXPECT_EQ(stored(), "1,0,1,0,0");
+        EXPECT_EQ(settings.notifications()[1], 0);
+        host.root().dismissModalViewControllerAnimated(false);
+        host.driver().settle();
+    }
 }
 
 }

@@ -7,6 +7,7 @@
 #include "calendar/Clock.h"
 #include "calendar/DateTimePersian.h"
 #include "store/MyDB.h"
+#include "store/Notices.h"
 #include "ui/AlertView.h"
 #include "ui/Application.h"
 #include "ui/Clock.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -49,6 +51,7 @@ protected:
         ui::Application::shared().reset();
         ui::RunLoop::main().reset();
         ui::FontMetrics::install(nullptr);
+        Notices::reset();
         ui::Clock::setManual(test::persianMoment(1405, 2, 10, 10).time_since_epoch().count());
         Clock::set([] { return Instant(std::chrono::milliseconds(ui::Clock::now())); });
 
@@ -179,6 +182,33 @@ TEST_F(TamrilAppDelegateTest, ForegroundOnANewDayAfterTheOptionsScreen)
     EXPECT_NE(main(), nullptr);
     EXPECT_EQ(pageDate(), "14050211");
     EXPECT_EQ(scheduled().front().fireDate, at(11, 13, 5));
+}
+
+// A working copy found broken at launch is replaced with the user's rows carried over, and the
+// window says so once; the selection is back on the main screen.
+TEST_F(TamrilAppDelegateTest, ABrokenWorkingCopyIsRestoredAndTheWindowSaysSo)
+{
+    // The shipped copy: the same places and times, no selection.
+    db.execute("DELETE FROM tSelectedStates");
+    std::filesystem::copy_file(db.databasePath(), db.resourcesDirectory() / "Icons");
+    db.select(centre, 1);
+    {
+        std::fstream file(db.databasePath(), std::ios::in | std::ios::out | std::ios::binary);
+        file.write("garbage garbage!", 16);
+    }
+    testing::internal::CaptureStderr();
+    launch();
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Restored: 1 selected city, the reminder settings."), std::string::npos) << log;
+    ui::AlertView* alert = delegate->window()->visibleAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_NE(alert->message().find("بازیابی شد: ١ شهر انتخاب‌شده، تنظیمات یادآوری."), std::string::npos)
+        << alert->message();
+    ASSERT_EQ(main()->datasource().size(), 1u);
+    EXPECT_EQ(main()->datasource()[0].at("Name"), "مشهد");
+    driver->tap(alert->convertToWindow(alert->buttonFrame().center()));
+    driver->settle();
+    EXPECT_EQ(delegate->window()->visibleAlert(), nullptr);
 }
 
 // A reminder that falls due while the window is active is an alert with its text, no title and

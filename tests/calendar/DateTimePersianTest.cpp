@@ -143,6 +143,15 @@ TEST(DateTimePersianTest, SetDayOfYearMovesOnlyTheDayOfYearAnswers)
     EXPECT_EQ(date.day(), 9);
 }
 
+TEST(DateTimePersianTest, OnlyHoursAndMinutesWithinADayAreATimeOfDay)
+{
+    for (const char* time : { "0:0", "5:7", "04:35", "23:59", "04:35:00", "7:05:59" })
+        EXPECT_TRUE(DateTimePersian::isTimeOfDay(time)) << time;
+    for (const char* time : { "", "abc", "25:99", "24:00", "12:60", "12", "12:", ":30", "-1:30", "1:2:3:4", "004:35",
+             "4:350", " 4:35", "4:35 ", "4.35", "04:35:60", "٠٤:٣٥" })
+        EXPECT_FALSE(DateTimePersian::isTimeOfDay(time)) << time;
+}
+
 TEST(DateTimePersianTest, AddWrapsAroundMidnightAndDropsLeadingZeros)
 {
     struct Case {

@@ -1,4 +1,5 @@
 #include "store/MyDB.h"
+#include "store/Notices.h"
 #include "store/Paths.h"
 
 #include "StoreFixture.h"
@@ -193,6 +194,7 @@ protected:
     {
         fs::create_directories(m_dir.path() / "resources");
         test::makeShippedDatabase(m_dir.path() / "resources" / "Icons");
+        Notices::reset();
         m_db.emplace(m_dir.path() / "Documents", m_dir.path() / "resources");
     }
     MyDB& db() { return *m_db; }
@@ -255,20 +257,37 @@ TEST_F(MyDBStatementTest, CountThroughExecuteScaler)
     EXPECT_EQ(db().ExecuteScaler("SELECT StateID FROM tSelectedStates WHERE 0"), std::nullopt);
 }
 
-TEST_F(MyDBStatementTest, BadSqlFailsQuietlyExceptForTheOneLogLine)
+// A failed read is told apart from an empty one and said once; a failed change is left to its
+// caller, beside the one log line of a statement that can't be prepared.
+TEST_F(MyDBStatementTest, BadSqlFailsWithItsErrorAsAValue)
 {
     db().Execute("SELECT StateID FROM tStates");
     ASSERT_FALSE(db().columnList().empty());
+    EXPECT_TRUE(db().Execute("SELECT StateID FROM tStates WHERE 0").empty());
+    EXPECT_EQ(db().lastError(), std::nullopt);
 
     testing::internal::CaptureStderr();
     EXPECT_TRUE(db().Execute("SELECT * FROM tMissing").empty());
     EXPECT_TRUE(db().columnList().empty());
+    ASSERT_TRUE(db().lastError());
+    EXPECT_EQ(db().lastError()->code, SQLITE_ERROR);
+    EXPECT_NE(db().lastError()->message.find("no such table: tMissing"), std::string::npos);
+    db().Execute("SELECT * FROM tMissing");
     EXPECT_EQ(db().ExecuteScaler("SELEC 1"), std::nullopt);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log,
+        "tamril: could not read the data: no such table: tMissing (in " + path().string()
+            + ")\ntamril: could not read the data: near \"SELEC\": syntax error (in " + path().string() + ")\n");
+    EXPECT_TRUE(Notices::anyFailure());
+    EXPECT_EQ(Notices::take().size(), 2u);
 
     testing::internal::CaptureStderr();
     EXPECT_FALSE(db().ExecuteNonQuery("UPDATE tMissing SET Item0 = 1"));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "no such table: tMissing\n");
+    ASSERT_TRUE(db().lastError());
+    EXPECT_TRUE(Notices::take().empty());
+    EXPECT_TRUE(db().ExecuteNonQuery("UPDATE tSetting SET Item0 = 1"));
+    EXPECT_EQ(db().lastError(), std::nullopt);
 }
 
 TEST_F(MyDBStatementTest, ExecuteScalerAfterAFailedRunGivesNothing)
@@ -498,6 +517,31 @@ TEST_F(MyDBStatementTest, ABriefLockHeldByAnotherProcessIsWaitedOut)
     sqlite3_close(other);
     EXPECT_TRUE(inserted);
     EXPECT_EQ(count("tSelectedStates"), "2");
+}
+
+// Past the busy timeout the statement is tried again, then the lock is reported, naming the file.
+TEST_F(MyDBStatementTest, ALockHeldTooLongIsRetriedThenReported)
+{
+    db().setLockWait(50, 2);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; INSERT INTO tSelectedStates VALUES (2, 1);", nullptr, nullptr, nullptr), SQLITE_OK);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(db().Execute("SELECT * FROM tStates").empty());
+    std::string log = testing::internal::GetCapturedStderr();
+    const std::string locked = "the database " + path().string() + " is locked by another program (waited 0.1 s)";
+    ASSERT_TRUE(db().lastError());
+    EXPECT_EQ(db().lastError()->message, locked);
+    EXPECT_EQ(log, "tamril: could not read the data: " + locked + "\n");
+    EXPECT_FALSE(db().ExecuteNonQuery("INSERT INTO tSelectedStates VALUES (1, 2)"));
+    EXPECT_EQ(db().lastError()->message, locked);
+    EXPECT_FALSE(db().inTransaction([&] { return db().ExecuteNonQuery("INSERT INTO tSelectedStates VALUES (1, 2)"); }));
+    EXPECT_EQ(db().lastError()->message, locked);
+
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(db().ExecuteScaler("SELECT COUNT(*) FROM tSelectedStates"), "1");
+    EXPECT_EQ(db().lastError(), std::nullopt);
 }
 
 }

@@ -46,6 +46,9 @@ void makeShippedDatabase(const std::filesystem::path& path)
         CREATE TABLE tStates (StateID INTEGER PRIMARY KEY, Name TEXT NOT NULL, ParentID INTEGER, IsCenter INTEGER);
         INSERT INTO tStates VALUES (1, 'تهران', NULL, 0), (2, 'کرمان', NULL, 0), (30, 'تهران', 1, 1);
         CREATE TABLE tSelectedStates (StateID INTEGER NOT NULL UNIQUE, Ordering INTEGER);
+        CREATE TABLE tTimes (StateID INTEGER, Date INTEGER, T1 TEXT, T2 TEXT, T3 TEXT, T4 TEXT, T5 TEXT, T6 TEXT,
+            PRIMARY KEY (StateID, Date)) WITHOUT ROWID;
+        CREATE VIEW vTimes AS SELECT * FROM tTimes;
         CREATE TABLE tSetting (Item0 INTEGER, Item1 INTEGER, Item2 INTEGER, Item3 INTEGER, Item4 INTEGER);
         INSERT INTO tSetting VALUES (1, 1, 1, 0, 0);
         CREATE TABLE tValues (Name TEXT PRIMARY KEY, Value);

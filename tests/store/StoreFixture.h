@@ -22,8 +22,8 @@ private:
 // Creates an SQLite file at `path` holding `sql` (several statements allowed).
 void makeDatabase(const std::filesystem::path& path, const std::string& sql);
 // A small database of this system's shape: tStates with two provinces and a city, an empty
-// tSelectedStates, the settings row and a table of typed values; at the current version, as the
-// build makes it.
+// tSelectedStates and tTimes, the view vTimes, the settings row, and a table of typed values; at
+// the current version, as the build makes it.
 void makeShippedDatabase(const std::filesystem::path& path);
 // Runs `sql` on its own connection and returns the first column of the first row, or "<none>".
 std::string scalar(const std::filesystem::path& path, const std::string& sql);

@@ -3,6 +3,7 @@
 #include "ui/Application.h"
 #include "ui/View.h"
 #include "ui/Window.h"
+#include "ui/qt/DisplayCheck.h"
 #include "ui/qt/PngFile.h"
 #include "ui/qt/QtAppIcon.h"
 #include "ui/qt/QtDesktopNotifier.h"
@@ -111,7 +112,11 @@ QtHost::QtHost(int& argc, char** argv, HostOptions options)
 {
     if (options.offscreen)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!options.offscreen)
+        DisplayCheck::installFatalHandler();
     m_impl->application = std::make_unique<QGuiApplication>(argc, argv);
+    if (!options.offscreen)
+        DisplayCheck::removeFatalHandler();
     QGuiApplication::setApplicationName(QStringLiteral("tamril"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("تمریل"));
     QGuiApplication::setDesktopFileName(QStringLiteral("tamril"));

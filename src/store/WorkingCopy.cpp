@@ -1,0 +1,360 @@
+#include "store/WorkingCopy.h"
+
+#include "store/Migrations.h"
+#include "store/Notices.h"
+#include "store/Salvage.h"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tamril {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// SQLite keeps a rollback journal or WAL beside the file; a stale one must never be applied
+// to a different database put in place under the same name.
+constexpr const char* companionSuffixes[] = { "-journal", "-wal", "-shm" };
+
+// Without these the statements of the screens can't work: the copy is not one of this system's.
+constexpr const char* requiredTables[] = { "tStates", "tTimes", "tSelectedStates", "tSetting", "vTimes" };
+
+constexpr int busyTimeoutMs = 2000;
+
+fs::path withSuffix(const fs::path& path, const std::string& suffix)
+{
+    return path.string() + suffix;
+}
+
+std::string timestamp()
+{
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local {};
+    localtime_r(&now, &local);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &local);
+    return buffer;
+}
+
+bool fileExists(const fs::path& path)
+{
+    std::error_code error;
+    return fs::exists(fs::symlink_status(path, error));
+}
+
+// "<name>.broken-<date>-<time>", with a counter when that name is taken.
+fs::path asideName(const fs::path& path)
+{
+    std::string suffix = ".broken-" + timestamp();
+    for (int n = 1; fileExists(withSuffix(path, suffix)) || fileExists(withSuffix(path, suffix + "-journal")); ++n)
+        suffix = ".broken-" + timestamp() + "-" + std::to_string(n);
+    return withSuffix(path, suffix);
+}
+
+void moveCompanions(const fs::path& path, const fs::path& aside)
+{
+    for (const char* companion : companionSuffixes) {
+        auto from = withSuffix(path, companion);
+        if (fileExists(from) && ::rename(from.c_str(), withSuffix(aside, companion).c_str()) != 0)
+            Notices::post({ "could not set " + from.string() + " aside: " + std::strerror(errno),
+                "فایل " + from.string() + " کنار گذاشته نشد.", false });
+    }
+}
+
+bool copyBytes(int from, int to)
+{
+    char buffer[1 << 16];
+    for (;;) {
+        ssize_t got = ::read(from, buffer, sizeof buffer);
+        if (got == 0)
+            return true;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        for (ssize_t done = 0; done < got;) {
+            ssize_t put = ::write(to, buffer + done, static_cast<size_t>(got - done));
+            if (put < 0) {
+                if (errno == EINTR)
+                    continue;
+                return false;
+            }
+            done += put;
+        }
+    }
+}
+
+// A copy being made: locked while its maker lives, so a later start can tell a killed start's
+// leftover from the copy of a start running beside it. Removed unless linked into place.
+class Temporary {
+public:
+    Temporary(const Temporary&) = delete;
+    Temporary& operator=(const Temporary&) = delete;
+    explicit Temporary(const fs::path& folder, const std::string& fileName)
+    {
+        std::string pattern = (folder / ("." + fileName + ".XXXXXX")).string();
+        m_fd = ::mkstemp(pattern.data());
+        if (m_fd < 0)
+            return;
+        ::flock(m_fd, LOCK_EX);
+        m_path = pattern;
+    }
+    ~Temporary()
+    {
+        if (m_fd < 0)
+            return;
+        ::unlink(m_path.c_str());
+        for (const char* companion : companionSuffixes)
+            ::unlink(withSuffix(m_path, companion).c_str());
+        ::close(m_fd);
+    }
+    int fd() const { return m_fd; }
+    const fs::path& path() const { return m_path; }
+
+private:
+    int m_fd { -1 };
+    fs::path m_path;
+};
+
+std::string persianFor(const fs::path& path, const std::string& problem)
+{
+    return "پایگاه داده خوانده نشد:\n" + path.string() + "\n(" + problem + ")";
+}
+
+}
+
+WorkingCopy::WorkingCopy(fs::path dbPath, fs::path shippedPath)
+    : m_dbPath(std::move(dbPath))
+    , m_shippedPath(std::move(shippedPath))
+{
+}
+
+std::optional<std::string> WorkingCopy::fileProblem(const fs::path& path)
+{
+    // The unix file system of SQLite refuses longer names, with nothing but "unable to open".
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    size_t longest = vfs ? static_cast<size_t>(vfs->mxPathname) : 512;
+    auto absolute = path.is_absolute() ? path.string() : (fs::current_path() / path).string();
+    if (absolute.size() >= longest)
+        return "its path is " + std::to_string(absolute.size()) + " bytes long, and SQLite opens paths of at most "
+            + std::to_string(longest - 1);
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) != 0)
+        return errno == ENOENT ? std::nullopt : std::optional<std::string>(std::strerror(errno));
+    struct stat target = link;
+    if (S_ISLNK(link.st_mode) && ::stat(path.c_str(), &target) != 0) {
+        std::error_code error;
+        auto to = fs::read_symlink(path, error);
+        if (errno == ENOENT)
+            return "it is a link to " + to.string() + ", which does not exist";
+        return std::string(std::strerror(errno));
+    }
+    if (S_ISDIR(target.st_mode))
+        return "it is a folder, not a file";
+    if (S_ISFIFO(target.st_mode))
+        return "it is a named pipe (FIFO), not a file";
+    if (!S_ISREG(target.st_mode))
+        return "it is a device or a socket, not a file";
+    if (::access(path.c_str(), R_OK) != 0)
+        return "it cannot be read (" + std::string(std::strerror(errno)) + ")";
+    if (::access(path.c_str(), W_OK) != 0)
+        return "it cannot be written (" + std::string(std::strerror(errno)) + ")";
+    return std::nullopt;
+}
+
+std::string WorkingCopy::describeProblem(const fs::path& path, const std::string& problem)
+{
+    return "cannot use the database " + path.string() + ": " + problem;
+}
+
+bool WorkingCopy::putInPlace()
+{
+    std::error_code error;
+    fs::create_directories(m_dbPath.parent_path(), error);
+    if (error) {
+        Notices::post({ "cannot create the folder " + m_dbPath.parent_path().string() + ": " + error.message(),
+            persianFor(m_dbPath.parent_path(), error.message()), true });
+        return false;
+    }
+    removeStaleTemporaries();
+    if (auto problem = fileProblem(m_dbPath)) {
+        Notices::post({ describeProblem(m_dbPath, *problem), persianFor(m_dbPath, *problem), true });
+        return false;
+    }
+    if (fileExists(m_dbPath)) {
+        std::string why;
+        if (!isUsable(why) && !replace(why))
+            return false;
+        migrate(m_dbPath);
+        return true;
+    }
+    for (const char* companion : companionSuffixes) {
+        if (fileExists(withSuffix(m_dbPath, companion))) {
+            moveCompanions(m_dbPath, asideName(m_dbPath));
+            break;
+        }
+    }
+    Temporary temporary(m_dbPath.parent_path(), m_dbPath.filename().string());
+    if (!copyShipped(temporary.fd()))
+        return false;
+    // link, not rename: a working copy that another process put in place meanwhile is kept.
+    if (::link(temporary.path().c_str(), m_dbPath.c_str()) != 0 && errno != EEXIST
+        && ::rename(temporary.path().c_str(), m_dbPath.c_str()) != 0) {
+        Notices::post({ "could not put the database in place at " + m_dbPath.string() + ": " + std::strerror(errno),
+            persianFor(m_dbPath, std::strerror(errno)), true });
+        return false;
+    }
+    migrate(m_dbPath);
+    return true;
+}
+
+// A working copy of an earlier version keeps the user's rows and gains what this version adds.
+void WorkingCopy::migrate(const fs::path& path) const
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, busyTimeoutMs);
+        if (auto error = Migrations::migrate(db))
+            Notices::post({ "could not bring the database " + m_dbPath.string() + " up to date: " + *error,
+                persianFor(m_dbPath, *error), false });
+    }
+    sqlite3_close(db);
+}
+
+bool WorkingCopy::replaceDamaged()
+{
+    return replace("SQLite found it damaged while reading");
+}
+
+// Only a file that SQLite positively rejects, or that lacks a table of this system, counts as
+// broken: a busy or unreadable file may well be a good working copy, and is left alone.
+// Read-write, because a read-only connection refuses to play back a leftover journal.
+bool WorkingCopy::isUsable(std::string& why) const
+{
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(m_dbPath.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    bool usable = true;
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, busyTimeoutMs);
+        sqlite3_stmt* statement = nullptr;
+        std::string names;
+        for (const char* table : requiredTables)
+            names += std::string(names.empty() ? "'" : ", '") + table + "'";
+        rc = sqlite3_prepare_v2(db, ("SELECT name FROM sqlite_master WHERE name IN (" + names + ")").c_str(), -1,
+            &statement, nullptr);
+        int found = 0;
+        std::string missing;
+        if (rc == SQLITE_OK) {
+            while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+                ++found;
+        }
+        if (rc == SQLITE_DONE && found < static_cast<int>(std::size(requiredTables))) {
+            usable = false;
+            why = "it lacks tables of this program";
+        } else if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) {
+            usable = false;
+            why = sqlite3_errmsg(db);
+        }
+        sqlite3_finalize(statement);
+    } else if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) {
+        usable = false;
+        why = sqlite3_errstr(rc);
+    }
+    sqlite3_close(db);
+    return usable;
+}
+
+// The fresh copy is made and filled beside the broken one, which is then set aside and replaced
+// in one rename: killed at any moment, a start finds either the broken copy or the new one.
+bool WorkingCopy::replace(const std::string& why)
+{
+    auto folder = m_dbPath.parent_path();
+    Temporary temporary(folder, m_dbPath.filename().string());
+    bool copied = fileExists(m_shippedPath) && copyShipped(temporary.fd());
+    Salvage::Report report;
+    if (copied) {
+        // The user's rows go into this version's tables, whatever version the shipped file has.
+        migrate(temporary.path());
+        report = Salvage::carry(m_dbPath, temporary.path());
+    }
+    auto aside = asideName(m_dbPath);
+    moveCompanions(m_dbPath, aside);
+    bool ok = false;
+    if (::link(m_dbPath.c_str(), aside.c_str()) == 0) {
+        ok = !copied || ::rename(temporary.path().c_str(), m_dbPath.c_str()) == 0;
+        if (!copied)
+            ::unlink(m_dbPath.c_str());
+    } else if (::rename(m_dbPath.c_str(), aside.c_str()) == 0) {
+        // No hard links here: a moment without a working copy can't be avoided.
+        ok = !copied || ::rename(temporary.path().c_str(), m_dbPath.c_str()) == 0;
+    }
+    if (!fileExists(aside)) {
+        Notices::post({ "the database " + m_dbPath.string() + " is broken (" + why
+                + ") and could not be set aside: " + std::strerror(errno),
+            persianFor(m_dbPath, why), true });
+        return false;
+    }
+    if (!copied) {
+        Notices::post({ "the database " + m_dbPath.string() + " was broken (" + why + ") and was set aside as "
+                + aside.string() + "; it could not be replaced"
+                + (fileExists(m_shippedPath) ? "" : ": there is no shipped copy at " + m_shippedPath.string()),
+            persianFor(m_dbPath, why), true });
+        return false;
+    }
+    Notices::post({ "the database " + m_dbPath.string() + " was broken (" + why + "); it was set aside as "
+            + aside.string() + " and replaced by a fresh copy. " + report.text(),
+        "پایگاه داده آسیب دیده بود و نسخه‌ای تازه جای آن را گرفت.\n" + report.persianText(), !ok });
+    return ok;
+}
+
+bool WorkingCopy::copyShipped(int to)
+{
+    int from = ::open(m_shippedPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (from < 0) {
+        Notices::post({ "no shipped copy at " + m_shippedPath.string() + ": " + std::strerror(errno),
+            persianFor(m_shippedPath, std::strerror(errno)), true });
+        return false;
+    }
+    bool ok = to >= 0 && copyBytes(from, to) && ::fchmod(to, 0644) == 0 && ::fsync(to) == 0;
+    int cause = errno;
+    ::close(from);
+    if (!ok) {
+        auto folder = m_dbPath.parent_path();
+        Notices::post({ "could not copy " + m_shippedPath.string() + " into " + folder.string() + ": "
+                + std::strerror(cause),
+            persianFor(m_dbPath, std::strerror(cause)), true });
+    }
+    return ok;
+}
+
+// A start killed while copying leaves its temporary copy, which no one else will remove; one
+// that is still locked belongs to a start running now.
+void WorkingCopy::removeStaleTemporaries() const
+{
+    auto prefix = "." + m_dbPath.filename().string() + ".";
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(m_dbPath.parent_path(), error)) {
+        auto name = entry.path().filename().string();
+        if (!name.starts_with(prefix) || name.size() != prefix.size() + 6)
+            continue;
+        int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(entry.path().c_str());
+        ::close(fd);
+    }
+}
+
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace tamril {
+
+// Puts the working copy of the database in place and keeps it usable, a job apart from running
+// statements: removes the temporary copies of a start that was killed, sets a broken copy aside
+// (never deleting it), copies the shipped file in atomically and carries over what the user made
+// from the broken one. Whatever the user must know is posted as a Notice.
+class WorkingCopy {
+public:
+    WorkingCopy(std::filesystem::path dbPath, std::filesystem::path shippedPath);
+
+    // At start. False when there is no working copy that statements can use.
+    bool putInPlace();
+    // The copy was found damaged while reading: replaced as at start, with what can be carried.
+    bool replaceDamaged();
+
+    // Why SQLite can't be given this file: it is not a regular, readable, writable file, or its
+    // path is longer than SQLite accepts. Nothing when it can, or when nothing is there.
+    static std::optional<std::string> fileProblem(const std::filesystem::path& path);
+    // The same, said for the user, naming the file.
+    static std::string describeProblem(const std::filesystem::path& path, const std::string& problem);
+
+private:
+    bool isUsable(std::string& why) const;
+    bool replace(const std::string& why);
+    // Into the temporary file `to`; false, with a Notice, when it could not be done.
+    bool copyShipped(int to);
+    void removeStaleTemporaries() const;
+    void migrate(const std::filesystem::path& path) const;
+
+    std::filesystem::path m_dbPath;
+    std::filesystem::path m_shippedPath;
+};
+
+}

@@ -1,0 +1,341 @@
+#include "store/Migrations.h"
+#include "store/MyDB.h"
+#include "store/Notices.h"
+#include "store/WorkingCopy.h"
+
+#include "StoreFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <csignal>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace tamril {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TemporaryDirectory;
+
+constexpr const char* schema = R"sql(
+    CREATE TABLE tStates(StateID INTEGER PRIMARY KEY, Name TEXT NOT NULL, ParentID INTEGER, IsCenter INTEGER NOT NULL DEFAULT 0);
+    CREATE TABLE tSelectedStates(StateID INTEGER PRIMARY KEY, Ordering INTEGER);
+    CREATE TABLE tTimes(StateID INTEGER, Date INTEGER, T1 TEXT, T2 TEXT, T3 TEXT, T4 TEXT, T5 TEXT, T6 TEXT, T7 TEXT, T8 TEXT, PRIMARY KEY(StateID, Date)) WITHOUT ROWID;
+    CREATE TABLE tSetting(Item0 INTEGER, Item1 INTEGER, Item2 INTEGER, Item3 INTEGER, Item4 INTEGER);
+    CREATE VIEW vTimes AS SELECT * FROM tTimes;
+    INSERT INTO tSetting VALUES (1, 1, 1, 0, 0);
+    INSERT INTO tStates VALUES (1, 'تهران', NULL, 0), (2, 'اصفهان', NULL, 0), (30, 'تهران', 1, 1), (31, 'اصفهان', 2, 1);
+    -- A year of days for each centre: enough pages that damage to one leaves the others readable.
+    WITH RECURSIVE d(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM d WHERE n < 399)
+    INSERT INTO tTimes SELECT c, 14050101 + n, '5:10', '6:40', '12:05', '17:30', '17:50', '23:20', '5:11',
+        'day-' || c || '-' || (14050101 + n) FROM d, (SELECT 30 AS c UNION SELECT 31);
+)sql";
+
+// What the user made: a created city with its offsets, another by its place, three selected
+// cities and settings.
+constexpr const char* usersRows = R"sql(
+    INSERT INTO tStates VALUES (63, 'ده نو', 1, 0);
+    INSERT INTO tTimes VALUES (63, 14000101, '5', '-3', '0', '2', '1', '-1', NULL, NULL);
+    INSERT INTO tStates VALUES (64, 'کوه', 2, 0);
+    INSERT INTO tCoordinates VALUES (64, 32.5, 51.75);
+    INSERT INTO tSelectedStates VALUES (30, 1), (63, 2), (31, 3);
+    UPDATE tSetting SET Item0 = 0, Item1 = 1, Item2 = 0, Item3 = 15, Item4 = 20;
+)sql";
+
+std::vector<std::string> filesIn(const fs::path& dir)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(dir, error))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Where the page holding `text` starts.
+size_t pageHolding(const std::string& bytes, const std::string& text)
+{
+    auto at = bytes.find(text);
+    EXPECT_NE(at, std::string::npos) << text;
+    return at / 4096 * 4096;
+}
+
+struct Outcome {
+    std::string selection; // StateID:Ordering in the fresh copy
+    std::string cities;    // created cities with their offsets
+    std::string settings;
+    std::string places;    // cities given by their coordinates
+    std::string told;      // the notices' texts
+    std::string persian;
+    bool failed { false };
+    std::vector<std::string> files;
+    std::string probe;     // what the probe statement read, or its error
+};
+
+class WorkingCopyTest : public ::testing::Test {
+protected:
+    fs::path documents() const { return m_dir.path() / "Documents"; }
+    fs::path resources() const { return m_dir.path() / "resources"; }
+    fs::path workingCopy() const { return documents() / "Icons"; }
+    void SetUp() override
+    {
+        fs::create_directories(resources());
+        fs::create_directories(documents());
+        test::makeDatabase(resources() / "Icons", schema);
+        Notices::reset();
+    }
+    void makeUsersCopy() const
+    {
+        fs::copy_file(resources() / "Icons", workingCopy());
+        // At the current version, so that the start changes nothing in it before it is judged.
+        sqlite3* db = nullptr;
+        sqlite3_open(workingCopy().c_str(), &db);
+        EXPECT_EQ(Migrations::migrate(db), std::nullopt);
+        sqlite3_close(db);
+        test::makeDatabase(workingCopy(), usersRows);
+    }
+    Outcome start(const std::string& probe = "") const
+    {
+        Outcome outcome;
+        testing::internal::CaptureStderr();
+        MyDB db(documents(), resources());
+        if (!probe.empty()) {
+            outcome.probe = db.ExecuteScaler(probe).value_or("");
+            if (db.lastError())
+                outcome.probe = "error: " + db.lastError()->message;
+        }
+        testing::internal::GetCapturedStderr();
+        for (const auto& notice : Notices::take()) {
+            outcome.told += notice.text + "\n";
+            outcome.persian += notice.persianText + "\n";
+        }
+        outcome.failed = Notices::anyFailure();
+        auto path = workingCopy();
+        outcome.files = filesIn(documents());
+        // Opening a named pipe to read would wait for a writer.
+        if (!fs::is_regular_file(path))
+            return outcome;
+        outcome.selection = test::scalar(path,
+            "SELECT GROUP_CONCAT(StateID || ':' || Ordering) FROM (SELECT * FROM tSelectedStates ORDER BY Ordering)");
+        outcome.cities = test::scalar(path,
+            "SELECT GROUP_CONCAT(Name || COALESCE(' ' || T1 || ',' || T2 || ',' || T3 || ',' || T4 || ',' || T5 || ',' || T6, '')) "
+            "FROM tStates LEFT JOIN tTimes USING (StateID) WHERE StateID > 31 AND (Date = 14000101 OR Date IS NULL)");
+        outcome.settings = test::scalar(path, "SELECT Item0 || Item1 || Item2 || ',' || Item3 || ',' || Item4 FROM tSetting");
+        outcome.places = test::scalar(path, "SELECT GROUP_CONCAT(StateID || ':' || Latitude || ',' || Longitude) FROM tCoordinates");
+        return outcome;
+    }
+    // The same as someone other than root, for whom a file's mode counts.
+    Outcome startAsNobody() const
+    {
+        if (geteuid() != 0)
+            return start();
+        for (const auto& dir : { m_dir.path(), documents(), resources() })
+            fs::permissions(dir, fs::perms::all);
+        int pipeEnds[2];
+        EXPECT_EQ(pipe(pipeEnds), 0);
+        pid_t child = fork();
+        if (child == 0) {
+            close(pipeEnds[0]);
+            if (setgid(65534) != 0 || setuid(65534) != 0)
+                _exit(2);
+            Outcome outcome = start();
+            std::string text = outcome.told + '\x1e' + (outcome.failed ? "1" : "0") + '\x1e' + outcome.settings;
+            for (const auto& name : outcome.files)
+                text += '\x1e' + name;
+            ssize_t written = write(pipeEnds[1], text.data(), text.size());
+            _exit(written == static_cast<ssize_t>(text.size()) ? 0 : 3);
+        }
+        close(pipeEnds[1]);
+        std::string text;
+        char buffer[4096];
+        for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+            text.append(buffer, static_cast<size_t>(got));
+        close(pipeEnds[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        Outcome outcome;
+        std::vector<std::string> parts;
+        for (size_t from = 0;;) {
+            auto to = text.find('\x1e', from);
+            parts.push_back(text.substr(from, to == std::string::npos ? std::string::npos : to - from));
+            if (to == std::string::npos)
+                break;
+            from = to + 1;
+        }
+        outcome.told = parts[0];
+        outcome.failed = parts.size() > 1 && parts[1] == "1";
+        outcome.settings = parts.size() > 2 ? parts[2] : "";
+        outcome.files.assign(parts.begin() + std::min<size_t>(3, parts.size()), parts.end());
+        return outcome;
+    }
+
+    TemporaryDirectory m_dir;
+};
+
+TEST_F(WorkingCopyTest, WhatTheUserMadeIsCarriedOutOfABrokenCopy)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> damage;
+        // A statement run after the start: damage inside a page is found only when it is read.
+        const char* probe;
+        const char* selection;
+        const char* cities;
+        const char* settings;
+        const char* places;
+        std::vector<const char*> told;
+    };
+    const char* everything = "Restored: 3 selected cities, 2 created cities (ده نو, کوه), the reminder settings.";
+    const Case cases[] = {
+        { "header overwritten",
+            [](const fs::path& p) {
+                std::fstream file(p, std::ios::in | std::ios::out | std::ios::binary);
+                file.write("\xAB\xAB\xAB\xAB\xAB\xAB\xAB\xAB\xAB\xAB\xAB\xAB\xAB\xAB\xAB\xAB", 16);
+            },
+            "", "30:1,63:2,31:3", "ده نو 5,-3,0,2,1,-1,کوه", "010,15,20", "64:32.5,51.75",
+            { everything, "file is not a database" } },
+        { "tStates dropped", [](const fs::path& p) { test::makeDatabase(p, "DROP TABLE tStates;"); }, "", "30:1,31:3",
+            "<null>", "010,15,20", "<null>",
+            { "Restored: 2 selected cities, the reminder settings.", "Could not be read: created cities (its table is missing)",
+                "Not restored: 1 selected city whose city was lost." } },
+        { "file cut in half",
+            [](const fs::path& p) { fs::resize_file(p, fs::file_size(p) / 2); },
+            "", "30:1,63:2,31:3", "ده نو,کوه", "010,15,20", "<null>",
+            { everything, "Could not be read: the offsets of created cities, the places of created cities.",
+                "Not restored: ده نو without its offsets or place, کوه without its offsets or place." } },
+        { "random bytes on a data page",
+            [](const fs::path& p) {
+                auto bytes = test::readFile(p);
+                auto page = pageHolding(bytes, "day-30-14050201");
+                std::mt19937 random(13);
+                for (size_t i = 0; i < 4096; ++i)
+                    bytes[page + i] = static_cast<char>(random());
+                test::writeFile(p, bytes);
+            },
+            "SELECT T1 FROM vTimes WHERE StateID = 30 AND Date = 14050201", "30:1,63:2,31:3", "ده نو 5,-3,0,2,1,-1,کوه",
+            "010,15,20", "64:32.5,51.75", { everything, "found it damaged while reading" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(documents());
+        fs::create_directories(documents());
+        Notices::reset();
+        makeUsersCopy();
+        c.damage(workingCopy());
+        auto damaged = test::readFile(workingCopy());
+
+        Outcome outcome = start(c.probe);
+        EXPECT_EQ(outcome.selection, c.selection);
+        EXPECT_EQ(outcome.cities, c.cities);
+        EXPECT_EQ(outcome.settings, c.settings);
+        EXPECT_EQ(outcome.places, c.places);
+        for (const char* text : c.told)
+            EXPECT_NE(outcome.told.find(text), std::string::npos) << text << "\nin: " << outcome.told;
+        EXPECT_EQ(std::count(outcome.told.begin(), outcome.told.end(), '\n'), 1) << "told once: " << outcome.told;
+        EXPECT_NE(outcome.told.find("set aside as " + workingCopy().string() + ".broken-"), std::string::npos);
+        EXPECT_NE(outcome.persian.find("بازیابی شد"), std::string::npos) << outcome.persian;
+        EXPECT_FALSE(outcome.failed);
+        if (*c.probe) {
+            EXPECT_EQ(outcome.probe, "5:10");
+        }
+        // The broken copy is kept as it was; no temporary copy is left.
+        ASSERT_EQ(outcome.files.size(), 2u);
+        EXPECT_TRUE(outcome.files[1].starts_with("Icons.broken-")) << outcome.files[1];
+        EXPECT_TRUE(test::readFile(documents() / outcome.files[1]) == damaged) << "the broken copy was changed";
+    }
+}
+
+TEST_F(WorkingCopyTest, AFileSQLiteCannotBeGivenIsLeftAloneAndNamed)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* cause;
+    };
+    const Case cases[] = {
+        { "a directory in its place", [](const fs::path& p) { fs::create_directory(p); }, "it is a folder, not a file" },
+        { "a named pipe", [](const fs::path& p) { mkfifo(p.c_str(), 0644); }, "it is a named pipe (FIFO), not a file" },
+        { "a dangling link", [](const fs::path& p) { fs::create_symlink(p.parent_path() / "gone", p); },
+            "it is a link to " },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(documents());
+        fs::create_directories(documents());
+        Notices::reset();
+        c.make(workingCopy());
+        Outcome outcome = start("SELECT COUNT(*) FROM tStates");
+        EXPECT_NE(outcome.told.find("cannot use the database " + workingCopy().string() + ": " + c.cause),
+            std::string::npos)
+            << outcome.told;
+        EXPECT_NE(outcome.persian.find(workingCopy().string()), std::string::npos);
+        EXPECT_TRUE(outcome.failed);
+        EXPECT_EQ(outcome.files, std::vector<std::string> { "Icons" }) << "set aside or replaced";
+        EXPECT_NE(outcome.probe.find("error: cannot use the database " + workingCopy().string()), std::string::npos)
+            << outcome.probe;
+    }
+}
+
+TEST_F(WorkingCopyTest, AnUnreadableFileIsLeftAloneAndNamed)
+{
+    makeUsersCopy();
+    fs::permissions(workingCopy(), fs::perms::none);
+    Outcome outcome = startAsNobody();
+    EXPECT_NE(outcome.told.find("cannot use the database " + workingCopy().string() + ": it cannot be read (Permission denied)"),
+        std::string::npos)
+        << outcome.told;
+    EXPECT_TRUE(outcome.failed);
+    EXPECT_EQ(outcome.files, std::vector<std::string> { "Icons" });
+    fs::permissions(workingCopy(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(test::scalar(workingCopy(), "SELECT Item3 FROM tSetting"), "15") << "the user's file was changed";
+}
+
+TEST_F(WorkingCopyTest, APathLongerThanSQLiteAcceptsIsNamed)
+{
+    auto deep = documents() / std::string(200, 'a') / std::string(200, 'b') / std::string(200, 'c');
+    testing::internal::CaptureStderr();
+    MyDB db(deep, resources());
+    testing::internal::GetCapturedStderr();
+    auto notices = Notices::take();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].text.find("cannot use the database " + (deep / "Icons").string() + ": its path is "),
+        std::string::npos)
+        << notices[0].text;
+    EXPECT_TRUE(notices[0].failed);
+    EXPECT_EQ(db.ExecuteScaler("SELECT COUNT(*) FROM tStates"), std::nullopt);
+}
+
+// A start killed while copying leaves its temporary file; one still being written is locked.
+TEST_F(WorkingCopyTest, StaleTemporaryCopiesAreRemovedAndLiveOnesKept)
+{
+    test::writeFile(documents() / ".Icons.AbC123", std::string(5000, 'x'));
+    test::writeFile(documents() / ".Icons.notmine", "other");
+    int live = ::open((documents() / ".Icons.Live42").c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(live, 0);
+    ASSERT_EQ(flock(live, LOCK_EX), 0);
+    // The lock belongs to another process, as it would for a start running beside this one.
+    pid_t holder = fork();
+    if (holder == 0) {
+        pause();
+        _exit(0);
+    }
+    close(live);
+
+    MyDB db(documents(), resources());
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    EXPECT_EQ(filesIn(documents()), (std::vector<std::string> { ".Icons.Live42", ".Icons.notmine", "Icons" }));
+}
+
+}
+}
