@@ -113,7 +113,7 @@ int main(int argc, char** argv)
     ui::qt::HostOptions hostOptions { screenshot ? options->scale : 0, options->command != CommandLine::Command::Window,
         Paths::resourcesDirectory(), [] { return StatusBar::text(); } };
     ui::qt::QtHost host(argc, argv, hostOptions);
-    host.setDataDirectory(Paths::dataDirectory(), options->windowArguments());
+    host.setDataDirectory(Paths::dataDirectory(), [&options] { return options->windowArguments(); });
 
     if (options->command == CommandLine::Command::Agent) {
         BackgroundAgent agent;

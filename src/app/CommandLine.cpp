@@ -7,6 +7,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace tamril {
@@ -313,9 +314,24 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
     return result;
 }
 
+std::string CommandLine::formatInstant(Instant instant)
+{
+    const auto seconds = std::chrono::floor<std::chrono::seconds>(instant);
+    const auto day = std::chrono::floor<std::chrono::days>(seconds);
+    const std::chrono::year_month_day date { day };
+    const std::chrono::hh_mm_ss time { seconds - day };
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02dZ", static_cast<int>(date.year()),
+        static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()), static_cast<int>(time.hours().count()),
+        static_cast<int>(time.minutes().count()), static_cast<int>(time.seconds().count()));
+    return text;
+}
+
 std::vector<std::string> CommandLine::windowArguments() const
 {
     std::vector<std::string> arguments { "window" };
+    if (now)
+        arguments.insert(arguments.end(), { "--now", formatInstant(Clock::now()) });
     if (!dataDirectory.empty())
         arguments.insert(arguments.end(), { "--data-dir", dataDirectory.string() });
     if (!resourcesDirectory.empty())

@@ -49,11 +49,14 @@ struct CommandLine {
     static const std::vector<std::string>& screens();
     static const std::vector<std::string>& formats();
     static std::string usage();
-    // The command line that opens the window on the same folders (the agent starts it so).
+    // The command line that opens the window on the same folders and, with --now, on the same
+    // clock as this run now (the agent starts it so).
     std::vector<std::string> windowArguments() const;
     static std::string versionText();
     // A setting of the environment outside its bounds, said as an error; nothing when all are good.
     static std::optional<std::string> environmentProblem();
+    // The instant as --now takes it, in UTC to the second.
+    static std::string formatInstant(Instant instant);
 };
 
 }

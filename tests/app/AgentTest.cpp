@@ -127,10 +127,7 @@ class AgentTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::vector<test::DayTimes> days;
-        for (int d = 0; d < 14; ++d)
-            days.push_back({ test::dateKey(1405, 2, 10, d), { "04:35", "06:02", "13:05", "19:10", "19:28", "23:58" } });
-        db.addProvinceWithCentre(1, "خراسان رضوی", centre, "کاشمر", days);
+        db.addProvinceWithCentre(1, "خراسان رضوی", centre, "کاشمر", test::sameTimesFrom14050210(14));
         db.select(centre, 1);
         db.setSettings({ 0, 1, 0, 0, 0 });
     }
@@ -163,12 +160,15 @@ protected:
             Environment {}, folder() / "bus.log");
         ASSERT_TRUE(eventually([&] { return std::filesystem::exists(folder() / "bus"); })) << bus->log();
     }
-    void startServer()
+    // `clicking`: the server clicks every notification a moment after it is shown.
+    void startServer(bool clicking = false)
     {
         const auto log = folder() / "server.log";
-        server.emplace(std::vector<std::string> { "/usr/bin/python3", TAMRIL_TEST_SOURCE_DIR "/tests/app/notification_server.py",
-                           busAddress(), (folder() / "shown").string() },
-            Environment {}, log);
+        std::vector<std::string> arguments { "/usr/bin/python3", TAMRIL_TEST_SOURCE_DIR "/tests/app/notification_server.py",
+            busAddress(), (folder() / "shown").string() };
+        if (clicking)
+            arguments.push_back("click");
+        server.emplace(arguments, Environment {}, log);
         ASSERT_TRUE(eventually([&] { return readFile(log).find("ready") != std::string::npos; })) << readFile(log);
     }
 
@@ -217,6 +217,34 @@ protected:
             if (notification.fireDate == instant.time_since_epoch().count())
                 return true;
         return false;
+    }
+
+    // The windows running on this test's data folder, whoever started them.
+    std::vector<pid_t> windows() const
+    {
+        std::vector<pid_t> found;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+            const std::string name = entry.path().filename().string();
+            if (name.find_first_not_of("0123456789") != std::string::npos)
+                continue;
+            std::vector<std::string> argv;
+            std::istringstream text(readFile(entry.path() / "cmdline"));
+            for (std::string argument; std::getline(text, argument, '\0');)
+                argv.push_back(argument);
+            bool ours = argv.size() > 1 && argv[1] == "window";
+            bool here = false;
+            for (const auto& argument : argv)
+                here = here || argument == db.dataDirectory().string();
+            if (ours && here)
+                found.push_back(std::stoi(name));
+        }
+        return found;
+    }
+    void TearDown() override
+    {
+        for (pid_t window : windows())
+            kill(window, SIGKILL);
     }
 
     test::FixtureDatabase db;
@@ -385,6 +413,24 @@ TEST_F(AgentTest, ASecondWindowRaisesTheFirstAndExits)
     EXPECT_EQ(withoutBus->exitCode(), 0);
     EXPECT_NE(withoutBus->log().find("the window is already open"), std::string::npos) << withoutBus->log();
     EXPECT_TRUE(first->running());
+}
+
+// Clicking a reminder on the desktop opens the window when none is open, and raises the open one
+// otherwise (no second window).
+TEST_F(AgentTest, ClickingAReminderOpensTheWindowOrRaisesIt)
+{
+    startBus();
+    startServer(true);
+    auto agent = start("agent", noon(0) - 1s);
+    ASSERT_TRUE(eventually([&] { return shown().size() == 1; })) << agent->log();
+    ASSERT_TRUE(eventually([&] { return windows().size() == 1; })) << agent->log();
+    const pid_t window = windows().front();
+    agent->stop();
+
+    auto again = start("agent", noon(1) - 1s);
+    ASSERT_TRUE(eventually([&] { return shown().size() == 2; })) << again->log();
+    std::this_thread::sleep_for(1500ms); // the click, and time for a second window to show up
+    EXPECT_EQ(windows(), std::vector<pid_t> { window }) << again->log();
 }
 
 }

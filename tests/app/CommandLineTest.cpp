@@ -147,5 +147,26 @@ TEST(CommandLineTest, BadInputIsNamedInTheError)
     }
 }
 
+// The window the agent starts runs on the agent's folders and, with --now, on its clock.
+TEST(CommandLineTest, TheWindowIsStartedOnTheSameFoldersAndClock)
+{
+    for (Instant instant : { utc(2026, 3, 21, 3, 30), utc(1, 1, 1, 0, 0), utc(2026, 12, 31, 23, 59, 59) })
+        EXPECT_EQ(CommandLine::parseInstant(CommandLine::formatInstant(instant)), instant) << CommandLine::formatInstant(instant);
+    EXPECT_EQ(CommandLine::formatInstant(utc(2026, 4, 30, 5, 6, 7) + 900ms), "2026-04-30T05:06:07Z");
+
+    auto plain = parse({ "agent" });
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->windowArguments(), (std::vector<std::string> { "window" }));
+    auto full = parse({ "agent", "--data-dir", "/d", "--resources-dir", "/r", "--now", "2026-03-21T07:00+03:30", "--latin" });
+    ASSERT_TRUE(full);
+    auto arguments = full->windowArguments();
+    ASSERT_EQ(arguments.size(), 7u);
+    EXPECT_EQ(arguments[0], "window");
+    EXPECT_EQ(arguments[1], "--now");
+    EXPECT_TRUE(CommandLine::parseInstant(arguments[2])) << "the clock as it runs now: " << arguments[2];
+    EXPECT_EQ(std::vector<std::string>(arguments.begin() + 3, arguments.end()),
+        (std::vector<std::string> { "--data-dir", "/d", "--resources-dir", "/r" }));
+}
+
 }
 }

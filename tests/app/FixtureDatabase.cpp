@@ -221,4 +221,12 @@ std::string dateKey(int year, int month, int day, int days)
     return buffer;
 }
 
+std::vector<DayTimes> sameTimesFrom14050210(int count)
+{
+    std::vector<DayTimes> days;
+    for (int d = 0; d < count; ++d)
+        days.push_back({ dateKey(1405, 2, 10, d), { "04:35", "06:02", "13:05", "19:10", "19:28", "23:58" } });
+    return days;
+}
+
 }

@@ -78,5 +78,7 @@ Instant persianMoment(int year, int month, int day, int hour = 12, int minute = 
 Instant persianDayOfYear(int year, int dayOfYear, int hour = 12);
 // The date key of the day `days` after the Solar Hijri date.
 std::string dateKey(int year, int month, int day, int days = 0);
+// `count` days from 1405/2/10 on, each with the same six times (noon call 13:05, evening 19:28).
+std::vector<DayTimes> sameTimesFrom14050210(int count);
 
 }

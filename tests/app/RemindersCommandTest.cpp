@@ -18,10 +18,7 @@ class RemindersCommandTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::vector<test::DayTimes> days;
-        for (int d = 0; d < 7; ++d)
-            days.push_back({ test::dateKey(1405, 2, 10, d), { "04:35", "06:02", "13:05", "19:10", "19:28", "23:58" } });
-        db.addProvinceWithCentre(1, "خراسان رضوی", 10, "کاشمر", days);
+        db.addProvinceWithCentre(1, "خراسان رضوی", 10, "کاشمر", test::sameTimesFrom14050210(7));
         db.select(10, 1);
         db.setSettings({ 0, 1, 0, 0, 0 });
     }

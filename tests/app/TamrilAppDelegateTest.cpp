@@ -55,10 +55,7 @@ protected:
         ui::Clock::setManual(test::persianMoment(1405, 2, 10, 10).time_since_epoch().count());
         Clock::set([] { return Instant(std::chrono::milliseconds(ui::Clock::now())); });
 
-        std::vector<test::DayTimes> days;
-        for (int d = 0; d < 12; ++d)
-            days.push_back({ test::dateKey(1405, 2, 10, d), { "04:35", "06:02", "13:05", "19:10", "19:28", "23:58" } });
-        db.addProvinceWithCentre(1, "خراسان رضوی", centre, "مشهد", days);
+        db.addProvinceWithCentre(1, "خراسان رضوی", centre, "مشهد", test::sameTimesFrom14050210(12));
         db.select(centre, 1);
         db.setSettings({ 1, 1, 1, 0, 0 });
 

@@ -2,6 +2,7 @@
 # A notification server for the tests: owns org.freedesktop.Notifications on the bus at ADDRESS
 # and writes every Notify call to LOG as one line of tab-separated fields (summary, body, icon,
 # actions, desktop-entry, category, urgency, sound-file); prints "ready" once it owns the name.
+# With a third argument "click" it clicks every notification (its default action) a moment later.
 import sys
 
 import dbus
@@ -13,9 +14,10 @@ NAME = "org.freedesktop.Notifications"
 
 
 class Server(dbus.service.Object):
-    def __init__(self, bus, log):
+    def __init__(self, bus, log, click):
         super().__init__(bus, "/org/freedesktop/Notifications")
         self.log = log
+        self.click = click
         self.next_id = 0
 
     @dbus.service.method(NAME, in_signature="", out_signature="as")
@@ -36,7 +38,14 @@ class Server(dbus.service.Object):
                   hint("urgency"), hint("sound-file")]
         with open(self.log, "a", encoding="utf-8") as out:
             out.write("\t".join(str(f) for f in fields) + "\n")
+        if self.click and "default" in actions:
+            id = self.next_id
+            GLib.timeout_add(200, lambda: self.ActionInvoked(id, "default") and False)
         return self.next_id
+
+    @dbus.service.signal(NAME, signature="us")
+    def ActionInvoked(self, id, action):
+        pass
 
     @dbus.service.method(NAME, in_signature="u", out_signature="")
     def CloseNotification(self, id):
@@ -45,9 +54,10 @@ class Server(dbus.service.Object):
 
 def main():
     address, log = sys.argv[1], sys.argv[2]
+    click = len(sys.argv) > 3 and sys.argv[3] == "click"
     DBusGMainLoop(set_as_default=True)
     bus = dbus.bus.BusConnection(address)
-    server = Server(bus, log)
+    server = Server(bus, log, click)
     name = dbus.service.BusName(NAME, bus, do_not_queue=True)
     print("ready", flush=True)
     GLib.MainLoop().run()

@@ -67,7 +67,7 @@ void raise(QWindow& window)
 
 struct QtHost::Impl {
     std::filesystem::path dataDirectory;
-    std::vector<std::string> windowArguments;
+    std::function<std::vector<std::string>()> windowArguments;
     std::unique_ptr<QGuiApplication> application;
     float scale { 1 };
     std::unique_ptr<QtFontMetrics> metrics;
@@ -101,7 +101,7 @@ struct QtHost::Impl {
         if (QtSingleInstance::raiseRunning(dataDirectory))
             return;
         QStringList arguments;
-        for (const auto& argument : windowArguments)
+        for (const auto& argument : windowArguments ? windowArguments() : std::vector<std::string> {})
             arguments << QString::fromStdString(argument);
         QProcess::startDetached(QCoreApplication::applicationFilePath(), arguments);
     }
@@ -150,7 +150,7 @@ QtHost::~QtHost()
     FontMetrics::install(nullptr);
 }
 
-void QtHost::setDataDirectory(std::filesystem::path dataDirectory, std::vector<std::string> windowArguments)
+void QtHost::setDataDirectory(std::filesystem::path dataDirectory, std::function<std::vector<std::string>()> windowArguments)
 {
     m_impl->dataDirectory = std::move(dataDirectory);
     m_impl->windowArguments = std::move(windowArguments);

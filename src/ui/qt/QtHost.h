@@ -32,7 +32,7 @@ public:
 
     // The data folder, on which one window and one agent run at a time (none given: no such
     // rule), and how the agent starts the window when a notification is clicked and none runs.
-    void setDataDirectory(std::filesystem::path dataDirectory, std::vector<std::string> windowArguments);
+    void setDataDirectory(std::filesystem::path dataDirectory, std::function<std::vector<std::string>()> windowArguments);
 
     // Shows the window (320 × 480 points: the status bar, then the content) and runs the loop
     // until it is closed. Launches the application, and turns window activation and minimising
