@@ -294,6 +294,18 @@ TEST_F(AgentTest, ReschedulesAtMidnight)
     EXPECT_EQ(stored().size(), 6u);
 }
 
+// A change the window (or anyone) makes to the settings reaches the running agent's schedule at
+// once, through the database file it watches.
+TEST_F(AgentTest, AChangedSettingReachesTheRunningAgent)
+{
+    auto agent = start("agent", noon(0) - 1h, false);
+    ASSERT_TRUE(eventually([&] { return stored().size() == 6; })) << agent->log();
+    db.setSettings({ 0, 1, 1, 0, 0 });
+    EXPECT_TRUE(eventually([&] { return stored().size() == 12; })) << agent->log();
+    db.execute("DELETE FROM tSelectedStates");
+    EXPECT_TRUE(eventually([&] { return stored().empty(); })) << agent->log();
+}
+
 // The machine was off: a reminder found 9 minutes late is still shown, one 11 minutes late is
 // dropped quietly (logged, never shown).
 TEST_F(AgentTest, AReminderMoreThanTenMinutesLateIsDroppedNotShown)
