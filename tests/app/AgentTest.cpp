@@ -11,16 +11,19 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include <fcntl.h>
@@ -110,6 +113,12 @@ public:
             m_pid = -1;
         }
     }
+    pid_t pid() const { return m_pid; }
+    void signal(int number)
+    {
+        if (m_pid > 0)
+            kill(m_pid, number);
+    }
     std::string log() const { return readFile(m_log); }
 
 private:
@@ -118,9 +127,22 @@ private:
     int m_status { 0 };
 };
 
+// The processor time a process has used so far, in clock ticks (user and system).
+long long processorTicks(pid_t pid)
+{
+    const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    long long ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i)
+        if (i >= 14)
+            ticks += std::stoll(field);
+    return ticks;
+}
+
 // One Notify call as the server wrote it down.
 struct Shown {
-    std::string summary, body, icon, actions, desktopEntry, category, urgency;
+    std::string summary, body, icon, actions, desktopEntry, category, urgency, soundFile;
 };
 
 class AgentTest : public ::testing::Test {
@@ -138,8 +160,9 @@ protected:
         const std::time_t seconds = std::chrono::duration_cast<std::chrono::seconds>(instant.time_since_epoch()).count();
         std::tm utc {};
         gmtime_r(&seconds, &utc);
-        char text[32];
-        std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+        char text[40];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
+            utc.tm_hour, utc.tm_min, utc.tm_sec);
         return text;
     }
 
@@ -172,6 +195,28 @@ protected:
         ASSERT_TRUE(eventually([&] { return readFile(log).find("ready") != std::string::npos; })) << readFile(log);
     }
 
+    // The login manager's sleep signals, on the test's bus serving as the system bus too.
+    void startLoginManager()
+    {
+        const auto log = folder() / "login.log";
+        loginManager.emplace(std::vector<std::string> { "/usr/bin/python3", TAMRIL_TEST_SOURCE_DIR "/tests/app/login_manager.py",
+                                 busAddress() },
+            Environment {}, log);
+        ASSERT_TRUE(eventually([&] { return readFile(log).find("ready") != std::string::npos; })) << readFile(log);
+    }
+    // The machine sleeps with the program in it, and wakes when its clock reads `instant`.
+    void sleepUntil(Process& program, Instant instant)
+    {
+        loginManager->signal(SIGUSR1);
+        program.signal(SIGSTOP);
+        const auto written = folder() / "clock.new";
+        std::ofstream(written) << instant.time_since_epoch().count() << '\n';
+        std::filesystem::rename(written, clockFile());
+        program.signal(SIGCONT);
+        loginManager->signal(SIGUSR2);
+    }
+    std::filesystem::path clockFile() const { return folder() / "clock"; }
+
     Environment environment(bool withBus) const
     {
         return {
@@ -203,7 +248,7 @@ protected:
             for (std::string field; std::getline(split, field, '\t');)
                 fields.push_back(field);
             fields.resize(8);
-            all.push_back({ fields[0], fields[1], fields[2], fields[3], fields[4], fields[5], fields[6] });
+            all.push_back({ fields[0], fields[1], fields[2], fields[3], fields[4], fields[5], fields[6], fields[7] });
         }
         return all;
     }
@@ -250,36 +295,68 @@ protected:
     test::FixtureDatabase db;
     std::optional<Process> bus;
     std::optional<Process> server;
+    std::optional<Process> loginManager;
     int m_runs { 0 };
 };
 
-// The agent alone, with no window ever opened: started on an empty store on each of seven days,
-// a little before the noon call, it schedules by itself and delivers that day's reminder with
-// the program's name as its summary; six days stay scheduled ahead every time.
-TEST_F(AgentTest, KeepsEveryDayScheduledAndDeliversItsReminders)
+// The agent alone, no window ever opened, started on an empty store and left running for a week
+// while the machine sleeps from one reminder to the next (its clock stepped on, the login manager
+// saying it woke): it schedules by itself, reaches a day further at every midnight, and delivers
+// every day's pre-dawn warning and noon call once, with the program's name as the summary and
+// the kind's sound. Day 6 lies beyond the six days scheduled at launch.
+TEST_F(AgentTest, LeftRunningForAWeekDeliversEveryDaysReminders)
 {
+    db.setSettings({ 0, 1, 0, 10, 0 });
+    for (const char* sound : { "0.wav", "1.wav" })
+        std::filesystem::copy_file(std::filesystem::path(TAMRIL_TEST_RESOURCES_DIR) / sound, db.resourcesDirectory() / sound);
     startBus();
     startServer();
+    startLoginManager();
     ASSERT_TRUE(stored().empty());
+    const auto warning = [](int day) { return test::persianMoment(1405, 2, 10 + day, 4, 25); };
+    const auto midnight = [](int day) { return test::persianMoment(1405, 2, 10 + day, 0, 0); };
+    const auto lastStored = [&] {
+        const auto all = stored();
+        return all.empty() ? Instant {} : Instant(std::chrono::milliseconds(all.back().fireDate));
+    };
+    const Environment clocked { { "TAMRIL_TEST_CLOCK_FILE", clockFile().string() },
+        { "DBUS_SYSTEM_BUS_ADDRESS", busAddress() } };
+    auto agent = start("agent", warning(0) - 1h, true, clocked);
+    ASSERT_TRUE(eventually([&] { return stored().size() == 12; })) << agent->log();
+
+    struct Expected {
+        std::string body, sound;
+    };
+    std::vector<Expected> expected;
     for (int day = 0; day < 7; ++day) {
         SCOPED_TRACE("day " + std::to_string(day));
-        auto agent = start("agent", noon(day) - 1500ms);
-        ASSERT_TRUE(eventually([&] { return shown().size() == static_cast<size_t>(day + 1); })) << agent->log();
-        const Shown last = shown().back();
-        EXPECT_EQ(last.summary, "تمریل");
-        EXPECT_EQ(last.body, noonBody);
-        EXPECT_EQ(last.icon, "tamril");
-        EXPECT_EQ(last.actions.substr(0, 8), "default,");
-        EXPECT_EQ(last.desktopEntry, "tamril");
-        EXPECT_EQ(last.category, "x-tamril.reminder");
-        EXPECT_EQ(last.urgency, "1");
-        EXPECT_TRUE(eventually([&] { return !storedAt(noon(day)); })) << "removed once shown";
-        auto ahead = stored();
-        ASSERT_EQ(ahead.size(), 5u);
-        EXPECT_EQ(ahead.back().fireDate, noon(day + 5).time_since_epoch().count());
-        agent->stop();
+        if (day > 0) {
+            sleepUntil(*agent, midnight(day) - 500ms);
+            ASSERT_TRUE(eventually([&] { return lastStored() == noon(day + 5); })) << agent->log();
+        }
+        for (const auto& [instant, body, sound] : { std::tuple { warning(day), "تا اذان صبح تنها ۱۰ دقیفه زمان باقیست", "1.wav" },
+                 std::tuple { noon(day), noonBody, "0.wav" } }) {
+            sleepUntil(*agent, instant - 300ms);
+            expected.push_back({ body, sound });
+            ASSERT_TRUE(eventually([&] { return shown().size() >= expected.size(); })) << agent->log();
+            EXPECT_TRUE(eventually([&] { return !storedAt(instant); })) << "removed once shown";
+        }
+        EXPECT_EQ(stored().size(), 10u) << "five days ahead, two a day";
     }
-    EXPECT_EQ(shown().size(), 7u) << "each day's once";
+    std::this_thread::sleep_for(300ms);
+    const auto all = shown();
+    ASSERT_EQ(all.size(), expected.size()) << "each once";
+    for (size_t i = 0; i < all.size(); ++i) {
+        SCOPED_TRACE("reminder " + std::to_string(i));
+        EXPECT_EQ(all[i].summary, "تمریل");
+        EXPECT_EQ(all[i].body, expected[i].body);
+        EXPECT_EQ(std::filesystem::path(all[i].soundFile).filename(), expected[i].sound);
+        EXPECT_EQ(all[i].icon, "tamril");
+        EXPECT_EQ(all[i].actions.substr(0, 8), "default,");
+        EXPECT_EQ(all[i].desktopEntry, "tamril");
+        EXPECT_EQ(all[i].category, "x-tamril.reminder");
+        EXPECT_EQ(all[i].urgency, "1");
+    }
 }
 
 // Left running past midnight on Iran's clock, the agent reaches one day further.
@@ -361,6 +438,25 @@ TEST_F(AgentTest, WithoutASessionBusADueReminderStays)
     ASSERT_TRUE(eventually([&] { return agent->log().find("no session bus") != std::string::npos; })) << agent->log();
     EXPECT_TRUE(storedAt(noon(0)));
     EXPECT_TRUE(agent->running());
+}
+
+// A store line with the largest fire date, written while the agent runs with its clock in year 1
+// (a damaged store, a clock set wrong): the agent arms a sane timer and sleeps on, where a delay
+// that overflowed kept it spinning.
+TEST_F(AgentTest, AFireDateAsFarAsCanBeLeavesTheAgentAsleep)
+{
+    auto agent = start("agent", Instant(std::chrono::milliseconds(-62'135'596'800'000)), false); // 0001-01-01T00:00Z
+    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(db.dataDirectory() / "notifications"); })) << agent->log();
+    ui::LocalNotification far;
+    far.fireDate = std::numeric_limits<std::int64_t>::max();
+    far.alertBody = "دور";
+    ASSERT_TRUE(ui::NotificationService(db.dataDirectory() / "notifications").schedule(far));
+    std::this_thread::sleep_for(500ms); // the change is seen and the timers armed
+    const long long before = processorTicks(agent->pid());
+    std::this_thread::sleep_for(1s);
+    EXPECT_LT(processorTicks(agent->pid()) - before, sysconf(_SC_CLK_TCK) / 10) << "busy with nothing due";
+    EXPECT_TRUE(agent->running()) << agent->log();
+    EXPECT_TRUE(storedAt(Instant(std::chrono::milliseconds(far.fireDate))));
 }
 
 // `tamril reminders` rebuilds the schedule from a clock reading taken a second before the
