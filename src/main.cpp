@@ -69,6 +69,11 @@ int main(int argc, char** argv)
     DiagnosticLog::setEnabled(options->verbose || options->command == Command::Window || options->command == Command::Agent);
     // Work that could not read its data has failed, whatever it printed.
     auto finished = [](int status) { return status == 0 && Notices::anyFailure() ? 1 : status; };
+    // What a report says without its data ("no city selected") would be false; stderr says why.
+    auto report = [](const std::string& text) {
+        if (!Notices::anyFailure())
+            std::fputs(text.c_str(), stdout);
+    };
 
     if (options->now)
         Clock::startAt(*options->now);
@@ -78,7 +83,7 @@ int main(int argc, char** argv)
     if (!options->resourcesDirectory.empty())
         Paths::setResourcesDirectory(options->resourcesDirectory);
     if (options->command == CommandLine::Command::Today) {
-        std::fputs(TodayReport::text(options->latin).c_str(), stdout);
+        report(TodayReport::text(options->latin));
         return finished(0);
     }
     if (options->command == CommandLine::Command::Month)
@@ -90,7 +95,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "tamril: %s\n", error.c_str());
             return 1;
         }
-        std::fputs(text->c_str(), stdout);
+        report(*text);
         return finished(0);
     }
     if (options->command == Command::Window) {
@@ -103,10 +108,10 @@ int main(int argc, char** argv)
     if (options->command == CommandLine::Command::Cities) {
         std::string out;
         int status = CitiesCommand::run(*options, out, error);
-        std::fputs(out.c_str(), stdout);
+        report(out);
         if (status != 0)
             std::fprintf(stderr, "tamril: %s\n", error.c_str());
-        return status;
+        return finished(status);
     }
 
     bool screenshot = options->command == CommandLine::Command::Screenshot;

@@ -59,6 +59,8 @@ TEST_F(ProgramConventionsTest, ExitStatusAndMessagesSayWhatWentWrong)
         { "version", {}, { "--version" }, 0, "tamril 1.0.0\n", "" },
         { "data folder is a file", {}, { "today", "--data-dir", file.string() }, 1, "",
             "tamril: cannot create the folder " + (file / "Documents").string() + ": Not a directory" },
+        { "cities with the data folder a file", {}, { "cities", "list", "--data-dir", file.string() }, 1, "",
+            "tamril: cannot use the database " + (file / "Documents" / "Icons").string() + ": Not a directory" },
         { "tiny scale", {}, { "screenshot", "x.png", "--scale", "1e-30" }, 2, "",
             "--scale '1e-30' is not a scale: give pixels per point from 0.5 to 8" },
         { "huge summer-time year", { "TAMRIL_LAST_SUMMER_TIME_YEAR=99999999999999999999" }, { "today" }, 2, "",
@@ -73,9 +75,7 @@ TEST_F(ProgramConventionsTest, ExitStatusAndMessagesSayWhatWentWrong)
         SCOPED_TRACE(c.name);
         auto result = run(c.environment, c.arguments);
         EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
-        if (!c.out.empty()) {
-            EXPECT_EQ(result.out, c.out);
-        }
+        EXPECT_EQ(result.out, c.out);
         if (c.err.empty()) {
             EXPECT_EQ(result.err, "");
         } else {
