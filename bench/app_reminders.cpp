@@ -1,7 +1,9 @@
 // One reschedule of the reminders on the shipped database: the reminder city's row, the
 // settings, its centre and six days of times, then thirty notifications written to the store.
 // With store:0 there is no notification service, which leaves the reading and computing alone.
-// Goal: under 0.5 ms.
+// Goal: under 0.5 ms. BM_AgentReschedule is the background agent's whole reschedule (the same,
+// and its midnight timer armed again); goal: under 2 ms.
+#include "app/BackgroundAgent.h"
 #include "app/MyNotification.h"
 #include "calendar/Clock.h"
 #include "calendar/IranTime.h"
@@ -15,6 +17,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace {
@@ -66,6 +69,17 @@ private:
     fs::path m_directory;
 };
 
+// The per-reminder log lines would measure the terminal.
+void measure(benchmark::State& state, const std::function<void()>& reschedule)
+{
+    std::FILE* err = std::freopen("/dev/null", "w", stderr);
+    for (auto _ : state)
+        reschedule();
+    if (err)
+        std::fclose(err);
+    state.counters["scheduled"] = static_cast<double>(ui::Application::shared().scheduledLocalNotifications().size());
+}
+
 void BM_Update(benchmark::State& state)
 {
     Data data(state.range(0) != 0);
@@ -76,14 +90,21 @@ void BM_Update(benchmark::State& state)
     auto& scheduler = MyNotification::initialize();
     if (state.range(1) == 0)
         ui::Application::shared().setNotificationService(nullptr);
-    // The per-reminder log lines would measure the terminal.
-    std::FILE* err = std::freopen("/dev/null", "w", stderr);
-    for (auto _ : state)
-        scheduler.update();
-    if (err)
-        std::fclose(err);
-    state.counters["scheduled"] = static_cast<double>(ui::Application::shared().scheduledLocalNotifications().size());
+    measure(state, [&scheduler] { scheduler.update(); });
 }
+
+void BM_AgentReschedule(benchmark::State& state)
+{
+    Data data(false);
+    if (!data.ready()) {
+        state.SkipWithError("mkdtemp failed");
+        return;
+    }
+    BackgroundAgent agent;
+    measure(state, [&agent] { agent.reschedule(); });
+}
+BENCHMARK(BM_AgentReschedule)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_Update)->ArgNames({"createdCity", "store"})->Args({0, 1})->Args({1, 1})->Args({0, 0})->Args({1, 0})->Unit(benchmark::kMillisecond);
 
 }
