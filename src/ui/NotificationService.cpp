@@ -216,8 +216,11 @@ void logMissed(const LocalNotification& notification, std::int64_t now)
 // make a delivery race it.
 void pauseForTests()
 {
-    if (const char* pause = std::getenv("TAMRIL_TEST_RESCHEDULE_PAUSE_MS"))
+    if (const char* pause = std::getenv("TAMRIL_TEST_RESCHEDULE_PAUSE_MS")) {
+        std::fputs("tamril: paused between the schedule's now and its rewrite\n", stderr);
+        std::fflush(stderr);
         std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(pause)));
+    }
 }
 
 }

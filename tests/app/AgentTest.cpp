@@ -216,6 +216,19 @@ protected:
         loginManager->signal(SIGUSR2);
     }
     std::filesystem::path clockFile() const { return folder() / "clock"; }
+    // An agent whose clock the test steps on with sleepUntil, on the test's bus.
+    std::unique_ptr<Process> startClockedAgent(Instant now)
+    {
+        return start("agent", now, true,
+            { { "TAMRIL_TEST_CLOCK_FILE", clockFile().string() }, { "DBUS_SYSTEM_BUS_ADDRESS", busAddress() } });
+    }
+    // `tamril reminders` run an hour before the instant has put its reminder in the store.
+    void scheduleAhead(Instant instant)
+    {
+        auto reminders = start("reminders", instant - 1h);
+        ASSERT_EQ(reminders->exitCode(), 0) << reminders->log();
+        ASSERT_TRUE(storedAt(instant));
+    }
 
     Environment environment(bool withBus) const
     {
@@ -319,9 +332,7 @@ TEST_F(AgentTest, LeftRunningForAWeekDeliversEveryDaysReminders)
         const auto all = stored();
         return all.empty() ? Instant {} : Instant(std::chrono::milliseconds(all.back().fireDate));
     };
-    const Environment clocked { { "TAMRIL_TEST_CLOCK_FILE", clockFile().string() },
-        { "DBUS_SYSTEM_BUS_ADDRESS", busAddress() } };
-    auto agent = start("agent", warning(0) - 1h, true, clocked);
+    auto agent = startClockedAgent(warning(0) - 1h);
     ASSERT_TRUE(eventually([&] { return stored().size() == 12; })) << agent->log();
 
     struct Expected {
@@ -362,10 +373,13 @@ TEST_F(AgentTest, LeftRunningForAWeekDeliversEveryDaysReminders)
 // Left running past midnight on Iran's clock, the agent reaches one day further.
 TEST_F(AgentTest, ReschedulesAtMidnight)
 {
+    startBus();
+    startLoginManager();
     const Instant midnight = test::persianMoment(1405, 2, 11, 0, 0);
-    auto agent = start("agent", midnight - 2s, false);
-    ASSERT_TRUE(eventually([&] { return !stored().empty(); })) << agent->log();
+    auto agent = startClockedAgent(midnight - 1h);
+    ASSERT_TRUE(eventually([&] { return stored().size() == 5; })) << agent->log();
     EXPECT_EQ(stored().back().fireDate, noon(5).time_since_epoch().count());
+    sleepUntil(*agent, midnight - 1s);
     ASSERT_TRUE(eventually([&] { return !stored().empty() && stored().back().fireDate == noon(6).time_since_epoch().count(); }))
         << agent->log();
     EXPECT_EQ(stored().size(), 6u);
@@ -420,7 +434,8 @@ TEST_F(AgentTest, AReminderMoreThanTenMinutesLateIsDroppedNotShown)
 TEST_F(AgentTest, WaitsForANotificationServer)
 {
     startBus();
-    auto agent = start("agent", noon(0) - 1s);
+    scheduleAhead(noon(0));
+    auto agent = start("agent", noon(0) + 1min);
     ASSERT_TRUE(eventually([&] { return agent->log().find("reminders wait for a notification server") != std::string::npos; }))
         << agent->log();
     EXPECT_TRUE(storedAt(noon(0)));
@@ -434,7 +449,8 @@ TEST_F(AgentTest, WaitsForANotificationServer)
 // Without a session bus at all nothing can be shown: the reminder stays rather than being lost.
 TEST_F(AgentTest, WithoutASessionBusADueReminderStays)
 {
-    auto agent = start("agent", noon(0) - 1s, false);
+    scheduleAhead(noon(0));
+    auto agent = start("agent", noon(0) + 1min, false);
     ASSERT_TRUE(eventually([&] { return agent->log().find("no session bus") != std::string::npos; })) << agent->log();
     EXPECT_TRUE(storedAt(noon(0)));
     EXPECT_TRUE(agent->running());
@@ -459,25 +475,25 @@ TEST_F(AgentTest, AFireDateAsFarAsCanBeLeavesTheAgentAsleep)
     EXPECT_TRUE(storedAt(Instant(std::chrono::milliseconds(far.fireDate))));
 }
 
-// `tamril reminders` rebuilds the schedule from a clock reading taken a second before the
-// reminder's instant, and holds the store across that instant (a test pause) before writing.
-// The agent's delivery at the instant waits for it, and the reminder is shown once.
+// `tamril reminders` rebuilds the schedule from a clock reading before the reminder's instant and
+// pauses (a test pause) between that reading and its rewrite; the agent's clock reaches the
+// instant meanwhile. The agent's delivery waits for the rewrite, and the reminder is shown once.
 TEST_F(AgentTest, ARescheduleRacingADeliveryNeverDeliversTwice)
 {
     startBus();
     startServer();
-    const auto started = std::chrono::steady_clock::now();
-    const Instant agentStart = noon(0) - 3s;
-    auto agent = start("agent", agentStart);
+    startLoginManager();
+    auto agent = startClockedAgent(noon(0) - 1h);
     ASSERT_TRUE(eventually([&] { return storedAt(noon(0)); })) << agent->log();
-    std::this_thread::sleep_until(started + 1500ms);
-    const Instant now = agentStart + std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
-    ASSERT_LT(now, noon(0) - 500ms) << "the machine is too slow to set the race up";
-    auto reminders = start("reminders", now, true, { { "TAMRIL_TEST_RESCHEDULE_PAUSE_MS", "3000" } });
+
+    auto reminders = start("reminders", noon(0) - 1min, true, { { "TAMRIL_TEST_RESCHEDULE_PAUSE_MS", "3000" } });
+    ASSERT_TRUE(eventually([&] { return reminders->log().find("paused between") != std::string::npos; }))
+        << reminders->log();
+    sleepUntil(*agent, noon(0) - 200ms);
     ASSERT_EQ(reminders->exitCode(), 0) << reminders->log();
     EXPECT_NE(reminders->log().find(noonBody), std::string::npos) << "its list still held the reminder";
 
-    ASSERT_TRUE(eventually([&] { return shown().size() == 1; })) << agent->log();
+    ASSERT_TRUE(eventually([&] { return !shown().empty(); })) << agent->log();
     std::this_thread::sleep_for(1500ms);
     EXPECT_EQ(shown().size(), 1u) << "delivered twice";
     EXPECT_FALSE(storedAt(noon(0)));
@@ -529,13 +545,15 @@ TEST_F(AgentTest, ClickingAReminderOpensTheWindowOrRaisesIt)
 {
     startBus();
     startServer(true);
-    auto agent = start("agent", noon(0) - 1s);
+    scheduleAhead(noon(0));
+    auto agent = start("agent", noon(0) + 1min);
     ASSERT_TRUE(eventually([&] { return shown().size() == 1; })) << agent->log();
     ASSERT_TRUE(eventually([&] { return windows().size() == 1; })) << agent->log();
     const pid_t window = windows().front();
     agent->stop();
 
-    auto again = start("agent", noon(1) - 1s);
+    scheduleAhead(noon(1));
+    auto again = start("agent", noon(1) + 1min);
     ASSERT_TRUE(eventually([&] { return shown().size() == 2; })) << again->log();
     std::this_thread::sleep_for(1500ms); // the click, and time for a second window to show up
     EXPECT_EQ(windows(), std::vector<pid_t> { window }) << again->log();
