@@ -398,16 +398,22 @@ TEST_F(AgentTest, AChangedSettingReachesTheRunningAgent)
 }
 
 // The machine was off: a reminder found 9 minutes late is still shown, one 11 minutes late is
-// dropped quietly (logged, never shown).
+// dropped quietly (logged, never shown), and so is each of those of days gone by.
 TEST_F(AgentTest, AReminderMoreThanTenMinutesLateIsDroppedNotShown)
 {
     startBus();
     startServer();
     struct Case {
         std::chrono::minutes late;
-        bool shown;
+        std::vector<std::string> dropped; // the log's words for each, none shown
     };
-    for (const Case& c : { Case { 9min, true }, Case { 11min, false } }) {
+    const Case cases[] = {
+        { 9min, {} },
+        { 11min, { "11 minutes late was dropped" } },
+        // Two and a half days off: no burst of old calls to prayer.
+        { 60h, { "3600 minutes late was dropped", "2160 minutes late was dropped" } },
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.late.count()) + " minutes late");
         std::filesystem::remove(folder() / "shown");
         auto reminders = start("reminders", noon(0) - 1h);
@@ -415,16 +421,22 @@ TEST_F(AgentTest, AReminderMoreThanTenMinutesLateIsDroppedNotShown)
         ASSERT_TRUE(storedAt(noon(0)));
 
         auto agent = start("agent", noon(0) + c.late);
-        if (c.shown) {
+        if (c.dropped.empty()) {
             ASSERT_TRUE(eventually([&] { return shown().size() == 1; })) << agent->log();
             EXPECT_EQ(shown()[0].body, noonBody);
         } else {
-            ASSERT_TRUE(eventually([&] { return agent->log().find("11 minutes late was dropped") != std::string::npos; }))
-                << agent->log();
+            for (const std::string& words : c.dropped)
+                ASSERT_TRUE(eventually([&] { return agent->log().find(words) != std::string::npos; })) << agent->log();
             std::this_thread::sleep_for(500ms);
             EXPECT_TRUE(shown().empty());
         }
-        EXPECT_TRUE(eventually([&] { return !storedAt(noon(0)); })) << "gone from the store either way";
+        const auto pastGone = [&] {
+            for (int day = 0; noon(day) < noon(0) + c.late; ++day)
+                if (storedAt(noon(day)))
+                    return false;
+            return true;
+        };
+        EXPECT_TRUE(eventually(pastGone)) << "gone from the store either way";
         agent->stop();
     }
 }
