@@ -11,6 +11,7 @@ packages=(
   dbus-daemon python3-dbus python3-gi
   poppler-utils python3-icalendar
   at-spi2-core python3-pyatspi xvfb dbus
+  dpkg-dev file lintian appstream desktop-file-utils man-db
 )
 missing=()
 for p in "${packages[@]}"; do
