@@ -60,9 +60,10 @@ TEST(CommandLineDocsTest, TheManualPageDescribesEveryCommandAndOption)
         std::regex(R"(\\-)"), "-");
     ASSERT_FALSE(page.empty());
     for (const auto& command : commands())
-        EXPECT_TRUE(std::regex_search(page, std::regex("\n\\.BI? \"?" + command + "[\" \n]"))) << command;
+        EXPECT_TRUE(std::regex_search(page, std::regex("\n\\.BI? \"?" + command + "[\" \n]")))
+            << "packaging/tamril.1.in describes no command " << command;
     for (const auto& option : options())
-        EXPECT_TRUE(mentions(page, option)) << option;
+        EXPECT_TRUE(mentions(page, option)) << "packaging/tamril.1.in describes no option " << option;
     for (const char* section : { "COMMANDS", "OPTIONS", "ENVIRONMENT", "FILES", "EXIT STATUS" })
         EXPECT_TRUE(mentions(page, std::string(".SH ") + section)) << section;
 }
@@ -72,9 +73,9 @@ TEST(CommandLineDocsTest, TheShellCompletionOffersEveryCommandAndOption)
     const std::string completion = readFile(std::filesystem::path(TAMRIL_TEST_SOURCE_DIR) / "packaging" / "tamril.bash-completion");
     ASSERT_FALSE(completion.empty());
     for (const auto& command : commands())
-        EXPECT_TRUE(mentions(completion, command)) << command;
+        EXPECT_TRUE(mentions(completion, command)) << "packaging/tamril.bash-completion offers no command " << command;
     for (const auto& option : options())
-        EXPECT_TRUE(mentions(completion, option)) << option;
+        EXPECT_TRUE(mentions(completion, option)) << "packaging/tamril.bash-completion offers no option " << option;
     for (const auto& screen : CommandLine::screens())
         EXPECT_TRUE(mentions(completion, screen)) << screen;
 }
