@@ -1,5 +1,7 @@
 #include "app/AboutController.h"
 
+#include "app/Maker.h"
+
 namespace tamril {
 
 AboutController::AboutController()

@@ -2,6 +2,7 @@
 
 #include "app/CityList.h"
 #include "app/CustomUITabBarController.h"
+#include "app/Maker.h"
 #include "app/MyNotification.h"
 #include "app/NewCityController.h"
 #include "app/SearchController.h"
