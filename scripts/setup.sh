@@ -11,7 +11,7 @@ packages=(
   dbus-daemon python3-dbus python3-gi
   poppler-utils python3-icalendar
   at-spi2-core python3-pyatspi xvfb dbus
-  dpkg-dev file lintian appstream desktop-file-utils man-db
+  dpkg-dev file lintian appstream desktop-file-utils
 )
 missing=()
 for p in "${packages[@]}"; do
