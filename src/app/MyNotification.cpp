@@ -20,7 +20,8 @@ namespace tamril {
 
 namespace {
 
-constexpr int kindCount = 5;
+// The Part's five kinds, then the warnings before sunrise (5) and before the noon call (6).
+constexpr int kindCount = 7;
 constexpr int daysAhead = 6;
 constexpr const char* offsetRowKey = "14000101";
 
@@ -34,16 +35,20 @@ std::string format(const char* pattern, auto... values)
 
 std::string alertBody(int type, const std::string& cityName, int value)
 {
-    static const std::array<const char*, kindCount> words { "صبح", "ظهر", "مغرب", "صبح", "مغرب" };
+    static const std::array<const char*, kindCount> words { "صبح", "ظهر", "مغرب", "صبح", "مغرب", "طلوع آفتاب",
+        "اذان ظهر" };
     if (type < 3)
         return format("اذان %s به افق %s", words[type], cityName.c_str());
+    if (type >= 5)
+        return format("تا %s تنها %s دقیقه زمان باقیست", words[type],
+            Utility::ConvertToPersian(std::to_string(value)).c_str());
     return format("تا اذان %s تنها %s دقیفه زمان باقیست", words[type],
         Utility::ConvertToPersian(std::to_string(value)).c_str());
 }
 
 const char* soundName(int type)
 {
-    if (type == 3)
+    if (type == 3 || type >= 5)
         return "1.wav";
     if (type == 4)
         return "2.wav";
@@ -62,8 +67,8 @@ Rows reminderDays(MyDB& db, const DateTimePersian& today, int centreId, const st
 {
     Rows stored;
     if (!place)
-        stored = db.Execute(format("SELECT StateID, Date, T1 AS '0', T3 AS '1', T5 AS '2', T1 AS '3', T5 AS '4' FROM "
-                                   "tTimes WHERE Date >= '%s' AND StateID = %d ORDER BY Date LIMIT %d",
+        stored = db.Execute(format("SELECT StateID, Date, T1 AS '0', T3 AS '1', T5 AS '2', T1 AS '3', T5 AS '4', "
+                                   "T2 AS '5', T3 AS '6' FROM tTimes WHERE Date >= '%s' AND StateID = %d ORDER BY Date LIMIT %d",
             today.getPersianDate().c_str(), centreId, daysAhead));
     Rows days;
     long long first = PersianCalendar::daysFromPersian({ today.year(), today.month(), today.day() });
@@ -82,7 +87,7 @@ Rows reminderDays(MyDB& db, const DateTimePersian& today, int centreId, const st
             continue;
         Row& times = *computed;
         days.push_back({ { "StateID", times["StateID"] }, { "Date", key }, { "0", times["T1"] }, { "1", times["T3"] },
-            { "2", times["T5"] }, { "3", times["T1"] }, { "4", times["T5"] } });
+            { "2", times["T5"] }, { "3", times["T1"] }, { "4", times["T5"] }, { "5", times["T2"] }, { "6", times["T3"] } });
     }
     return days;
 }
@@ -140,7 +145,7 @@ void MyNotification::schedule(Instant now)
         centreId = Utility::readInt(centre.value_or(""));
         // The offset row is found by its key: 14000101 now lies before today, so a look-ahead
         // from today's key would never meet it.
-        Rows offsetRow = db.Execute(format("SELECT T1 AS '0', T3 AS '1', T5 AS '2', T1 AS '3', T5 AS '4' FROM tTimes "
+        Rows offsetRow = db.Execute(format("SELECT T1 AS '0', T3 AS '1', T5 AS '2', T1 AS '3', T5 AS '4', T2 AS '5', T3 AS '6' FROM tTimes "
                                            "WHERE StateID = %d AND Date = '%s'",
             cityId, offsetRowKey));
         if (centreId == 0 || offsetRow.empty())

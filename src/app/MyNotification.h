@@ -11,7 +11,7 @@
 namespace tamril {
 
 // Turns the reminder settings into local notifications for the first city of the list: today
-// and the next five days, up to five kinds a day. Every update starts from nothing.
+// and the next five days, up to seven kinds a day. Every update starts from nothing.
 class MyNotification {
 public:
     static MyNotification& initialize();

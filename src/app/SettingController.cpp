@@ -13,15 +13,20 @@
 
 namespace tamril {
 
-int SettingController::rowCounts = 4;
+int SettingController::rowCounts = 6;
 
 namespace {
 
-constexpr const char* itemLabels[5] = { "اذان صبح", "اذان ظهر", "اذان مغرب", "وقت سحر", "وقت افطار" };
+constexpr const char* itemLabels[7] = { "اذان صبح", "اذان ظهر", "اذان مغرب", "وقت سحر", "وقت افطار",
+    "پیش از طلوع آفتاب", "پیش از اذان ظهر" };
 
-// The minute reminders: the switch of item 3 heads section 1, that of item 4 section 2.
+// The minute reminders: the switch of item n heads section n - 2 (3 and 4 the pre-dawn and
+// fast-breaking ones, 5 and 6 the warnings before sunrise and noon), and the slider of that
+// section has tag n - 3. The Ramadan adjustment comes last.
 constexpr int firstMinuteItem = 3;
-constexpr int hijriAdjustmentSection = 3;
+constexpr int firstWarningItem = 5;
+constexpr int itemCount = 7;
+constexpr int hijriAdjustmentSection = 5;
 
 }
 
@@ -59,6 +64,28 @@ void SettingController::load()
             m_difArray[static_cast<size_t>(i - firstMinuteItem)] = v;
     }
     m_hijriAdjustment = HijriAdjustment::read(MyDB::initialize());
+    // A working copy whose columns could not be added reads as both warnings off.
+    m_warnings = {};
+    m_warningMinutes = { 5, 5 };
+    for (int i = 0; i < 2; ++i) {
+        int v = SettingRange::clamp(firstWarningItem + i,
+            Utility::readInt(MyDB::getValue(rows, 0, "Item" + std::to_string(firstWarningItem + i)).value_or("")));
+        if (v == 0)
+            continue;
+        m_warnings[static_cast<size_t>(i)] = 1;
+        m_warningMinutes[static_cast<size_t>(i)] = v;
+    }
+}
+
+int SettingController::isOn(int item) const
+{
+    return item < firstWarningItem ? m_notifications[static_cast<size_t>(item)]
+                                   : m_warnings[static_cast<size_t>(item - firstWarningItem)];
+}
+
+int& SettingController::minutes(int tag)
+{
+    return tag < 2 ? m_difArray[static_cast<size_t>(tag)] : m_warningMinutes[static_cast<size_t>(tag - 2)];
 }
 
 void SettingController::enableSave(bool enabled)
@@ -76,6 +103,9 @@ int SettingController::numberOfRowsInSection(ui::TableView&, int section)
         return m_notifications[3] + 1;
     case 2:
         return m_notifications[4] + 1;
+    case 3:
+    case 4:
+        return m_warnings[static_cast<size_t>(section - 3)] + 1;
     case hijriAdjustmentSection:
         return 1;
     default:
@@ -95,21 +125,21 @@ std::unique_ptr<ui::TableViewCell> SettingController::cellForRowAtIndexPath(ui::
     int item = -1;
     if (path.section == 0 && path.row >= 0 && path.row < 3)
         item = path.row;
-    else if ((path.section == 1 || path.section == 2) && path.row == 0)
+    else if (path.section >= 1 && path.section < hijriAdjustmentSection && path.row == 0)
         item = path.section + 2;
 
     if (item >= 0) {
         cell->textLabel().setText(itemLabels[item]);
         auto toggle = std::make_unique<ui::Switch>(ui::Rect { 200, 9, 94, 27 });
         toggle->setTag(item);
-        toggle->setOn(m_notifications[static_cast<size_t>(item)] == 1, false);
+        toggle->setOn(isOn(item) == 1, false);
         toggle->addTarget([this](ui::Control& sender) { valueChanged(sender); }, ui::ControlEvent::ValueChanged);
         cell->add(std::move(toggle));
         return cell;
     }
-    if ((path.section == 1 || path.section == 2) && path.row == 1) {
+    if (path.section >= 1 && path.section < hijriAdjustmentSection && path.row == 1) {
         int tag = path.section - 1;
-        int minutes = m_difArray[static_cast<size_t>(tag)];
+        int minutes = this->minutes(tag);
         auto slider = std::make_unique<ui::Slider>(ui::Rect { 20, 13, 170, 23 });
         slider->setTag(tag);
         slider->setMinimumValue(0);
@@ -140,10 +170,13 @@ void SettingController::valueChanged(ui::Control& control)
     enableSave(true);
     auto* toggle = dynamic_cast<ui::Switch*>(&control);
     int tag = control.tag();
-    if (!toggle || tag < 0 || tag >= 5)
+    if (!toggle || tag < 0 || tag >= itemCount)
         return;
     bool on = toggle->isOn();
-    m_notifications[static_cast<size_t>(tag)] = on ? 1 : 0;
+    if (tag < firstWarningItem)
+        m_notifications[static_cast<size_t>(tag)] = on ? 1 : 0;
+    else
+        m_warnings[static_cast<size_t>(tag - firstWarningItem)] = on ? 1 : 0;
     if (tag < firstMinuteItem || !m_tbl)
         return;
     int section = tag - 2;
@@ -162,8 +195,8 @@ void SettingController::sliderChanged(ui::Slider& slider)
         if (auto* label = dynamic_cast<ui::Label*>(cell->subview(3)))
             label->setText(Utility::ConvertToPersian(std::to_string(minutes)));
     int tag = slider.tag();
-    if (tag == 0 || tag == 1)
-        m_difArray[static_cast<size_t>(tag)] = minutes;
+    if (tag >= 0 && tag < hijriAdjustmentSection - 1)
+        this->minutes(tag) = minutes;
 }
 
 std::string SettingController::updateStatement() const
@@ -182,13 +215,19 @@ std::string SettingController::updateStatement() const
     return "UPDATE tSetting SET " + list.substr(1);
 }
 
-// Both statements or neither: the row never holds half of what was saved. A save that wrote
+std::string SettingController::warningsStatement() const
+{
+    return "UPDATE tSetting SET Item5 = " + std::to_string(m_warnings[0] == 1 ? m_warningMinutes[0] : 0)
+        + ", Item6 = " + std::to_string(m_warnings[1] == 1 ? m_warningMinutes[1] : 0);
+}
+
+// Every statement or none: the row never holds half of what was saved. A save that wrote
 // nothing (refused, locked, no settings row) keeps Save enabled to try again.
 void SettingController::save()
 {
     MyDB& db = MyDB::initialize();
     bool saved = db.inTransaction([&] {
-        return db.ExecuteNonQuery(updateStatement()) && db.changes() > 0
+        return db.ExecuteNonQuery(updateStatement()) && db.changes() > 0 && db.ExecuteNonQuery(warningsStatement())
             && db.ExecuteNonQuery(HijriAdjustment::updateStatement(m_hijriAdjustment));
     });
     if (!saved) {

@@ -12,7 +12,8 @@
 namespace tamril {
 
 // The five reminders on or off, and how many minutes ahead the pre-dawn and fast-breaking ones
-// fire. Read once when the view loads; written to the settings row on Save.
+// fire; below them the warnings before sunrise and before the noon call (Item5, Item6), each
+// with its own minutes. Read once when the view loads; written to the settings row on Save.
 class SettingController : public ui::ViewController, public ui::TableViewDataSource {
 public:
     SettingController();
@@ -25,6 +26,9 @@ public:
     const std::array<int, 2>& difArray() const { return m_difArray; }
     // The days Iran's Ramadan follows the computed one: the last section's row.
     int hijriAdjustment() const { return m_hijriAdjustment; }
+    // The warnings before sunrise and before the noon call: on (1) or off (0), and their minutes.
+    const std::array<int, 2>& warnings() const { return m_warnings; }
+    const std::array<int, 2>& warningMinutes() const { return m_warningMinutes; }
     ui::TableView* tbl() const { return m_tbl; }
     void setTbl(ui::TableView* table) { m_tbl = table; }
 
@@ -38,17 +42,23 @@ public:
     void sliderChanged(ui::Slider& slider);
     void save();
 
-    // The statement save() runs for the current state.
+    // The statement save() runs for the current state, then the one for the two warnings.
     std::string updateStatement() const;
+    std::string warningsStatement() const;
 
 private:
     void load();
     void enableSave(bool enabled);
+    int isOn(int item) const;  // item 0 to 6
+    int& minutes(int tag);     // a slider's minutes: tags 0 and 1 in difArray, 2 and 3 the warnings'
+
 
     std::array<int, 5> m_notifications {};
     ui::TableView* m_tbl { nullptr }; // owned by view()
     std::array<int, 2> m_difArray { 5, 5 };
     int m_hijriAdjustment { DateTimePersian::defaultHijriAdjustment };
+    std::array<int, 2> m_warnings {};
+    std::array<int, 2> m_warningMinutes { 5, 5 };
 };
 
 }

@@ -21,6 +21,9 @@ const std::vector<MigrationStep>& Migrations::steps()
             "Longitude REAL NOT NULL);"
             "CREATE TRIGGER IF NOT EXISTS tCoordinatesFollowTheirCity AFTER DELETE ON tStates BEGIN "
             "DELETE FROM tCoordinates WHERE StateID = old.StateID; END" },
+        { 4, "warnings before sunrise and before the noon call, off",
+            "ALTER TABLE tSetting ADD COLUMN Item5 INTEGER NOT NULL DEFAULT 0;"
+            "ALTER TABLE tSetting ADD COLUMN Item6 INTEGER NOT NULL DEFAULT 0" },
     };
     return table;
 }

@@ -1,5 +1,6 @@
 #include "FixtureDatabase.h"
 
+#include "calendar/DateTimePersian.h"
 #include "calendar/IranTime.h"
 #include "calendar/PersianCalendar.h"
 #include "store/MyDB.h"
@@ -211,6 +212,16 @@ Instant persianDayOfYear(int year, int dayOfYear, int hour)
 {
     auto date = PersianCalendar::persianFromDays(PersianCalendar::daysFromPersian({ year, 1, 1 }) + dayOfYear - 1);
     return persianMoment(date.year, date.month, date.day, hour);
+}
+
+std::string onIranClock(std::int64_t instantMs)
+{
+    Instant instant { std::chrono::milliseconds(instantMs) };
+    DateTimePersian day(instant);
+    CivilDateTime clock = IranTime::civil(instant);
+    char text[40];
+    std::snprintf(text, sizeof text, "%d/%d/%d %02d:%02d", day.year(), day.month(), day.day(), clock.hour, clock.minute);
+    return text;
 }
 
 std::string dateKey(int year, int month, int day, int days)

@@ -76,6 +76,8 @@ std::string scalarIn(const std::filesystem::path& path, const std::string& sql);
 Instant persianMoment(int year, int month, int day, int hour = 12, int minute = 0);
 // The moment of a day of the year of a Solar Hijri year.
 Instant persianDayOfYear(int year, int dayOfYear, int hour = 12);
+// "1405/2/10 04:35": the Solar Hijri date and the time of an instant (ms) on Iran's clock.
+std::string onIranClock(std::int64_t instantMs);
 // The date key of the day `days` after the Solar Hijri date.
 std::string dateKey(int year, int month, int day, int days = 0);
 // `count` days from 1405/2/10 on, each with the same six times (noon call 13:05, evening 19:28).

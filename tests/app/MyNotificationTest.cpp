@@ -47,21 +47,10 @@ std::vector<DayTimes> centreDays(int count)
     return days;
 }
 
-// "1405/2/10 04:35" on Iran's clock.
-std::string onIranClock(std::int64_t fireDate)
-{
-    Instant instant { std::chrono::milliseconds(fireDate) };
-    DateTimePersian day(instant);
-    CivilDateTime clock = IranTime::civil(instant);
-    char text[40];
-    std::snprintf(text, sizeof text, "%d/%d/%d %02d:%02d", day.year(), day.month(), day.day(), clock.hour, clock.minute);
-    return text;
-}
-
 // One line per scheduled reminder: when on Iran's clock, the text, the sound.
 std::string line(const ui::LocalNotification& notification)
 {
-    return onIranClock(notification.fireDate) + " | " + notification.alertBody + " | " + notification.soundName;
+    return test::onIranClock(notification.fireDate) + " | " + notification.alertBody + " | " + notification.soundName;
 }
 
 class MyNotificationTest : public ::testing::Test {

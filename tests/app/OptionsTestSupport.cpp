@@ -1,5 +1,7 @@
 #include "OptionsTestSupport.h"
 
+#include <stdexcept>
+
 #include "app/InterfaceFiles.h"
 #include "app/OptionsViewController.h"
 #include "calendar/Clock.h"
@@ -138,6 +140,16 @@ void OptionsHost::tapTab(int index)
     auto& bar = tabs()->tabBar();
     m_driver->tap(bar.convertToWindow(bar.itemFrame(index).center()));
     m_driver->settle();
+}
+
+ui::TableViewCell& OptionsHost::settingsCell(ui::IndexPath path)
+{
+    auto& table = *settings().tbl();
+    table.scrollRectToVisible(table.rectForRowAtIndexPath(path), false);
+    auto* found = table.cellForRowAtIndexPath(path);
+    if (!found)
+        throw std::runtime_error("no settings cell at " + std::to_string(path.section) + "/" + std::to_string(path.row));
+    return *found;
 }
 
 void OptionsHost::tapRow(ui::TableView& table, ui::IndexPath path)

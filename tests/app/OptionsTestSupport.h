@@ -58,6 +58,8 @@ public:
     void tapBarButton(ui::NavigationController& navigation, bool right);
     // Taps the tab bar's item at the index.
     void tapTab(int index);
+    // The settings table's cell at the path, scrolled into view.
+    ui::TableViewCell& settingsCell(ui::IndexPath path);
     // Taps the cell of a table at the index path (scrolling it into view first).
     void tapRow(ui::TableView& table, ui::IndexPath path);
     // Labels of the visible rows of a table, top to bottom.

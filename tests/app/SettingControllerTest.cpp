@@ -33,14 +33,7 @@ protected:
         return host.settings();
     }
 
-    ui::TableViewCell& cell(ui::IndexPath path)
-    {
-        auto& table = *host.settings().tbl();
-        table.scrollRectToVisible(table.rectForRowAtIndexPath(path), false);
-        auto* found = table.cellForRowAtIndexPath(path);
-        EXPECT_NE(found, nullptr);
-        return *found;
-    }
+    ui::TableViewCell& cell(ui::IndexPath path) { return host.settingsCell(path); }
     ui::Switch& toggle(ui::IndexPath path) { return *cell(path).find<ui::Switch>(); }
     ui::Slider& slider(int section) { return *cell({ section, 1 }).find<ui::Slider>(); }
     ui::Label& minutesLabel(int section) { return dynamic_cast<ui::Label&>(*cell({ section, 1 }).subview(3)); }
@@ -71,7 +64,7 @@ TEST_F(SettingControllerTest, ShowsTheStoredSettings)
 {
     auto& settings = openSettings({ 1, 2, 0, 15, 0 });
     auto& table = *settings.tbl();
-    EXPECT_EQ(table.numberOfSections(), 4);
+    EXPECT_EQ(table.numberOfSections(), 6);
     EXPECT_EQ(table.numberOfRowsInSection(0), 3);
     EXPECT_EQ(table.numberOfRowsInSection(1), 2);
     EXPECT_EQ(table.numberOfRowsInSection(2), 1);
@@ -116,7 +109,7 @@ TEST_F(SettingControllerTest, ShowsTheStoredSettings)
 TEST_F(SettingControllerTest, TheRamadanDayAdjustmentIsARowOfItsOwnSavedWithTheReminders)
 {
     auto& settings = openSettings({ 1, 0, 1, 15, 0 });
-    ui::TableViewCell& row = cell({ 3, 0 });
+    ui::TableViewCell& row = cell({ 5, 0 });
     EXPECT_EQ(row.textLabel().text(), "روز رمضان");
     EXPECT_EQ(row.selectionStyle(), ui::CellSelectionStyle::None);
     auto& days = *row.find<ui::Slider>();

@@ -174,6 +174,8 @@ TEST_F(TodayCommandTest, AWorkingCopyOfThePreviousVersionIsBroughtUpToDateAndKee
 {
     ASSERT_EQ(today({}).exitCode, 0);
     query("ALTER TABLE tSetting DROP COLUMN HijriAdjustment");
+    query("ALTER TABLE tSetting DROP COLUMN Item5"); // the warnings came after it
+    query("ALTER TABLE tSetting DROP COLUMN Item6");
     query("PRAGMA user_version = 1");
     query("UPDATE tSetting SET Item3 = 20");
     auto centre = query("SELECT StateID FROM tStates WHERE IsCenter = 1 LIMIT 1");
@@ -192,7 +194,8 @@ TEST_F(TodayCommandTest, AWorkingCopyOfThePreviousVersionIsBroughtUpToDateAndKee
     };
     EXPECT_EQ(ramadanLine("2026-02-19T09:00+03:30"), "1 رمضان");
     EXPECT_EQ(query("PRAGMA user_version"), std::vector<std::string> { std::to_string(Migrations::currentVersion()) });
-    EXPECT_EQ(query("SELECT HijriAdjustment || ',' || Item3 FROM tSetting"), std::vector<std::string> { "1,20" });
+    EXPECT_EQ(query("SELECT HijriAdjustment || ',' || Item3 || ',' || Item5 || ',' || Item6 FROM tSetting"),
+        std::vector<std::string> { "1,20,0,0" });
     EXPECT_EQ(query("SELECT StateID FROM tSelectedStates"), centre);
 
     query("UPDATE tSetting SET HijriAdjustment = 0");

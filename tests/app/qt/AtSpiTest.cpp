@@ -87,7 +87,8 @@ TEST_F(AtSpiTest, AScreenReaderReadsTheCityPageAndOperatesTheOptions)
     for (auto it = settings + 1; it != lines.end(); ++it)
         boxes.push_back(it->substr(it->find('|') + 1));
     EXPECT_EQ(boxes, (std::vector<std::string> { "check box|اذان صبح|1", "check box|اذان ظهر|0", "check box|اذان مغرب|1",
-                         "check box|وقت سحر|0", "check box|وقت افطار|0" }));
+                         "check box|وقت سحر|0", "check box|وقت افطار|0", "check box|پیش از طلوع آفتاب|0",
+                         "check box|پیش از اذان ظهر|0" }));
 }
 
 }

@@ -139,9 +139,10 @@ TEST_F(QtAccessibilityTest, TheSettingsScreenShowsItsSwitchesWithTheirStates)
     for (auto& node : nodes)
         if (node.role == QAccessible::CheckBox)
             boxes.emplace_back(node.name, node.checked);
-    ASSERT_EQ(boxes.size(), 5u);
-    const char* names[] = { "اذان صبح", "اذان ظهر", "اذان مغرب", "وقت سحر", "وقت افطار" };
-    for (size_t i = 0; i < 5; ++i) {
+    ASSERT_EQ(boxes.size(), 7u);
+    const char* names[] = { "اذان صبح", "اذان ظهر", "اذان مغرب", "وقت سحر", "وقت افطار", "پیش از طلوع آفتاب",
+        "پیش از اذان ظهر" };
+    for (size_t i = 0; i < 7; ++i) {
         EXPECT_EQ(boxes[i].first, names[i]);
         EXPECT_EQ(boxes[i].second, switches[i]->isOn()) << names[i];
     }
