@@ -8,6 +8,7 @@
 #include "app/StatusBar.h"
 #include "app/TamrilAppDelegate.h"
 #include "app/TodayReport.h"
+#include "app/TrayStatus.h"
 #include "calendar/Clock.h"
 #include "store/DiagnosticLog.h"
 #include "store/Notices.h"
@@ -116,7 +117,9 @@ int main(int argc, char** argv)
 
     bool screenshot = options->command == CommandLine::Command::Screenshot;
     ui::qt::HostOptions hostOptions { screenshot ? options->scale : 0, options->command != CommandLine::Command::Window,
-        Paths::resourcesDirectory(), [] { return StatusBar::text(); } };
+        Paths::resourcesDirectory(), [] { return StatusBar::text(); }, {} };
+    if (!screenshot)
+        hostOptions.trayContent = [] { return TrayStatus::content(); };
     ui::qt::QtHost host(argc, argv, hostOptions);
     host.setDataDirectory(Paths::dataDirectory(), [&options] { return options->windowArguments(); });
 

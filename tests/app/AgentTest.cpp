@@ -1,6 +1,7 @@
 // The real program (`tamril agent`, `tamril reminders`, the window) on a data folder of its own,
 // with a session bus of its own (dbus-daemon) and the test's notification server on it, which
 // writes down every Notify call. The clock is set with --now; it runs on at the real rate.
+#include "ChildProcess.h"
 #include "FixtureDatabase.h"
 #include "TemporaryDirectory.h"
 
@@ -34,98 +35,13 @@ namespace tamril {
 namespace {
 
 using namespace std::chrono_literals;
-using Environment = std::map<std::string, std::optional<std::string>>;
+using test::Environment;
+using test::eventually;
+using test::Process;
+using test::readFile;
 
 constexpr int centre = 10;
 constexpr const char* noonBody = "اذان ظهر به افق کاشمر";
-
-bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 15s)
-{
-    auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
-}
-
-std::string readFile(const std::filesystem::path& file)
-{
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// A child process with its output in a log file; stopped and reaped at the end whatever happened.
-class Process {
-public:
-    Process(const std::vector<std::string>& arguments, const Environment& environment, std::filesystem::path log)
-        : m_log(std::move(log))
-    {
-        std::vector<std::string> copies(arguments);
-        std::vector<char*> argv;
-        for (auto& argument : copies)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        m_pid = fork();
-        if (m_pid == 0) {
-            int out = ::open(m_log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(out, STDERR_FILENO);
-            dup2(out, STDOUT_FILENO);
-            for (const auto& [name, value] : environment) {
-                if (value)
-                    setenv(name.c_str(), value->c_str(), 1);
-                else
-                    unsetenv(name.c_str());
-            }
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-    }
-    ~Process() { stop(); }
-    Process(const Process&) = delete;
-    Process& operator=(const Process&) = delete;
-
-    bool running()
-    {
-        if (m_pid <= 0)
-            return false;
-        return waitpid(m_pid, &m_status, WNOHANG) == 0;
-    }
-    // The exit status once it has ended by itself.
-    std::optional<int> exitCode(std::chrono::milliseconds timeout = 15s)
-    {
-        if (m_pid <= 0 || !eventually([&] { return waitpid(m_pid, &m_status, WNOHANG) == m_pid; }, timeout))
-            return std::nullopt;
-        m_pid = -1;
-        return WIFEXITED(m_status) ? WEXITSTATUS(m_status) : 128 + WTERMSIG(m_status);
-    }
-    void stop()
-    {
-        if (m_pid <= 0)
-            return;
-        kill(m_pid, SIGTERM);
-        if (!exitCode(5s)) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, &m_status, 0);
-            m_pid = -1;
-        }
-    }
-    pid_t pid() const { return m_pid; }
-    void signal(int number)
-    {
-        if (m_pid > 0)
-            kill(m_pid, number);
-    }
-    std::string log() const { return readFile(m_log); }
-
-private:
-    std::filesystem::path m_log;
-    pid_t m_pid { -1 };
-    int m_status { 0 };
-};
 
 // The processor time a process has used so far, in clock ticks (user and system).
 long long processorTicks(pid_t pid)
@@ -155,16 +71,6 @@ protected:
     }
 
     static Instant noon(int day) { return test::persianMoment(1405, 2, 10 + day, 13, 5); }
-    static std::string iso(Instant instant)
-    {
-        const std::time_t seconds = std::chrono::duration_cast<std::chrono::seconds>(instant.time_since_epoch()).count();
-        std::tm utc {};
-        gmtime_r(&seconds, &utc);
-        char text[40];
-        std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
-            utc.tm_hour, utc.tm_min, utc.tm_sec);
-        return text;
-    }
 
     std::filesystem::path folder() const { return db.directory(); }
     std::string busAddress() const { return "unix:path=" + (folder() / "bus").string(); }
@@ -172,16 +78,9 @@ protected:
     // A session bus of this test alone, with no services to start on demand.
     void startBus()
     {
-        const auto config = folder() / "bus.conf";
-        std::ofstream(config) << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
-                                 "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                                 "<busconfig><type>session</type><listen>"
-                              << busAddress()
-                              << "</listen><policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
-                                 "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n";
-        bus.emplace(std::vector<std::string> { "/usr/bin/dbus-daemon", "--nofork", "--config-file=" + config.string() },
-            Environment {}, folder() / "bus.log");
-        ASSERT_TRUE(eventually([&] { return std::filesystem::exists(folder() / "bus"); })) << bus->log();
+        bus.emplace(folder());
+        std::string log;
+        ASSERT_TRUE(bus->ready(log)) << log;
     }
     // `clicking`: the server clicks every notification a moment after it is shown.
     void startServer(bool clicking = false)
@@ -241,7 +140,7 @@ protected:
     }
     std::vector<std::string> command(const std::string& name, Instant now) const
     {
-        return { TAMRIL_TEST_BINARY_DIR "/tamril", name, "--now", iso(now), "--data-dir", db.dataDirectory().string(),
+        return { TAMRIL_TEST_BINARY_DIR "/tamril", name, "--now", test::isoUtc(now), "--data-dir", db.dataDirectory().string(),
             "--resources-dir", db.resourcesDirectory().string() };
     }
     std::unique_ptr<Process> start(const std::string& name, Instant now, bool withBus = true, Environment extra = {})
@@ -306,7 +205,7 @@ protected:
     }
 
     test::FixtureDatabase db;
-    std::optional<Process> bus;
+    std::optional<test::PrivateBus> bus;
     std::optional<Process> server;
     std::optional<Process> loginManager;
     int m_runs { 0 };

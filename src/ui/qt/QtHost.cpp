@@ -13,6 +13,7 @@
 #include "ui/qt/QtRunLoop.h"
 #include "ui/qt/QtScreen.h"
 #include "ui/qt/QtSingleInstance.h"
+#include "ui/qt/QtTray.h"
 #include "ui/qt/QtWindow.h"
 #include <QDesktopServices>
 #include <QFileSystemWatcher>
@@ -74,6 +75,7 @@ struct QtHost::Impl {
     std::unique_ptr<QtDesktopNotifier> notifier;
     std::unique_ptr<QtScreen> screen;
     std::filesystem::path resourcesDirectory;
+    std::function<TrayContent()> trayContent;
     // Made after the application: a watcher made before it has no event loop to report to.
     std::unique_ptr<QFileSystemWatcher> watcher;
     std::vector<std::pair<QString, std::function<void()>>> watched;
@@ -105,6 +107,21 @@ struct QtHost::Impl {
             arguments << QString::fromStdString(argument);
         QProcess::startDetached(QCoreApplication::applicationFilePath(), arguments);
     }
+    // Quitting from the tray ends the program, the other of window and agent too: else that one
+    // would show the item again at once.
+    std::unique_ptr<QtTray> makeTray(QtSingleInstance::Role other, std::function<void()> showWindow)
+    {
+        if (!trayContent)
+            return nullptr;
+        auto quit = [this, other] {
+            QtSingleInstance::quitRunning(other, dataDirectory);
+            QCoreApplication::quit();
+        };
+        auto tray = std::make_unique<QtTray>(dataDirectory, resourcesDirectory, trayContent,
+            QtTray::Actions { std::move(showWindow), std::move(quit) });
+        tray->start();
+        return tray;
+    }
 };
 
 QtHost::QtHost(int& argc, char** argv, HostOptions options)
@@ -126,6 +143,7 @@ QtHost::QtHost(int& argc, char** argv, HostOptions options)
     m_impl->metrics = std::make_unique<QtFontMetrics>(m_impl->scale);
     FontMetrics::install(m_impl->metrics.get());
     m_impl->resourcesDirectory = options.resourcesDirectory;
+    m_impl->trayContent = std::move(options.trayContent);
     m_impl->notifier = std::make_unique<QtDesktopNotifier>(options.resourcesDirectory);
     m_impl->screen = std::make_unique<QtScreen>(options.resourcesDirectory, std::move(options.statusBarText));
 
@@ -182,10 +200,13 @@ int QtHost::run(Window& window)
     // After the first frame too, since the session bus costs milliseconds; or a little later if
     // no frame comes (nothing to paint on some platforms).
     bool published = false;
-    auto publish = [&instance, &qtWindow, &published] {
+    std::unique_ptr<QtTray> tray;
+    Impl* impl = m_impl.get();
+    auto publish = [&instance, &qtWindow, &published, &tray, impl] {
         if (std::exchange(published, true))
             return;
         instance.publish([&qtWindow] { raise(qtWindow); });
+        tray = impl->makeTray(QtSingleInstance::Role::Agent, [&qtWindow] { raise(qtWindow); });
     };
     QObject::connect(&qtWindow, &QtWindow::framePainted, &instance, publish,
         static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
@@ -193,6 +214,7 @@ int QtHost::run(Window& window)
     qtWindow.show();
     loop.service();
     const int status = QGuiApplication::exec();
+    tray.reset();
     m_impl->notifier->setOpenWindow({});
     return status;
 }
@@ -212,7 +234,9 @@ int QtHost::runAgent()
     // Whatever is due while the application is not active goes to the desktop.
     Application::shared().launchInBackground();
     loop.service();
+    auto tray = impl->makeTray(QtSingleInstance::Role::Window, [impl] { impl->openWindow(); });
     const int status = QGuiApplication::exec();
+    tray.reset();
     m_impl->notifier->setOpenWindow({});
     return status;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/TrayContent.h"
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -21,6 +23,8 @@ struct HostOptions {
     std::filesystem::path resourcesDirectory;
     // The text of the status bar (the time in Iran), asked for on every paint.
     std::function<std::string()> statusBarText;
+    // The tray item's texts, asked for each minute; none, no tray item (screenshots, commands).
+    std::function<TrayContent()> trayContent {};
 };
 
 // The Qt side of the program: the application object, fonts, a real phone-sized window, desktop
@@ -36,14 +40,16 @@ public:
 
     // Shows the window (320 × 480 points: the status bar, then the content) and runs the loop
     // until it is closed. Launches the application, and turns window activation and minimising
-    // into the lifecycle calls; delivers notifications at their instants. When a window already
-    // runs on the data folder, raises that one instead and returns 0.
+    // into the lifecycle calls; delivers notifications at their instants; shows the tray item
+    // unless the agent already does. When a window already runs on the data folder, raises that
+    // one instead and returns 0.
     int run(Window& window);
 
     // The background agent: no window; launches the application in the background and delivers
     // due notifications through the desktop, sleeping until the next fire instant and waking when
-    // the store changes. Runs until terminated; returns 0 at once when an agent already runs on
-    // the data folder.
+    // the store changes; shows the tray item unless the window already does. Runs until
+    // terminated or quit from the tray; returns 0 at once when an agent already runs on the data
+    // folder.
     int runAgent();
 
     // Paints the window (the status bar included when asked) into a PNG, without a display.

@@ -1,5 +1,6 @@
 #include "ui/qt/QtSingleInstance.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -50,7 +51,12 @@ QtSingleInstance::~QtSingleInstance()
 
 QString QtSingleInstance::serviceName(Role role, const std::filesystem::path& dataDirectory)
 {
-    const QString base = role == Role::Window ? QStringLiteral("org.tamril.Tamril.Window") : QStringLiteral("org.tamril.Tamril.Agent");
+    return serviceName(role == Role::Window ? QStringLiteral("org.tamril.Tamril.Window") : QStringLiteral("org.tamril.Tamril.Agent"),
+        dataDirectory);
+}
+
+QString QtSingleInstance::serviceName(const QString& base, const std::filesystem::path& dataDirectory)
+{
     return base + QStringLiteral(".d") + QString::number(fnv1a(canonicalFolder(dataDirectory).string()), 16);
 }
 
@@ -81,8 +87,7 @@ void QtSingleInstance::publish(std::function<void()> raise)
     if (!bus.isConnected())
         return;
     // The object before the name: whoever finds the name finds the object.
-    if (m_role == Role::Window)
-        bus.registerObject(objectPath, interfaceName, this, QDBusConnection::ExportScriptableSlots);
+    bus.registerObject(objectPath, interfaceName, this, QDBusConnection::ExportScriptableSlots);
     bus.registerService(serviceName(m_role, m_dataDirectory));
 }
 
@@ -92,14 +97,33 @@ void QtSingleInstance::Raise()
         m_raise();
 }
 
-bool QtSingleInstance::raiseRunning(const std::filesystem::path& dataDirectory)
+void QtSingleInstance::Quit()
+{
+    QCoreApplication::quit();
+}
+
+namespace {
+
+bool ask(QtSingleInstance::Role role, const std::filesystem::path& dataDirectory, const QString& method)
 {
     auto bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return false;
-    const auto message = QDBusMessage::createMethodCall(serviceName(Role::Window, dataDirectory), objectPath,
-        interfaceName, QStringLiteral("Raise"));
+    const auto message = QDBusMessage::createMethodCall(QtSingleInstance::serviceName(role, dataDirectory), objectPath,
+        interfaceName, method);
     return bus.call(message, QDBus::Block, 3000).type() == QDBusMessage::ReplyMessage;
+}
+
+}
+
+bool QtSingleInstance::raiseRunning(const std::filesystem::path& dataDirectory)
+{
+    return ask(Role::Window, dataDirectory, QStringLiteral("Raise"));
+}
+
+bool QtSingleInstance::quitRunning(Role role, const std::filesystem::path& dataDirectory)
+{
+    return ask(role, dataDirectory, QStringLiteral("Quit"));
 }
 
 }

@@ -27,12 +27,16 @@ public:
 
     // Asks the window running on this data folder to raise itself; whether it answered.
     static bool raiseRunning(const std::filesystem::path& dataDirectory);
+    // Asks the window or the agent running on this data folder to end; whether it answered.
+    static bool quitRunning(Role role, const std::filesystem::path& dataDirectory);
     // The name on the session bus, which names the data folder too: a window on another folder
     // is another program.
     static QString serviceName(Role role, const std::filesystem::path& dataDirectory);
+    static QString serviceName(const QString& base, const std::filesystem::path& dataDirectory);
 
 public slots:
     Q_SCRIPTABLE void Raise();
+    Q_SCRIPTABLE void Quit();
 
 private:
     Role m_role;

@@ -1,0 +1,75 @@
+#include "app/TrayStatus.h"
+
+#include "app/DayTable.h"
+#include "app/NextTime.h"
+#include "app/TodayReport.h"
+#include "calendar/DateTimePersian.h"
+#include "calendar/IranTime.h"
+#include "calendar/Utility.h"
+#include "store/MyDB.h"
+
+#include <cstdio>
+
+namespace tamril {
+
+namespace {
+
+std::string clockText(Instant instant)
+{
+    auto civil = IranTime::civil(instant);
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%02d:%02d", civil.hour, civil.minute);
+    return Utility::ConvertToPersian(buffer);
+}
+
+std::string number(long long value)
+{
+    return Utility::ConvertToPersian(std::to_string(value));
+}
+
+}
+
+std::string TrayStatus::timeLeft(Instant now, Instant at)
+{
+    using namespace std::chrono;
+    long long minutes = at > now ? ceil<std::chrono::minutes>(at - now).count() : 0;
+    long long hours = minutes / 60;
+    minutes %= 60;
+    if (hours == 0)
+        return number(minutes) + " دقیقه دیگر";
+    if (minutes == 0)
+        return number(hours) + " ساعت دیگر";
+    return number(hours) + " ساعت و " + number(minutes) + " دقیقه دیگر";
+}
+
+ui::TrayContent TrayStatus::content(const Row& row, const DateTimePersian& day, Instant now)
+{
+    ui::TrayContent content;
+    auto name = row.find("Name");
+    content.heading = name == row.end() ? "" : name->second;
+    auto next = NextTime::find(row, day, now, NextTime::callsToPrayer);
+    if (next.slot == 0)
+        content.toolTip = content.heading;
+    else
+        content.toolTip = std::string(TodayReport::heading(next.slot)) + " " + clockText(next.instant) + " — "
+            + timeLeft(now, next.instant);
+    for (int k = 1; k <= 6; ++k) {
+        auto at = NextTime::instantOf(row, day, k);
+        content.times.push_back(std::string(TodayReport::heading(k)) + " " + (at ? clockText(*at) : "–"));
+    }
+    return content;
+}
+
+ui::TrayContent TrayStatus::content(Instant now)
+{
+    DateTimePersian today(now);
+    MyDB& db = MyDB::initialize();
+    Rows rows;
+    db.inSnapshot([&] { rows = DayTable(db, today.getPersianDate()).read(); });
+    // The table runs in page order, the first city of the list last.
+    if (rows.empty())
+        return { "هیچ شهری انتخاب نشده است", "", {} };
+    return content(rows.back(), today, now);
+}
+
+}

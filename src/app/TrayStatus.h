@@ -1,0 +1,26 @@
+#pragma once
+
+#include "calendar/Clock.h"
+#include "store/Row.h"
+#include "ui/TrayContent.h"
+
+#include <string>
+
+namespace tamril {
+
+class DateTimePersian;
+
+// The tray item's texts for the first city of the list: its next call to prayer and the time
+// left («اذان ظهر ١٢:٠٢ — ٢ ساعت و ١٥ دقیقه دیگر»), and today's six times for the menu.
+class TrayStatus {
+public:
+    static ui::TrayContent content(Instant now);
+    static ui::TrayContent content() { return content(Clock::now()); }
+
+    // For one day-table Row on `day`.
+    static ui::TrayContent content(const Row& row, const DateTimePersian& day, Instant now);
+    // "٢ ساعت و ١٥ دقیقه دیگر": whole minutes, a started one counted, so that it reads 0 only at the call.
+    static std::string timeLeft(Instant now, Instant at);
+};
+
+}

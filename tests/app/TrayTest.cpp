@@ -1,0 +1,207 @@
+// The tray item of the real program (the window under Xvfb, the agent offscreen) on a session
+// bus of the test's own, with the test's status-notifier host on it (tray_host.py), which reads
+// each item as a panel would and clicks its menu when told.
+#include "ChildProcess.h"
+#include "FixtureDatabase.h"
+#include "ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tamril {
+namespace {
+
+using namespace std::chrono_literals;
+using test::Environment;
+using test::eventually;
+using test::Process;
+using test::readFile;
+
+constexpr int centre = 10;
+
+// One line of the host's log, split at its tabs.
+using Line = std::vector<std::string>;
+
+class TrayTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::vector<test::DayTimes> days;
+        for (int d = 0; d < 3; ++d)
+            days.push_back({ test::dateKey(1405, 2, 10, d), { "04:35", "06:02", "13:05", "19:10", "19:28", "23:58" } });
+        db.addProvinceWithCentre(1, "خراسان رضوی", centre, "کاشمر", days);
+        db.select(centre, 1);
+        db.setSettings({ 0, 0, 0, 0, 0 });
+        bus.emplace(db.directory());
+        std::string log;
+        ASSERT_TRUE(bus->ready(log)) << log;
+    }
+
+    void startHost()
+    {
+        const auto log = db.directory() / "host.out";
+        host.emplace(std::vector<std::string> { "/usr/bin/python3", TAMRIL_TEST_SOURCE_DIR "/tests/app/tray_host.py",
+                         bus->address(), hostLog().string(), (db.directory() / "commands").string() },
+            Environment {}, log);
+        ASSERT_TRUE(eventually([&] { return readFile(log).find("ready") != std::string::npos; })) << readFile(log);
+    }
+    // A display of its own, its number as Xvfb chose it.
+    void startDisplay()
+    {
+        const auto log = db.directory() / "xvfb.log";
+        display.emplace(std::vector<std::string> { "/usr/bin/Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0",
+                            "640x480x24" },
+            Environment {}, log);
+        // The number on a line of its own, among what else Xvfb says on the way.
+        auto number = [&] {
+            std::istringstream lines(readFile(log));
+            for (std::string line; std::getline(lines, line);)
+                if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos)
+                    return line;
+            return std::string();
+        };
+        ASSERT_TRUE(eventually([&] { return !number().empty(); })) << readFile(log);
+        displayName = ":" + number();
+    }
+
+    std::unique_ptr<Process> start(const std::string& name, Instant now)
+    {
+        Environment environment { { "DBUS_SESSION_BUS_ADDRESS", bus->address() }, { "WAYLAND_DISPLAY", std::nullopt },
+            { "XDG_DATA_DIRS", db.directory().string() } };
+        if (name == "window") {
+            environment["DISPLAY"] = displayName;
+            environment["QT_QPA_PLATFORM"] = "xcb";
+        } else {
+            environment["DISPLAY"] = std::nullopt;
+            environment["QT_QPA_PLATFORM"] = "offscreen";
+        }
+        std::vector<std::string> arguments { TAMRIL_TEST_BINARY_DIR "/tamril", "--now", test::isoUtc(now), "--data-dir",
+            db.dataDirectory().string(), "--resources-dir", TAMRIL_TEST_RESOURCES_DIR };
+        if (name == "agent")
+            arguments.insert(arguments.begin() + 1, "agent");
+        return std::make_unique<Process>(arguments, environment, db.directory() / (name + std::to_string(++m_runs) + ".log"));
+    }
+
+    std::filesystem::path hostLog() const { return db.directory() / "host.log"; }
+    std::vector<Line> lines(const std::string& kind) const
+    {
+        std::vector<Line> found;
+        std::istringstream all(readFile(hostLog()));
+        for (std::string text; std::getline(all, text);) {
+            Line line;
+            std::istringstream split(text);
+            for (std::string field; std::getline(split, field, '\t');)
+                line.push_back(field);
+            if (!line.empty() && line[0] == kind)
+                found.push_back(line);
+        }
+        return found;
+    }
+    void click(const std::string& service, int entry)
+    {
+        std::ofstream(db.directory() / "commands", std::ios::app) << "click " << service << " " << entry << "\n";
+    }
+    // Whether a name beginning so is owned on the bus.
+    bool onBus(const std::string& prefix) const
+    {
+        auto names = test::runProgram("dbus-send", { "--bus=" + bus->address(), "--print-reply",
+            "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus.ListNames" });
+        return names.out.find("\"" + prefix) != std::string::npos;
+    }
+    static std::string servicePid(const Line& registered)
+    {
+        return registered[1].substr(std::string("org.kde.StatusNotifierItem-").size(),
+            registered[1].rfind('-') - std::string("org.kde.StatusNotifierItem-").size());
+    }
+
+    test::FixtureDatabase db;
+    std::optional<test::PrivateBus> bus;
+    std::optional<Process> host;
+    std::optional<Process> display;
+    std::string displayName;
+    int m_runs { 0 };
+};
+
+constexpr const char* sixTimes = "4=(اذان صبح ۰۴:۳۵)|5=(طلوع آفتاب ۰۶:۰۲)|6=(اذان ظهر ۱۳:۰۵)|7=(غروب آفتاب ۱۹:۱۰)|"
+                                 "8=(اذان مغرب ۱۹:۲۸)|9=(نیمه شب شرعی ۲۳:۵۸)";
+
+// The window on a display, with a host on the bus: its item shows the icon, the next call in the
+// tooltip with Persian digits, and a right-to-left menu; the tooltip follows the minute, and
+// «خروج» ends the window and the agent.
+TEST_F(TrayTest, TheWindowShowsItsItemWhoseTooltipFollowsTheMinuteAndWhoseMenuQuits)
+{
+    startHost();
+    startDisplay();
+    auto window = start("window", test::persianMoment(1405, 2, 10, 10, 50) - 2500ms);
+    ASSERT_TRUE(eventually([&] { return lines("registered").size() == 1; })) << window->log() << readFile(hostLog());
+    const Line item = lines("registered").back();
+    ASSERT_EQ(item.size(), 8u);
+    EXPECT_EQ(servicePid(item), std::to_string(window->pid()));
+    EXPECT_EQ(item[3], "اذان ظهر ۱۳:۰۵ — ۲ ساعت و ۱۶ دقیقه دیگر");
+    EXPECT_EQ(item[4], "کاشمر");
+    EXPECT_EQ(item[5], "rtl");
+    EXPECT_EQ(item[6], std::string("1=نمایش پنجره|2=-|3=(کاشمر)|") + sixTimes + "|10=-|11=خروج");
+    EXPECT_NE(item[7].find("22x22:1936"), std::string::npos) << "the icon's pictures: " << item[7];
+
+    // 10:49:57.5 when it started: the minute turns within a few seconds.
+    ASSERT_TRUE(eventually([&] { return !lines("tooltip").empty(); }, 10s)) << window->log();
+    EXPECT_EQ(lines("tooltip").front()[2], "اذان ظهر ۱۳:۰۵ — ۲ ساعت و ۱۵ دقیقه دیگر");
+
+    auto agent = start("agent", test::persianMoment(1405, 2, 10, 10, 50));
+    ASSERT_TRUE(eventually([&] { return onBus("org.tamril.Tamril.Agent."); })) << agent->log();
+    click(item[1], 11);
+    EXPECT_EQ(window->exitCode(), 0) << window->log();
+    EXPECT_EQ(agent->exitCode(), 0) << "the agent quits too: " << agent->log();
+    EXPECT_EQ(lines("failed").size(), 0u) << readFile(hostLog());
+}
+
+// Window and agent together show one item: the one that came first; when it ends, the other
+// one's item appears.
+TEST_F(TrayTest, OneItemWhicheverOfWindowAndAgentRuns)
+{
+    startHost();
+    startDisplay();
+    const Instant now = test::persianMoment(1405, 2, 10, 20, 0);
+    auto window = start("window", now);
+    ASSERT_TRUE(eventually([&] { return lines("registered").size() == 1; })) << window->log();
+    EXPECT_EQ(lines("registered")[0][3], "اذان صبح فردا ۰۴:۳۵ — ۸ ساعت و ۳۵ دقیقه دیگر");
+    auto agent = start("agent", now);
+    ASSERT_TRUE(eventually([&] { return onBus("org.tamril.Tamril.Agent."); })) << agent->log();
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_EQ(lines("registered").size(), 1u) << "a second item while the window runs";
+    EXPECT_TRUE(agent->running());
+
+    window->stop();
+    ASSERT_TRUE(eventually([&] { return lines("registered").size() == 2; })) << agent->log();
+    EXPECT_EQ(servicePid(lines("registered")[1]), std::to_string(agent->pid()));
+    EXPECT_EQ(lines("registered")[1][3], lines("registered")[0][3]);
+}
+
+// No host: the agent says so once and runs on; a host that comes later gets the item.
+TEST_F(TrayTest, WithoutAHostTheAgentSaysSoOnceAndWaitsForOne)
+{
+    auto agent = start("agent", test::persianMoment(1405, 2, 10, 10, 50));
+    const std::string said = "no status-notifier host on the session bus";
+    ASSERT_TRUE(eventually([&] { return agent->log().find(said) != std::string::npos; })) << agent->log();
+    std::this_thread::sleep_for(1500ms);
+    const std::string log = agent->log();
+    EXPECT_EQ(log.find(said), log.rfind(said)) << log;
+    EXPECT_LE(std::count(log.begin(), log.end(), '\n'), 3) << "a flood of warnings: " << log;
+    EXPECT_TRUE(agent->running());
+
+    startHost();
+    ASSERT_TRUE(eventually([&] { return lines("registered").size() == 1; })) << agent->log();
+    EXPECT_EQ(servicePid(lines("registered")[0]), std::to_string(agent->pid()));
+    EXPECT_EQ(agent->log(), log) << "nothing more said";
+}
+
+}
+}
