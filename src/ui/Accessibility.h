@@ -27,4 +27,16 @@ struct AccessibleInfo {
     float current { 0 };
 };
 
+// A text on screen: a label named by what it says (or by the label set for it), no element
+// while it says nothing.
+inline AccessibleInfo textElement(const std::string& accessibilityLabel, const std::string& text, Rect frame)
+{
+    AccessibleInfo info;
+    info.name = accessibilityLabel.empty() ? text : accessibilityLabel;
+    if (!info.name.empty())
+        info.role = AccessibleRole::Label;
+    info.frame = frame;
+    return info;
+}
+
 }

@@ -138,8 +138,9 @@ std::optional<AccessibleTree::Element> AccessibleTree::focused() const
     }
     if (isElement(*stop->view))
         return Element { stop->view, -1 };
-    if (stop->index < stop->view->accessibleParts())
-        return Element { stop->view, stop->index };
+    const int part = stop->view->accessiblePartOfStop(stop->index);
+    if (part >= 0 && part < stop->view->accessibleParts())
+        return Element { stop->view, part };
     return std::nullopt;
 }
 

@@ -142,14 +142,6 @@ std::string Label::describe() const
     return "\"" + displayedText() + "\" " + font.name + " " + formatPoints(font.size) + " " + alignmentName(m_alignment);
 }
 
-AccessibleInfo Label::accessibleInfo() const
-{
-    AccessibleInfo info;
-    info.name = accessibilityLabel().empty() ? m_text : accessibilityLabel();
-    if (!info.name.empty())
-        info.role = AccessibleRole::Label;
-    info.frame = bounds();
-    return info;
-}
+AccessibleInfo Label::accessibleInfo() const { return textElement(accessibilityLabel(), m_text, bounds()); }
 
 }

@@ -194,18 +194,57 @@ bool NavigationBar::focusKey(int stop, Key key)
     return true;
 }
 
+std::vector<int> NavigationBar::presentButtons() const
+{
+    std::vector<int> sides;
+    if (m_item && m_item->rightBarButtonItem())
+        sides.push_back(1);
+    if (leftButtonFrame().width > 0)
+        sides.push_back(-1);
+    return sides;
+}
+
+int NavigationBar::accessibleParts() const
+{
+    return static_cast<int>(presentButtons().size()) + (m_item && !m_item->title().empty() ? 1 : 0);
+}
+
+int NavigationBar::accessiblePartOfStop(int stop) const
+{
+    const auto shown = shownButtons();
+    if (stop < 0 || stop >= static_cast<int>(shown.size()))
+        return -1;
+    const auto present = presentButtons();
+    return static_cast<int>(std::find(present.begin(), present.end(), shown[static_cast<size_t>(stop)]) - present.begin());
+}
+
+bool NavigationBar::accessibleAction(int part, AccessibleAction action)
+{
+    const auto present = presentButtons();
+    if (action != AccessibleAction::Press || part < 0 || part >= static_cast<int>(present.size()))
+        return false;
+    const auto shown = shownButtons();
+    const auto stop = std::find(shown.begin(), shown.end(), present[static_cast<size_t>(part)]);
+    return stop != shown.end() && focusKey(static_cast<int>(stop - shown.begin()), Key::Return);
+}
+
 AccessibleInfo NavigationBar::accessiblePart(int part) const
 {
     AccessibleInfo info;
-    const auto sides = shownButtons();
+    const auto sides = presentButtons();
+    if (part == static_cast<int>(sides.size()) && m_item && !m_item->title().empty()) {
+        info.role = AccessibleRole::Label;
+        info.name = m_item->title();
+        info.frame = bounds();
+        return info;
+    }
     if (part < 0 || part >= static_cast<int>(sides.size()))
         return info;
     info.role = AccessibleRole::Button;
     const bool left = sides[static_cast<size_t>(part)] < 0;
-    if (left)
-        info.name = m_item && m_item->leftBarButtonItem() ? m_item->leftBarButtonItem()->title() : m_backTitle;
-    else
-        info.name = m_item->rightBarButtonItem()->title();
+    const BarButtonItem* item = m_item ? (left ? m_item->leftBarButtonItem() : m_item->rightBarButtonItem()) : nullptr;
+    info.name = item ? item->title() : m_backTitle;
+    info.disabled = item && !item->isEnabled();
     info.frame = left ? leftButtonFrame() : rightButtonFrame();
     return info;
 }

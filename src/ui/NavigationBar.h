@@ -32,13 +32,17 @@ public:
     int focusStops() const override { return static_cast<int>(shownButtons().size()); }
     Rect focusRect(int stop) const override;
     bool focusKey(int stop, Key key) override;
-    int accessibleParts() const override { return focusStops(); }
+    // Every button, a disabled one too, then the title (the screen's name), which is no stop.
+    int accessibleParts() const override;
+    int accessiblePartOfStop(int stop) const override;
+    bool accessibleAction(int part, AccessibleAction action) override;
     AccessibleInfo accessiblePart(int part) const override;
     void paint(Painter&) const override;
     std::string describe() const override;
 
 private:
-    std::vector<int> shownButtons() const; // -1 left, 1 right
+    std::vector<int> shownButtons() const;   // enabled: -1 left, 1 right
+    std::vector<int> presentButtons() const; // enabled or not
     void press(int side);                  // what a tap on the button does
 
     BarStyle m_barStyle { BarStyle::Default };

@@ -60,4 +60,6 @@ std::string TextView::describe() const
     return "\"" + shown + "\"" + (m_editable ? " editable" : "");
 }
 
+AccessibleInfo TextView::accessibleInfo() const { return textElement(accessibilityLabel(), m_text, bounds()); }
+
 }

@@ -21,6 +21,7 @@ public:
     bool isEditable() const { return m_editable; }
     void setEditable(bool editable) { m_editable = editable; }
 
+    AccessibleInfo accessibleInfo() const override; // read as one label
     void paint(Painter&) const override;
     std::string describe() const override;
 

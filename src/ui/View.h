@@ -96,6 +96,8 @@ public:
     virtual AccessibleInfo accessibleInfo() const { return {}; }
     virtual int accessibleParts() const { return 0; }
     virtual AccessibleInfo accessiblePart(int) const { return {}; }
+    // The part that stands for a focus stop (the same index, unless the view says otherwise).
+    virtual int accessiblePartOfStop(int stop) const { return stop; }
     // A reader's action on the view (part -1) or on one of its parts; true when it acted. The
     // view's own actions are its focus keys: press is Return, increment Up, decrement Down.
     virtual bool accessibleAction(int part, AccessibleAction action);

@@ -1,3 +1,4 @@
+#include "app/AboutController.h"
 #include "app/CommandLine.h"
 #include "app/OptionsScreens.h"
 #include "app/ScreenshotCommand.h"
@@ -148,6 +149,25 @@ TEST_F(QtAccessibilityTest, TheSettingsScreenShowsItsSwitchesWithTheirStates)
     }
     EXPECT_TRUE(boxes[0].second);
     EXPECT_FALSE(boxes[1].second);
+
+    bool named = false, saveButton = false;
+    for (auto& node : nodes) {
+        named = named || (node.role == QAccessible::StaticText && node.name == "یادآوری");
+        saveButton = saveButton || (node.role == QAccessible::Button && node.name == "ذخیره");
+    }
+    EXPECT_TRUE(named) << "the screen's title";
+    EXPECT_TRUE(saveButton) << "the bar's button";
+}
+
+TEST_F(QtAccessibilityTest, TheAboutTextIsReadWhole)
+{
+    std::string error;
+    auto window = OptionsScreens::makeScreen("about", error);
+    ASSERT_NE(window, nullptr) << error;
+    bool whole = false;
+    for (auto& node : treeOf(*window))
+        whole = whole || (node.role == QAccessible::StaticText && node.name == AboutController::aboutText());
+    EXPECT_TRUE(whole) << "the About text as one label, not only the screen's title";
 }
 
 TEST_F(QtAccessibilityTest, AReaderTogglesASwitchThroughItsAction)
