@@ -51,22 +51,38 @@ std::vector<FocusChain::Stop> FocusChain::stops() const
         collect(*alert, out);
     else if (WindowLayer* layer = m_window.topLayer())
         collect(*layer, out);
-    std::vector<std::pair<Rect, Stop>> placed;
-    for (auto& stop : out)
-        placed.emplace_back(inWindow(stop), stop);
-    std::stable_sort(placed.begin(), placed.end(), [](auto& a, auto& b) { return a.first.y < b.first.y; });
+    struct Placed {
+        Rect rect;
+        float shownY; // a stop scrolled out of sight stands at the edge it went past
+        Stop stop;
+    };
+    std::vector<Placed> placed;
+    for (auto& stop : out) {
+        const Rect rect = inWindow(stop);
+        float shownY = rect.y;
+        auto* own = dynamic_cast<ScrollView*>(stop.view); // a table's stop is one of its rows
+        if (ScrollView* scroll = own && own->isScrollEnabled() && !own->isPagingEnabled() ? own : scrollerOf(stop)) {
+            const Rect seen = scroll->frameInWindow();
+            shownY = std::clamp(rect.y, seen.y, std::max(seen.y, seen.maxY() - 1));
+        }
+        placed.push_back({ rect, shownY, stop });
+    }
+    std::stable_sort(placed.begin(), placed.end(), [](auto& a, auto& b) {
+        return a.shownY != b.shownY ? a.shownY < b.shownY : a.rect.y < b.rect.y;
+    });
     // Within a line, right to left.
     for (size_t start = 0; start < placed.size();) {
         size_t end = start + 1;
-        while (end < placed.size() && placed[end].first.y - placed[start].first.y < lineTolerance)
+        while (end < placed.size() && placed[end].shownY - placed[start].shownY < lineTolerance
+            && std::abs(placed[end].rect.y - placed[start].rect.y) < lineTolerance)
             ++end;
         std::stable_sort(placed.begin() + static_cast<std::ptrdiff_t>(start), placed.begin() + static_cast<std::ptrdiff_t>(end),
-            [](auto& a, auto& b) { return a.first.maxX() > b.first.maxX(); });
+            [](auto& a, auto& b) { return a.rect.maxX() > b.rect.maxX(); });
         start = end;
     }
     out.clear();
-    for (auto& [rect, stop] : placed)
-        out.push_back(stop);
+    for (auto& p : placed)
+        out.push_back(p.stop);
     return out;
 }
 
@@ -133,12 +149,61 @@ void FocusChain::clear()
     m_window.rootView().setNeedsDisplay();
 }
 
+// The scroll view that moves the stop: its rows out of sight are not made yet, so their stops
+// come only as it scrolls on.
+ScrollView* FocusChain::scrollerOf(const Stop& stop)
+{
+    for (View* v = stop.view->superview(); v; v = v->superview())
+        if (auto* scroll = dynamic_cast<ScrollView*>(v); scroll && scroll->isScrollEnabled() && !scroll->isPagingEnabled())
+            return scroll;
+    return nullptr;
+}
+
+// Before the focus leaves a scroll view, it scrolls on a row at a time toward the content not
+// yet seen; the first stop that comes into sight is the next one.
+bool FocusChain::advanceWithin(ScrollView& scroll, const Stop& current, int direction)
+{
+    constexpr float step = 44;
+    for (int i = 0; i < 100; ++i) {
+        const Point offset = scroll.contentOffset();
+        const float target = std::clamp(offset.y + static_cast<float>(direction) * step, 0.f, scroll.maximumOffset().y);
+        if (target == offset.y)
+            return false;
+        scroll.setContentOffset({ offset.x, target });
+        std::vector<Stop> chain = stops();
+        auto at = std::find(chain.begin(), chain.end(), current);
+        if (at == chain.end())
+            return false;
+        if (direction > 0 ? at + 1 == chain.end() : at == chain.begin())
+            continue;
+        const Stop& next = direction > 0 ? *(at + 1) : *(at - 1);
+        if (next.view->isDescendantOf(scroll)) {
+            focus(next, true);
+            return true;
+        }
+    }
+    return false;
+}
+
 void FocusChain::advance(int direction)
 {
     std::vector<Stop> chain = stops();
     if (chain.empty())
         return;
     const Stop* current = focused();
+    if (current) {
+        const Stop here = *current;
+        auto at = std::find(chain.begin(), chain.end(), here);
+        ScrollView* scroll = scrollerOf(here);
+        if (at != chain.end() && scroll) {
+            const bool edge = direction > 0 ? at + 1 == chain.end() : at == chain.begin();
+            const bool leaves = edge || !(direction > 0 ? *(at + 1) : *(at - 1)).view->isDescendantOf(*scroll);
+            if (leaves && advanceWithin(*scroll, here, direction))
+                return;
+            chain = stops();
+            current = focused();
+        }
+    }
     auto at = current ? std::find(chain.begin(), chain.end(), *current) : chain.end();
     size_t next;
     const size_t count = chain.size();
@@ -146,6 +211,24 @@ void FocusChain::advance(int direction)
         next = direction > 0 ? 0 : count - 1;
     else
         next = (static_cast<size_t>(at - chain.begin()) + count + static_cast<size_t>(direction > 0 ? 1 : count - 1)) % count;
+    // Coming into a scroll view from outside: from its start going on, from its end going back,
+    // whose rows may not be made yet.
+    if (ScrollView* scroll = scrollerOf(chain[next]); scroll && !(current && current->view->isDescendantOf(*scroll))) {
+        const Point offset = scroll->contentOffset();
+        const float edge = direction > 0 ? 0 : scroll->maximumOffset().y;
+        if (edge != offset.y) {
+            scroll->setContentOffset({ offset.x, edge });
+            chain = stops();
+            std::vector<Stop> inside;
+            for (auto& stop : stops())
+                if (stop.view->isDescendantOf(*scroll))
+                    inside.push_back(stop);
+            if (!inside.empty()) {
+                focus(direction > 0 ? inside.front() : inside.back(), true);
+                return;
+            }
+        }
+    }
     focus(chain[next], true);
 }
 

@@ -7,6 +7,7 @@
 namespace tamril::ui {
 
 class Painter;
+class ScrollView;
 class View;
 class Window;
 
@@ -44,6 +45,9 @@ public:
     void viewWillLeave(const View& view);
 
 private:
+    static ScrollView* scrollerOf(const Stop& stop);
+    bool advanceWithin(ScrollView& scroll, const Stop& current, int direction);
+
     Window& m_window;
     Stop m_focused;
     bool m_ringVisible { false };

@@ -557,21 +557,41 @@ std::string TableView::describe() const
     return text;
 }
 
+bool TableView::canChoose(IndexPath path) const
+{
+    const TableViewCell* cell = cellForRowAtIndexPath(path);
+    return !cell || cell->selectionStyle() != CellSelectionStyle::None;
+}
+
+std::vector<IndexPath> TableView::choosableRows() const
+{
+    std::vector<IndexPath> rows;
+    for (int s = 0; s < numberOfSections(); ++s)
+        for (int r = 0; r < numberOfRowsInSection(s); ++r)
+            if (canChoose({ s, r }))
+                rows.push_back({ s, r });
+    return rows;
+}
+
 int TableView::focusStops() const
 {
     if (m_editing)
         return 0;
-    for (auto& section : m_sections)
-        if (section.rows > 0)
-            return 1;
-    return 0;
+    return choosableRows().empty() ? 0 : 1;
 }
 
 Rect TableView::focusRect(int) const
 {
-    if (!m_focusedRow)
-        return bounds();
-    Rect row = rectForRowAtIndexPath(*m_focusedRow);
+    // Before the focus comes, where it will come: the stop takes its place in reading order
+    // there, not at the table's top, above the controls in the rows before it.
+    std::optional<IndexPath> at = m_focusedRow;
+    if (!at) {
+        const auto rows = choosableRows();
+        if (rows.empty())
+            return bounds();
+        at = rows.front();
+    }
+    Rect row = rectForRowAtIndexPath(*at);
     Point offset = contentOffset();
     return row.translated(-offset.x, -offset.y);
 }
@@ -589,22 +609,30 @@ bool TableView::focusKey(int, Key key)
     }
     if (key != Key::Up && key != Key::Down)
         return false;
-    // Every row in one run, section after section.
-    std::vector<IndexPath> rows;
-    for (int s = 0; s < numberOfSections(); ++s)
-        for (int r = 0; r < numberOfRowsInSection(s); ++r)
-            rows.push_back({ s, r });
-    if (rows.empty())
-        return false;
-    auto at = m_focusedRow ? std::find(rows.begin(), rows.end(), *m_focusedRow) : rows.end();
-    if (at == rows.end())
-        at = key == Key::Down ? rows.begin() : rows.end() - 1;
-    else if (key == Key::Down && at + 1 != rows.end())
-        ++at;
-    else if (key == Key::Up && at != rows.begin())
-        --at;
-    m_focusedRow = *at;
-    scrollRectToVisible(rectForRowAtIndexPath(*at), false);
+    // The rows that can be chosen in one run, section after section. A row not made yet counts
+    // until it is brought into view and says otherwise.
+    std::optional<IndexPath> next;
+    for (size_t tries = 0; tries <= choosableRows().size() && !next; ++tries) {
+        const std::vector<IndexPath> rows = choosableRows();
+        if (rows.empty())
+            return false;
+        std::optional<IndexPath> to;
+        if (!m_focusedRow) {
+            to = key == Key::Down ? rows.front() : rows.back();
+        } else if (key == Key::Down) {
+            auto after = std::upper_bound(rows.begin(), rows.end(), *m_focusedRow);
+            to = after != rows.end() ? *after : rows.back();
+        } else {
+            auto before = std::lower_bound(rows.begin(), rows.end(), *m_focusedRow);
+            to = before != rows.begin() ? *(before - 1) : rows.front();
+        }
+        scrollRectToVisible(rectForRowAtIndexPath(*to), false);
+        if (canChoose(*to))
+            next = to;
+    }
+    if (!next)
+        return true;
+    m_focusedRow = *next;
     setNeedsDisplay();
     if (Window* shown = window(); shown && shown->observer())
         shown->observer()->focusChanged();
@@ -613,12 +641,15 @@ bool TableView::focusKey(int, Key key)
 
 void TableView::didGainFocus(int)
 {
-    if (m_focusedRow && m_focusedRow->section < numberOfSections() && m_focusedRow->row < numberOfRowsInSection(m_focusedRow->section))
-        return;
-    m_focusedRow.reset();
-    for (int s = 0; s < numberOfSections() && !m_focusedRow; ++s)
-        if (numberOfRowsInSection(s) > 0)
-            m_focusedRow = IndexPath { s, 0 };
+    const bool kept = m_focusedRow && m_focusedRow->section < numberOfSections()
+        && m_focusedRow->row < numberOfRowsInSection(m_focusedRow->section) && canChoose(*m_focusedRow);
+    if (!kept) {
+        m_focusedRow.reset();
+        if (auto rows = choosableRows(); !rows.empty())
+            m_focusedRow = rows.front();
+    }
+    if (m_focusedRow)
+        scrollRectToVisible(rectForRowAtIndexPath(*m_focusedRow), false);
 }
 
 AccessibleInfo TableView::accessibleInfo() const

@@ -67,8 +67,9 @@ public:
     bool isEditing() const { return m_editing; }
     void setEditing(bool editing, bool animated);
 
-    // The keyboard: one stop while rows can be chosen; Up and Down move over the rows, Return
-    // and Space choose the row as a tap does.
+    // The keyboard: one stop while rows can be chosen; Up and Down move over those rows (a row
+    // whose cell has no selection style only holds controls, which are stops of their own),
+    // Return and Space choose the row as a tap does.
     std::optional<IndexPath> focusedRow() const { return m_focusedRow; }
     int focusStops() const override;
     Rect focusRect(int) const override;
@@ -97,6 +98,8 @@ private:
 
     void didScroll() override;
     bool holdsTouch() const override;
+    bool canChoose(IndexPath path) const;
+    std::vector<IndexPath> choosableRows() const;
     void didMoveToWindow() override;
     void layoutRows();       // positions, content size, and new cells for rows come into view
     void makeVisibleCells();

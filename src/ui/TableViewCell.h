@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/Label.h"
+#include <compare>
 #include <string>
 
 namespace tamril::ui {
@@ -9,6 +10,7 @@ struct IndexPath {
     int section { 0 };
     int row { 0 };
     friend bool operator==(const IndexPath&, const IndexPath&) = default;
+    friend auto operator<=>(const IndexPath&, const IndexPath&) = default; // section, then row
 };
 
 enum class TableViewStyle { Plain = 0, Grouped = 1 };

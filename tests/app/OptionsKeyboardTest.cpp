@@ -4,6 +4,7 @@
 #include "ui/RecordingPainter.h"
 #include "ui/Slider.h"
 #include "ui/Switch.h"
+#include "ui/TextField.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -145,6 +146,35 @@ TEST_F(OptionsKeyboardTest, SwitchesAndSlidersOfTheSettingsAnswerTheKeys)
     EXPECT_EQ(minutes->value(), std::min(before + 2 * minutes->step(), minutes->maximumValue()));
     host->driver().press(ui::Key::Home);
     EXPECT_EQ(minutes->value(), minutes->minimumValue());
+}
+
+TEST_F(OptionsKeyboardTest, TabReachesEveryFieldOfTheNewCityFormThoughItsLastRowsAreNotMadeYet)
+{
+    host->open();
+    ASSERT_TRUE(tabTo("ایجاد شهر جدید"));
+    host->driver().press(ui::Key::Return);
+    host->driver().settle();
+    ASSERT_NE(host->top<NewCityController>(), nullptr);
+    std::vector<std::string> names;
+    for (int i = 0; i < 12; ++i) {
+        host->driver().press(ui::Key::Tab);
+        names.push_back(focusedName());
+    }
+    // The name comes before the province row, whose stop stands where the focus will come; the
+    // coordinates' rows below the screen come as the form scrolls on.
+    EXPECT_EQ(names, (std::vector<std::string> { "شهرها", "بدون نام", "استان", "اذان صبح ٠", "طلوع آفتاب ٠", "اذان ظهر ٠",
+                         "غروب آفتاب ٠", "اذان مغرب ٠", "نیمه شب شرعی ٠", "۳۵٫۶۹", "۵۱٫۳۹", "شهرها" }));
+
+    host->driver().press(ui::Key::Backtab);
+    EXPECT_EQ(focusedName(), "۵۱٫۳۹") << "back round to the last field";
+    host->driver().press(ui::Key::Tab);
+    host->driver().press(ui::Key::Tab);
+    ASSERT_EQ(focusedName(), "بدون نام");
+    host->driver().type("سَمنان");
+    std::vector<ui::TextField*> fields;
+    host->top<NewCityController>()->view().findAll(fields);
+    ASSERT_FALSE(fields.empty());
+    EXPECT_EQ(fields[0]->text(), "سَمنان") << "what is typed goes into the focused field";
 }
 
 TEST_F(OptionsKeyboardTest, WithNoCityChosenEscapeCannotLeave)

@@ -25,6 +25,7 @@ struct Rows : TableViewDataSource, TableViewDelegate {
     bool editOnCount = false;
     bool withSwitch = false;
     CellSelectionStyle selection = CellSelectionStyle::Blue;
+    std::vector<IndexPath> withoutSelection; // rows that only hold controls
     int switchChanges = 0;
     std::optional<IndexPath> redirectMove;
     bool reloadInCallbacks = false; // the list editor's way
@@ -47,7 +48,8 @@ struct Rows : TableViewDataSource, TableViewDelegate {
         made.push_back(path);
         auto cell = std::make_unique<TableViewCell>(CellStyle::Value1, "cell");
         cell->textLabel().setText(sections[static_cast<size_t>(path.section)][static_cast<size_t>(path.row)]);
-        cell->setSelectionStyle(selection);
+        const bool plain = std::find(withoutSelection.begin(), withoutSelection.end(), path) != withoutSelection.end();
+        cell->setSelectionStyle(plain ? CellSelectionStyle::None : selection);
         if (withSwitch) {
             auto& toggle = cell->add(std::make_unique<Switch>(Rect { 200, 9, 94, 27 }));
             toggle.addTarget([this](Control&) { ++switchChanges; }, ControlEvent::ValueChanged);
@@ -250,6 +252,69 @@ TEST(TableViewSelection, AControlInsideACellTakesTheTapNotTheRow)
     EXPECT_TRUE(screen.rows.selected.empty());
     screen.driver->tap(screen.rowPoint({ 0, 1 }, 60));
     EXPECT_EQ(screen.rows.selected.size(), 1u);
+}
+
+TEST(TableViewKeyboard, ArrowsWalkTheRowsThatCanBeChosenAndReturnChoosesOne)
+{
+    // The new-city form's way: a name row and rows of sliders hold controls; the province row
+    // is chosen.
+    TableScreen screen(TableViewStyle::Grouped);
+    screen.rows.sections = { { "name", "province" }, { "x", "y", "z" } };
+    screen.rows.withoutSelection = { { 0, 0 }, { 1, 0 }, { 1, 1 } };
+    screen.table->reloadData();
+    screen.driver->press(Key::Tab);
+    ASSERT_EQ(screen.window->focusChain().focusedView(), screen.table);
+    struct Step {
+        Key key;
+        IndexPath row;
+        const char* what;
+    };
+    const Step steps[] = {
+        { Key::Tab, { 0, 1 }, "the focus comes to the first row that can be chosen" },
+        { Key::Down, { 1, 2 }, "over the rows of controls" },
+        { Key::Down, { 1, 2 }, "stays on the last" },
+        { Key::Up, { 0, 1 }, "and back" },
+        { Key::Up, { 0, 1 }, "stays on the first" },
+    };
+    for (const Step& step : steps) {
+        if (step.key != Key::Tab)
+            screen.driver->press(step.key);
+        EXPECT_EQ(screen.table->focusedRow(), std::optional<IndexPath>(step.row)) << step.what;
+    }
+    screen.driver->press(Key::Return);
+    EXPECT_EQ(screen.rows.selected, (std::vector<IndexPath> { { 0, 1 } }));
+
+    // Rows not made yet are looked at as they come into view.
+    TableScreen tall;
+    tall.rows.sections = { {} };
+    for (int i = 0; i < 20; ++i) {
+        tall.rows.sections[0].push_back(std::to_string(i));
+        if (i >= 10 && i < 19)
+            tall.rows.withoutSelection.push_back({ 0, i });
+    }
+    tall.table->reloadData();
+    ASSERT_EQ(tall.table->cellForRowAtIndexPath({ 0, 15 }), nullptr);
+    tall.driver->press(Key::Tab);
+    for (int i = 0; i < 9; ++i)
+        tall.driver->press(Key::Down);
+    EXPECT_EQ(tall.table->focusedRow(), std::optional<IndexPath>({ 0, 9 }));
+    tall.driver->press(Key::Down);
+    EXPECT_EQ(tall.table->focusedRow(), std::optional<IndexPath>({ 0, 19 }));
+    EXPECT_EQ(tall.table->contentOffset().y, 20 * 44 - 460) << "scrolled to it";
+}
+
+TEST(TableViewKeyboard, ATableOfControlsOnlyIsNoStop)
+{
+    // The reminder settings: each row a switch, no row to choose.
+    TableScreen screen(TableViewStyle::Grouped);
+    screen.rows.sections = { { "a", "b" } };
+    screen.rows.withoutSelection = { { 0, 0 }, { 0, 1 } };
+    screen.rows.withSwitch = true;
+    screen.table->reloadData();
+    const auto stops = screen.window->focusChain().stops();
+    ASSERT_EQ(stops.size(), 2u);
+    for (auto& stop : stops)
+        EXPECT_STREQ(stop.view->className(), "Switch");
 }
 
 TEST(TableViewEditing, DeleteControlThenConfirmCommitsThatRow)
