@@ -3,6 +3,7 @@
 #include "app/CityList.h"
 #include "calendar/Utility.h"
 #include "store/MyDB.h"
+#include "ui/Window.h"
 
 namespace tamril {
 
@@ -86,6 +87,15 @@ void SearchController::scrollViewWillBeginDragging(ui::ScrollView&)
         return;
     m_searchBar->resignFirstResponder();
     m_searchBar->cancelButton().setEnabled(true);
+}
+
+void SearchController::searchBarSearchButtonClicked(ui::SearchBar& bar)
+{
+    bar.resignFirstResponder();
+    bar.cancelButton().setEnabled(true);
+    ui::Window* window = view().window();
+    if (window && m_tblResult && m_tblResult->focusStops() > 0)
+        window->focusChain().focus({ m_tblResult, 0 }, true);
 }
 
 void SearchController::searchBarTextDidChange(ui::SearchBar& bar, const std::string&)

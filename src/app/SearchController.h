@@ -45,6 +45,8 @@ public:
 
     void searchBarTextDidChange(ui::SearchBar&, const std::string& text) override;
     void searchBarCancelButtonClicked(ui::SearchBar&) override;
+    // Return: the keyboard goes as a drag puts it away, and the focus comes to the first result.
+    void searchBarSearchButtonClicked(ui::SearchBar&) override;
 
     // The statement that updateDataSource runs for the text.
     std::string query(const std::string& text) const;

@@ -66,34 +66,47 @@ void PageControl::touchEnded(const Touch& touch)
 
 // As many dots as fit between the side margins, narrower spaced first; with still more pages,
 // a window of dots that keeps the shown page's dot in sight.
+PageControl::DotRow PageControl::dotRow() const
+{
+    const Rect b = bounds();
+    const float room = std::max(dotSize, b.width - 2 * sideMargin) - dotSize;
+    DotRow row { 0, m_numberOfPages, dotPitch, 0, (b.height - dotSize) / 2 };
+    if (row.count > 1 && static_cast<float>(row.count - 1) * row.pitch > room) {
+        row.pitch = room / static_cast<float>(row.count - 1);
+        if (row.pitch < minimumPitch) {
+            row.pitch = minimumPitch;
+            row.count = std::max(1, static_cast<int>(room / row.pitch) + 1);
+            row.first = std::clamp(m_displayedPage - row.count / 2, 0, m_numberOfPages - row.count);
+        }
+    }
+    row.x = (b.width - (static_cast<float>(row.count - 1) * row.pitch + dotSize)) / 2;
+    return row;
+}
+
 void PageControl::paint(Painter& painter) const
 {
     if (m_numberOfPages <= 0 || (m_hidesForSinglePage && m_numberOfPages == 1))
         return;
-    Rect b = bounds();
-    float room = std::max(dotSize, b.width - 2 * sideMargin) - dotSize;
-    int first = 0;
-    int count = m_numberOfPages;
-    float pitch = dotPitch;
-    if (count > 1 && static_cast<float>(count - 1) * pitch > room) {
-        pitch = room / static_cast<float>(count - 1);
-        if (pitch < minimumPitch) {
-            pitch = minimumPitch;
-            count = std::max(1, static_cast<int>(room / pitch) + 1);
-            first = std::clamp(m_displayedPage - count / 2, 0, m_numberOfPages - count);
-        }
-    }
-    float width = static_cast<float>(count - 1) * pitch + dotSize;
-    float x = (b.width - width) / 2;
-    float y = (b.height - dotSize) / 2;
-    for (int i = 0; i < count; ++i) {
-        int page = first + i;
+    const DotRow row = dotRow();
+    for (int i = 0; i < row.count; ++i) {
+        int page = row.first + i;
         Color color = page == m_displayedPage ? Color::white() : Color::white().withAlpha(77);
-        bool hidesMore = (i == 0 && first > 0) || (i == count - 1 && page < m_numberOfPages - 1);
+        bool hidesMore = (i == 0 && row.first > 0) || (i == row.count - 1 && page < m_numberOfPages - 1);
         float size = hidesMore && page != m_displayedPage ? edgeDotSize : dotSize;
         float inset = (dotSize - size) / 2;
-        painter.fillEllipse({ x + static_cast<float>(i) * pitch + inset, y + inset, size, size }, color);
+        painter.fillEllipse({ row.x + static_cast<float>(i) * row.pitch + inset, row.y + inset, size, size }, color);
     }
+}
+
+// Round the dots, clear of the info button beside them and of the window's edge below.
+Rect PageControl::focusRect(int) const
+{
+    if (m_numberOfPages <= 0)
+        return bounds();
+    const DotRow row = dotRow();
+    constexpr float margin = 6;
+    return { row.x - margin, row.y - margin, static_cast<float>(row.count - 1) * row.pitch + dotSize + 2 * margin,
+        dotSize + 2 * margin };
 }
 
 std::string PageControl::describe() const
@@ -137,9 +150,11 @@ AccessibleInfo PageControl::accessiblePart(int page) const
     for (char digit : std::to_string(page + 1))
         info.name += std::string { '\xD9', static_cast<char>('\xA0' + (digit - '0')) };
     info.selected = page == m_displayedPage;
-    const float width = static_cast<float>(m_numberOfPages - 1) * dotPitch + dotSize;
-    const float x = (bounds().width - width) / 2 + static_cast<float>(page) * dotPitch;
-    info.frame = { x - (dotPitch - dotSize) / 2, 0, dotPitch, bounds().height };
+    // A page without a dot of its own stands at the end dot that stands for it.
+    const DotRow row = dotRow();
+    const int shown = std::clamp(page, row.first, row.first + row.count - 1);
+    const float x = row.x + static_cast<float>(shown - row.first) * row.pitch;
+    info.frame = { x - (row.pitch - dotSize) / 2, 0, row.pitch, bounds().height };
     return info;
 }
 

@@ -26,6 +26,7 @@ public:
     void touchEnded(const Touch&) override;
     // Left and Right move a page the way they point, as a tap beside the dots does.
     bool focusKey(int stop, Key key) override;
+    Rect focusRect(int) const override;
     // A tab a page, named by its number.
     AccessibleInfo accessibleInfo() const override;
     int accessibleParts() const override { return m_numberOfPages; }
@@ -35,6 +36,14 @@ public:
     std::string describe() const override;
 
 private:
+    struct DotRow {
+        int first;   // the page of the first dot
+        int count;   // dots drawn
+        float pitch; // from one dot's left edge to the next one's
+        float x, y;  // the first dot's top left
+    };
+    DotRow dotRow() const;
+
     int m_numberOfPages { 0 };
     int m_currentPage { 0 };
     int m_displayedPage { 0 };

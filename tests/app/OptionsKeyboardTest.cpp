@@ -111,6 +111,27 @@ TEST_F(OptionsKeyboardTest, EnterPressesEscapeCancelsAndGoesBack)
     EXPECT_EQ(host->closeCount(), 1) << "on the list, Escape leaves the way Done does";
 }
 
+TEST_F(OptionsKeyboardTest, ReturnInTheSearchGoesToTheResultsAndReturnAgainAddsTheCity)
+{
+    host->open();
+    ASSERT_TRUE(tabTo("افزودن"));
+    host->driver().press(ui::Key::Return);
+    host->driver().settle();
+    auto* search = host->top<SearchController>();
+    ASSERT_NE(search, nullptr);
+    host->driver().type("کاش");
+    host->driver().press(ui::Key::Return);
+    EXPECT_EQ(host->window().firstResponder(), nullptr) << "the keyboard goes";
+    EXPECT_TRUE(search->searchBar()->cancelButton().isEnabled());
+    EXPECT_EQ(focusedName(), "کاشان (اصفهان)") << "the focus is on the first result";
+    EXPECT_TRUE(host->window().focusChain().isRingVisible());
+    host->driver().press(ui::Key::Return);
+    host->driver().settle();
+    ASSERT_NE(host->top<SelectionController>(), nullptr);
+    const auto rows = OptionsHost::rowTexts(*host->list().tbl());
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "کاشان (اصفهان)"), rows.end()) << "added to the list";
+}
+
 TEST_F(OptionsKeyboardTest, SwitchesAndSlidersOfTheSettingsAnswerTheKeys)
 {
     host->open();

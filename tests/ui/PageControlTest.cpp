@@ -138,6 +138,20 @@ TEST(PageControl, DotsStayInsideTheirRoomAndTheShownOneIsAlwaysDrawn)
                 }
             }
             ASSERT_EQ(lit, 1);
+
+            // The focus ring goes round the dots, inside the control and clear of its corners;
+            // a reader finds the shown page where its dot is.
+            const Rect ring = dots.focusRect(0);
+            EXPECT_GE(ring.x, 24.f);
+            EXPECT_LE(ring.maxX(), 296.f);
+            EXPECT_GE(ring.y, 0.f);
+            EXPECT_LE(ring.maxY(), 36.f);
+            for (auto& dot : drawn) {
+                EXPECT_TRUE(ring.contains(dot.frame.center()));
+                if (dot.lit) {
+                    EXPECT_TRUE(dots.accessiblePart(page).frame.contains(dot.frame.center()));
+                }
+            }
         }
     }
 }
