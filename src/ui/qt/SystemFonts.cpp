@@ -2,8 +2,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <cstdlib>
 #include <memory>
-#include <strings.h>
 
 namespace tamril::ui::qt {
 
@@ -12,43 +12,52 @@ namespace {
 struct PatternDeleter {
     void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
 };
-using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
-
-bool hasFamily(FcPattern* pattern, const std::string& family)
-{
-    FcChar8* name = nullptr;
-    for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &name) == FcResultMatch; ++i)
-        if (strcasecmp(reinterpret_cast<const char*>(name), family.c_str()) == 0)
-            return true;
-    return false;
-}
+struct ObjectSetDeleter {
+    void operator()(FcObjectSet* objects) const { FcObjectSetDestroy(objects); }
+};
+struct FontSetDeleter {
+    void operator()(FcFontSet* fonts) const { FcFontSetDestroy(fonts); }
+};
 
 }
 
+// Listed rather than matched: a match scores every font on the machine after the configuration's
+// substitutions (2 ms a start for the four faces), where listing one family's faces takes a tenth
+// of that. The family is compared as fontconfig compares families.
 std::optional<std::string> SystemFonts::file(const std::string& family, bool bold)
 {
-    if (!FcInit())
+    if (family.empty() || !FcInit())
         return std::nullopt;
-    Pattern wanted(FcPatternCreate());
-    if (!wanted)
+    std::unique_ptr<FcPattern, PatternDeleter> wanted(FcPatternCreate());
+    std::unique_ptr<FcObjectSet, ObjectSetDeleter> objects(FcObjectSetBuild(FC_FILE, FC_WEIGHT, FC_WIDTH, nullptr));
+    if (!wanted || !objects)
         return std::nullopt;
     FcPatternAddString(wanted.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(wanted.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(wanted.get(), FC_SLANT, FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, wanted.get(), FcMatchPattern);
-    FcDefaultSubstitute(wanted.get());
-    FcResult result = FcResultNoMatch;
-    Pattern match(FcFontMatch(nullptr, wanted.get(), &result));
-    if (!match || result != FcResultMatch || !hasFamily(match.get(), family))
+    std::unique_ptr<FcFontSet, FontSetDeleter> fonts(FcFontList(nullptr, wanted.get(), objects.get()));
+    if (!fonts)
         return std::nullopt;
-    int weight = 0;
-    if (FcPatternGetInteger(match.get(), FC_WEIGHT, 0, &weight) != FcResultMatch
-        || (bold ? weight < FC_WEIGHT_DEMIBOLD : weight > FC_WEIGHT_MEDIUM))
-        return std::nullopt;
-    FcChar8* path = nullptr;
-    if (FcPatternGetString(match.get(), FC_FILE, 0, &path) != FcResultMatch || !path)
-        return std::nullopt;
-    return std::string(reinterpret_cast<const char*>(path));
+    // The face nearest the regular or bold weight at the normal width, of the right side of medium.
+    const int target = bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR;
+    std::optional<std::string> best;
+    int bestDistance = 0;
+    for (int i = 0; i < fonts->nfont; ++i) {
+        int weight = 0;
+        int width = FC_WIDTH_NORMAL;
+        FcChar8* path = nullptr;
+        if (FcPatternGetInteger(fonts->fonts[i], FC_WEIGHT, 0, &weight) != FcResultMatch
+            || FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &path) != FcResultMatch || !path)
+            continue;
+        FcPatternGetInteger(fonts->fonts[i], FC_WIDTH, 0, &width);
+        if (bold ? weight < FC_WEIGHT_DEMIBOLD : weight > FC_WEIGHT_MEDIUM)
+            continue;
+        const int distance = std::abs(weight - target) + std::abs(width - FC_WIDTH_NORMAL);
+        if (!best || distance < bestDistance) {
+            best = reinterpret_cast<const char*>(path);
+            bestDistance = distance;
+        }
+    }
+    return best;
 }
 
 }
