@@ -9,7 +9,9 @@ if(TARGET bench_app_startup)
     add_dependencies(bench_app_startup tamril)
   endif()
 endif()
-# The idle agent is the built program.
-if(TARGET bench_app_agent_idle AND TARGET tamril)
-  add_dependencies(bench_app_agent_idle tamril)
-endif()
+# The idle agent and the idle window are the built program.
+foreach(idle bench_app_agent_idle bench_app_window_idle)
+  if(TARGET ${idle} AND TARGET tamril)
+    add_dependencies(${idle} tamril)
+  endif()
+endforeach()
