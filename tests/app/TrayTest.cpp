@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <chrono>
 #include <ctime>
 #include <fstream>
@@ -72,13 +73,17 @@ protected:
         displayName = ":" + number();
     }
 
-    std::unique_ptr<Process> start(const std::string& name, Instant now)
+    // The agent with the display but no platform named, as a desktop session starts it.
+    std::unique_ptr<Process> start(const std::string& name, Instant now, bool onTheDisplay = false)
     {
         Environment environment { { "DBUS_SESSION_BUS_ADDRESS", bus->address() }, { "WAYLAND_DISPLAY", std::nullopt },
             { "XDG_DATA_DIRS", db.directory().string() } };
         if (name == "window") {
             environment["DISPLAY"] = displayName;
             environment["QT_QPA_PLATFORM"] = "xcb";
+        } else if (onTheDisplay) {
+            environment["DISPLAY"] = displayName;
+            environment["QT_QPA_PLATFORM"] = std::nullopt;
         } else {
             environment["DISPLAY"] = std::nullopt;
             environment["QT_QPA_PLATFORM"] = "offscreen";
@@ -108,6 +113,20 @@ protected:
     void click(const std::string& service, int entry)
     {
         std::ofstream(db.directory() / "commands", std::ios::app) << "click " << service << " " << entry << "\n";
+    }
+    // A window on this test's data folder that the program started by itself: its process id and
+    // environment.
+    std::optional<std::pair<int, std::string>> startedWindow() const
+    {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+            std::string command = readFile(entry.path() / "cmdline");
+            std::replace(command.begin(), command.end(), '\0', ' ');
+            if (command.starts_with(TAMRIL_TEST_BINARY_DIR "/tamril window ")
+                && command.find(db.dataDirectory().string()) != std::string::npos)
+                return std::pair { std::stoi(entry.path().filename().string()), readFile(entry.path() / "environ") };
+        }
+        return std::nullopt;
     }
     // Whether a name beginning so is owned on the bus.
     bool onBus(const std::string& prefix) const
@@ -161,6 +180,29 @@ TEST_F(TrayTest, TheWindowShowsItsItemWhoseTooltipFollowsTheMinuteAndWhoseMenuQu
     EXPECT_EQ(window->exitCode(), 0) << window->log();
     EXPECT_EQ(agent->exitCode(), 0) << "the agent quits too: " << agent->log();
     EXPECT_EQ(lines("failed").size(), 0u) << readFile(hostLog());
+}
+
+// The agent's «نمایش پنجره» starts the window on the display the session has, not on the
+// offscreen platform the agent runs on; «خروج» then ends both.
+TEST_F(TrayTest, TheAgentsItemStartsTheWindowOnTheDisplayAndQuitsBoth)
+{
+    startHost();
+    startDisplay();
+    auto agent = start("agent", test::persianMoment(1405, 2, 10, 10, 50), true);
+    ASSERT_TRUE(eventually([&] { return lines("registered").size() == 1; })) << agent->log();
+    const std::string service = lines("registered")[0][1];
+    click(service, 1);
+    std::optional<std::pair<int, std::string>> window;
+    ASSERT_TRUE(eventually([&] { return (window = startedWindow()).has_value(); })) << agent->log();
+    EXPECT_EQ(window->second.find("QT_QPA_PLATFORM="), std::string::npos) << "the window was started offscreen";
+    EXPECT_NE(window->second.find("DISPLAY=" + displayName), std::string::npos);
+    ASSERT_TRUE(eventually([&] { return onBus("org.tamril.Tamril.Window."); })) << agent->log();
+
+    click(service, 11);
+    EXPECT_EQ(agent->exitCode(), 0) << agent->log();
+    EXPECT_TRUE(eventually([&] { return !startedWindow(); })) << "the window quits too";
+    if (auto left = startedWindow())
+        kill(left->first, SIGTERM);
 }
 
 // Window and agent together show one item: the one that came first; when it ends, the other

@@ -18,6 +18,7 @@
 #include <QDesktopServices>
 #include <QFileSystemWatcher>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTimer>
 #include <QGuiApplication>
 #include <QImage>
@@ -30,6 +31,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 namespace tamril::ui::qt {
@@ -76,6 +78,8 @@ struct QtHost::Impl {
     std::unique_ptr<QtScreen> screen;
     std::filesystem::path resourcesDirectory;
     std::function<TrayContent()> trayContent;
+    // QT_QPA_PLATFORM as the process found it, before an offscreen host set it.
+    std::optional<std::string> platformBefore;
     // Made after the application: a watcher made before it has no event loop to report to.
     std::unique_ptr<QFileSystemWatcher> watcher;
     std::vector<std::pair<QString, std::function<void()>>> watched;
@@ -105,7 +109,18 @@ struct QtHost::Impl {
         QStringList arguments;
         for (const auto& argument : windowArguments ? windowArguments() : std::vector<std::string> {})
             arguments << QString::fromStdString(argument);
-        QProcess::startDetached(QCoreApplication::applicationFilePath(), arguments);
+        // On the platform the agent was started with, not the offscreen one it runs on itself:
+        // else the window would start where nobody sees it.
+        auto environment = QProcessEnvironment::systemEnvironment();
+        if (platformBefore)
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromStdString(*platformBefore));
+        else
+            environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        QProcess window;
+        window.setProgram(QCoreApplication::applicationFilePath());
+        window.setArguments(arguments);
+        window.setProcessEnvironment(environment);
+        window.startDetached();
     }
     // Quitting from the tray ends the program, the other of window and agent too: else that one
     // would show the item again at once.
@@ -127,6 +142,8 @@ struct QtHost::Impl {
 QtHost::QtHost(int& argc, char** argv, HostOptions options)
     : m_impl(std::make_unique<Impl>())
 {
+    if (const char* platform = std::getenv("QT_QPA_PLATFORM"))
+        m_impl->platformBefore = platform;
     if (options.offscreen)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     if (!options.offscreen)
