@@ -30,14 +30,16 @@ std::string gregorianText(const CivilDate& date, bool withYear)
     return Utility::ConvertToPersian(text);
 }
 
-void addLabel(ui::View& parent, ui::Rect frame, const std::string& text, ui::Font font, ui::Color color,
+ui::Label& addLabel(ui::View& parent, ui::Rect frame, const std::string& text, ui::Font font, ui::Color color,
     ui::TextAlignment alignment = ui::TextAlignment::Center)
 {
     auto label = std::make_unique<ui::Label>(frame, text);
     label->setFont(std::move(font));
     label->setTextColor(color);
     label->setTextAlignment(alignment);
+    auto& added = *label;
     parent.addSubview(std::move(label));
+    return added;
 }
 
 void addBand(ui::View& parent, ui::Rect frame, ui::Color color)
@@ -83,9 +85,13 @@ MonthPage::MonthPage(const MonthTable& table)
     addBand(*this, { margin, tableTop, contentWidth, rowHeight + 4 }, headerBand);
     addLabel(*this, cell(0, tableTop + 2), "روز", ui::Font::boldSystemFont(9), ui::Color::white());
     addLabel(*this, cell(1, tableTop + 2), "میلادی", ui::Font::boldSystemFont(9), ui::Color::white());
-    for (int k = 1; k <= MonthTable::timeCount; ++k)
-        addLabel(*this, cell(k + 1, tableTop + 2), MonthTable::heading(k), ui::Font::boldSystemFont(9),
+    for (int k = 1; k <= MonthTable::timeCount; ++k) {
+        // «نیمه شب شرعی» is wider than its column at this size: smaller, never cut.
+        auto& heading = addLabel(*this, cell(k + 1, tableTop + 2), MonthTable::heading(k), ui::Font::boldSystemFont(9),
             ui::Color::white());
+        heading.setAdjustsFontSizeToFitWidth(true);
+        heading.setMinimumFontSize(6);
+    }
 
     float y = tableTop + rowHeight + 4;
     for (size_t i = 0; i < table.days.size(); ++i, y += rowHeight) {

@@ -3,7 +3,10 @@
 #include "OptionsTestSupport.h"
 
 #include "app/CustomUIImageView.h"
+#include "app/MonthPage.h"
+#include "app/MonthTable.h"
 #include "app/SearchController.h"
+#include "ui/Label.h"
 #include "ui/qt/QtFontMetrics.h"
 #include "ui/qt/QtHost.h"
 
@@ -120,6 +123,26 @@ TEST_P(NamesFitTest, InTheSearchWhole)
     auto* search = host.top<SearchController>();
     ASSERT_NE(search, nullptr);
     expectEveryRowWhole(*search->tblResult());
+}
+
+// The printed month's column headings: «نیمه شب شرعی» was cut to «نیمه شب شر…».
+TEST_P(NamesFitTest, TheMonthsHeadingsWhole)
+{
+    measureAtTheScale();
+    MonthTable table;
+    table.city = "تهران";
+    MonthPage page(table);
+    int headings = 0;
+    for (const auto& subview : page.subviews()) {
+        const auto* label = dynamic_cast<const ui::Label*>(subview.get());
+        for (int k = 1; label && k <= MonthTable::timeCount; ++k) {
+            if (label->text() != MonthTable::heading(k))
+                continue;
+            ++headings;
+            EXPECT_EQ(label->displayedText(), label->text());
+        }
+    }
+    EXPECT_EQ(headings, MonthTable::timeCount);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, NamesFitTest, ::testing::Values(1.f, 2.f),
