@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 namespace tamril {
 namespace {
 
@@ -54,23 +56,31 @@ protected:
             Environment {}, log);
         ASSERT_TRUE(eventually([&] { return readFile(log).find("ready") != std::string::npos; })) << readFile(log);
     }
-    // A display of its own, its number as Xvfb chose it.
+    // A display of its own: numbers from one this process picks, away from the usual ones, until
+    // an Xvfb holds one (its lock file names it, its socket is there). A number another server
+    // holds, or takes at the same moment, ends that Xvfb, and the next number is tried.
     void startDisplay()
     {
-        const auto log = db.directory() / "xvfb.log";
-        display.emplace(std::vector<std::string> { "/usr/bin/Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0",
-                            "640x480x24" },
-            Environment {}, log);
-        // The number on a line of its own, among what else Xvfb says on the way.
-        auto number = [&] {
-            std::istringstream lines(readFile(log));
-            for (std::string line; std::getline(lines, line);)
-                if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos)
-                    return line;
-            return std::string();
-        };
-        ASSERT_TRUE(eventually([&] { return !number().empty(); })) << readFile(log);
-        displayName = ":" + number();
+        const int first = 300 + static_cast<int>(getpid() % 500);
+        for (int n = first; n < first + 20; ++n) {
+            const auto log = db.directory() / ("xvfb" + std::to_string(n) + ".log");
+            display.emplace(std::vector<std::string> { "/usr/bin/Xvfb", ":" + std::to_string(n), "-nolisten", "tcp",
+                                "-screen", "0", "640x480x24" },
+                Environment {}, log);
+            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+            const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+            auto ours = [&] {
+                std::istringstream holder(readFile(lock));
+                int pid = 0;
+                return holder >> pid && pid == display->pid() && std::filesystem::exists(socket);
+            };
+            if (eventually([&] { return ours() || !display->running(); }) && ours()) {
+                displayName = ":" + std::to_string(n);
+                return;
+            }
+            display.reset();
+        }
+        FAIL() << "no display number free from " << first;
     }
 
     // The agent with the display but no platform named, as a desktop session starts it.
