@@ -14,6 +14,10 @@ namespace {
 constexpr const char* citiesQuery = "SELECT tStates.*, tCoordinates.Latitude, tCoordinates.Longitude FROM tStates "
                                     "INNER JOIN tSelectedStates ON tStates.StateID = tSelectedStates.StateID LEFT JOIN "
                                     "tCoordinates ON tCoordinates.StateID = tStates.StateID ORDER BY Ordering DESC";
+// The first city of the list, as the reminders take it.
+constexpr const char* firstCityQuery = "SELECT tStates.*, tCoordinates.Latitude, tCoordinates.Longitude FROM tStates "
+                                       "INNER JOIN tSelectedStates ON tStates.StateID = tSelectedStates.StateID LEFT JOIN "
+                                       "tCoordinates ON tCoordinates.StateID = tStates.StateID ORDER BY Ordering LIMIT 1";
 constexpr const char* centreQuery = "SELECT a.StateID FROM tStates a INNER JOIN tStates b ON a.ParentID = b.ParentID "
                                     "WHERE a.IsCenter = 1 AND b.StateID = ?";
 // Without the selection: the centre of a selected city need not be selected itself.
@@ -81,6 +85,19 @@ Rows DayTable::read()
             table.push_back(cityRow(city));
     });
     return table;
+}
+
+std::optional<Row> DayTable::readFirst()
+{
+    m_centreOfProvince.clear();
+    m_centreRows.clear();
+    std::optional<Row> first;
+    m_db.inSnapshot([&] {
+        Rows cities = m_db.Execute(firstCityQuery);
+        if (!cities.empty())
+            first = cityRow(cities.front());
+    });
+    return first;
 }
 
 Row DayTable::cityRow(const Row& city)

@@ -24,6 +24,8 @@ public:
     // resolved once and each centre's row read once, however many of its cities are selected,
     // so the cost grows with the number of cities and no faster.
     Rows read();
+    // The Row of the first city of the list alone (the one reminded); none when none is chosen.
+    std::optional<Row> readFirst();
 
 private:
     Row cityRow(const Row& city);

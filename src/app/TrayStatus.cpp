@@ -63,13 +63,10 @@ ui::TrayContent TrayStatus::content(const Row& row, const DateTimePersian& day, 
 ui::TrayContent TrayStatus::content(Instant now)
 {
     DateTimePersian today(now);
-    MyDB& db = MyDB::initialize();
-    Rows rows;
-    db.inSnapshot([&] { rows = DayTable(db, today.getPersianDate()).read(); });
-    // The table runs in page order, the first city of the list last.
-    if (rows.empty())
+    auto first = DayTable(MyDB::initialize(), today.getPersianDate()).readFirst();
+    if (!first)
         return { "هیچ شهری انتخاب نشده است", "", {} };
-    return content(rows.back(), today, now);
+    return content(*first, today, now);
 }
 
 }
