@@ -355,7 +355,8 @@ Commands:
                        Iran's clock (Solar Hijri date), the text, the sound
   agent                stay in the background without a window: keep the reminders
                        scheduled and deliver them as desktop notifications with their
-                       sounds; one agent runs per data folder
+                       sounds; one agent runs per data folder. While the window or the
+                       agent runs, a tray item gives the next call and the time left
   month                the times of a month for a city, one day a line
   cities list          your cities in list order: position, name, province and kind
                        (centre, offsets or coordinates), tab-separated
