@@ -17,6 +17,8 @@ enum class Key {
     End,
     Backspace,
     Delete,
+    MoveUp,   // Alt+Up: the focused row of a list being edited goes up a place
+    MoveDown, // Alt+Down
 };
 
 // The desktop's editing commands (Ctrl+A, Ctrl+C, Ctrl+X, Ctrl+V).

@@ -573,12 +573,24 @@ std::vector<IndexPath> TableView::choosableRows() const
     return rows;
 }
 
-int TableView::focusStops() const
+// A table that does not scroll (the city list) is scrolled by the view around it.
+void TableView::revealRow(IndexPath path)
 {
-    if (m_editing)
-        return 0;
-    return choosableRows().empty() ? 0 : 1;
+    const Rect row = rectForRowAtIndexPath(path);
+    if (isScrollEnabled()) {
+        scrollRectToVisible(row, false);
+        return;
+    }
+    for (View* v = superview(); v; v = v->superview())
+        if (auto* scroll = dynamic_cast<ScrollView*>(v); scroll && scroll->isScrollEnabled() && !scroll->isPagingEnabled()) {
+            const Point offset = contentOffset();
+            const Point inContent = convertToWindow({ row.x - offset.x, row.y - offset.y }) - scroll->convertToWindow({}) - scroll->contentOrigin();
+            scroll->scrollRectToVisible({ inContent.x, inContent.y, row.width, row.height }, false);
+            return;
+        }
 }
+
+int TableView::focusStops() const { return choosableRows().empty() ? 0 : 1; }
 
 Rect TableView::focusRect(int) const
 {
@@ -598,6 +610,10 @@ Rect TableView::focusRect(int) const
 
 bool TableView::focusKey(int, Key key)
 {
+    if (m_editing && editKey(key))
+        return true;
+    if (m_editing && key != Key::Up && key != Key::Down)
+        return false;
     if (key == Key::Return || key == Key::Space) {
         if (!m_focusedRow)
             return false;
@@ -609,6 +625,7 @@ bool TableView::focusKey(int, Key key)
     }
     if (key != Key::Up && key != Key::Down)
         return false;
+    hideDeleteConfirmation();
     // The rows that can be chosen in one run, section after section. A row not made yet counts
     // until it is brought into view and says otherwise.
     std::optional<IndexPath> next;
@@ -626,7 +643,7 @@ bool TableView::focusKey(int, Key key)
             auto before = std::lower_bound(rows.begin(), rows.end(), *m_focusedRow);
             to = before != rows.begin() ? *(before - 1) : rows.front();
         }
-        scrollRectToVisible(rectForRowAtIndexPath(*to), false);
+        revealRow(*to);
         if (canChoose(*to))
             next = to;
     }
@@ -649,7 +666,7 @@ void TableView::didGainFocus(int)
             m_focusedRow = rows.front();
     }
     if (m_focusedRow)
-        scrollRectToVisible(rectForRowAtIndexPath(*m_focusedRow), false);
+        revealRow(*m_focusedRow);
 }
 
 AccessibleInfo TableView::accessibleInfo() const

@@ -69,7 +69,9 @@ public:
 
     // The keyboard: one stop while rows can be chosen; Up and Down move over those rows (a row
     // whose cell has no selection style only holds controls, which are stops of their own),
-    // Return and Space choose the row as a tap does.
+    // Return and Space choose the row as a tap does. While editing, Delete asks to delete the
+    // row as its red control does, Return confirms and Escape takes the question back; MoveUp
+    // and MoveDown move a movable row a place.
     std::optional<IndexPath> focusedRow() const { return m_focusedRow; }
     int focusStops() const override;
     Rect focusRect(int) const override;
@@ -99,6 +101,7 @@ private:
     void didScroll() override;
     bool holdsTouch() const override;
     bool canChoose(IndexPath path) const;
+    void revealRow(IndexPath path);
     std::vector<IndexPath> choosableRows() const;
     void didMoveToWindow() override;
     void layoutRows();       // positions, content size, and new cells for rows come into view
@@ -116,6 +119,9 @@ private:
     void beginReorder(IndexPath path, Point contentPoint);
     void moveReorderedRow(Point contentPoint);
     void endReorder(bool commit);
+    IndexPath commitMove(IndexPath from, IndexPath proposed); // where the row went
+    bool editKey(Key key);
+    void keepFocusNear(IndexPath path); // after the rows changed under the focus
     void raiseLiftedRow();            // the lifted row and its shadow above every other row
     ScrollView* reorderScroller();    // what scrolls while a row is held at an edge
     void scheduleAutoScroll();

@@ -1,5 +1,6 @@
 #include "ui/RunLoop.h"
 #include "ui/TableView.h"
+#include "ui/Window.h"
 
 #include <algorithm>
 
@@ -178,6 +179,68 @@ void TableView::moveReorderedRow(Point contentPoint)
     }
 }
 
+bool TableView::editKey(Key key)
+{
+    if (!m_focusedRow || m_edit.reordering)
+        return false;
+    const IndexPath path = *m_focusedRow;
+    TableViewCell* cell = cellForRowAtIndexPath(path);
+    switch (key) {
+    case Key::Delete:
+    case Key::Backspace: {
+        // As a tap on the red control: the confirmation shows, and Return confirms.
+        const EditingStyle style = m_delegate ? m_delegate->editingStyleForRowAtIndexPath(*this, path) : EditingStyle::Delete;
+        if (style != EditingStyle::Delete || !cell)
+            return false;
+        hideDeleteConfirmation();
+        m_edit.confirmingDelete = path;
+        cell->setShowsDeleteConfirmation(true);
+        return true;
+    }
+    case Key::Return:
+    case Key::Space:
+        if (m_edit.confirmingDelete != path)
+            return false;
+        hideDeleteConfirmation();
+        if (m_dataSource)
+            m_dataSource->commitEditingStyle(*this, EditingStyle::Delete, path);
+        keepFocusNear(path);
+        return true;
+    case Key::Escape:
+        if (!m_edit.confirmingDelete)
+            return false;
+        hideDeleteConfirmation();
+        return true;
+    case Key::MoveUp:
+    case Key::MoveDown: {
+        hideDeleteConfirmation();
+        if (!m_dataSource || !m_dataSource->canMoveRowAtIndexPath(*this, path))
+            return true;
+        const int row = path.row + (key == Key::MoveUp ? -1 : 1);
+        if (row < 0 || row >= numberOfRowsInSection(path.section))
+            return true;
+        keepFocusNear(commitMove(path, { path.section, row }));
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void TableView::keepFocusNear(IndexPath path)
+{
+    if (path.section >= numberOfSections() || numberOfRowsInSection(path.section) == 0) {
+        m_focusedRow.reset();
+        didGainFocus(0);
+    } else {
+        m_focusedRow = IndexPath { path.section, std::min(path.row, numberOfRowsInSection(path.section) - 1) };
+        revealRow(*m_focusedRow);
+    }
+    setNeedsDisplay();
+    if (Window* shown = window(); shown && shown->observer())
+        shown->observer()->focusChanged();
+}
+
 void TableView::endReorder(bool commit)
 {
     IndexPath from = *m_edit.reordering;
@@ -199,6 +262,12 @@ void TableView::endReorder(bool commit)
         layoutRows();
         return;
     }
+    commitMove(from, proposed);
+}
+
+IndexPath TableView::commitMove(IndexPath from, IndexPath proposed)
+{
+    TableViewCell* cell = cellForRowAtIndexPath(from);
     IndexPath to = m_delegate ? m_delegate->targetIndexPathForMove(*this, from, proposed) : proposed;
     if (to.section < 0 || to.section >= numberOfSections())
         to = proposed;
@@ -228,6 +297,7 @@ void TableView::endReorder(bool commit)
     layoutRows();
     if (m_dataSource)
         m_dataSource->moveRowAtIndexPath(*this, from, to);
+    return to;
 }
 
 }

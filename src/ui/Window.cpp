@@ -343,6 +343,8 @@ bool Window::cancel()
     }
     if (TextInput* input = firstResponder(); input && input->cancelKey())
         return true;
+    if (m_focus.key(Key::Escape)) // a list's delete confirmation
+        return true;
     ViewController* top = topViewController();
     return top && top->cancel();
 }

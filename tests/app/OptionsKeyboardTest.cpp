@@ -62,11 +62,12 @@ TEST_F(OptionsKeyboardTest, TabWalksTheCityListInReadingOrderAndShiftTabWalksBac
     host->open();
     const std::vector<std::string> order = tabThrough();
     // Top to bottom; on a line, right to left.
-    ASSERT_GE(order.size(), 5u);
+    ASSERT_GE(order.size(), 6u);
     EXPECT_EQ(order[0], "تمام");
     EXPECT_EQ(order[1], "افزودن");
-    EXPECT_EQ(order[2], "ایجاد شهر جدید") << "a table reads its row";
-    EXPECT_EQ(order[3], "وب‌سایت سازنده");
+    EXPECT_EQ(order[2], "تهران (تهران)") << "a table reads its row";
+    EXPECT_EQ(order[3], "ایجاد شهر جدید");
+    EXPECT_EQ(order[4], "وب‌سایت سازنده");
     EXPECT_EQ(std::vector<std::string>(order.end() - 3, order.end()),
         (std::vector<std::string> { "درباره", "یادآوری", "شهرها" }));
 
@@ -83,6 +84,30 @@ TEST_F(OptionsKeyboardTest, TabWalksTheCityListInReadingOrderAndShiftTabWalksBac
     painter.clear();
     host->window().render(painter);
     EXPECT_THAT(painter.operations(), ::testing::Not(::testing::Contains(::testing::HasSubstr("#426bf2dc width 3"))));
+}
+
+TEST_F(OptionsKeyboardTest, TheCityListIsReorderedAndEmptiedFromTheKeyboard)
+{
+    db.select(5, 2);
+    db.select(9, 3);
+    host->open();
+    ASSERT_TRUE(tabTo("تهران (تهران)"));
+    host->driver().press(ui::Key::MoveDown);
+    host->driver().settle();
+    EXPECT_EQ(OptionsHost::rowTexts(*host->list().tbl()),
+        (std::vector<std::string> { "اصفهان (اصفهان)", "تهران (تهران)", "مشهد (خراسان رضوی)" }));
+    EXPECT_EQ(focusedName(), "تهران (تهران)") << "the focus goes with the row";
+    EXPECT_EQ(db.scalar("SELECT group_concat(StateID, ' ') FROM (SELECT * FROM tSelectedStates ORDER BY Ordering)"), "5 2 9")
+        << "the new order is stored";
+
+    host->driver().press(ui::Key::Delete);
+    host->driver().press(ui::Key::Return);
+    host->driver().settle();
+    EXPECT_EQ(OptionsHost::rowTexts(*host->list().tbl()), (std::vector<std::string> { "اصفهان (اصفهان)", "مشهد (خراسان رضوی)" }));
+    EXPECT_EQ(focusedName(), "مشهد (خراسان رضوی)") << "the focus stays where the row was";
+    host->driver().press(ui::Key::Escape);
+    host->driver().settle();
+    EXPECT_EQ(host->closeCount(), 1) << "with no question shown, Escape leaves as Done does";
 }
 
 TEST_F(OptionsKeyboardTest, EnterPressesEscapeCancelsAndGoesBack)

@@ -119,6 +119,26 @@ struct TableScreen : ToolkitScreen {
     Rows rows;
 };
 
+// The city list: ten rows in a fixed table, in a scroll view 308 points high.
+struct FixedListScreen : ToolkitScreen {
+    FixedListScreen()
+    {
+        rows.sections = { { "0", "1", "2", "3", "4", "5", "6", "7", "8", "9" } };
+        rows.movable = true;
+        outer = &add(std::make_unique<ScrollView>(Rect { 4, 5, 312, 308 }));
+        outer->setContentSize({ 300, 441 });
+        table = &outer->add(std::make_unique<TableView>(Rect { 0, 0, 312, 440 }));
+        table->setScrollEnabled(false);
+        table->setDataSource(&rows);
+        table->setTableDelegate(&rows);
+        table->reloadData();
+        table->setEditing(true, false);
+    }
+    Rows rows;
+    ScrollView* outer;
+    TableView* table;
+};
+
 TEST(TableViewData, KeepsItsRowCountsUntilReloadInsertOrDelete)
 {
     TableScreen screen;
@@ -317,6 +337,78 @@ TEST(TableViewKeyboard, ATableOfControlsOnlyIsNoStop)
         EXPECT_STREQ(stop.view->className(), "Switch");
 }
 
+TEST(TableViewKeyboard, WhileEditingDeleteAsksReturnConfirmsAndAltArrowsMoveTheRow)
+{
+    // The city list: rows deleted and moved, the list reloaded from inside the callbacks.
+    TableScreen screen;
+    screen.rows.movable = true;
+    screen.rows.reloadInCallbacks = true;
+    screen.table->reloadData();
+    screen.table->setEditing(true, false);
+    auto focusedText = [&] {
+        auto row = screen.table->focusedRow();
+        TableViewCell* cell = row ? screen.table->cellForRowAtIndexPath(*row) : nullptr;
+        return cell ? cell->textLabel().text() : "";
+    };
+    auto confirming = [&](IndexPath path) { return screen.table->cellForRowAtIndexPath(path)->showsDeleteConfirmation(); };
+
+    screen.driver->press(Key::Tab);
+    ASSERT_EQ(screen.window->focusChain().focusedView(), screen.table) << "a list being edited is a stop";
+    screen.driver->press(Key::Down);
+    EXPECT_EQ(focusedText(), "b");
+    screen.driver->press(Key::Return);
+    EXPECT_TRUE(screen.rows.selected.empty()) << "no row is chosen while the list is edited";
+    screen.driver->press(Key::Delete);
+    EXPECT_TRUE(confirming({ 0, 1 })) << "Delete asks, as the red control does";
+    screen.driver->press(Key::Escape);
+    EXPECT_FALSE(confirming({ 0, 1 })) << "Escape takes the question back";
+    EXPECT_TRUE(screen.rows.committed.empty());
+    screen.driver->press(Key::Backspace);
+    screen.driver->press(Key::Return);
+    EXPECT_EQ(screen.rows.committed, (std::vector<IndexPath> { { 0, 1 } }));
+    EXPECT_EQ(screen.shownTexts(), (std::vector<std::string> { "a", "c", "d" }));
+    EXPECT_EQ(focusedText(), "c") << "the focus stays where the row was";
+
+    struct Step {
+        Key key;
+        std::vector<std::string> texts;
+        const char* focused;
+    };
+    const Step steps[] = {
+        { Key::MoveDown, { "a", "d", "c" }, "c" },
+        { Key::MoveDown, { "a", "d", "c" }, "c" }, // already last
+        { Key::MoveUp, { "a", "c", "d" }, "c" },
+        { Key::MoveUp, { "c", "a", "d" }, "c" },
+        { Key::MoveUp, { "c", "a", "d" }, "c" }, // already first
+    };
+    for (const Step& step : steps) {
+        screen.driver->press(step.key);
+        screen.driver->settle();
+        EXPECT_EQ(screen.shownTexts(), step.texts);
+        EXPECT_EQ(focusedText(), step.focused);
+    }
+    EXPECT_EQ(screen.rows.moves.size(), 3u);
+    EXPECT_EQ(screen.rows.moves.back(), (std::pair<IndexPath, IndexPath> { { 0, 1 }, { 0, 0 } }));
+}
+
+TEST(TableViewKeyboard, ATableThatDoesNotScrollIsScrolledByTheViewAroundIt)
+{
+    FixedListScreen screen;
+    auto& outer = *screen.outer;
+    auto& table = *screen.table;
+    auto& rows = screen.rows;
+    screen.driver->press(Key::Tab);
+    for (int i = 0; i < 9; ++i)
+        screen.driver->press(Key::Down);
+    EXPECT_EQ(outer.contentOffset().y, 440 - 308) << "the last row in sight";
+    EXPECT_EQ(table.contentOffset().y, 0);
+    screen.driver->press(Key::MoveUp);
+    EXPECT_EQ(rows.moves.size(), 1u);
+    for (int i = 0; i < 9; ++i)
+        screen.driver->press(Key::Up);
+    EXPECT_EQ(outer.contentOffset().y, 0) << "and back to the first";
+}
+
 TEST(TableViewEditing, DeleteControlThenConfirmCommitsThatRow)
 {
     TableScreen screen;
@@ -491,18 +583,10 @@ TEST(TableViewEditing, ARowHeldAtAnEdgeScrollsTheListAndGoesPastTheVisibleRows)
 
 TEST(TableViewEditing, ATableThatDoesNotScrollScrollsTheViewAroundIt)
 {
-    // The city list: ten rows in a fixed table, in a scroll view 308 points high.
-    ToolkitScreen screen;
-    Rows rows;
-    rows.sections = { { "0", "1", "2", "3", "4", "5", "6", "7", "8", "9" } };
-    rows.movable = true;
-    auto& outer = screen.add(std::make_unique<ScrollView>(Rect { 4, 5, 312, 308 }));
-    outer.setContentSize({ 300, 441 });
-    auto& table = outer.add(std::make_unique<TableView>(Rect { 0, 0, 312, 440 }));
-    table.setScrollEnabled(false);
-    table.setDataSource(&rows);
-    table.reloadData();
-    table.setEditing(true, false);
+    FixedListScreen screen;
+    auto& outer = *screen.outer;
+    auto& table = *screen.table;
+    auto& rows = screen.rows;
 
     screen.window->touchBegan(table.convertToWindow({ 290, 22 }));
     screen.driver->step(16);

@@ -319,8 +319,8 @@ void QtWindow::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Escape: key = Key::Escape; break;
     case Qt::Key_Left: key = Key::Left; break;
     case Qt::Key_Right: key = Key::Right; break;
-    case Qt::Key_Up: key = Key::Up; break;
-    case Qt::Key_Down: key = Key::Down; break;
+    case Qt::Key_Up: key = event->modifiers() & Qt::AltModifier ? Key::MoveUp : Key::Up; break;
+    case Qt::Key_Down: key = event->modifiers() & Qt::AltModifier ? Key::MoveDown : Key::Down; break;
     case Qt::Key_Home: key = Key::Home; break;
     case Qt::Key_End: key = Key::End; break;
     case Qt::Key_Backspace: key = Key::Backspace; break;
