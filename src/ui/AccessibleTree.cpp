@@ -1,6 +1,7 @@
 #include "ui/AccessibleTree.h"
 
 #include "ui/AlertView.h"
+#include "ui/NavigationBar.h"
 #include "ui/TableView.h"
 #include "ui/TextInput.h"
 #include "ui/Window.h"
@@ -31,6 +32,17 @@ AccessibleInfo infoOf(const AccessibleTree::Element& element)
 
 bool isElement(const View& view) { return view.accessibleInfo().role != AccessibleRole::None; }
 
+// A screen's bar (its name and buttons) reads before what it is over, as a sighted user reads
+// top down; it is drawn last, above the content.
+std::vector<View*> inReadingOrder(const View& view)
+{
+    std::vector<View*> out;
+    for (auto& child : view.subviews())
+        out.push_back(child.get());
+    std::stable_partition(out.begin(), out.end(), [](View* v) { return dynamic_cast<NavigationBar*>(v) != nullptr; });
+    return out;
+}
+
 }
 
 View* AccessibleTree::screen() const { return m_window.topLayer(); }
@@ -45,7 +57,7 @@ void AccessibleTree::collect(View& view, std::vector<Element>& out) const
     }
     for (int part = 0; part < view.accessibleParts(); ++part)
         out.push_back({ &view, part });
-    for (auto& child : view.subviews())
+    for (View* child : inReadingOrder(view))
         collect(*child, out);
 }
 
@@ -65,9 +77,9 @@ std::vector<AccessibleTree::Element> AccessibleTree::children(std::optional<Elem
     for (int part = 0; part < view.accessibleParts(); ++part)
         out.push_back({ &view, part });
     const AccessibleRole role = view.accessibleInfo().role;
-    for (auto& child : view.subviews()) {
+    for (View* child : inReadingOrder(view)) {
         // A cell reads its labels as its own name.
-        if (role == AccessibleRole::Cell && dynamic_cast<const Label*>(child.get()))
+        if (role == AccessibleRole::Cell && dynamic_cast<const Label*>(child))
             continue;
         collect(*child, out);
     }

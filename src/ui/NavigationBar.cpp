@@ -204,10 +204,9 @@ std::vector<int> NavigationBar::presentButtons() const
     return sides;
 }
 
-int NavigationBar::accessibleParts() const
-{
-    return static_cast<int>(presentButtons().size()) + (m_item && !m_item->title().empty() ? 1 : 0);
-}
+bool NavigationBar::hasTitlePart() const { return m_item && !m_item->title().empty(); }
+
+int NavigationBar::accessibleParts() const { return static_cast<int>(presentButtons().size()) + (hasTitlePart() ? 1 : 0); }
 
 int NavigationBar::accessiblePartOfStop(int stop) const
 {
@@ -215,33 +214,36 @@ int NavigationBar::accessiblePartOfStop(int stop) const
     if (stop < 0 || stop >= static_cast<int>(shown.size()))
         return -1;
     const auto present = presentButtons();
-    return static_cast<int>(std::find(present.begin(), present.end(), shown[static_cast<size_t>(stop)]) - present.begin());
+    const auto at = std::find(present.begin(), present.end(), shown[static_cast<size_t>(stop)]) - present.begin();
+    return static_cast<int>(at) + (hasTitlePart() ? 1 : 0);
 }
 
 bool NavigationBar::accessibleAction(int part, AccessibleAction action)
 {
     const auto present = presentButtons();
-    if (action != AccessibleAction::Press || part < 0 || part >= static_cast<int>(present.size()))
+    const int button = part - (hasTitlePart() ? 1 : 0);
+    if (action != AccessibleAction::Press || button < 0 || button >= static_cast<int>(present.size()))
         return false;
     const auto shown = shownButtons();
-    const auto stop = std::find(shown.begin(), shown.end(), present[static_cast<size_t>(part)]);
+    const auto stop = std::find(shown.begin(), shown.end(), present[static_cast<size_t>(button)]);
     return stop != shown.end() && focusKey(static_cast<int>(stop - shown.begin()), Key::Return);
 }
 
 AccessibleInfo NavigationBar::accessiblePart(int part) const
 {
     AccessibleInfo info;
-    const auto sides = presentButtons();
-    if (part == static_cast<int>(sides.size()) && m_item && !m_item->title().empty()) {
+    if (hasTitlePart() && part == 0) {
         info.role = AccessibleRole::Label;
         info.name = m_item->title();
         info.frame = bounds();
         return info;
     }
-    if (part < 0 || part >= static_cast<int>(sides.size()))
+    const auto sides = presentButtons();
+    const int button = part - (hasTitlePart() ? 1 : 0);
+    if (button < 0 || button >= static_cast<int>(sides.size()))
         return info;
     info.role = AccessibleRole::Button;
-    const bool left = sides[static_cast<size_t>(part)] < 0;
+    const bool left = sides[static_cast<size_t>(button)] < 0;
     const BarButtonItem* item = m_item ? (left ? m_item->leftBarButtonItem() : m_item->rightBarButtonItem()) : nullptr;
     info.name = item ? item->title() : m_backTitle;
     info.disabled = item && !item->isEnabled();

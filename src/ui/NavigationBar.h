@@ -32,7 +32,7 @@ public:
     int focusStops() const override { return static_cast<int>(shownButtons().size()); }
     Rect focusRect(int stop) const override;
     bool focusKey(int stop, Key key) override;
-    // Every button, a disabled one too, then the title (the screen's name), which is no stop.
+    // The title (the screen's name, read first; no stop), then every button, a disabled one too.
     int accessibleParts() const override;
     int accessiblePartOfStop(int stop) const override;
     bool accessibleAction(int part, AccessibleAction action) override;
@@ -43,6 +43,7 @@ public:
 private:
     std::vector<int> shownButtons() const;   // enabled: -1 left, 1 right
     std::vector<int> presentButtons() const; // enabled or not
+    bool hasTitlePart() const;
     void press(int side);                  // what a tap on the button does
 
     BarStyle m_barStyle { BarStyle::Default };

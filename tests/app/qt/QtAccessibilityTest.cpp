@@ -150,13 +150,20 @@ TEST_F(QtAccessibilityTest, TheSettingsScreenShowsItsSwitchesWithTheirStates)
     EXPECT_TRUE(boxes[0].second);
     EXPECT_FALSE(boxes[1].second);
 
-    bool named = false, saveButton = false;
-    for (auto& node : nodes) {
-        named = named || (node.role == QAccessible::StaticText && node.name == "یادآوری");
-        saveButton = saveButton || (node.role == QAccessible::Button && node.name == "ذخیره");
-    }
-    EXPECT_TRUE(named) << "the screen's title";
-    EXPECT_TRUE(saveButton) << "the bar's button";
+    // The bar reads first: the screen's name, then its button, then the switches.
+    auto indexOf = [&](QAccessible::Role role, const std::string& name) {
+        for (size_t i = 0; i < nodes.size(); ++i)
+            if (nodes[i].role == role && nodes[i].name == name)
+                return static_cast<int>(i);
+        return -1;
+    };
+    const int title = indexOf(QAccessible::StaticText, "یادآوری");
+    const int save = indexOf(QAccessible::Button, "ذخیره");
+    const int firstBox = indexOf(QAccessible::CheckBox, names[0]);
+    ASSERT_GE(title, 0) << "the screen's title";
+    ASSERT_GE(save, 0) << "the bar's button";
+    EXPECT_LT(title, save);
+    EXPECT_LT(save, firstBox);
 }
 
 TEST_F(QtAccessibilityTest, TheAboutTextIsReadWhole)
