@@ -56,7 +56,7 @@ TEST_F(AtSpiTest, AScreenReaderReadsTheCityPageAndOperatesTheOptions)
     std::vector<std::string> lines;
     std::istringstream stream(out);
     for (std::string line; std::getline(stream, line);)
-        if (line.find('|') != std::string::npos || line == "MAIN" || line == "SETTINGS")
+        if (line.find('|') != std::string::npos || line == "MAIN" || line == "SETTINGS" || line == "EVENTS")
             lines.push_back(line);
 
     using ::testing::Contains;
@@ -83,12 +83,20 @@ TEST_F(AtSpiTest, AScreenReaderReadsTheCityPageAndOperatesTheOptions)
     // Pressed through AT-SPI: the info button, then the reminders tab.
     auto settings = std::find(lines.begin(), lines.end(), "SETTINGS");
     ASSERT_NE(settings, lines.end()) << out;
+    auto events = std::find(settings, lines.end(), "EVENTS");
     std::vector<std::string> boxes;
-    for (auto it = settings + 1; it != lines.end(); ++it)
+    for (auto it = settings + 1; it != events; ++it)
         boxes.push_back(it->substr(it->find('|') + 1));
     EXPECT_EQ(boxes, (std::vector<std::string> { "check box|اذان صبح|1", "check box|اذان ظهر|0", "check box|اذان مغرب|1",
                          "check box|وقت سحر|0", "check box|وقت افطار|0", "check box|پیش از طلوع آفتاب|0",
                          "check box|پیش از اذان ظهر|0" }));
+
+    // Announced: the switch toggled off, then the focus on the first stop, the Save button the
+    // change enabled.
+    ASSERT_NE(events, lines.end()) << out;
+    const std::vector<std::string> heard(events + 1, lines.end());
+    EXPECT_THAT(heard, Contains("object:state-changed:checked|0|اذان صبح")) << out;
+    EXPECT_THAT(heard, Contains("focus:|0|ذخیره")) << out;
 }
 
 }

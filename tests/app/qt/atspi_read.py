@@ -4,7 +4,8 @@
 Run inside its own session bus (dbus-run-session): starts the accessibility bus and an X server
 on a free display, then the program with accessibility on; prints the main screen's elements,
 presses the info button and the reminders tab through their actions, and prints the settings
-screen's check boxes. One line an element: depth|role|name|checked.
+screen's check boxes, one line an element: depth|role|name|checked. Then toggles a switch and
+presses Tab, and prints the events a reader heard: type|detail|name.
 """
 import os
 import subprocess
@@ -98,6 +99,31 @@ try:
     if not settings:
         sys.exit("the settings screen never showed its switches")
     show("SETTINGS", [node for node in settings if node[1] == "check box"])
+
+    # What a reader is told: a switch toggled through its action, then the focus moved by Tab.
+    from gi.repository import GLib
+    events = []
+    pyatspi.Registry.registerEventListener(
+        lambda event: events.append((event.type, event.detail1, event.source.name or "")),
+        "object:state-changed:checked", "focus:")
+
+    def pump(seconds):
+        deadline = time.monotonic() + seconds
+        context = GLib.MainContext.default()
+        while time.monotonic() < deadline:
+            while context.iteration(False):
+                pass
+            time.sleep(0.05)
+
+    press(settings, "check box", "اذان صبح")
+    pump(1)
+    subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "تمریل", "windowfocus", "--sync", "key", "Tab"],
+                   env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    pump(1)
+    print("EVENTS")
+    for kind, detail, name in events:
+        print(f"{kind}|{detail}|{name}")
+    sys.stdout.flush()
 finally:
     for process in reversed(children):
         process.terminate()
