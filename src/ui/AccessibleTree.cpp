@@ -132,6 +132,8 @@ AccessibleInfo AccessibleTree::info(const Element& element) const
             if (around.role != AccessibleRole::None)
                 break;
         }
+        if (info.name.empty() && info.role == AccessibleRole::TextField)
+            info.name = info.description; // the search field: its hint is all it has
     }
     return info;
 }

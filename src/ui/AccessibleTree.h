@@ -31,7 +31,8 @@ public:
     std::optional<Element> parent(const Element& element) const;
     // Whether the element is still on the shown screen.
     bool isShown(const Element& element) const;
-    // With the frame in window points; a control with no name of its own takes its cell's.
+    // With the frame in window points; a control with no name of its own takes its cell's, a
+    // field outside a cell its placeholder.
     AccessibleInfo info(const Element& element) const;
     bool isFocused(const Element& element) const;
     bool perform(const Element& element, AccessibleAction action) const;

@@ -186,7 +186,9 @@ AccessibleInfo TextInput::accessibleInfo() const
 {
     AccessibleInfo info;
     info.role = AccessibleRole::TextField;
-    info.name = accessibilityLabel().empty() ? placeholderText() : accessibilityLabel();
+    // Named by its row's label where it has none of its own; the placeholder is a hint.
+    info.name = accessibilityLabel();
+    info.description = placeholderText();
     info.value = text();
     info.editable = true;
     info.disabled = !isEnabled();

@@ -208,14 +208,14 @@ TEST_F(OptionsKeyboardTest, TabReachesEveryFieldOfTheNewCityFormThoughItsLastRow
     }
     // The name comes before the province row, whose stop stands where the focus will come; the
     // coordinates' rows below the screen come as the form scrolls on.
-    EXPECT_EQ(names, (std::vector<std::string> { "شهرها", "بدون نام", "استان", "اذان صبح ٠", "طلوع آفتاب ٠", "اذان ظهر ٠",
-                         "غروب آفتاب ٠", "اذان مغرب ٠", "نیمه شب شرعی ٠", "۳۵٫۶۹", "۵۱٫۳۹", "شهرها" }));
+    EXPECT_EQ(names, (std::vector<std::string> { "شهرها", "نام شهر", "استان", "اذان صبح ٠", "طلوع آفتاب ٠", "اذان ظهر ٠",
+                         "غروب آفتاب ٠", "اذان مغرب ٠", "نیمه شب شرعی ٠", "عرض جغرافیایی", "طول جغرافیایی", "شهرها" }));
 
     host->driver().press(ui::Key::Backtab);
-    EXPECT_EQ(focusedName(), "۵۱٫۳۹") << "back round to the last field";
+    EXPECT_EQ(focusedName(), "طول جغرافیایی") << "back round to the last field";
     host->driver().press(ui::Key::Tab);
     host->driver().press(ui::Key::Tab);
-    ASSERT_EQ(focusedName(), "بدون نام");
+    ASSERT_EQ(focusedName(), "نام شهر");
     host->driver().type("سَمنان");
     std::vector<ui::TextField*> fields;
     host->top<NewCityController>()->view().findAll(fields);
