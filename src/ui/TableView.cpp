@@ -244,6 +244,9 @@ void TableView::layoutRows()
     if (m_style == TableViewStyle::Grouped && !m_sections.empty())
         y += 10;
     setContentSize({ frame().width, y });
+    // Fewer rows than before (a search narrowed down): none may stay scrolled out of sight.
+    if (!isDragging() && !isAnimating() && contentOffset().y > maximumOffset().y)
+        setContentOffset({ contentOffset().x, maximumOffset().y });
 
     for (auto& [path, cell] : m_cells) {
         if (m_edit.reordering && path == *m_edit.reordering)

@@ -194,6 +194,32 @@ TEST(TableViewData, ReloadAsksForANewCellForEveryVisibleRow)
     EXPECT_NE(screen.table->cellForRowAtIndexPath({ 0, 16 }), nullptr);
 }
 
+TEST(TableViewData, AReloadWithFewerRowsBringsThemIntoSight)
+{
+    // The search: the list scrolled down, then the typed text leaves two rows.
+    TableScreen screen;
+    screen.rows.sections = { {} };
+    for (int i = 0; i < 30; ++i)
+        screen.rows.sections[0].push_back(std::to_string(i));
+    screen.table->reloadData();
+    screen.driver->wheel({ 160, 200 }, { 0, 600 });
+    ASSERT_EQ(screen.table->contentOffset().y, 600);
+    screen.rows.sections = { { "a", "b" } };
+    screen.table->reloadData();
+    EXPECT_EQ(screen.table->contentOffset().y, 0);
+    EXPECT_EQ(screen.shownTexts(), (std::vector<std::string> { "a", "b" }));
+
+    screen.rows.sections = { {} };
+    for (int i = 0; i < 12; ++i)
+        screen.rows.sections[0].push_back(std::to_string(i));
+    screen.table->reloadData();
+    screen.driver->wheel({ 160, 200 }, { 0, 600 });
+    ASSERT_EQ(screen.table->contentOffset().y, 12 * 44 - 460);
+    screen.rows.sections[0].pop_back();
+    screen.table->reloadData();
+    EXPECT_EQ(screen.table->contentOffset().y, 11 * 44 - 460) << "the end stays at the bottom";
+}
+
 TEST(TableViewData, LoadsItselfWhenShownWithoutAReload)
 {
     ToolkitScreen screen;
