@@ -1,6 +1,7 @@
 #include "ui/qt/QtAccessibility.h"
 
 #include "ui/AlertView.h"
+#include "ui/TextInput.h"
 #include "ui/View.h"
 #include "ui/Window.h"
 #include "ui/WindowLayer.h"
@@ -39,7 +40,8 @@ QString qt(const std::string& text) { return QString::fromStdString(text); }
 // One element: a view, or a part a view draws itself.
 class ElementInterface final : public QAccessibleInterface,
                                public QAccessibleActionInterface,
-                               public QAccessibleValueInterface {
+                               public QAccessibleValueInterface,
+                               public QAccessibleTextInterface {
 public:
     ElementInterface(QtAccessibility& bridge, Element element)
         : m_bridge(bridge)
@@ -125,6 +127,8 @@ public:
             return static_cast<QAccessibleActionInterface*>(this);
         if (type == QAccessible::ValueInterface && role() == QAccessible::Slider)
             return static_cast<QAccessibleValueInterface*>(this);
+        if (type == QAccessible::TextInterface && input())
+            return static_cast<QAccessibleTextInterface*>(this);
         return nullptr;
     }
 
@@ -171,8 +175,58 @@ public:
     QVariant minimumValue() const override { return isValid() ? QVariant(m_bridge.tree().info(m_element).minimum) : QVariant(); }
     QVariant minimumStepSize() const override { return 1; }
 
+    // A field's text and caret, read by the reader as the user types; offsets in UTF-16 units.
+    QString text(int start, int end) const override { return fieldText().mid(start, end - start); }
+    int characterCount() const override { return static_cast<int>(fieldText().size()); }
+    int cursorPosition() const override
+    {
+        const TextInput* field = input();
+        return field ? unitsBefore(field->editor().caret()) : 0;
+    }
+    void setCursorPosition(int) override {}
+    int selectionCount() const override
+    {
+        const TextInput* field = input();
+        return field && field->editor().hasSelection() ? 1 : 0;
+    }
+    void selection(int index, int* start, int* end) const override
+    {
+        *start = *end = 0;
+        const TextInput* field = input();
+        if (index != 0 || !field || !field->editor().hasSelection())
+            return;
+        *start = unitsBefore(field->editor().selectionStart());
+        *end = unitsBefore(field->editor().selectionEnd());
+    }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    QRect characterRect(int) const override { return rect(); }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* start, int* end) const override
+    {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+
 private:
     std::vector<Element> children() const { return isValid() ? m_bridge.tree().children(m_element) : std::vector<Element> {}; }
+    const TextInput* input() const
+    {
+        return isValid() && m_element.part < 0 ? dynamic_cast<const TextInput*>(m_element.view) : nullptr;
+    }
+    QString fieldText() const
+    {
+        const TextInput* field = input();
+        return field ? qt(field->editor().text()) : QString();
+    }
+    int unitsBefore(std::size_t bytes) const
+    {
+        const TextInput* field = input();
+        return field ? static_cast<int>(qt(field->editor().text().substr(0, bytes)).size()) : 0;
+    }
 
     QtAccessibility& m_bridge;
     Element m_element;

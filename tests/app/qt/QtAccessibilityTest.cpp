@@ -9,6 +9,8 @@
 #include "store/Paths.h"
 #include "ui/Clock.h"
 #include "ui/Switch.h"
+#include "ui/TestDriver.h"
+#include "ui/TextField.h"
 #include "ui/Window.h"
 #include "ui/qt/QtHost.h"
 #include "ui/qt/QtScreen.h"
@@ -175,6 +177,45 @@ TEST_F(QtAccessibilityTest, TheAboutTextIsReadWhole)
     for (auto& node : treeOf(*window))
         whole = whole || (node.role == QAccessible::StaticText && node.name == AboutController::aboutText());
     EXPECT_TRUE(whole) << "the About text as one label, not only the screen's title";
+}
+
+TEST_F(QtAccessibilityTest, AReaderReadsAFieldsTextAndCaretAsTheUserTypes)
+{
+    std::string error;
+    auto window = OptionsScreens::makeScreen("newcity", error);
+    ASSERT_NE(window, nullptr) << error;
+    ui::qt::QtScreen screen(TAMRIL_TEST_RESOURCES_DIR, {});
+    ui::qt::QtWindow qtWindow(*window, screen, 1);
+    std::vector<ui::TextField*> fields;
+    window->rootView().findAll(fields);
+    ASSERT_FALSE(fields.empty());
+    ui::TestDriver driver(*window);
+    driver.tap(*fields[0]);
+    driver.type("سَمنان");
+
+    std::function<QAccessibleInterface*(QAccessibleInterface*)> named = [&](QAccessibleInterface* at) -> QAccessibleInterface* {
+        if (at->role() == QAccessible::EditableText && at->text(QAccessible::Name) == QStringLiteral("نام شهر"))
+            return at;
+        for (int i = 0; i < at->childCount(); ++i)
+            if (QAccessibleInterface* found = named(at->child(i)))
+                return found;
+        return nullptr;
+    };
+    QAccessibleInterface* field = named(QAccessible::queryAccessibleInterface(&qtWindow));
+    ASSERT_NE(field, nullptr) << "the name field, named by its row";
+    QAccessibleTextInterface* text = field->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(0, text->characterCount()), QStringLiteral("سَمنان"));
+    EXPECT_EQ(text->characterCount(), 6) << "UTF-16 units: five letters and the mark";
+    EXPECT_EQ(text->cursorPosition(), 6);
+    driver.press(ui::Key::Home);
+    driver.press(ui::Key::Left); // on over the letter and its mark
+    EXPECT_EQ(text->cursorPosition(), 2);
+    driver.command(ui::EditCommand::SelectAll);
+    ASSERT_EQ(text->selectionCount(), 1);
+    int start = -1, end = -1;
+    text->selection(0, &start, &end);
+    EXPECT_EQ(std::make_pair(start, end), std::make_pair(0, 6));
 }
 
 TEST_F(QtAccessibilityTest, AReaderTogglesASwitchThroughItsAction)
