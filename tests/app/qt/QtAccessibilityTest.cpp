@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <regex>
 
 namespace tamril {
@@ -41,6 +42,19 @@ void walk(QAccessibleInterface* element, int depth, std::vector<Node>& out)
     out.push_back({ element->role(), element->text(QAccessible::Name).toStdString(), element->state().checked != 0, depth });
     for (int i = 0; i < element->childCount(); ++i)
         walk(element->child(i), depth + 1, out);
+}
+
+// The first element, in reading order, that the test looks for.
+QAccessibleInterface* findFirst(QAccessibleInterface* at, const std::function<bool(QAccessibleInterface*)>& wanted)
+{
+    if (!at || !at->isValid())
+        return nullptr;
+    if (wanted(at))
+        return at;
+    for (int i = 0; i < at->childCount(); ++i)
+        if (QAccessibleInterface* found = findFirst(at->child(i), wanted))
+            return found;
+    return nullptr;
 }
 
 class QtAccessibilityTest : public ::testing::Test {
@@ -193,15 +207,9 @@ TEST_F(QtAccessibilityTest, AReaderReadsAFieldsTextAndCaretAsTheUserTypes)
     driver.tap(*fields[0]);
     driver.type("سَمنان");
 
-    std::function<QAccessibleInterface*(QAccessibleInterface*)> named = [&](QAccessibleInterface* at) -> QAccessibleInterface* {
-        if (at->role() == QAccessible::EditableText && at->text(QAccessible::Name) == QStringLiteral("نام شهر"))
-            return at;
-        for (int i = 0; i < at->childCount(); ++i)
-            if (QAccessibleInterface* found = named(at->child(i)))
-                return found;
-        return nullptr;
-    };
-    QAccessibleInterface* field = named(QAccessible::queryAccessibleInterface(&qtWindow));
+    QAccessibleInterface* field = findFirst(QAccessible::queryAccessibleInterface(&qtWindow), [](QAccessibleInterface* at) {
+        return at->role() == QAccessible::EditableText && at->text(QAccessible::Name) == QStringLiteral("نام شهر");
+    });
     ASSERT_NE(field, nullptr) << "the name field, named by its row";
     QAccessibleTextInterface* text = field->textInterface();
     ASSERT_NE(text, nullptr);
@@ -225,15 +233,8 @@ TEST_F(QtAccessibilityTest, AReaderTogglesASwitchThroughItsAction)
     ASSERT_NE(window, nullptr) << error;
     ui::qt::QtScreen screen(TAMRIL_TEST_RESOURCES_DIR, {});
     ui::qt::QtWindow qtWindow(*window, screen, 1);
-    std::function<QAccessibleInterface*(QAccessibleInterface*)> firstBox = [&](QAccessibleInterface* at) -> QAccessibleInterface* {
-        if (at->role() == QAccessible::CheckBox)
-            return at;
-        for (int i = 0; i < at->childCount(); ++i)
-            if (QAccessibleInterface* found = firstBox(at->child(i)))
-                return found;
-        return nullptr;
-    };
-    QAccessibleInterface* box = firstBox(QAccessible::queryAccessibleInterface(&qtWindow));
+    QAccessibleInterface* box = findFirst(QAccessible::queryAccessibleInterface(&qtWindow),
+        [](QAccessibleInterface* at) { return at->role() == QAccessible::CheckBox; });
     ASSERT_NE(box, nullptr);
     ASSERT_NE(box->actionInterface(), nullptr);
     const bool before = box->state().checked;
