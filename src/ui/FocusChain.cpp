@@ -3,6 +3,7 @@
 #include "ui/AlertView.h"
 #include "ui/Painter.h"
 #include "ui/ScrollView.h"
+#include "ui/TableView.h"
 #include "ui/TextInput.h"
 #include "ui/Window.h"
 #include "ui/WindowLayer.h"
@@ -163,17 +164,21 @@ ScrollView* FocusChain::scrollerOf(const Stop& stop)
 // yet seen; the first stop that comes into sight is the next one.
 bool FocusChain::advanceWithin(ScrollView& scroll, const Stop& current, int direction)
 {
+    // Only a table makes its rows as they come into view.
+    if (!dynamic_cast<TableView*>(&scroll))
+        return false;
     constexpr float step = 44;
+    const Point start = scroll.contentOffset();
     for (int i = 0; i < 100; ++i) {
         const Point offset = scroll.contentOffset();
         const float target = std::clamp(offset.y + static_cast<float>(direction) * step, 0.f, scroll.maximumOffset().y);
         if (target == offset.y)
-            return false;
+            break;
         scroll.setContentOffset({ offset.x, target });
         std::vector<Stop> chain = stops();
         auto at = std::find(chain.begin(), chain.end(), current);
         if (at == chain.end())
-            return false;
+            break;
         if (direction > 0 ? at + 1 == chain.end() : at == chain.begin())
             continue;
         const Stop& next = direction > 0 ? *(at + 1) : *(at - 1);
@@ -182,6 +187,8 @@ bool FocusChain::advanceWithin(ScrollView& scroll, const Stop& current, int dire
             return true;
         }
     }
+    // Nothing more in it: it stays as it was while the focus leaves.
+    scroll.setContentOffset(start);
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/NavigationController.h"
+#include "ui/ScrollView.h"
 #include "ui/TextField.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,21 @@ TEST(FocusChain, AnAlertHoldsTheFocusAndEscapeOrReturnClosesIt)
         EXPECT_EQ(screen.window->visibleAlert(), nullptr);
     }
     EXPECT_EQ(presses, 2);
+}
+
+TEST(FocusChain, LeavingAScrollViewWhoseStopsAreAllMadeLeavesItWhereItWas)
+{
+    // The city list's way: a scroll view over buttons, with a button below it.
+    ToolkitScreen screen;
+    auto& scroll = screen.add(std::make_unique<ScrollView>(Rect { 0, 0, 320, 300 }));
+    scroll.setContentSize({ 320, 600 });
+    auto& first = scroll.add(std::make_unique<Button>(ButtonType::RoundedRect, Rect { 20, 20, 100, 40 }));
+    auto& below = screen.add(std::make_unique<Button>(ButtonType::RoundedRect, Rect { 20, 350, 100, 40 }));
+    screen.driver->press(Key::Tab);
+    ASSERT_EQ(screen.window->focusChain().focusedView(), &first);
+    screen.driver->press(Key::Tab);
+    EXPECT_EQ(screen.window->focusChain().focusedView(), &below);
+    EXPECT_EQ(scroll.contentOffset().y, 0) << "no row of it is made later, so nothing is looked for";
 }
 
 TEST(FocusChain, AFieldTakesTheKeyboardWithTheFocusAndATapBringsTheFocus)
