@@ -181,7 +181,7 @@ TEST_F(TrayTest, TheWindowShowsItsItemWhoseTooltipFollowsTheMinuteAndWhoseMenuQu
     EXPECT_NE(item[7].find("22x22:1936"), std::string::npos) << "the icon's pictures: " << item[7];
 
     // 10:49:57.5 when it started: the minute turns within a few seconds.
-    ASSERT_TRUE(eventually([&] { return !lines("tooltip").empty(); }, 10s)) << window->log();
+    ASSERT_TRUE(eventually([&] { return !lines("tooltip").empty(); }, 10s)) << window->log() << readFile(hostLog());
     EXPECT_EQ(lines("tooltip").front()[2], "اذان ظهر ۱۳:۰۵ — ۲ ساعت و ۱۵ دقیقه دیگر");
 
     auto agent = start("agent", test::persianMoment(1405, 2, 10, 10, 50));

@@ -32,10 +32,7 @@ QtTray::QtTray(std::filesystem::path dataDirectory, std::filesystem::path resour
 {
     registerTrayTypes();
     m_minute.setSingleShot(true);
-    connect(&m_minute, &QTimer::timeout, this, [this] {
-        refresh();
-        armMinuteTimer();
-    });
+    connect(&m_minute, &QTimer::timeout, this, [this] { followTheMinute(); });
     // A host that starts later, or again after a crash, is offered the item afresh.
     m_hostWatcher.setWatchMode(QDBusServiceWatcher::WatchForRegistration | QDBusServiceWatcher::WatchForUnregistration);
     m_hostWatcher.addWatchedService(watcherService);
@@ -121,8 +118,7 @@ void QtTray::registerItem()
             return;
         }
         m_shown = true;
-        refresh();
-        armMinuteTimer();
+        followTheMinute();
     });
 }
 
@@ -142,11 +138,14 @@ void QtTray::refresh()
         m_menu->contentChanged();
 }
 
-void QtTray::armMinuteTimer()
+void QtTray::followTheMinute()
 {
-    // On the minute, when the time left changes.
-    const std::int64_t now = Clock::now();
-    const std::int64_t intoMinute = ((now % minuteMs) + minuteMs) % minuteMs;
+    // Armed from the instant before the content was read, not from one after it: a timer that
+    // fires a millisecond early reads the old minute, and if the clock turned before the arming
+    // read it, the new minute would wait a whole minute more for its tooltip.
+    const std::int64_t readAt = Clock::now();
+    refresh();
+    const std::int64_t intoMinute = ((readAt % minuteMs) + minuteMs) % minuteMs;
     m_minute.start(static_cast<int>(minuteMs - intoMinute));
 }
 

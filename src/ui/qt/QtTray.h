@@ -54,7 +54,8 @@ private:
     void holdTray();
     void registerItem();
     void refresh();
-    void armMinuteTimer();
+    // Refreshes, then wakes again on the next minute, when the time left changes.
+    void followTheMinute();
 
     std::filesystem::path m_dataDirectory;
     std::filesystem::path m_resources;
