@@ -8,9 +8,13 @@ screen's check boxes, one line an element: depth|role|name|checked. Then toggles
 presses Tab, and prints the events a reader heard: type|detail|name.
 """
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
+
+import dbus
 
 program, data_dir = sys.argv[1], sys.argv[2]
 children = []
@@ -70,6 +74,20 @@ def press(nodes, role, name):
     return False
 
 
+def accessibility_bus():
+    """The accessibility bus's address once its launcher owns the name and the bus answers."""
+    session = dbus.SessionBus()
+    if not session.name_has_owner("org.a11y.Bus"):
+        return None
+    address = session.get_object("org.a11y.Bus", "/org/a11y/bus").GetAddress(dbus_interface="org.a11y.Bus")
+    dbus.bus.BusConnection(str(address)).close()
+    return address
+
+
+# The launcher puts its bus's socket in the runtime folder (the cache folder without one): a
+# folder of this run's own, or another run at the same time takes the socket away.
+runtime = tempfile.mkdtemp(prefix="tamril-atspi-runtime-")
+os.environ["XDG_RUNTIME_DIR"] = runtime
 try:
     start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
     read_end, write_end = os.pipe()
@@ -83,7 +101,10 @@ try:
         display += chunk
     env = dict(os.environ, DISPLAY=":" + display.decode().strip(), QT_QPA_PLATFORM="xcb",
                QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
-    import pyatspi  # after the bus is up: it connects at import
+    # pyatspi connects at import, and gives up for good if the bus is not there yet.
+    if not wait_for(accessibility_bus):
+        sys.exit("the accessibility bus never came up")
+    import pyatspi
 
     start([program, "--data-dir", data_dir, "--now", "2026-03-21T07:00+03:30"], env=env)
     main = wait_for(lambda: (lambda t: t if t and any(r == "label" for _, r, _, _, _ in t) else None)(tree()))
@@ -132,3 +153,4 @@ finally:
             process.wait(timeout=5)
         except subprocess.TimeoutExpired:
             process.kill()
+    shutil.rmtree(runtime, ignore_errors=True)
