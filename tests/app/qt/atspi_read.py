@@ -20,8 +20,8 @@ program, data_dir = sys.argv[1], sys.argv[2]
 children = []
 
 
-def start(command, **kwargs):
-    process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **kwargs)
+def start(command, output=subprocess.DEVNULL, **kwargs):
+    process = subprocess.Popen(command, stdout=output, stderr=output, **kwargs)
     children.append(process)
     return process
 
@@ -106,10 +106,14 @@ try:
         sys.exit("the accessibility bus never came up")
     import pyatspi
 
-    start([program, "--data-dir", data_dir, "--now", "2026-03-21T07:00+03:30"], env=env)
+    program_log = os.path.join(runtime, "program.log")
+    with open(program_log, "w") as output:
+        window = start([program, "--data-dir", data_dir, "--now", "2026-03-21T07:00+03:30"], output, env=env)
     main = wait_for(lambda: (lambda t: t if t and any(r == "label" for _, r, _, _, _ in t) else None)(tree()))
     if not main:
-        sys.exit("the program's window never showed on the accessibility bus")
+        with open(program_log) as said:
+            sys.exit("the program's window never showed on the accessibility bus (exit status %s): %s"
+                     % (window.poll(), said.read()))
     show("MAIN", main)
     if not press(main, "push button", "اطلاعات بیشتر"):
         sys.exit("no info button")
@@ -128,19 +132,22 @@ try:
         lambda event: events.append((event.type, event.detail1, event.source.name or "")),
         "object:state-changed:checked", "focus:")
 
-    def pump(seconds):
+    # Until the event looked for has come, however long a loaded machine takes to send it.
+    def pump_until(kind, name, seconds=15):
         deadline = time.monotonic() + seconds
         context = GLib.MainContext.default()
         while time.monotonic() < deadline:
             while context.iteration(False):
                 pass
+            if any(k == kind and n == name for k, _, n in events):
+                return
             time.sleep(0.05)
 
     press(settings, "check box", "اذان صبح")
-    pump(1)
+    pump_until("object:state-changed:checked", "اذان صبح")
     subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "تمریل", "windowfocus", "--sync", "key", "Tab"],
                    env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    pump(1)
+    pump_until("focus:", "ذخیره")
     print("EVENTS")
     for kind, detail, name in events:
         print(f"{kind}|{detail}|{name}")
