@@ -3,7 +3,7 @@
 # the missing ones and stops.
 set -euo pipefail
 packages=(
-  cmake g++ make pkg-config
+  cmake g++ make pkg-config clang libclang-rt-14-dev
   libicu-dev libsqlite3-dev
   qt6-base-dev qt6-svg-dev libgl-dev libasound2-dev libfontconfig-dev libpng-dev
   fonts-noto-ui-core fonts-noto-core tzdata

@@ -29,7 +29,7 @@ std::vector<std::string> lines(const std::string& text)
 
 std::string twoDigits(int value)
 {
-    char buffer[8];
+    char buffer[12]; // room for any int, as the compiler asks
     std::snprintf(buffer, sizeof buffer, "%02d", value);
     return buffer;
 }

@@ -66,7 +66,8 @@ protected:
         static char name[] = "test";
         static char* argv[] = { name, nullptr };
         // Kept to the end: Qt's own teardown at exit must not run after its thread data is gone.
-        static auto* host = new ui::qt::QtHost(argc, argv, { 1, true, TAMRIL_TEST_RESOURCES_DIR, {} });
+        // Volatile, so that the pointer is really stored where the leak checker looks.
+        static ui::qt::QtHost* volatile host = new ui::qt::QtHost(argc, argv, { 1, true, TAMRIL_TEST_RESOURCES_DIR, {} });
         (void)host;
         std::filesystem::create_directories(dir());
         std::string error;
