@@ -415,6 +415,10 @@ std::optional<std::string> CommandLine::environmentProblem()
         return "TAMRIL_LAST_SUMMER_TIME_YEAR='" + std::string(year) + "' is not a year: give a Solar Hijri year from "
             + std::to_string(DateTimePersian::earliestSummerTimeYear) + " to "
             + std::to_string(DateTimePersian::latestSummerTimeYear) + " (1401 by default)";
+    const char* zone = std::getenv("TAMRIL_TIME_ZONE");
+    if (zone && *zone && !IranTime::isKnownZone(zone))
+        return "TAMRIL_TIME_ZONE='" + std::string(zone)
+            + "' is not a time zone of the system's zone data: give a zone id such as Asia/Tehran (the default)";
     return std::nullopt;
 }
 

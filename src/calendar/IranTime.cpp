@@ -45,10 +45,18 @@ std::unique_ptr<icu::TimeZone> fallbackZone()
     return std::make_unique<icu::SimpleTimeZone>(fallbackOffsetMs, icu::UnicodeString(u"UTC+03:30"));
 }
 
-std::unique_ptr<icu::TimeZone> makeZone(const std::string& zoneId)
+std::unique_ptr<icu::TimeZone> knownZone(const std::string& zoneId)
 {
     std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zoneId)));
-    if (!zone || *zone == icu::TimeZone::getUnknown()) {
+    if (!zone || *zone == icu::TimeZone::getUnknown())
+        return nullptr;
+    return zone;
+}
+
+std::unique_ptr<icu::TimeZone> makeZone(const std::string& zoneId)
+{
+    auto zone = knownZone(zoneId);
+    if (!zone) {
         std::fprintf(stderr, "tamril: unknown time zone %s, using UTC+03:30\n", zoneId.c_str());
         return fallbackZone();
     }
@@ -72,6 +80,11 @@ icu::Calendar& calendar(ZoneState& s)
     return *s.calendar;
 }
 
+}
+
+bool IranTime::isKnownZone(const std::string& zoneId)
+{
+    return knownZone(zoneId) != nullptr;
 }
 
 // A copy: a reference would outlive the lock that guards it.

@@ -27,6 +27,8 @@ class IranTime {
 public:
     static std::string timeZone();
     static void setTimeZone(std::string zoneId);
+    // Whether the system's zone data knows this id (an unknown one falls back to UTC+03:30).
+    static bool isKnownZone(const std::string& zoneId);
 
     // Gregorian date and time of day of an instant on Iran's clock.
     static CivilDateTime civil(Instant instant);

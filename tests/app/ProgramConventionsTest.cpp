@@ -65,6 +65,9 @@ TEST_F(ProgramConventionsTest, ExitStatusAndMessagesSayWhatWentWrong)
             "--scale '1e-30' is not a scale: give pixels per point from 0.5 to 8" },
         { "huge summer-time year", { "TAMRIL_LAST_SUMMER_TIME_YEAR=99999999999999999999" }, { "today" }, 2, "",
             "tamril: TAMRIL_LAST_SUMMER_TIME_YEAR='99999999999999999999' is not a year: give a Solar Hijri year from 1300 to 1500" },
+        { "unknown time zone", { "TAMRIL_TIME_ZONE=Bogus/Zone" }, { "today" }, 2, "",
+            "tamril: TAMRIL_TIME_ZONE='Bogus/Zone' is not a time zone of the system's zone data: give a zone id such as "
+            "Asia/Tehran" },
         { "no display set", { "-DISPLAY", "-WAYLAND_DISPLAY", "-QT_QPA_PLATFORM" }, { "--data-dir", dataDir() }, 1, "",
             "tamril: no display is set (neither DISPLAY nor WAYLAND_DISPLAY). The window needs a display; without one, use "
             "today, reminders, screenshot, month and agent" },
