@@ -59,12 +59,13 @@ protected:
     // A display of its own: numbers from one this process picks, away from the usual ones, until
     // an Xvfb holds one (its lock file names it, its socket is there). A number another server
     // holds, or takes at the same moment, ends that Xvfb, and the next number is tried.
+    // -noreset: a server resetting as its last client leaves can turn away the next one.
     void startDisplay()
     {
         const int first = 300 + static_cast<int>(getpid() % 500);
         for (int n = first; n < first + 20; ++n) {
             const auto log = db.directory() / ("xvfb" + std::to_string(n) + ".log");
-            display.emplace(std::vector<std::string> { "/usr/bin/Xvfb", ":" + std::to_string(n), "-nolisten", "tcp",
+            display.emplace(std::vector<std::string> { "/usr/bin/Xvfb", ":" + std::to_string(n), "-nolisten", "tcp", "-noreset",
                                 "-screen", "0", "640x480x24" },
                 Environment {}, log);
             const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);

@@ -91,7 +91,9 @@ os.environ["XDG_RUNTIME_DIR"] = runtime
 try:
     start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
     read_end, write_end = os.pipe()
-    start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "800x1000x24", "-nolisten", "tcp"], pass_fds=(write_end,))
+    # -noreset: a server resetting as its last client (a probe, the bus launcher) leaves can
+    # turn away the program connecting at that moment.
+    start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "800x1000x24", "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,))
     os.close(write_end)
     display = b""
     while not display.endswith(b"\n"):
