@@ -14,7 +14,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace tamril::bench {
 
@@ -71,5 +76,29 @@ public:
 private:
     std::filesystem::path m_directory;
 };
+
+// The built program started with `arguments` on an offscreen display and without a session bus,
+// its output dropped; its process id.
+inline pid_t startProgram(std::initializer_list<std::string> arguments)
+{
+    const std::string program = TAMRIL_TEST_BINARY_DIR "/tamril";
+    std::vector<std::string> words { program };
+    words.insert(words.end(), arguments);
+    std::vector<char*> argv;
+    for (auto& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    return child;
+}
 
 }

@@ -12,7 +12,6 @@
 #include <string>
 #include <thread>
 
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,20 +38,10 @@ void BM_IdleAgentWakeUps(benchmark::State& state)
     tamril::bench::AppBenchData data(1);
     tamril::MyDB::initialize().ExecuteNonQuery("UPDATE tSetting SET Item0 = 1, Item1 = 1, Item2 = 1, Item3 = 30, Item4 = 15");
     const std::string folder = tamril::Paths::dataDirectory().string();
-    const std::string program = TAMRIL_TEST_BINARY_DIR "/tamril";
     const auto window = std::chrono::seconds(state.range(0));
     for (auto _ : state) {
-        const pid_t agent = fork();
-        if (agent == 0) {
-            const int null = ::open("/dev/null", O_WRONLY);
-            dup2(null, STDOUT_FILENO);
-            dup2(null, STDERR_FILENO);
-            setenv("QT_QPA_PLATFORM", "offscreen", 1);
-            unsetenv("DBUS_SESSION_BUS_ADDRESS");
-            execl(program.c_str(), program.c_str(), "agent", "--now", "2026-03-21T07:00+03:30", "--data-dir",
-                folder.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
+        const pid_t agent
+            = tamril::bench::startProgram({ "agent", "--now", "2026-03-21T07:00+03:30", "--data-dir", folder });
         std::this_thread::sleep_for(2s); // launched, scheduled, asleep
         const long long before = switches(agent);
         std::this_thread::sleep_for(window);

@@ -14,7 +14,6 @@
 #include <string>
 #include <thread>
 
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,21 +62,10 @@ void BM_IdleWindowCpu(benchmark::State& state)
 {
     tamril::bench::AppBenchData data(1);
     const std::string folder = tamril::Paths::dataDirectory().string();
-    const std::string program = TAMRIL_TEST_BINARY_DIR "/tamril";
     const auto window = std::chrono::seconds(state.range(0));
     for (auto _ : state) {
-        const pid_t shown = fork();
-        if (shown == 0) {
-            const int null = ::open("/dev/null", O_WRONLY);
-            dup2(null, STDOUT_FILENO);
-            dup2(null, STDERR_FILENO);
-            setenv("QT_QPA_PLATFORM", "offscreen", 1);
-            unsetenv("DBUS_SESSION_BUS_ADDRESS");
-            // The first minute turns 50 seconds in, within what is watched.
-            execl(program.c_str(), program.c_str(), "--now", "2026-03-21T07:00:10+03:30", "--data-dir",
-                folder.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
+        // The first minute turns 50 seconds in, within what is watched.
+        const pid_t shown = tamril::bench::startProgram({ "--now", "2026-03-21T07:00:10+03:30", "--data-dir", folder });
         // Qt's pool threads of the first full paint expire after 30 seconds of nothing to do.
         std::this_thread::sleep_for(40s);
         ThreadTimes times(shown);

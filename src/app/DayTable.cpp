@@ -75,29 +75,29 @@ DayTable::DayTable(MyDB& db, std::string dateKey)
 
 Rows DayTable::read()
 {
+    return readCities(citiesQuery);
+}
+
+std::optional<Row> DayTable::readFirst()
+{
+    Rows first = readCities(firstCityQuery);
+    if (first.empty())
+        return std::nullopt;
+    return std::move(first.front());
+}
+
+Rows DayTable::readCities(const char* query)
+{
     m_centreOfProvince.clear();
     m_centreRows.clear();
     Rows table;
     m_db.inSnapshot([&] {
-        Rows cities = m_db.Execute(citiesQuery);
+        Rows cities = m_db.Execute(query);
         table.reserve(cities.size());
         for (const Row& city : cities)
             table.push_back(cityRow(city));
     });
     return table;
-}
-
-std::optional<Row> DayTable::readFirst()
-{
-    m_centreOfProvince.clear();
-    m_centreRows.clear();
-    std::optional<Row> first;
-    m_db.inSnapshot([&] {
-        Rows cities = m_db.Execute(firstCityQuery);
-        if (!cities.empty())
-            first = cityRow(cities.front());
-    });
-    return first;
 }
 
 Row DayTable::cityRow(const Row& city)

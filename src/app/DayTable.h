@@ -28,6 +28,8 @@ public:
     std::optional<Row> readFirst();
 
 private:
+    // The Rows of the cities `query` lists, in its order, as one moment of the database left them.
+    Rows readCities(const char* query);
     Row cityRow(const Row& city);
     int centreOf(const Row& city);
     const std::optional<Row>& centreRow(int centreID);

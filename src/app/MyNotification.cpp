@@ -154,13 +154,18 @@ void MyNotification::schedule(Instant now)
             offsets[k] = intValue(offsetRow, 0, std::to_string(k));
     }
 
+    // Each kind's setting is read once, not once a day.
+    std::array<int, kindCount> values {};
+    for (int k = 0; k < kindCount; ++k)
+        values[k] = SettingRange::clamp(k, intValue(settings, 0, "Item" + std::to_string(k)));
+
     DateTimePersian today(now);
     Rows days = reminderDays(db, today, centreId, place);
 
     for (std::uint32_t r = 0; r < days.size(); ++r) {
         std::string key = MyDB::getValue(days, r, "Date").value_or("");
         for (int k = 0; k < kindCount; ++k) {
-            int value = SettingRange::clamp(k, intValue(settings, 0, "Item" + std::to_string(k)));
+            const int value = values[k];
             if (value == 0)
                 continue;
             std::string time = MyDB::getValue(days, r, std::to_string(k)).value_or("");

@@ -29,8 +29,7 @@ protected:
     {
         ui::Application::shared().reset();
         ui::RunLoop::main().reset();
-        ui::Clock::setManual(test::persianMoment(1405, 2, 10, 10).time_since_epoch().count());
-        Clock::set([] { return Instant(std::chrono::milliseconds(ui::Clock::now())); });
+        test::followManualClockFrom(test::persianMoment(1405, 2, 10, 10));
         db.addProvinceWithCentre(1, "خراسان رضوی", centre, "مشهد", test::sameTimesFrom14050210(12));
         db.select(centre, 1);
         db.setSettings({ 0, 1, 0, 0, 0 });

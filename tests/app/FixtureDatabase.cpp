@@ -5,6 +5,7 @@
 #include "calendar/PersianCalendar.h"
 #include "store/MyDB.h"
 #include "store/Paths.h"
+#include "ui/Clock.h"
 
 #include <sqlite3.h>
 
@@ -212,6 +213,12 @@ Instant persianDayOfYear(int year, int dayOfYear, int hour)
 {
     auto date = PersianCalendar::persianFromDays(PersianCalendar::daysFromPersian({ year, 1, 1 }) + dayOfYear - 1);
     return persianMoment(date.year, date.month, date.day, hour);
+}
+
+void followManualClockFrom(Instant at)
+{
+    ui::Clock::setManual(at.time_since_epoch().count());
+    Clock::set([] { return Instant(std::chrono::milliseconds(ui::Clock::now())); });
 }
 
 std::string onIranClock(std::int64_t instantMs)

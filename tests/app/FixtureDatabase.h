@@ -74,6 +74,8 @@ std::string scalarIn(const std::filesystem::path& path, const std::string& sql);
 
 // Noon (or the given hour) on Iran's clock of a Solar Hijri date.
 Instant persianMoment(int year, int month, int day, int hour = 12, int minute = 0);
+// Both clocks on the toolkit's manual one, set to `at`: stepping it moves "today" as well.
+void followManualClockFrom(Instant at);
 // The moment of a day of the year of a Solar Hijri year.
 Instant persianDayOfYear(int year, int dayOfYear, int hour = 12);
 // "1405/2/10 04:35": the Solar Hijri date and the time of an instant (ms) on Iran's clock.

@@ -69,8 +69,7 @@ class NextTimeMarkTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ui::Clock::setManual(test::persianMoment(1405, 2, 10, 13, 9).time_since_epoch().count());
-        Clock::set([] { return Instant(std::chrono::milliseconds(ui::Clock::now())); });
+        test::followManualClockFrom(test::persianMoment(1405, 2, 10, 13, 9));
         db.addProvinceWithCentre(1, "تهران", 8, "تهران",
             { { test::dateKey(1405, 2, 10), { "04:10", "06:10", "13:10", "19:10", "20:10", "23:10" } },
                 { test::dateKey(1405, 2, 11), { "04:11", "06:11", "13:11", "19:11", "20:11", "23:11" } } });

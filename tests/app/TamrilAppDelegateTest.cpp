@@ -52,8 +52,7 @@ protected:
         ui::RunLoop::main().reset();
         ui::FontMetrics::install(nullptr);
         Notices::reset();
-        ui::Clock::setManual(test::persianMoment(1405, 2, 10, 10).time_since_epoch().count());
-        Clock::set([] { return Instant(std::chrono::milliseconds(ui::Clock::now())); });
+        test::followManualClockFrom(test::persianMoment(1405, 2, 10, 10));
 
         db.addProvinceWithCentre(1, "خراسان رضوی", centre, "مشهد", test::sameTimesFrom14050210(12));
         db.select(centre, 1);
