@@ -2,25 +2,15 @@
 
 #include "app/DayTable.h"
 #include "app/NextTime.h"
+#include "app/StatusBar.h"
 #include "app/TodayReport.h"
 #include "calendar/DateTimePersian.h"
-#include "calendar/IranTime.h"
 #include "calendar/Utility.h"
 #include "store/MyDB.h"
-
-#include <cstdio>
 
 namespace tamril {
 
 namespace {
-
-std::string clockText(Instant instant)
-{
-    auto civil = IranTime::civil(instant);
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%02d:%02d", civil.hour, civil.minute);
-    return Utility::ConvertToPersian(buffer);
-}
 
 std::string number(long long value)
 {
@@ -51,11 +41,11 @@ ui::TrayContent TrayStatus::content(const Row& row, const DateTimePersian& day, 
     if (next.slot == 0)
         content.toolTip = content.heading;
     else
-        content.toolTip = std::string(TodayReport::heading(next.slot)) + " " + clockText(next.instant) + " — "
+        content.toolTip = std::string(TodayReport::heading(next.slot)) + " " + StatusBar::text(next.instant) + " — "
             + timeLeft(now, next.instant);
     for (int k = 1; k <= 6; ++k) {
         auto at = NextTime::instantOf(row, day, k);
-        content.times.push_back(std::string(TodayReport::heading(k)) + " " + (at ? clockText(*at) : "–"));
+        content.times.push_back(std::string(TodayReport::heading(k)) + " " + (at ? StatusBar::text(*at) : "–"));
     }
     return content;
 }
