@@ -96,16 +96,18 @@ Font Label::displayedFont() const
     return FontMetrics::current().shrunkToFit(m_text, m_font, frame().width, m_minimumFontSize);
 }
 
-std::string Label::displayedText() const
+namespace {
+
+// The text in the font already chosen: shrinking the font measures too, and painting needs the
+// font as well, so it is chosen once.
+std::string fitted(const std::string& whole, const Font& font, float available)
 {
     const FontMetrics& metrics = FontMetrics::current();
-    float available = frame().width;
-    const Font font = displayedFont();
-    if (metrics.width(m_text, font) <= available)
-        return m_text;
+    if (metrics.width(whole, font) <= available)
+        return whole;
     // The longest run of whole code points that leaves room for the ellipsis, found by halving:
     // measuring may mean shaping, and long texts in narrow labels are common in lists.
-    std::string_view text = m_text;
+    std::string_view text = whole;
     std::vector<size_t> ends;
     for (size_t at = 0; at < text.size();) {
         at = utf8::nextBoundary(text, at);
@@ -128,18 +130,23 @@ std::string Label::displayedText() const
     return candidate(low);
 }
 
+}
+
+std::string Label::displayedText() const { return fitted(m_text, displayedFont(), frame().width); }
+
 void Label::paint(Painter& painter) const
 {
     if (m_text.empty())
         return;
-    painter.drawText(bounds(), displayedText(), displayedFont(), m_highlighted ? Color::white() : m_textColor, m_alignment,
+    const Font font = displayedFont();
+    painter.drawText(bounds(), fitted(m_text, font, frame().width), font, m_highlighted ? Color::white() : m_textColor, m_alignment,
         m_highlighted ? TextShadow {} : m_shadow);
 }
 
 std::string Label::describe() const
 {
     const Font font = displayedFont();
-    return "\"" + displayedText() + "\" " + font.name + " " + formatPoints(font.size) + " " + alignmentName(m_alignment);
+    return "\"" + fitted(m_text, font, frame().width) + "\" " + font.name + " " + formatPoints(font.size) + " " + alignmentName(m_alignment);
 }
 
 AccessibleInfo Label::accessibleInfo() const { return textElement(accessibilityLabel(), m_text, bounds()); }
