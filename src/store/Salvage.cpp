@@ -1,5 +1,7 @@
 #include "store/Salvage.h"
 
+#include "calendar/Utility.h"
+
 #include <sqlite3.h>
 
 #include <array>
@@ -303,20 +305,6 @@ int write(sqlite3* fresh, const Carried& carried, const Scanned& scanned)
     return written;
 }
 
-std::string persianDigits(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        if (c >= '0' && c <= '9') {
-            out += '\xD9';
-            out += static_cast<char>(0xA0 + (c - '0'));
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 std::string joined(const std::vector<std::string>& parts, const std::string& separator)
 {
     std::string text;
@@ -439,9 +427,9 @@ std::string Salvage::Report::persianText() const
     std::vector<std::string> unread;
     for (const auto& table : tables)
         if (table.name == "tSelectedStates" && table.rows > 0)
-            restored.push_back(persianDigits(std::to_string(table.rows)) + " شهر انتخاب‌شده");
+            restored.push_back(Utility::ConvertToPersian(std::to_string(table.rows)) + " شهر انتخاب‌شده");
     if (!cities.empty())
-        restored.push_back(persianDigits(std::to_string(cities.size())) + " شهر ساخته‌شده (" + joined(cities, "، ") + ")");
+        restored.push_back(Utility::ConvertToPersian(std::to_string(cities.size())) + " شهر ساخته‌شده (" + joined(cities, "، ") + ")");
     for (const auto& table : tables) {
         const Carried* c = carriedTable(table.name);
         std::string label = c ? c->persianLabel : table.name;
@@ -451,7 +439,7 @@ std::string Salvage::Report::persianText() const
             unread.push_back(label + (table.present && table.rows > 0 ? " (بخشی)" : ""));
     }
     if (selectionDropped > 0)
-        unread.push_back(persianDigits(std::to_string(selectionDropped)) + " شهر انتخاب‌شده");
+        unread.push_back(Utility::ConvertToPersian(std::to_string(selectionDropped)) + " شهر انتخاب‌شده");
     for (const auto& name : citiesWithoutOffsets)
         unread.push_back("اختلاف زمان یا مختصات " + name);
     std::string text = restored.empty() ? "چیزی بازیابی نشد." : "بازیابی شد: " + joined(restored, "، ") + ".";
