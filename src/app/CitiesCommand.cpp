@@ -95,22 +95,20 @@ std::optional<std::array<int, 6>> readOffsets(const std::string& text, std::stri
 {
     std::array<int, 6> offsets {};
     std::size_t count = 0;
-    std::size_t start = 0;
-    while (start <= text.size()) {
+    bool good = true;
+    for (std::size_t start = 0; good;) {
         std::size_t comma = text.find(',', start);
         std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         auto degrees = CityPlace::readDegrees(part);
         int value = degrees ? static_cast<int>(*degrees) : 0;
-        if (!degrees || value != *degrees || value < -10 || value > 10 || count == offsets.size()) {
-            error = "--offsets '" + text + "': give six whole minutes from -10 to 10, comma-separated, e.g. -3,2,0,0,1,0";
-            return std::nullopt;
-        }
-        offsets[count++] = value;
+        good = degrees && value == *degrees && value >= -10 && value <= 10 && count < offsets.size();
+        if (good)
+            offsets[count++] = value;
         if (comma == std::string::npos)
             break;
         start = comma + 1;
     }
-    if (count != offsets.size()) {
+    if (!good || count != offsets.size()) {
         error = "--offsets '" + text + "': give six whole minutes from -10 to 10, comma-separated, e.g. -3,2,0,0,1,0";
         return std::nullopt;
     }
