@@ -8,8 +8,11 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <mutex>
+
+#include <sys/stat.h>
 
 namespace tamril {
 
@@ -64,6 +67,23 @@ bool startsWithInsert(const char* sql)
     return sqlite3_strnicmp(sql, "INSERT", 6) == 0 || sqlite3_strnicmp(sql, "REPLACE", 7) == 0;
 }
 
+std::int64_t nanoseconds(const timespec& time)
+{
+    return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+// A change made later in the same tick of the clock that stamps files would leave the same
+// stamp, so a stamp that recent is not one to trust.
+bool isRecent(std::int64_t stampNs)
+{
+    timespec now {};
+    clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return stampNs >= nanoseconds(now);
+}
+
+// Statements whose text carries their values would otherwise pile up on a kept connection.
+constexpr size_t maxPrepared = 64;
+
 struct Statement {
     sqlite3_stmt* handle { nullptr };
     ~Statement() { sqlite3_finalize(handle); }
@@ -117,9 +137,7 @@ MyDB::MyDB(std::filesystem::path documentsDirectory, std::filesystem::path resou
 
 MyDB::~MyDB()
 {
-    finalizePrepared();
-    if (m_database)
-        sqlite3_close(m_database);
+    closeConnection();
 }
 
 bool MyDB::isExist() const
@@ -131,17 +149,19 @@ void MyDB::setLockWait(int busyTimeoutMs, int attempts)
 {
     m_busyTimeoutMs = busyTimeoutMs;
     m_lockAttempts = attempts;
+    if (m_database)
+        sqlite3_busy_timeout(m_database, m_busyTimeoutMs);
 }
 
 int MyDB::loadDB()
 {
-    if ((m_inTransaction || m_inSession) && m_database)
+    if (m_database && m_databaseChecked)
         return SQLITE_OK;
-    if (m_database) {
-        finalizePrepared();
-        sqlite3_close(m_database);
-        m_database = nullptr;
+    if (m_database && connectionStillCurrent()) {
+        m_databaseChecked = true;
+        return SQLITE_OK;
     }
+    closeConnection();
     // A file that is not a regular, readable one is never given to SQLite (a FIFO would read
     // as an empty database); checked only while set-up found it so, since it costs system calls.
     if (!m_ready) {
@@ -151,7 +171,7 @@ int MyDB::loadDB()
         }
     }
     // Never SQLITE_OPEN_CREATE: a missing working copy must not turn into an empty database.
-    // No mutex: a connection lives within one call on one thread.
+    // No mutex: like the rest of this object, the connection is used by one thread at a time.
     int rc = sqlite3_open_v2(m_dbPath.c_str(), &m_database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         std::string cause;
@@ -169,34 +189,73 @@ int MyDB::loadDB()
     sqlite3_busy_timeout(m_database, m_busyTimeoutMs);
     // Only a WAL is checkpointed on close, and this file never is one; the check costs a stat.
     sqlite3_db_config(m_database, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    m_databaseChecked = true;
     return rc;
 }
 
-void MyDB::closeDB()
+// SQLite sees another connection's change by the file's change counter, but not a file put in
+// place by rename nor bytes written by anything else: the path must still name the file the
+// connection has open (SQLite compares the inodes), and that file must look as we left it.
+bool MyDB::connectionStillCurrent() const
+{
+    if (!m_databaseStamp || stampOf(m_dbPath) != m_databaseStamp)
+        return false;
+    int moved = 1;
+    return sqlite3_file_control(m_database, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved == 0;
+}
+
+void MyDB::releaseDB()
 {
     if (m_inTransaction || m_inSession)
         return;
-    finalizePrepared();
-    sqlite3_close(m_database);
-    m_database = nullptr;
+    m_databaseChecked = false;
+    m_databaseStamp.reset();
+    if (m_database && !m_dropDatabase) {
+        auto stamp = stampOf(m_dbPath);
+        if (stamp && !isRecent(stamp->modifiedNs) && !isRecent(stamp->changedNs))
+            m_databaseStamp = stamp;
+    }
+    if (!m_databaseStamp)
+        closeConnection();
 }
 
-// Outside a session a statement is prepared for one run; inside one, once for all its runs.
+std::optional<MyDB::FileStamp> MyDB::stampOf(const std::filesystem::path& path)
+{
+    struct stat now {};
+    if (::stat(path.c_str(), &now) != 0)
+        return std::nullopt;
+    return FileStamp { static_cast<std::uint64_t>(now.st_dev), static_cast<std::uint64_t>(now.st_ino), now.st_size,
+        nanoseconds(now.st_mtim), nanoseconds(now.st_ctim) };
+}
+
+void MyDB::closeConnection()
+{
+    finalizePrepared();
+    if (m_database)
+        sqlite3_close(m_database);
+    m_database = nullptr;
+    m_databaseChecked = false;
+    m_dropDatabase = false;
+    m_databaseStamp.reset();
+}
+
+// A query is prepared once for all its runs on the connection.
 sqlite3_stmt* MyDB::prepare(const std::string& statement, bool& cached, int& rc)
 {
     rc = SQLITE_OK;
-    cached = m_inTransaction || m_inSession;
-    if (cached) {
-        auto found = m_prepared.find(statement);
-        if (found != m_prepared.end())
-            return found->second;
-    }
+    cached = true;
+    auto found = m_prepared.find(statement);
+    if (found != m_prepared.end())
+        return found->second;
     sqlite3_stmt* handle = nullptr;
     rc = sqlite3_prepare_v2(m_database, statement.c_str(), -1, &handle, nullptr);
-    if (!handle)
+    if (!handle) {
         cached = false;
-    else if (cached)
-        m_prepared.emplace(statement, handle);
+        return handle;
+    }
+    if (m_prepared.size() >= maxPrepared)
+        finalizePrepared();
+    m_prepared.emplace(statement, handle);
     return handle;
 }
 
@@ -209,6 +268,7 @@ void MyDB::finalizePrepared()
 
 void MyDB::fail(int rc)
 {
+    m_dropDatabase = true;
     if (m_database)
         m_lastError = Error { rc, std::string(sqlite3_errmsg(m_database)) + " (in " + m_dbPath.string() + ")" };
     else if (!m_lastError)
@@ -241,11 +301,7 @@ bool MyDB::replaceDamaged()
     if (m_replacements > 0)
         return false;
     ++m_replacements;
-    finalizePrepared();
-    if (m_database) {
-        sqlite3_close(m_database);
-        m_database = nullptr;
-    }
+    closeConnection();
     m_ready = WorkingCopy(m_dbPath, m_resourcesDirectory / m_fileName).replaceDamaged();
     return m_ready;
 }
@@ -255,7 +311,7 @@ int MyDB::runOnce(const std::string& statement, const Parameters& parameters, Ro
     rows.clear();
     int rc = loadDB();
     if (rc != SQLITE_OK) {
-        closeDB();
+        releaseDB();
         return rc;
     }
     {
@@ -265,16 +321,26 @@ int MyDB::runOnce(const std::string& statement, const Parameters& parameters, Ro
         bool bound = bind(handle, parameters);
         if (rc == SQLITE_OK && !bound)
             rc = SQLITE_RANGE;
-        int columns = sqlite3_column_count(handle);
-        m_columnList.clear();
-        for (int i = 0; i < columns; ++i) {
-            const char* name = sqlite3_column_name(handle, i);
-            m_columnList.emplace_back(name ? name : "");
-        }
+        // Named after the first step: a statement kept prepared is prepared again there when the
+        // schema changed since, and its columns may have changed with it.
+        int columns = 0;
+        const auto nameColumns = [&] {
+            columns = sqlite3_column_count(handle);
+            m_columnList.clear();
+            for (int i = 0; i < columns; ++i) {
+                const char* name = sqlite3_column_name(handle, i);
+                m_columnList.emplace_back(name ? name : "");
+            }
+        };
         readOnly = !handle || sqlite3_stmt_readonly(handle);
         if (rc == SQLITE_OK)
             rc = SQLITE_DONE;
+        bool named = false;
         while (handle && bound && (rc = sqlite3_step(handle)) == SQLITE_ROW) {
+            if (!named) {
+                nameColumns();
+                named = true;
+            }
             Row row;
             for (int i = 0; i < columns; ++i) {
                 std::string value;
@@ -292,6 +358,8 @@ int MyDB::runOnce(const std::string& statement, const Parameters& parameters, Ro
             }
             rows.push_back(std::move(row));
         }
+        if (!named)
+            nameColumns();
         if (rc != SQLITE_DONE)
             fail(rc);
         if (m_inTransaction && rc != SQLITE_DONE && handle && !readOnly)
@@ -301,7 +369,7 @@ int MyDB::runOnce(const std::string& statement, const Parameters& parameters, Ro
             sqlite3_clear_bindings(handle);
         }
     }
-    closeDB();
+    releaseDB();
     return rc;
 }
 
@@ -343,7 +411,7 @@ int MyDB::nonQueryOnce(const std::string& statement)
     if (rc != SQLITE_OK) {
         if (m_lastError)
             DiagnosticLog::line(m_lastError->message);
-        closeDB();
+        releaseDB();
         return rc;
     }
     {
@@ -368,7 +436,7 @@ int MyDB::nonQueryOnce(const std::string& statement)
                 m_lastInsertRowId = sqlite3_last_insert_rowid(m_database);
         }
     }
-    closeDB();
+    releaseDB();
     return rc;
 }
 
@@ -412,7 +480,7 @@ bool MyDB::inTransaction(const std::function<bool()>& body)
         if (rc == SQLITE_OK)
             break;
         fail(rc);
-        closeDB();
+        releaseDB();
         if (!shouldRetry(rc, attempt))
             return false;
         m_lastError.reset();
@@ -441,11 +509,11 @@ void MyDB::inSession(const std::function<void()>& body)
         body();
     } catch (...) {
         m_inSession = false;
-        closeDB();
+        releaseDB();
         throw;
     }
     m_inSession = false;
-    closeDB();
+    releaseDB();
 }
 
 void MyDB::inSnapshot(const std::function<void()>& body)
@@ -472,7 +540,7 @@ MyDB::Snapshot::~Snapshot()
     if (m_begun && sqlite3_exec(m_db->m_database, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
         sqlite3_exec(m_db->m_database, "ROLLBACK", nullptr, nullptr, nullptr);
     m_db->m_inSession = false;
-    m_db->closeDB();
+    m_db->releaseDB();
 }
 
 bool MyDB::finishTransaction(bool commit)
@@ -489,7 +557,7 @@ bool MyDB::finishTransaction(bool commit)
         m_lastInsertRowId.reset();
     }
     m_inTransaction = false;
-    closeDB();
+    releaseDB();
     // Its changes are lost with it; what the user had before is carried into the new copy.
     if (m_damagedInTransaction)
         replaceDamaged();

@@ -16,14 +16,19 @@ struct sqlite3_stmt;
 
 namespace tamril {
 
-// The one gateway to the SQLite file "Icons". Each statement opens the working copy, runs and
-// closes it again; nothing stays open between calls (except inside inTransaction).
+// The one gateway to the SQLite file "Icons". Its connection and prepared statements stay open
+// between calls, no longer opened and closed by each statement: opening the file, reading its
+// schema and preparing cost more than most of the day table's or the reminders' reads. Between
+// calls it holds no lock and no transaction, and it is reused only while the working copy at the
+// path is still the file it has open, unchanged since our last statement (SQLite itself sees
+// other connections' changes); otherwise it is closed and the file opened afresh, as before.
 class MyDB {
 public:
     // The process-wide instance, on the Documents and resources directories of Paths; the first
     // call puts the working copy in place.
     static MyDB& initialize();
-    // Drops the process-wide instance so the next initialize() starts afresh (tests, --data-dir).
+    // Drops the process-wide instance, and closes its connection, so the next initialize()
+    // starts afresh (tests, --data-dir). At exit the instance is destroyed, and closed, too.
     static void reset();
 
     MyDB(std::filesystem::path documentsDirectory, std::filesystem::path resourcesDirectory,
@@ -48,7 +53,7 @@ public:
     int changes() const { return m_changes; }
 
     // A value for a statement's "?", in order: outside input never becomes SQL text, and a
-    // statement whose text stays the same is prepared once a session.
+    // query whose text stays the same is prepared once for as long as the connection is kept.
     using Parameter = std::variant<std::int64_t, std::string>;
     using Parameters = std::vector<Parameter>;
 
@@ -67,10 +72,9 @@ public:
     // called in it uses that connection. Commits when `body` returns true and every changing
     // statement in it succeeded; otherwise rolls back. Returns whether it committed.
     bool inTransaction(const std::function<bool()>& body);
-    // Runs `body` with one connection held open for all of its statements, each still its own
-    // implicit transaction: a build that reads many small results (the day table, the reminders)
-    // pays for opening the file and reading its schema once instead of once a statement, and for
-    // preparing each query text once.
+    // Runs `body` with one connection held for all of its statements, each still its own
+    // implicit transaction: the file is checked once for the whole body instead of once a
+    // statement, and a file put in place meanwhile is not seen until it ends.
     void inSession(const std::function<void()>& body);
     // inSession inside one read transaction: its queries see the file as one moment left it, and
     // take the file's lock and look for a journal once instead of once a statement. For reading
@@ -100,13 +104,27 @@ public:
     void setLockWait(int busyTimeoutMs, int attempts);
 
 private:
+    // The working copy's identity and last change, as stat() gives them.
+    struct FileStamp {
+        std::uint64_t device { 0 };
+        std::uint64_t inode { 0 };
+        std::int64_t size { 0 };
+        std::int64_t modifiedNs { 0 };
+        std::int64_t changedNs { 0 };
+        friend bool operator==(const FileStamp&, const FileStamp&) = default;
+    };
+
+    static std::optional<FileStamp> stampOf(const std::filesystem::path& path);
     int loadDB();
+    bool connectionStillCurrent() const;
+    void closeConnection();
     int runOnce(const std::string& statement, const Parameters& parameters, Rows& rows, bool& readOnly);
     int nonQueryOnce(const std::string& statement);
     bool shouldRetry(int rc, int attempt);
     void fail(int rc);
     bool replaceDamaged();
-    void closeDB();
+    // The end of a call, session or transaction: the connection is kept for the next one, or closed.
+    void releaseDB();
     sqlite3_stmt* prepare(const std::string& statement, bool& cached, int& rc);
     void finalizePrepared();
     bool finishTransaction(bool commit);
@@ -122,7 +140,13 @@ private:
     std::optional<Error> m_lastError;
     int m_changes { 0 };
     sqlite3* m_database { nullptr };
-    // Queries prepared on the connection held open by a session or transaction; finalized with it.
+    // Checked (or opened) for the call, session or transaction under way.
+    bool m_databaseChecked { false };
+    // A failure may leave the connection in a state a fresh one would not have.
+    bool m_dropDatabase { false };
+    // The file as our last statement left it; nothing when that can't be told from a later change.
+    std::optional<FileStamp> m_databaseStamp;
+    // Queries prepared on the connection; finalized with it.
     std::unordered_map<std::string, sqlite3_stmt*> m_prepared;
     std::vector<std::string> m_columnList;
     bool m_inTransaction { false };

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <thread>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace tamril {
@@ -460,13 +461,131 @@ TEST_F(MyDBStatementTest, AStatementKeptPreparedInASessionHoldsNoLock)
         EXPECT_EQ(sqlite3_exec(other, "INSERT INTO tSelectedStates VALUES (1, 9)", nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(other);
         seen.push_back(db().ExecuteScaler("SELECT COUNT(*) FROM tSelectedStates"));
-        // A change of the schema meanwhile is noticed too.
+        seen.push_back(MyDB::getValue(db().Execute("SELECT * FROM tSelectedStates"), 0, "Extra"));
+        // A change of the schema meanwhile is noticed too, also by a statement prepared before it.
         EXPECT_TRUE(db().ExecuteNonQuery("ALTER TABLE tSelectedStates ADD COLUMN Extra TEXT DEFAULT 'e'"));
         seen.push_back(db().ExecuteScaler("SELECT COUNT(*) FROM tSelectedStates"));
-        auto rows = db().Execute("SELECT * FROM tSelectedStates");
-        seen.push_back(rows.empty() ? std::nullopt : MyDB::getValue(rows, 0, "Extra"));
+        seen.push_back(MyDB::getValue(db().Execute("SELECT * FROM tSelectedStates"), 0, "Extra"));
+        EXPECT_EQ(db().columnList(), (std::vector<std::string> { "StateID", "Ordering", "Extra" }));
     });
-    EXPECT_EQ(seen, (std::vector<std::optional<std::string>> { "0", "1", "1", "e" }));
+    EXPECT_EQ(seen, (std::vector<std::optional<std::string>> { "0", "1", std::nullopt, "1", "e" }));
+}
+
+// The connection is kept between calls. Whatever happens to the file between two reads, the
+// second reads what is at the path now, as a connection opened afresh would: outside a session
+// and at the start of one.
+TEST_F(MyDBStatementTest, AKeptConnectionReadsWhatIsAtThePathNow)
+{
+    const fs::path aside = path().string() + ".aside";
+    const fs::path other = path().string() + ".other";
+    const auto inAnotherProcess = [](const fs::path& file, const char* sql) {
+        pid_t child = fork();
+        if (child == 0) {
+            sqlite3* db = nullptr;
+            bool ok = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
+                && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+            sqlite3_close(db);
+            _exit(ok ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    };
+    const auto changeCounter = [](const fs::path& file) { return test::readFile(file).substr(24, 4); };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "written by another process",
+            [&] { inAnotherProcess(path(), "UPDATE tSelectedStates SET StateID = 1"); }, "StateID=1 Ordering=8" },
+        { "its schema changed by another process",
+            [&] { inAnotherProcess(path(), "ALTER TABLE tSelectedStates ADD COLUMN Extra TEXT DEFAULT 'e'"); },
+            "StateID=2 Ordering=8 Extra=e" },
+        { "set aside and another file renamed into its place",
+            [&] {
+                fs::rename(path(), aside);
+                fs::rename(other, path());
+            },
+            "StateID=1 Ordering=9" },
+        // Same size and the same change counter: SQLite alone would trust the pages it holds.
+        { "rewritten in place by a plain write",
+            [&] {
+                ASSERT_EQ(changeCounter(other), changeCounter(path()));
+                ASSERT_EQ(fs::file_size(other), fs::file_size(path()));
+                std::string bytes = test::readFile(other);
+                std::ofstream(path(), std::ios::binary | std::ios::in | std::ios::out).write(bytes.data(),
+                    static_cast<std::streamsize>(bytes.size()));
+            },
+            "StateID=1 Ordering=9" },
+        { "deleted", [&] { fs::remove(path()); }, "error" },
+    };
+    const auto read = [&] {
+        Rows rows = db().Execute("SELECT * FROM tSelectedStates");
+        if (db().lastError())
+            return std::string("error");
+        std::string text;
+        for (const Row& row : rows) {
+            for (const auto& column : db().columnList())
+                text += (text.empty() ? "" : " ") + column + "=" + row.at(column);
+        }
+        return text;
+    };
+    for (const Case& c : cases) {
+        for (bool inSnapshot : { false, true }) {
+            SCOPED_TRACE(std::string(c.name) + (inSnapshot ? ", read in a snapshot" : ""));
+            m_db.reset();
+            fs::remove_all(m_dir.path() / "Documents");
+            fs::remove(aside);
+            testing::internal::CaptureStderr();
+            m_db.emplace(m_dir.path() / "Documents", m_dir.path() / "resources");
+            // Two files one change apart from the shipped one, each its own change.
+            fs::copy_file(path(), other);
+            test::makeDatabase(path(), "INSERT INTO tSelectedStates VALUES (2, 8);");
+            test::makeDatabase(other, "INSERT INTO tSelectedStates VALUES (1, 9);");
+            // A file changed within the clock's current tick is never trusted to look changed
+            // again, and the kept connection is what is shown here.
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            EXPECT_EQ(read(), "StateID=2 Ordering=8");
+            c.change();
+            std::string second;
+            if (inSnapshot)
+                db().inSnapshot([&] { second = read(); });
+            else
+                second = read();
+            EXPECT_EQ(second, c.expected);
+            // A change goes to the file now in place; one set aside keeps what it held.
+            EXPECT_EQ(db().ExecuteNonQuery("DELETE FROM tSelectedStates"), fs::exists(path()));
+            if (fs::exists(path())) {
+                EXPECT_EQ(count("tSelectedStates"), "0");
+            }
+            if (fs::exists(aside)) {
+                EXPECT_EQ(test::scalar(aside, "SELECT StateID FROM tSelectedStates"), "2");
+            }
+            testing::internal::GetCapturedStderr();
+        }
+    }
+}
+
+// Around a connection kept open, the path first gone, then back: the read in between fails as
+// one opening the file would, saying so, and the one after reads the file again.
+TEST_F(MyDBStatementTest, AKeptConnectionFollowsThePathGoneAndBack)
+{
+    const fs::path aside = path().string() + ".aside";
+    EXPECT_EQ(db().ExecuteScaler("SELECT COUNT(*) FROM tStates"), "3");
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(db().ExecuteScaler("SELECT COUNT(*) FROM tStates"), "3");
+    fs::rename(path(), aside);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(db().ExecuteScaler("SELECT COUNT(*) FROM tStates"), std::nullopt);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("it is missing"), std::string::npos);
+    ASSERT_TRUE(db().lastError());
+    EXPECT_EQ(db().lastError()->code, SQLITE_CANTOPEN);
+    fs::rename(aside, path());
+    EXPECT_TRUE(db().ExecuteNonQuery("INSERT INTO tSelectedStates VALUES (1, 9)"));
+    EXPECT_EQ(count("tSelectedStates"), "1");
+    EXPECT_EQ(db().ExecuteScaler("SELECT COUNT(*) FROM tSelectedStates"), "1");
 }
 
 // Inside a snapshot every query reads the same moment, so another process's change waits for it
