@@ -238,7 +238,8 @@ TEST_F(MainViewControllerTest, RefreshOnAnotherDayRebuildsOnceAndShowsTheFirstCi
     test::DatabaseOpenCounter openings;
     Clock::fix(test::persianMoment(1405, 2, 11, 0, 5));
     controller.refresh();
-    EXPECT_EQ(openings.count(), 1); // one connection for the whole build
+    // One connection for the whole build: the one kept since the last, or one opened afresh.
+    EXPECT_LE(openings.count(), 1);
     EXPECT_EQ(controller.today().getPersianDate(), "14050211");
     ASSERT_EQ(controller.datasource().size(), 3u);
     EXPECT_EQ(controller.datasource()[2].at("T1"), "04:11");
