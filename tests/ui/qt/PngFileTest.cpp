@@ -60,6 +60,40 @@ TEST_F(PngFileTest, PixelsComeBackAsTheyWereDrawn)
     }
 }
 
+// Rows deflated in bands, however many and however the rows divide among them, make one file that
+// reads back as the picture: tiny and odd sizes, opaque and translucent.
+TEST_F(PngFileTest, PicturesWrittenInBandsReadBackWhole)
+{
+    const QSize sizes[] = { { 1, 1 }, { 3, 1 }, { 1, 5 }, { 7, 13 }, { 641, 962 } };
+    const int bandCounts[] = { 0, 1, 2, 3, 7, 2000 };
+    for (const QSize size : sizes) {
+        for (const bool opaque : { true, false }) {
+            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            // Every pixel differs from its neighbours, so that a row out of place shows.
+            for (int y = 0; y < size.height(); ++y)
+                for (int x = 0; x < size.width(); ++x)
+                    image.setPixel(x, y, qPremultiply(qRgba((x * 7 + y) % 256, (y * 13) % 256, (x * y + 5) % 256,
+                        opaque ? 255 : (x + 3 * y) % 256)));
+            for (const int bands : bandCounts) {
+                SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << (opaque ? " opaque" : " translucent")
+                                                << ", " << bands << " bands");
+                const auto file = m_folder / "picture.png";
+                ASSERT_TRUE(PngFile::write(image, file, bands));
+                const QImage read = QImage(QString::fromStdString(file.string())).convertToFormat(QImage::Format_ARGB32);
+                ASSERT_EQ(read.size(), size);
+                int wrong = 0;
+                for (int y = 0; y < size.height(); ++y)
+                    for (int x = 0; x < size.width(); ++x) {
+                        const QRgb want = qUnpremultiply(image.pixel(x, y));
+                        const QRgb got = read.pixel(x, y);
+                        wrong += qAlpha(want) == 0 ? qAlpha(got) != 0 : got != want;
+                    }
+                EXPECT_EQ(wrong, 0);
+            }
+        }
+    }
+}
+
 TEST_F(PngFileTest, AFailedWriteLeavesNoFileAndSaysSo)
 {
     QImage image(4, 4, QImage::Format_ARGB32_Premultiplied);
