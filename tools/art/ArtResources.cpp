@@ -3,10 +3,9 @@
 #include "tools/art/MainViewArt.h"
 #include "tools/art/SoundArt.h"
 #include "tools/art/WavFile.h"
+#include "ui/qt/PngFile.h"
 
-#include <QBuffer>
 #include <QDir>
-#include <QImageWriter>
 #include <QSaveFile>
 
 #include <cstdio>
@@ -17,16 +16,11 @@ namespace {
 
 std::string png(int scale)
 {
-    // Opaque, so RGB; stored without compression, since the window decodes it at every start
-    // and inflating costs more there than the larger file does.
-    QImage image = MainViewArt::render(scale).convertToFormat(QImage::Format_RGB32);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    writer.setQuality(100);
-    writer.write(image);
-    return bytes.toStdString();
+    // Opaque, so RGB; stored without compression or row filters, since the window decodes it at
+    // every start and inflating and unfiltering cost more there than the larger file does. One
+    // band, so that every machine builds the same bytes.
+    return ui::qt::PngFile::encode(MainViewArt::render(scale).convertToFormat(QImage::Format_RGB32),
+        ui::qt::PngFile::Deflate::Stored, 1);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -62,7 +63,7 @@ struct Band {
     bool done { false };
 };
 
-void deflateBand(const QImage& image, bool opaque, Band& band)
+void deflateBand(const QImage& image, bool opaque, int level, Band& band)
 {
     const size_t rowBytes = 1 + static_cast<size_t>(image.width()) * (opaque ? 3 : 4);
     std::vector<unsigned char> raw(rowBytes * static_cast<size_t>(band.rowCount));
@@ -74,7 +75,7 @@ void deflateBand(const QImage& image, bool opaque, Band& band)
 
     z_stream stream {};
     // Raw deflate: the one zlib header and checksum around all bands are written by the caller.
-    if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    if (deflateInit2(&stream, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         return;
     // The bound is for a finished stream; a flushed one adds an empty stored block.
     band.deflated.resize(deflateBound(&stream, static_cast<uLong>(raw.size())) + 16);
@@ -111,13 +112,13 @@ std::vector<Band> cutIntoBands(int width, int height, bool opaque, int bands)
 }
 
 // Each band on a thread of its own, the first on the caller's.
-void deflateBands(const QImage& image, bool opaque, std::vector<Band>& bands)
+void deflateBands(const QImage& image, bool opaque, int level, std::vector<Band>& bands)
 {
     const size_t processors = std::max(1u, std::thread::hardware_concurrency());
     std::atomic<size_t> next { 0 };
     auto work = [&] {
         for (size_t i; (i = next.fetch_add(1)) < bands.size();)
-            deflateBand(image, opaque, bands[i]);
+            deflateBand(image, opaque, level, bands[i]);
     };
     std::vector<std::thread> helpers;
     for (size_t i = 1; i < std::min(bands.size(), processors); ++i) {
@@ -143,8 +144,8 @@ void putBigEndian(unsigned char* out, uint32_t value)
 
 class ChunkWriter {
 public:
-    explicit ChunkWriter(std::FILE* file)
-        : m_file(file)
+    explicit ChunkWriter(std::string& out)
+        : m_out(out)
     {
     }
 
@@ -168,18 +169,21 @@ public:
         putBigEndian(crc, static_cast<uint32_t>(m_crc));
         write(crc, 4);
     }
-    void write(const unsigned char* data, size_t size) { m_ok = m_ok && std::fwrite(data, 1, size, m_file) == size; }
-    bool ok() const { return m_ok; }
+    void write(const unsigned char* data, size_t size) { m_out.append(reinterpret_cast<const char*>(data), size); }
 
 private:
-    std::FILE* m_file;
+    std::string& m_out;
     uLong m_crc { 0 };
-    bool m_ok { true };
 };
 
-bool writeFile(std::FILE* file, int width, int height, bool opaque, const std::vector<Band>& bands)
+std::string fileBytes(int width, int height, bool opaque, const std::vector<Band>& bands)
 {
-    ChunkWriter out(file);
+    size_t size = 64;
+    for (const Band& band : bands)
+        size += band.deflated.size() + 12;
+    std::string bytes;
+    bytes.reserve(size);
+    ChunkWriter out(bytes);
     static const unsigned char signature[8] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n' };
     out.write(signature, sizeof signature);
 
@@ -212,25 +216,34 @@ bool writeFile(std::FILE* file, int width, int height, bool opaque, const std::v
 
     out.begin("IEND", 0);
     out.end();
-    return out.ok();
+    return bytes;
 }
 
+}
+
+std::string PngFile::encode(const QImage& image, Deflate deflate, int bands)
+{
+    if (image.isNull())
+        return {};
+    const bool direct = image.format() == QImage::Format_ARGB32_Premultiplied || image.format() == QImage::Format_RGB32;
+    const QImage pixels = direct ? image : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const bool opaque = isOpaque(pixels);
+    auto deflated = cutIntoBands(pixels.width(), pixels.height(), opaque, bands);
+    deflateBands(pixels, opaque, deflate == Deflate::Stored ? Z_NO_COMPRESSION : Z_BEST_SPEED, deflated);
+    if (!std::all_of(deflated.begin(), deflated.end(), [](const Band& band) { return band.done; }))
+        return {};
+    return fileBytes(pixels.width(), pixels.height(), opaque, deflated);
 }
 
 bool PngFile::write(const QImage& image, const std::filesystem::path& file, int bands)
 {
-    if (image.isNull())
+    const std::string bytes = encode(image, Deflate::Fastest, bands);
+    if (bytes.empty())
         return false;
-    const bool direct = image.format() == QImage::Format_ARGB32_Premultiplied || image.format() == QImage::Format_RGB32;
-    const QImage pixels = direct ? image : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const bool opaque = isOpaque(pixels);
     std::unique_ptr<std::FILE, FileCloser> out(std::fopen(file.c_str(), "wb"));
     if (!out)
         return false;
-    auto deflated = cutIntoBands(pixels.width(), pixels.height(), opaque, bands);
-    deflateBands(pixels, opaque, deflated);
-    bool written = std::all_of(deflated.begin(), deflated.end(), [](const Band& band) { return band.done; })
-        && writeFile(out.get(), pixels.width(), pixels.height(), opaque, deflated);
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), out.get()) == bytes.size();
     written = std::fclose(out.release()) == 0 && written;
     if (!written) {
         std::error_code ignored;

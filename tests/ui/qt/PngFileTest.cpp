@@ -2,6 +2,8 @@
 
 #include <QImage>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -61,7 +63,7 @@ TEST_F(PngFileTest, PixelsComeBackAsTheyWereDrawn)
 }
 
 // Rows deflated in bands, however many and however the rows divide among them, make one file that
-// reads back as the picture: tiny and odd sizes, opaque and translucent.
+// reads back as the picture: tiny and odd sizes, opaque and translucent, compressed or stored.
 TEST_F(PngFileTest, PicturesWrittenInBandsReadBackWhole)
 {
     const QSize sizes[] = { { 1, 1 }, { 3, 1 }, { 1, 5 }, { 7, 13 }, { 641, 962 } };
@@ -74,24 +76,33 @@ TEST_F(PngFileTest, PicturesWrittenInBandsReadBackWhole)
                 for (int x = 0; x < size.width(); ++x)
                     image.setPixel(x, y, qPremultiply(qRgba((x * 7 + y) % 256, (y * 13) % 256, (x * y + 5) % 256,
                         opaque ? 255 : (x + 3 * y) % 256)));
-            for (const int bands : bandCounts) {
-                SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << (opaque ? " opaque" : " translucent")
-                                                << ", " << bands << " bands");
-                const auto file = m_folder / "picture.png";
-                ASSERT_TRUE(PngFile::write(image, file, bands));
-                const QImage read = QImage(QString::fromStdString(file.string())).convertToFormat(QImage::Format_ARGB32);
-                ASSERT_EQ(read.size(), size);
-                int wrong = 0;
-                for (int y = 0; y < size.height(); ++y)
-                    for (int x = 0; x < size.width(); ++x) {
-                        const QRgb want = qUnpremultiply(image.pixel(x, y));
-                        const QRgb got = read.pixel(x, y);
-                        wrong += qAlpha(want) == 0 ? qAlpha(got) != 0 : got != want;
-                    }
-                EXPECT_EQ(wrong, 0);
+            for (const auto deflate : { PngFile::Deflate::Fastest, PngFile::Deflate::Stored }) {
+                for (const int bands : bandCounts) {
+                    SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << (opaque ? " opaque" : " translucent")
+                                                    << (deflate == PngFile::Deflate::Stored ? ", stored" : "") << ", " << bands << " bands");
+                    const std::string bytes = PngFile::encode(image, deflate, bands);
+                    QImage read;
+                    ASSERT_TRUE(read.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()), "png"));
+                    read = std::move(read).convertToFormat(QImage::Format_ARGB32);
+                    ASSERT_EQ(read.size(), size);
+                    int wrong = 0;
+                    for (int y = 0; y < size.height(); ++y)
+                        for (int x = 0; x < size.width(); ++x) {
+                            const QRgb want = qUnpremultiply(image.pixel(x, y));
+                            const QRgb got = read.pixel(x, y);
+                            wrong += qAlpha(want) == 0 ? qAlpha(got) != 0 : got != want;
+                        }
+                    EXPECT_EQ(wrong, 0);
+                }
             }
         }
     }
+    // What the file holds is what encoding makes.
+    QImage opaque(5, 3, QImage::Format_RGB32);
+    opaque.fill(Qt::darkCyan);
+    ASSERT_TRUE(PngFile::write(opaque, m_folder / "picture.png", 2));
+    std::ifstream in(m_folder / "picture.png", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), PngFile::encode(opaque, PngFile::Deflate::Fastest, 2));
 }
 
 TEST_F(PngFileTest, AFailedWriteLeavesNoFileAndSaysSo)
