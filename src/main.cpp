@@ -118,7 +118,9 @@ int main(int argc, char** argv)
     bool screenshot = options->command == CommandLine::Command::Screenshot;
     ui::qt::HostOptions hostOptions { screenshot ? options->scale : 0, options->command != CommandLine::Command::Window,
         Paths::resourcesDirectory(), [] { return StatusBar::text(); }, {} };
-    if (!screenshot)
+    if (screenshot)
+        hostOptions.firstImages = ScreenshotCommand::images(*options);
+    else
         hostOptions.trayContent = [] { return TrayStatus::content(); };
     ui::qt::QtHost host(argc, argv, hostOptions);
     host.setDataDirectory(Paths::dataDirectory(), [&options] { return options->windowArguments(); });

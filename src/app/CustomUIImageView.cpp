@@ -35,7 +35,7 @@ std::string valueOf(const Row& row, const std::string& column)
 }
 
 CustomUIImageView::CustomUIImageView(const Row& row, int index, int hijriAdjustment)
-    : ui::ImageView({ pageWidth * static_cast<float>(index), 0, pageWidth, pageHeight }, "MainView.png")
+    : ui::ImageView({ pageWidth * static_cast<float>(index), 0, pageWidth, pageHeight }, backgroundImage)
     , m_row(row)
 {
     setBackgroundColor(ui::Color::black());

@@ -22,6 +22,7 @@ public:
     // The content area under the status bar; page i lies at x = pageWidth × i.
     static constexpr float pageWidth = 320;
     static constexpr float pageHeight = 460;
+    static constexpr const char* backgroundImage = "MainView.png";
 
     // The labels, in the order they were added: name, Ramadan day, date, then times 1 to 8.
     const ui::Label& nameLabel() const { return label(0); }

@@ -1,5 +1,6 @@
 #include "app/ScreenshotCommand.h"
 
+#include "app/CustomUIImageView.h"
 #include "app/MainViewController.h"
 #include "app/OptionsScreens.h"
 #include "ui/Clock.h"
@@ -9,6 +10,13 @@
 #include <memory>
 
 namespace tamril {
+
+std::vector<std::string> ScreenshotCommand::images(const CommandLine& options)
+{
+    if (options.screen != "main")
+        return {};
+    return { CustomUIImageView::backgroundImage };
+}
 
 int ScreenshotCommand::run(const CommandLine& options, const Writer& write, std::string& error)
 {

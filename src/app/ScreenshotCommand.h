@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace tamril {
 
@@ -20,6 +21,8 @@ public:
 
     // The program's exit status; when it is not 0, `error` says why.
     static int run(const CommandLine& options, const Writer& write, std::string& error);
+    // The pictures the screenshot will draw, for the host to decode while it starts.
+    static std::vector<std::string> images(const CommandLine& options);
 };
 
 }

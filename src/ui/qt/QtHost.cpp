@@ -146,6 +146,10 @@ QtHost::QtHost(int& argc, char** argv, HostOptions options)
         m_impl->platformBefore = platform;
     if (options.offscreen)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    m_impl->screen = std::make_unique<QtScreen>(options.resourcesDirectory, std::move(options.statusBarText));
+    if (options.scale > 0)
+        for (const auto& name : options.firstImages)
+            m_impl->screen->images().prefetch(name, options.scale);
     if (!options.offscreen)
         DisplayCheck::installFatalHandler();
     m_impl->application = std::make_unique<QGuiApplication>(argc, argv);
@@ -162,7 +166,6 @@ QtHost::QtHost(int& argc, char** argv, HostOptions options)
     m_impl->resourcesDirectory = options.resourcesDirectory;
     m_impl->trayContent = std::move(options.trayContent);
     m_impl->notifier = std::make_unique<QtDesktopNotifier>(options.resourcesDirectory);
-    m_impl->screen = std::make_unique<QtScreen>(options.resourcesDirectory, std::move(options.statusBarText));
 
     auto& application = Application::shared();
     application.setDesktopNotifier(m_impl->notifier.get());

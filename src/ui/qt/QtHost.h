@@ -25,6 +25,9 @@ struct HostOptions {
     std::function<std::string()> statusBarText;
     // The tray item's texts, asked for each minute; none, no tray item (screenshots, commands).
     std::function<TrayContent()> trayContent {};
+    // Pictures of the resources folder the first paint draws, decoded on other threads while Qt
+    // starts; only with a scale given.
+    std::vector<std::string> firstImages {};
 };
 
 // The Qt side of the program: the application object, fonts, a real phone-sized window, desktop
