@@ -6,35 +6,46 @@
 #include "store/DiagnosticLog.h"
 #include "store/MyDB.h"
 
+#include <array>
+
 namespace tamril {
 
 namespace {
 
-// With the place of a city given by its coordinates, which has no offsets.
-constexpr const char* citiesQuery = "SELECT tStates.*, tCoordinates.Latitude, tCoordinates.Longitude FROM tStates "
-                                    "INNER JOIN tSelectedStates ON tStates.StateID = tSelectedStates.StateID LEFT JOIN "
-                                    "tCoordinates ON tCoordinates.StateID = tStates.StateID ORDER BY Ordering DESC";
+// With the place of a city given by its coordinates, which has no offsets, and the offsets of
+// any city but a centre: its first row in tTimes, as a look-up of its rows by StateID meets
+// them, read with the city instead of by a statement of its own. OffsetRow is empty where it
+// has none.
+const std::string citiesSelect = "SELECT tStates.*, tCoordinates.Latitude, tCoordinates.Longitude, o.StateID AS "
+                                 "OffsetRow, o.T1 AS Offset1, o.T2 AS Offset2, o.T3 AS Offset3, o.T4 AS Offset4, "
+                                 "o.T5 AS Offset5, o.T6 AS Offset6 FROM tStates INNER JOIN tSelectedStates ON "
+                                 "tStates.StateID = tSelectedStates.StateID LEFT JOIN tCoordinates ON "
+                                 "tCoordinates.StateID = tStates.StateID LEFT JOIN tTimes o ON o.StateID = "
+                                 "tStates.StateID AND o.Date = (SELECT Date FROM tTimes WHERE StateID = "
+                                 "tStates.StateID AND tStates.IsCenter IS NOT 1 LIMIT 1) ORDER BY ";
+const std::string citiesQuery = citiesSelect + "Ordering DESC";
 // The first city of the list, as the reminders take it.
-constexpr const char* firstCityQuery = "SELECT tStates.*, tCoordinates.Latitude, tCoordinates.Longitude FROM tStates "
-                                       "INNER JOIN tSelectedStates ON tStates.StateID = tSelectedStates.StateID LEFT JOIN "
-                                       "tCoordinates ON tCoordinates.StateID = tStates.StateID ORDER BY Ordering LIMIT 1";
+const std::string firstCityQuery = citiesSelect + "Ordering LIMIT 1";
 constexpr const char* centreQuery = "SELECT a.StateID FROM tStates a INNER JOIN tStates b ON a.ParentID = b.ParentID "
                                     "WHERE a.IsCenter = 1 AND b.StateID = ?";
 // Without the selection: the centre of a selected city need not be selected itself.
 constexpr const char* centreRowQuery = "SELECT Name, vTimes.* FROM vTimes INNER JOIN tStates ON vTimes.StateID = "
                                        "tStates.StateID WHERE Date = ? AND tStates.StateID = ?";
-constexpr const char* offsetsQuery = "SELECT T1 AS '1', T2 AS '2', T3 AS '3', T4 AS '4', T5 AS '5', T6 AS '6', "
-                                     "T1 AS '7', T2 AS '8' FROM tTimes WHERE StateID = ?";
+// T7 and T8 take the offsets of T1 and T2.
+const std::array<std::string, 9> offsetColumns { "", "Offset1", "Offset2", "Offset3", "Offset4", "Offset5", "Offset6",
+    "Offset1", "Offset2" };
 
-std::string slot(int k)
+const std::string& slot(int k)
 {
-    return "T" + std::to_string(k);
+    static const std::array<std::string, 9> names { "", "T1", "T2", "T3", "T4", "T5", "T6", "T7", "T8" };
+    return names[k];
 }
 
-std::string value(const Row& row, const std::string& column)
+const std::string& value(const Row& row, const std::string& column)
 {
+    static const std::string none;
     auto found = row.find(column);
-    return found == row.end() ? std::string() : found->second;
+    return found == row.end() ? none : found->second;
 }
 
 Row named(Row row, const std::string& name)
@@ -86,7 +97,7 @@ std::optional<Row> DayTable::readFirst()
     return std::move(first.front());
 }
 
-Rows DayTable::readCities(const char* query)
+Rows DayTable::readCities(const std::string& query)
 {
     m_centreOfProvince.clear();
     m_centreRows.clear();
@@ -114,16 +125,13 @@ Row DayTable::cityRow(const Row& city)
         return computed ? named(*computed, name) : unreadableRow(name, id);
     }
     const auto& centre = centreRow(centreOf(city));
-    if (!centre)
-        return unreadableRow(name, id);
-    Rows offsets = m_db.Execute(offsetsQuery, { std::int64_t { id } });
-    if (offsets.empty())
+    if (!centre || value(city, "OffsetRow").empty())
         return unreadableRow(name, id);
 
     Row row = named(*centre, name);
     for (int k = 1; k <= 8; ++k) {
         std::string& time = row[slot(k)];
-        time = DateTimePersian::add(time, value(offsets[0], std::to_string(k)));
+        time = DateTimePersian::add(time, value(city, offsetColumns[k]));
     }
     return row;
 }

@@ -29,7 +29,7 @@ public:
 
 private:
     // The Rows of the cities `query` lists, in its order, as one moment of the database left them.
-    Rows readCities(const char* query);
+    Rows readCities(const std::string& query);
     Row cityRow(const Row& city);
     int centreOf(const Row& city);
     const std::optional<Row>& centreRow(int centreID);

@@ -163,7 +163,12 @@ std::string DateTimePersian::add(const std::string& time, const std::string& tim
     total %= 1440;
     if (total < 0)
         total += 1440;
-    return format("%d:%d", static_cast<int>(total / 60), static_cast<int>(total % 60));
+    // "%d:%d" without printf, which was most of a derived city's cost in the day table.
+    char text[8];
+    char* end = std::to_chars(text, text + 2, total / 60).ptr;
+    *end++ = ':';
+    end = std::to_chars(end, end + 2, total % 60).ptr;
+    return std::string(text, end);
 }
 
 std::string DateTimePersian::formatHour(const std::string& time) const

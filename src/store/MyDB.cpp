@@ -259,6 +259,20 @@ sqlite3_stmt* MyDB::prepare(const std::string& statement, bool& cached, int& rc)
     return handle;
 }
 
+// A statement without rows or parameters, such as BEGIN, kept prepared like a query.
+int MyDB::runPrepared(const std::string& statement)
+{
+    bool cached = false;
+    int rc = SQLITE_OK;
+    sqlite3_stmt* handle = prepare(statement, cached, rc);
+    Statement owned { cached ? nullptr : handle };
+    if (!handle)
+        return rc == SQLITE_OK ? SQLITE_MISUSE : rc;
+    rc = sqlite3_step(handle);
+    sqlite3_reset(handle);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
 void MyDB::finalizePrepared()
 {
     for (auto& [text, handle] : m_prepared)
@@ -529,7 +543,7 @@ MyDB::Snapshot::Snapshot(MyDB& db)
     m_db = &db;
     db.m_inSession = true;
     // Without the transaction every statement is still read correctly, each on its own.
-    m_begun = db.loadDB() == SQLITE_OK && sqlite3_exec(db.m_database, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    m_begun = db.loadDB() == SQLITE_OK && db.runPrepared("BEGIN") == SQLITE_OK;
 }
 
 MyDB::Snapshot::~Snapshot()
@@ -537,8 +551,8 @@ MyDB::Snapshot::~Snapshot()
     if (!m_db)
         return;
     // Nothing was written, so ending it either way releases the same lock.
-    if (m_begun && sqlite3_exec(m_db->m_database, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-        sqlite3_exec(m_db->m_database, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (m_begun && m_db->runPrepared("COMMIT") != SQLITE_OK)
+        m_db->runPrepared("ROLLBACK");
     m_db->m_inSession = false;
     m_db->releaseDB();
 }

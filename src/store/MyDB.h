@@ -126,6 +126,7 @@ private:
     // The end of a call, session or transaction: the connection is kept for the next one, or closed.
     void releaseDB();
     sqlite3_stmt* prepare(const std::string& statement, bool& cached, int& rc);
+    int runPrepared(const std::string& statement);
     void finalizePrepared();
     bool finishTransaction(bool commit);
 
