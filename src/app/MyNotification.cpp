@@ -175,7 +175,7 @@ void MyNotification::schedule(Instant now)
                 DiagnosticLog::line("tamril: the stored time '" + time + "' of " + key + " is no time of day; no reminder");
                 continue;
             }
-            Instant fire = getDate(key, time) + std::chrono::minutes(offsets[k]);
+            Instant fire = getDate(key, time, today) + std::chrono::minutes(offsets[k]);
             if (value > 1)
                 fire -= std::chrono::minutes(value);
             if (fire >= now)
@@ -212,12 +212,17 @@ void MyNotification::add(Instant fireDate, const std::string& cityName, int type
 
 Instant MyNotification::getDate(const std::string& dateKey, const std::string& time) const
 {
+    return getDate(dateKey, time, DateTimePersian());
+}
+
+Instant MyNotification::getDate(const std::string& dateKey, const std::string& time, const DateTimePersian& today) const
+{
     CivilDate persian {
         Utility::readInt(dateKey.substr(0, 4)),
         Utility::readInt(dateKey.size() >= 6 ? dateKey.substr(4, 2) : ""),
         Utility::readInt(dateKey.size() >= 8 ? dateKey.substr(6, 2) : ""),
     };
-    std::string shifted = DateTimePersian().formatHour(time);
+    std::string shifted = today.formatHour(time);
     auto colon = shifted.find(':');
     int hour = Utility::readInt(shifted.substr(0, colon));
     int minute = colon == std::string::npos ? 0 : Utility::readInt(shifted.substr(colon + 1));

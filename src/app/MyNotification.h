@@ -10,6 +10,8 @@
 
 namespace tamril {
 
+class DateTimePersian;
+
 // Turns the reminder settings into local notifications for the first city of the list: today
 // and the next five days, up to seven kinds a day. Every update starts from nothing.
 class MyNotification {
@@ -27,6 +29,8 @@ public:
 private:
     MyNotification() = default;
     void schedule(Instant now);
+    // With today's date given: judging it costs a time-zone conversion, once a schedule is enough.
+    Instant getDate(const std::string& dateKey, const std::string& time, const DateTimePersian& today) const;
 
     // While update runs, cancelAll and add work on this, and the service gets it whole at the
     // end: one rewrite of the store instead of thirty-one.

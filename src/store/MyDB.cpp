@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -83,6 +84,23 @@ bool isRecent(std::int64_t stampNs)
 
 // Statements whose text carries their values would otherwise pile up on a kept connection.
 constexpr size_t maxPrepared = 64;
+
+// The columns in the order of their names, so that each row is built without searching it; of
+// columns that share a name only the last, whose value a row keeps.
+std::vector<int> sortedColumns(const std::vector<std::string>& names)
+{
+    std::vector<int> order(names.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<int>(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return names[a] < names[b]; });
+    std::vector<int> kept;
+    kept.reserve(order.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i + 1 == order.size() || names[order[i]] != names[order[i + 1]])
+            kept.push_back(order[i]);
+    }
+    return kept;
+}
 
 struct Statement {
     sqlite3_stmt* handle { nullptr };
@@ -345,6 +363,7 @@ int MyDB::runOnce(const std::string& statement, const Parameters& parameters, Ro
                 const char* name = sqlite3_column_name(handle, i);
                 m_columnList.emplace_back(name ? name : "");
             }
+            m_columnOrder = sortedColumns(m_columnList);
         };
         readOnly = !handle || sqlite3_stmt_readonly(handle);
         if (rc == SQLITE_OK)
@@ -356,7 +375,7 @@ int MyDB::runOnce(const std::string& statement, const Parameters& parameters, Ro
                 named = true;
             }
             Row row;
-            for (int i = 0; i < columns; ++i) {
+            for (int i : m_columnOrder) {
                 std::string value;
                 switch (sqlite3_column_type(handle, i)) {
                 case SQLITE_INTEGER:
@@ -368,7 +387,7 @@ int MyDB::runOnce(const std::string& statement, const Parameters& parameters, Ro
                     if (auto text = sqlite3_column_text(handle, i))
                         value.assign(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(handle, i)));
                 }
-                row[m_columnList[i]] = std::move(value);
+                row.emplace_hint(row.end(), m_columnList[i], std::move(value));
             }
             rows.push_back(std::move(row));
         }

@@ -150,6 +150,7 @@ private:
     // Queries prepared on the connection; finalized with it.
     std::unordered_map<std::string, sqlite3_stmt*> m_prepared;
     std::vector<std::string> m_columnList;
+    std::vector<int> m_columnOrder; // of m_columnList, by name
     bool m_inTransaction { false };
     bool m_inSession { false };
     bool m_transactionFailed { false };
