@@ -37,13 +37,14 @@ std::string alertBody(int type, const std::string& cityName, int value)
 {
     static const std::array<const char*, kindCount> words { "صبح", "ظهر", "مغرب", "صبح", "مغرب", "طلوع آفتاب",
         "اذان ظهر" };
+    // Joined, not formatted: printf was a good part of a reschedule. The name ends where a C
+    // string would, as it did when it was formatted.
     if (type < 3)
-        return format("اذان %s به افق %s", words[type], cityName.c_str());
+        return (std::string("اذان ") + words[type] + " به افق ").append(cityName.c_str());
+    const std::string minutes = Utility::ConvertToPersian(std::to_string(value));
     if (type >= 5)
-        return format("تا %s تنها %s دقیقه زمان باقیست", words[type],
-            Utility::ConvertToPersian(std::to_string(value)).c_str());
-    return format("تا اذان %s تنها %s دقیفه زمان باقیست", words[type],
-        Utility::ConvertToPersian(std::to_string(value)).c_str());
+        return std::string("تا ") + words[type] + " تنها " + minutes + " دقیقه زمان باقیست";
+    return std::string("تا اذان ") + words[type] + " تنها " + minutes + " دقیفه زمان باقیست";
 }
 
 const char* soundName(int type)
@@ -195,7 +196,8 @@ void MyNotification::cancelAll()
 void MyNotification::add(Instant fireDate, const std::string& cityName, int type, int value)
 {
     CivilDateTime local = IranTime::civil(fireDate);
-    DiagnosticLog::line(format("%d %d %d / %d:%d", local.date.day, local.date.month, local.date.year, local.hour, local.minute));
+    DiagnosticLog::line(std::to_string(local.date.day) + ' ' + std::to_string(local.date.month) + ' '
+        + std::to_string(local.date.year) + " / " + std::to_string(local.hour) + ':' + std::to_string(local.minute));
 
     ui::LocalNotification notification;
     notification.fireDate = fireDate.time_since_epoch().count();

@@ -7,30 +7,38 @@ namespace tamril::ui {
 
 namespace {
 
+// Runs of characters that need no escape are copied whole, not a character at a time.
 void appendEscaped(std::string& out, std::string_view field)
 {
-    for (char c : field) {
-        switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        default: out += c;
+    size_t from = 0;
+    for (size_t i = 0; i < field.size(); ++i) {
+        const char* escape = nullptr;
+        switch (field[i]) {
+        case '\\': escape = "\\\\"; break;
+        case '\t': escape = "\\t"; break;
+        case '\n': escape = "\\n"; break;
+        case '\r': escape = "\\r"; break;
+        default: continue;
         }
+        out.append(field.substr(from, i - from));
+        out += escape;
+        from = i + 1;
     }
+    out.append(field.substr(from));
 }
 
 std::optional<std::vector<std::string>> splitFields(std::string_view line)
 {
     std::vector<std::string> fields(1);
+    size_t from = 0; // where the run of plain characters not yet copied starts
     for (size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
+        if (c != '\t' && c != '\\')
+            continue;
+        fields.back().append(line.substr(from, i - from));
+        from = i + 1;
         if (c == '\t') {
             fields.emplace_back();
-            continue;
-        }
-        if (c != '\\') {
-            fields.back() += c;
             continue;
         }
         if (++i == line.size())
@@ -42,7 +50,9 @@ std::optional<std::vector<std::string>> splitFields(std::string_view line)
         case 'r': fields.back() += '\r'; break;
         default: return std::nullopt;
         }
+        from = i + 1;
     }
+    fields.back().append(line.substr(from));
     return fields;
 }
 

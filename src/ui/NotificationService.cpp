@@ -9,7 +9,6 @@
 #include <stdio.h> // renameat2
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -102,20 +101,54 @@ std::optional<std::int64_t> wholeNumber(std::string_view text)
     return value;
 }
 
+// The whole file in one read or a few, rather than a line at a time through a stream; what was
+// read before an error is kept, as a stream would.
+std::optional<std::string> readWhole(const std::filesystem::path& file)
+{
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    std::string text;
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && status.st_size > 0)
+        text.reserve(static_cast<size_t>(status.st_size));
+    char buffer[16384];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        text.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(fd);
+    return text;
+}
+
 Contents readStore(const std::filesystem::path& store)
 {
     Contents contents;
-    std::ifstream in(store, std::ios::binary);
-    if (!in)
+    const auto text = readWhole(store);
+    if (!text)
         return contents;
-    std::string line;
-    if (!std::getline(in, line) || line != kHeader)
+    std::string_view rest(*text);
+    // A line as getline gives it: up to the next newline, the last one without it.
+    const auto nextLine = [&rest](std::string_view& line) {
+        if (rest.empty())
+            return false;
+        const size_t end = rest.find('\n');
+        line = rest.substr(0, end);
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+        return true;
+    };
+    std::string_view line;
+    if (!nextLine(line) || line != kHeader)
         return contents; // not a store of this version: nothing in it can be trusted
-    while (std::getline(in, line)) {
+    while (nextLine(line)) {
         if (line.empty())
             continue;
         if (line.starts_with(kDelivered)) {
-            contents.delivered = wholeNumber(std::string_view(line).substr(kDelivered.size()));
+            contents.delivered = wholeNumber(line.substr(kDelivered.size()));
             continue;
         }
         if (auto notification = LocalNotification::fromStoreLine(line))
