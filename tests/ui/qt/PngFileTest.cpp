@@ -63,26 +63,31 @@ TEST_F(PngFileTest, PixelsComeBackAsTheyWereDrawn)
 }
 
 // Rows deflated in bands, however many and however the rows divide among them, make one file that
-// reads back as the picture: tiny and odd sizes, opaque and translucent, compressed or stored.
+// reads back as the picture: tiny and odd sizes, opaque, translucent and opaque but for the last
+// pixel, compressed or stored.
 TEST_F(PngFileTest, PicturesWrittenInBandsReadBackWhole)
 {
+    enum class Alpha { Opaque, Translucent, LastPixel };
     const QSize sizes[] = { { 1, 1 }, { 3, 1 }, { 1, 5 }, { 7, 13 }, { 641, 962 } };
     const int bandCounts[] = { 0, 1, 2, 3, 7, 2000 };
     for (const QSize size : sizes) {
-        for (const bool opaque : { true, false }) {
+        for (const Alpha alpha : { Alpha::Opaque, Alpha::Translucent, Alpha::LastPixel }) {
             QImage image(size, QImage::Format_ARGB32_Premultiplied);
             // Every pixel differs from its neighbours, so that a row out of place shows.
             for (int y = 0; y < size.height(); ++y)
                 for (int x = 0; x < size.width(); ++x)
                     image.setPixel(x, y, qPremultiply(qRgba((x * 7 + y) % 256, (y * 13) % 256, (x * y + 5) % 256,
-                        opaque ? 255 : (x + 3 * y) % 256)));
+                        alpha == Alpha::Translucent ? (x + 3 * y) % 256 : 255)));
+            if (alpha == Alpha::LastPixel)
+                image.setPixel(size.width() - 1, size.height() - 1, qPremultiply(qRgba(200, 100, 50, 90)));
             for (const auto deflate : { PngFile::Deflate::Fastest, PngFile::Deflate::Stored }) {
                 for (const int bands : bandCounts) {
-                    SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << (opaque ? " opaque" : " translucent")
+                    SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << " alpha " << static_cast<int>(alpha)
                                                     << (deflate == PngFile::Deflate::Stored ? ", stored" : "") << ", " << bands << " bands");
                     const std::string bytes = PngFile::encode(image, deflate, bands);
                     QImage read;
                     ASSERT_TRUE(read.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()), "png"));
+                    EXPECT_EQ(read.hasAlphaChannel(), alpha != Alpha::Opaque);
                     read = std::move(read).convertToFormat(QImage::Format_ARGB32);
                     ASSERT_EQ(read.size(), size);
                     int wrong = 0;
