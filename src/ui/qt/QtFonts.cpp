@@ -7,6 +7,12 @@
 #include <QHash>
 #include <cmath>
 #include <cstdio>
+#include <future>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
 
 namespace tamril::ui::qt {
 
@@ -84,16 +90,44 @@ bool covers(const QFont& font, const QString& text)
     return true;
 }
 
+// The files of the required faces, in their order.
+std::vector<std::optional<std::string>> faceFiles()
+{
+    std::vector<std::optional<std::string>> files;
+    for (const RequiredFace& face : requiredFaces)
+        files.push_back(SystemFonts::file(face.family, face.bold));
+    return files;
+}
+
+std::future<std::vector<std::optional<std::string>>>& facesFound()
+{
+    static std::future<std::vector<std::optional<std::string>>> found;
+    return found;
+}
+
+}
+
+void QtFonts::findFaces()
+{
+    if (facesFound().valid())
+        return;
+    try {
+        facesFound() = std::async(std::launch::async, faceFiles);
+    } catch (const std::system_error&) {
+        // No thread to spare: registerFonts finds them itself.
+    }
 }
 
 bool QtFonts::registerFonts()
 {
     static const bool registered = [] {
+        const auto files = facesFound().valid() ? facesFound().get() : faceFiles();
         bool all = true;
-        for (const RequiredFace& face : requiredFaces) {
+        for (size_t i = 0; i < std::size(requiredFaces); ++i) {
+            const RequiredFace& face = requiredFaces[i];
             // Registered from the file fontconfig names, so that a machine's own preferences
             // for the family never swap in another face.
-            auto file = SystemFonts::file(face.family, face.bold);
+            const auto& file = files[i];
             if (!file) {
                 std::fprintf(stderr, "tamril: the font %s%s is missing; text will look wrong. Install %s.\n",
                     face.family, face.bold ? " Bold" : "", face.package);

@@ -12,6 +12,9 @@ public:
     // Registers the Noto faces once per process; false, after saying which font and package is
     // missing, when one could not be loaded.
     static bool registerFonts();
+    // Starts finding the faces' files on another thread: loading fontconfig's configuration
+    // takes milliseconds, which can pass while Qt starts. registerFonts waits for it.
+    static void findFaces();
     // "Helvetica" is Noto Sans falling back to Noto Sans Arabic UI for Persian; a name with
     // "Bold" in it is the bold face. The pixel size is the point size times the scale.
     static QFont font(const Font& font, float scale);

@@ -142,6 +142,8 @@ struct QtHost::Impl {
 QtHost::QtHost(int& argc, char** argv, HostOptions options)
     : m_impl(std::make_unique<Impl>())
 {
+    // Fontconfig loads its configuration on another thread while Qt starts.
+    QtFonts::findFaces();
     if (const char* platform = std::getenv("QT_QPA_PLATFORM"))
         m_impl->platformBefore = platform;
     if (options.offscreen)
