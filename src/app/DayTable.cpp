@@ -26,11 +26,12 @@ const std::string citiesSelect = "SELECT tStates.*, tCoordinates.Latitude, tCoor
 const std::string citiesQuery = citiesSelect + "Ordering DESC";
 // The first city of the list, as the reminders take it.
 const std::string firstCityQuery = citiesSelect + "Ordering LIMIT 1";
-constexpr const char* centreQuery = "SELECT a.StateID FROM tStates a INNER JOIN tStates b ON a.ParentID = b.ParentID "
-                                    "WHERE a.IsCenter = 1 AND b.StateID = ?";
+// Texts made once, not at each of their runs.
+const std::string centreQuery = "SELECT a.StateID FROM tStates a INNER JOIN tStates b ON a.ParentID = b.ParentID "
+                                "WHERE a.IsCenter = 1 AND b.StateID = ?";
 // Without the selection: the centre of a selected city need not be selected itself.
-constexpr const char* centreRowQuery = "SELECT Name, vTimes.* FROM vTimes INNER JOIN tStates ON vTimes.StateID = "
-                                       "tStates.StateID WHERE Date = ? AND tStates.StateID = ?";
+const std::string centreRowQuery = "SELECT Name, vTimes.* FROM vTimes INNER JOIN tStates ON vTimes.StateID = "
+                                   "tStates.StateID WHERE Date = ? AND tStates.StateID = ?";
 // T7 and T8 take the offsets of T1 and T2.
 const std::array<std::string, 9> offsetColumns { "", "Offset1", "Offset2", "Offset3", "Offset4", "Offset5", "Offset6",
     "Offset1", "Offset2" };

@@ -257,44 +257,41 @@ void MyDB::closeConnection()
     m_databaseStamp.reset();
 }
 
-// A query is prepared once for all its runs on the connection.
-sqlite3_stmt* MyDB::prepare(const std::string& statement, bool& cached, int& rc)
+// A query is prepared once for all its runs on the connection. Nothing when the text holds no
+// statement or does not prepare.
+MyDB::Prepared* MyDB::prepare(const std::string& statement, int& rc)
 {
     rc = SQLITE_OK;
-    cached = true;
     auto found = m_prepared.find(statement);
     if (found != m_prepared.end())
-        return found->second;
+        return &found->second;
     sqlite3_stmt* handle = nullptr;
     rc = sqlite3_prepare_v2(m_database, statement.c_str(), -1, &handle, nullptr);
-    if (!handle) {
-        cached = false;
-        return handle;
-    }
+    if (!handle)
+        return nullptr;
     if (m_prepared.size() >= maxPrepared)
         finalizePrepared();
-    m_prepared.emplace(statement, handle);
-    return handle;
+    Prepared& prepared = m_prepared[statement];
+    prepared.handle = handle;
+    return &prepared;
 }
 
 // A statement without rows or parameters, such as BEGIN, kept prepared like a query.
 int MyDB::runPrepared(const std::string& statement)
 {
-    bool cached = false;
     int rc = SQLITE_OK;
-    sqlite3_stmt* handle = prepare(statement, cached, rc);
-    Statement owned { cached ? nullptr : handle };
-    if (!handle)
+    Prepared* prepared = prepare(statement, rc);
+    if (!prepared)
         return rc == SQLITE_OK ? SQLITE_MISUSE : rc;
-    rc = sqlite3_step(handle);
-    sqlite3_reset(handle);
+    rc = sqlite3_step(prepared->handle);
+    sqlite3_reset(prepared->handle);
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 void MyDB::finalizePrepared()
 {
-    for (auto& [text, handle] : m_prepared)
-        sqlite3_finalize(handle);
+    for (auto& [text, prepared] : m_prepared)
+        sqlite3_finalize(prepared.handle);
     m_prepared.clear();
 }
 
@@ -347,23 +344,33 @@ int MyDB::runOnce(const std::string& statement, const Parameters& parameters, Ro
         return rc;
     }
     {
-        bool cached = false;
-        sqlite3_stmt* handle = prepare(statement, cached, rc);
-        Statement owned { cached ? nullptr : handle };
+        Prepared* prepared = prepare(statement, rc);
+        sqlite3_stmt* handle = prepared ? prepared->handle : nullptr;
         bool bound = bind(handle, parameters);
         if (rc == SQLITE_OK && !bound)
             rc = SQLITE_RANGE;
         // Named after the first step: a statement kept prepared is prepared again there when the
-        // schema changed since, and its columns may have changed with it.
-        int columns = 0;
+        // schema changed since, and its columns may have changed with it. Otherwise the names
+        // found at its last run still hold.
+        const std::vector<int>* order = nullptr;
         const auto nameColumns = [&] {
-            columns = sqlite3_column_count(handle);
-            m_columnList.clear();
-            for (int i = 0; i < columns; ++i) {
-                const char* name = sqlite3_column_name(handle, i);
-                m_columnList.emplace_back(name ? name : "");
+            static const Prepared none;
+            const Prepared* named = prepared ? prepared : &none;
+            if (prepared) {
+                const int prepares = sqlite3_stmt_status(handle, SQLITE_STMTSTATUS_REPREPARE, 0);
+                if (prepared->prepares != prepares) {
+                    prepared->prepares = prepares;
+                    prepared->columns.clear();
+                    for (int i = 0; i < sqlite3_column_count(handle); ++i) {
+                        const char* name = sqlite3_column_name(handle, i);
+                        prepared->columns.emplace_back(name ? name : "");
+                    }
+                    prepared->order = sortedColumns(prepared->columns);
+                }
             }
-            m_columnOrder = sortedColumns(m_columnList);
+            if (m_columnList != named->columns)
+                m_columnList = named->columns;
+            order = &named->order;
         };
         readOnly = !handle || sqlite3_stmt_readonly(handle);
         if (rc == SQLITE_OK)
@@ -375,7 +382,7 @@ int MyDB::runOnce(const std::string& statement, const Parameters& parameters, Ro
                 named = true;
             }
             Row row;
-            for (int i : m_columnOrder) {
+            for (int i : *order) {
                 std::string value;
                 switch (sqlite3_column_type(handle, i)) {
                 case SQLITE_INTEGER:
@@ -397,7 +404,7 @@ int MyDB::runOnce(const std::string& statement, const Parameters& parameters, Ro
             fail(rc);
         if (m_inTransaction && rc != SQLITE_DONE && handle && !readOnly)
             m_transactionFailed = true;
-        if (cached) {
+        if (handle) {
             sqlite3_reset(handle);
             sqlite3_clear_bindings(handle);
         }

@@ -125,7 +125,14 @@ private:
     bool replaceDamaged();
     // The end of a call, session or transaction: the connection is kept for the next one, or closed.
     void releaseDB();
-    sqlite3_stmt* prepare(const std::string& statement, bool& cached, int& rc);
+    // A query kept prepared, with its column names as its last run found them.
+    struct Prepared {
+        sqlite3_stmt* handle { nullptr };
+        std::vector<std::string> columns;
+        std::vector<int> order; // of columns, by name
+        int prepares { -1 }; // SQLite's count of preparing it again when it was named
+    };
+    Prepared* prepare(const std::string& statement, int& rc);
     int runPrepared(const std::string& statement);
     void finalizePrepared();
     bool finishTransaction(bool commit);
@@ -148,9 +155,8 @@ private:
     // The file as our last statement left it; nothing when that can't be told from a later change.
     std::optional<FileStamp> m_databaseStamp;
     // Queries prepared on the connection; finalized with it.
-    std::unordered_map<std::string, sqlite3_stmt*> m_prepared;
+    std::unordered_map<std::string, Prepared> m_prepared;
     std::vector<std::string> m_columnList;
-    std::vector<int> m_columnOrder; // of m_columnList, by name
     bool m_inTransaction { false };
     bool m_inSession { false };
     bool m_transactionFailed { false };
