@@ -122,6 +122,7 @@ int main(int argc, char** argv)
         hostOptions.firstImages = ScreenshotCommand::images(*options);
     else
         hostOptions.trayContent = [] { return TrayStatus::content(); };
+    hostOptions.fontsAhead = options->command == Command::Window;
     ui::qt::QtHost host(argc, argv, hostOptions);
     host.setDataDirectory(Paths::dataDirectory(), [&options] { return options->windowArguments(); });
 

@@ -21,7 +21,7 @@ TamrilAppDelegate::~TamrilAppDelegate()
         ui::RunLoop::main().cancelTimer(m_noticeTimer);
 }
 
-bool TamrilAppDelegate::didFinishLaunching(ui::Application&)
+bool TamrilAppDelegate::didFinishLaunching(ui::Application& application)
 {
     try {
         MyDB::initialize();
@@ -38,7 +38,10 @@ bool TamrilAppDelegate::didFinishLaunching(ui::Application&)
                 showNotices();
             });
     });
-    reschedule();
+    // The reminders are rescheduled once the main screen is on screen rather than before it is
+    // built: reading the times and rewriting the store would hold up the first frame by a
+    // millisecond or more, and nothing on that frame depends on them.
+    application.afterFirstFrame(reschedule);
 
     if (!m_window)
         m_window = std::make_unique<ui::Window>();

@@ -9,9 +9,9 @@
 
 namespace tamril {
 
-// Starts the program and passes the lifecycle on: the database, the reminders, the main screen.
-// It also turns the page over at midnight on Iran's clock, since a desktop program stays open
-// for days.
+// Starts the program and passes the lifecycle on: the database, the main screen, then the
+// reminders once the main screen is shown. It also turns the page over at midnight on Iran's
+// clock, since a desktop program stays open for days.
 class TamrilAppDelegate : public ui::ApplicationDelegate {
 public:
     TamrilAppDelegate() = default;

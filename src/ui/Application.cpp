@@ -136,6 +136,14 @@ bool Application::openURL(const std::string& url)
     return m_urlOpener ? m_urlOpener(url) : false;
 }
 
+void Application::afterFirstFrame(std::function<void()> work)
+{
+    if (m_firstFrameDeferral)
+        m_firstFrameDeferral(std::move(work));
+    else
+        work();
+}
+
 void Application::reset()
 {
     m_delegate = nullptr;
@@ -145,6 +153,7 @@ void Application::reset()
     m_notifier = nullptr;
     m_urlOpener = nullptr;
     m_fileWatcher = nullptr;
+    m_firstFrameDeferral = nullptr;
 }
 
 }

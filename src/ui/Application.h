@@ -77,6 +77,13 @@ public:
     bool watchFile(const std::filesystem::path& file, std::function<void()> changed);
     void setFileWatcher(FileWatcher watcher) { m_fileWatcher = std::move(watcher); }
 
+    // Work that the first frame does not need waits until that frame is on screen: a host that
+    // paints installs the deferral and runs the work from its loop then; without one (tests, the
+    // agent) it runs at once.
+    void afterFirstFrame(std::function<void()> work);
+    using Deferral = std::function<void(std::function<void()>)>;
+    void setFirstFrameDeferral(Deferral deferral) { m_firstFrameDeferral = std::move(deferral); }
+
     void reset(); // tests: forget delegate, window, service and state
 
 private:
@@ -87,6 +94,7 @@ private:
     DesktopNotifier* m_notifier { nullptr };
     std::function<bool(const std::string&)> m_urlOpener;
     FileWatcher m_fileWatcher;
+    Deferral m_firstFrameDeferral;
 };
 
 }

@@ -22,6 +22,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -130,6 +131,24 @@ TEST_F(TamrilAppDelegateTest, LaunchPutsTheDatabaseInPlaceThenReschedulesThenSho
     EXPECT_EQ(ui::Application::shared().state(), ui::ApplicationState::Active);
     EXPECT_EQ(main()->pageCount(), 1);
     EXPECT_EQ(pageDate(), "14050210");
+}
+
+// Under a host that paints, the main screen is built and shown first and the reminders are
+// rescheduled once the host runs the work it was given for after the first frame.
+TEST_F(TamrilAppDelegateTest, UnderAPaintingHostTheRemindersFollowTheFirstFrame)
+{
+    std::vector<std::function<void()>> deferred;
+    ui::Application::shared().setFirstFrameDeferral(
+        [&deferred](std::function<void()> work) { deferred.push_back(std::move(work)); });
+    launch();
+
+    ASSERT_NE(main(), nullptr);
+    EXPECT_EQ(main()->pageCount(), 1);
+    EXPECT_TRUE(scheduled().empty());
+    ASSERT_EQ(deferred.size(), 1u);
+    ui::Application::shared().setFirstFrameDeferral({});
+    deferred.front()();
+    EXPECT_FALSE(scheduled().empty());
 }
 
 // Returning on the same day reschedules the reminders and leaves the pages as they are.

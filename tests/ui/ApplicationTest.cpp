@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <unistd.h>
 
 namespace tamril::ui {
@@ -151,6 +152,30 @@ TEST_F(ApplicationTest, LaunchShowsTheWindowTheDelegateMakes)
     EXPECT_EQ(app.keyWindow(), &launching.window);
     EXPECT_THAT(journal.take(), ElementsAre("main.didLoad", "main.willAppear", "main.didAppear", "app.didBecomeActive"));
     app.setDelegate(nullptr);
+}
+
+// Work the first frame does not need runs at once without a host that paints, and otherwise
+// when that host runs it, in the order it was asked for.
+TEST_F(ApplicationTest, WorkAfterTheFirstFrameWaitsForTheHostThatPaints)
+{
+    std::vector<std::string> done;
+    app.afterFirstFrame([&done] { done.push_back("at once"); });
+    EXPECT_THAT(done, ElementsAre("at once"));
+
+    std::vector<std::function<void()>> deferred;
+    app.setFirstFrameDeferral([&deferred](std::function<void()> work) { deferred.push_back(std::move(work)); });
+    app.afterFirstFrame([&done] { done.push_back("first"); });
+    app.afterFirstFrame([&done] { done.push_back("second"); });
+    EXPECT_THAT(done, ElementsAre("at once"));
+    ASSERT_EQ(deferred.size(), 2u);
+    for (auto& work : deferred)
+        work();
+    EXPECT_THAT(done, ElementsAre("at once", "first", "second"));
+
+    app.reset();
+    app.afterFirstFrame([&done] { done.push_back("after reset"); });
+    EXPECT_EQ(deferred.size(), 2u);
+    EXPECT_EQ(done.back(), "after reset");
 }
 
 TEST_F(ApplicationTest, OpenURLUsesTheInstalledOpener)

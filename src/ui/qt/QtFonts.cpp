@@ -5,14 +5,16 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHash>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <future>
 #include <iterator>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <system_error>
-#include <vector>
+#include <utility>
 
 namespace tamril::ui::qt {
 
@@ -31,6 +33,63 @@ constexpr RequiredFace requiredFaces[] = {
     { "Noto Sans Arabic UI", true, "fonts-noto-ui-core" },
 };
 
+using FaceFiles = std::array<std::optional<std::string>, std::size(requiredFaces)>;
+
+FaceFiles findFaceFiles()
+{
+    FaceFiles files;
+    for (std::size_t i = 0; i < files.size(); ++i)
+        files[i] = SystemFonts::file(requiredFaces[i].family, requiredFaces[i].bold);
+    return files;
+}
+
+// Registers the faces from the files fontconfig named, so that a machine's own preferences for
+// the family never swap in another face; then fills Qt's font database, which the first font
+// would otherwise do. False when a face is missing or could not be loaded.
+bool registerFiles(const FaceFiles& files)
+{
+    bool all = true;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const RequiredFace& face = requiredFaces[i];
+        const auto& file = files[i];
+        if (!file) {
+            std::fprintf(stderr, "tamril: the font %s%s is missing; text will look wrong. Install %s.\n",
+                face.family, face.bold ? " Bold" : "", face.package);
+            all = false;
+        } else if (QFontDatabase::addApplicationFont(QString::fromStdString(*file)) < 0) {
+            std::fprintf(stderr, "tamril: cannot load the font %s%s from %s\n", face.family,
+                face.bold ? " Bold" : "", file->c_str());
+            all = false;
+        }
+    }
+    QFontDatabase::families();
+    return all;
+}
+
+// The files alone, looked for on another thread while Qt starts (findFaces).
+std::future<FaceFiles>& facesFound()
+{
+    static std::future<FaceFiles> found;
+    return found;
+}
+
+// The registration started ahead of the application object, on a thread of its own.
+struct Ahead {
+    std::mutex mutex;
+    bool started { false };
+    bool told { false };
+    // Before the promise, so that at exit the promise goes first and a thread still waiting for
+    // an application that never came gives up instead of being waited for.
+    std::future<bool> registered;
+    std::promise<void> applicationMade;
+};
+
+Ahead& ahead()
+{
+    static Ahead ahead;
+    return ahead;
+}
+
 const QString latinFamily = QStringLiteral("Noto Sans");
 const QString persianFamily = QStringLiteral("Noto Sans Arabic UI");
 
@@ -38,6 +97,7 @@ enum class Faces { Both, LatinAlone, PersianAlone };
 
 QFont makeFont(const Font& font, float scale, Faces faces)
 {
+    QtFonts::registerFonts();
     // Building a QFont resolves families each time; painting asks for the same few again and again.
     static QHash<QString, QFont> cache;
     const int pixelSize = std::max(1, static_cast<int>(std::lround(font.size * scale)));
@@ -90,21 +150,28 @@ bool covers(const QFont& font, const QString& text)
     return true;
 }
 
-// The files of the required faces, in their order.
-std::vector<std::optional<std::string>> faceFiles()
-{
-    std::vector<std::optional<std::string>> files;
-    for (const RequiredFace& face : requiredFaces)
-        files.push_back(SystemFonts::file(face.family, face.bold));
-    return files;
 }
 
-std::future<std::vector<std::optional<std::string>>>& facesFound()
+void QtFonts::prepareAhead()
 {
-    static std::future<std::vector<std::optional<std::string>>> found;
-    return found;
-}
-
+    Ahead& state = ahead();
+    std::lock_guard lock(state.mutex);
+    if (std::exchange(state.started, true))
+        return;
+    // Fontconfig needs no application object; Qt's font database does.
+    try {
+        state.registered = std::async(std::launch::async, [made = state.applicationMade.get_future()]() mutable {
+            const FaceFiles files = findFaceFiles();
+            try {
+                made.get();
+            } catch (const std::future_error&) {
+                return false;
+            }
+            return registerFiles(files);
+        });
+    } catch (const std::system_error&) {
+        // No thread to spare: registerFonts does it all itself.
+    }
 }
 
 void QtFonts::findFaces()
@@ -112,33 +179,35 @@ void QtFonts::findFaces()
     if (facesFound().valid())
         return;
     try {
-        facesFound() = std::async(std::launch::async, faceFiles);
+        facesFound() = std::async(std::launch::async, findFaceFiles);
     } catch (const std::system_error&) {
         // No thread to spare: registerFonts finds them itself.
     }
 }
 
+void QtFonts::applicationMade()
+{
+    Ahead& state = ahead();
+    std::lock_guard lock(state.mutex);
+    if (state.registered.valid() && !std::exchange(state.told, true))
+        state.applicationMade.set_value();
+}
+
 bool QtFonts::registerFonts()
 {
     static const bool registered = [] {
-        const auto files = facesFound().valid() ? facesFound().get() : faceFiles();
-        bool all = true;
-        for (size_t i = 0; i < std::size(requiredFaces); ++i) {
-            const RequiredFace& face = requiredFaces[i];
-            // Registered from the file fontconfig names, so that a machine's own preferences
-            // for the family never swap in another face.
-            const auto& file = files[i];
-            if (!file) {
-                std::fprintf(stderr, "tamril: the font %s%s is missing; text will look wrong. Install %s.\n",
-                    face.family, face.bold ? " Bold" : "", face.package);
-                all = false;
-            } else if (QFontDatabase::addApplicationFont(QString::fromStdString(*file)) < 0) {
-                std::fprintf(stderr, "tamril: cannot load the font %s%s from %s\n", face.family,
-                    face.bold ? " Bold" : "", file->c_str());
-                all = false;
-            }
+        // Asked for a font, so the application is there.
+        applicationMade();
+        std::future<bool> pending;
+        {
+            Ahead& state = ahead();
+            std::lock_guard lock(state.mutex);
+            state.started = true;
+            pending = std::move(state.registered);
         }
-        return all;
+        if (pending.valid())
+            return pending.get();
+        return registerFiles(facesFound().valid() ? facesFound().get() : findFaceFiles());
     }();
     return registered;
 }

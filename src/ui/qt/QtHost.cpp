@@ -72,6 +72,7 @@ struct QtHost::Impl {
     std::filesystem::path dataDirectory;
     std::function<std::vector<std::string>()> windowArguments;
     std::unique_ptr<QGuiApplication> application;
+    bool fontsAhead { false };
     float scale { 1 };
     std::unique_ptr<QtFontMetrics> metrics;
     std::unique_ptr<QtDesktopNotifier> notifier;
@@ -142,8 +143,13 @@ struct QtHost::Impl {
 QtHost::QtHost(int& argc, char** argv, HostOptions options)
     : m_impl(std::make_unique<Impl>())
 {
-    // Fontconfig loads its configuration on another thread while Qt starts.
-    QtFonts::findFaces();
+    if (options.fontsAhead) {
+        m_impl->fontsAhead = true;
+        QtFonts::prepareAhead();
+    } else {
+        // Fontconfig loads its configuration on another thread while Qt starts.
+        QtFonts::findFaces();
+    }
     if (const char* platform = std::getenv("QT_QPA_PLATFORM"))
         m_impl->platformBefore = platform;
     if (options.offscreen)
@@ -155,13 +161,14 @@ QtHost::QtHost(int& argc, char** argv, HostOptions options)
     if (!options.offscreen)
         DisplayCheck::installFatalHandler();
     m_impl->application = std::make_unique<QGuiApplication>(argc, argv);
+    if (m_impl->fontsAhead)
+        QtFonts::applicationMade();
     if (!options.offscreen)
         DisplayCheck::removeFatalHandler();
     QGuiApplication::setApplicationName(QStringLiteral("tamril"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("تمریل"));
     QGuiApplication::setDesktopFileName(QStringLiteral("tamril"));
 
-    QtFonts::registerFonts();
     m_impl->scale = options.scale > 0 ? options.scale : screenScale();
     m_impl->metrics = std::make_unique<QtFontMetrics>(m_impl->scale);
     FontMetrics::install(m_impl->metrics.get());
@@ -183,6 +190,9 @@ QtHost::QtHost(int& argc, char** argv, HostOptions options)
 
 QtHost::~QtHost()
 {
+    // The fonts' thread may still be registering with the application about to go.
+    if (m_impl->fontsAhead)
+        QtFonts::registerFonts();
     auto& application = Application::shared();
     application.setDesktopNotifier(nullptr);
     application.setURLOpener({});
@@ -208,34 +218,43 @@ int QtHost::run(Window& window)
     QtRunLoop loop([&qtWindow] { qtWindow.update(); }, QtRunLoop::Watching::Later);
     m_impl->notifier->setOpenWindow([&qtWindow] { raise(qtWindow); });
     QObject::connect(m_impl->notifier.get(), &QtDesktopNotifier::serverAppeared, &loop, &QtRunLoop::service);
-    // Once the first frame is on screen, from the event loop: the frame never waits for it.
-    QObject::connect(&qtWindow, &QtWindow::framePainted, &loop, &QtRunLoop::startWatching,
-        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
     QObject::connect(m_impl->application.get(), &QGuiApplication::aboutToQuit, &qtWindow,
         [&qtWindow] { qtWindow.terminateApplication(); });
+    // What the first frame does not need runs once it is on screen, from the event loop, or a
+    // little later if no frame comes (nothing to paint on some platforms): the application's
+    // deferred work, then what waits for the session and system buses, which cost milliseconds.
+    auto& application = Application::shared();
+    std::vector<std::function<void()>> deferred;
+    bool shown = false;
+    application.setFirstFrameDeferral([&deferred](std::function<void()> work) { deferred.push_back(std::move(work)); });
+    std::unique_ptr<QtTray> tray;
+    Impl* impl = m_impl.get();
+    auto afterFirstFrame = [&] {
+        if (std::exchange(shown, true))
+            return;
+        application.setFirstFrameDeferral({});
+        for (auto& work : std::exchange(deferred, {}))
+            work();
+        // Whatever that work scheduled is delivered on time.
+        loop.service();
+        instance.publish([&qtWindow] { raise(qtWindow); });
+        tray = impl->makeTray(QtSingleInstance::Role::Agent, [&qtWindow] { raise(qtWindow); });
+    };
+    QObject::connect(&qtWindow, &QtWindow::framePainted, &instance, afterFirstFrame,
+        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+    QTimer::singleShot(500, &instance, afterFirstFrame);
+    QObject::connect(&qtWindow, &QtWindow::framePainted, &loop, &QtRunLoop::startWatching,
+        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
     // Decoding the icon's sizes took a fifth of the time to the first frame; the window manager
     // takes it as well a moment later.
     const auto resources = m_impl->resourcesDirectory;
     QObject::connect(&qtWindow, &QtWindow::framePainted, m_impl->application.get(),
         [resources] { QGuiApplication::setWindowIcon(QtAppIcon::icon(resources)); },
         static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
-    // After the first frame too, since the session bus costs milliseconds; or a little later if
-    // no frame comes (nothing to paint on some platforms).
-    bool published = false;
-    std::unique_ptr<QtTray> tray;
-    Impl* impl = m_impl.get();
-    auto publish = [&instance, &qtWindow, &published, &tray, impl] {
-        if (std::exchange(published, true))
-            return;
-        instance.publish([&qtWindow] { raise(qtWindow); });
-        tray = impl->makeTray(QtSingleInstance::Role::Agent, [&qtWindow] { raise(qtWindow); });
-    };
-    QObject::connect(&qtWindow, &QtWindow::framePainted, &instance, publish,
-        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
-    QTimer::singleShot(500, &instance, publish);
     qtWindow.show();
     loop.service();
     const int status = QGuiApplication::exec();
+    application.setFirstFrameDeferral({});
     tray.reset();
     m_impl->notifier->setOpenWindow({});
     return status;
@@ -249,6 +268,8 @@ int QtHost::runAgent()
         return 0;
     }
     instance.publish();
+    // Nothing is drawn here; registering now says at once when a font is missing.
+    QtFonts::registerFonts();
     QtRunLoop loop;
     Impl* impl = m_impl.get();
     m_impl->notifier->setOpenWindow([impl] { impl->openWindow(); });
@@ -265,6 +286,7 @@ int QtHost::runAgent()
 
 bool QtHost::screenshot(Window& window, const std::filesystem::path& file, float scale, bool withStatusBar)
 {
+    QtFonts::registerFonts();
     const QImage image = m_impl->screen->render(window, scale > 0 ? scale : m_impl->scale, withStatusBar);
     return PngFile::write(image, file);
 }
@@ -278,6 +300,7 @@ bool QtHost::pdf(const View& page, const std::filesystem::path& file, const std:
     writer.setResolution(dotsPerInch);
     writer.setTitle(QString::fromStdString(title));
     writer.setCreator(QStringLiteral("tamril"));
+    QtFonts::registerFonts();
     QPainter painter;
     if (!painter.begin(&writer))
         return false;

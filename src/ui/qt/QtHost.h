@@ -28,6 +28,10 @@ struct HostOptions {
     // Pictures of the resources folder the first paint draws, decoded on other threads while Qt
     // starts; only with a scale given.
     std::vector<std::string> firstImages {};
+    // Fonts found and registered on a thread of their own while the platform starts and the
+    // window is made (the window's start); the host must then be destroyed before the process
+    // ends, since that thread may still be using Qt.
+    bool fontsAhead { false };
 };
 
 // The Qt side of the program: the application object, fonts, a real phone-sized window, desktop

@@ -39,16 +39,18 @@ QtScreen::QtScreen(std::filesystem::path resourcesDirectory, std::function<std::
 void QtScreen::paint(QPainter& qpainter, const Window& window, float scale, bool withStatusBar)
 {
     QtPainter painter(qpainter, scale, m_images);
+    // The content before the status bar, which never overlaps it: at start-up the content's
+    // pictures decode while the fonts may still be loading.
     painter.save();
-    if (withStatusBar) {
-        drawStatusBar(painter, statusBarText());
+    if (withStatusBar)
         painter.translate(0, statusBarHeight);
-    }
     const Rect content { 0, 0, window.frame().width, window.frame().height };
     painter.clip(content, 0);
     painter.fillRect(content, Color::black());
     window.render(painter);
     painter.restore();
+    if (withStatusBar)
+        drawStatusBar(painter, statusBarText());
 }
 
 void QtScreen::paintStatusBar(QPainter& qpainter, float scale)
