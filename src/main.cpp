@@ -19,6 +19,7 @@
 #include "ui/qt/QtHost.h"
 
 #include <cstdio>
+#include <future>
 #include <memory>
 
 using namespace tamril;
@@ -115,6 +116,9 @@ int main(int argc, char** argv)
         return finished(status);
     }
 
+    std::future<void> launching;
+    if (options->command == Command::Window)
+        launching = TamrilAppDelegate::prepareLaunch();
     bool screenshot = options->command == CommandLine::Command::Screenshot;
     ui::qt::HostOptions hostOptions { screenshot ? options->scale : 0, options->command != CommandLine::Command::Window,
         Paths::resourcesDirectory(), [] { return StatusBar::text(); }, {} };

@@ -52,6 +52,12 @@ bool TamrilAppDelegate::didFinishLaunching(ui::Application& application)
     return true;
 }
 
+std::future<void> TamrilAppDelegate::prepareLaunch()
+{
+    // A failure here is met again, and handled, when the launch asks for the database.
+    return std::async(std::launch::async, [] { MyDB::initialize(); });
+}
+
 void TamrilAppDelegate::showNotices()
 {
     auto notices = Notices::take();

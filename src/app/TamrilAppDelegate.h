@@ -5,6 +5,7 @@
 #include "ui/Window.h"
 
 #include <filesystem>
+#include <future>
 #include <memory>
 
 namespace tamril {
@@ -33,6 +34,11 @@ public:
     static std::filesystem::path notificationStore();
     // Gives the application its notification service on that store, unless it has one.
     static void installNotificationService();
+
+    // Puts the working copy in place on a thread of its own, beside the platform's start; the
+    // launch then finds it done, or waits for it. The future waits for the thread when it goes:
+    // keep it until the program ends.
+    static std::future<void> prepareLaunch();
 
     // The store's notices not yet shown, in one alert.
     void showNotices();

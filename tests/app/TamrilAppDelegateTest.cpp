@@ -133,6 +133,23 @@ TEST_F(TamrilAppDelegateTest, LaunchPutsTheDatabaseInPlaceThenReschedulesThenSho
     EXPECT_EQ(pageDate(), "14050210");
 }
 
+// The working copy put in place ahead, on its own thread, is the one the launch then uses; a
+// launch that comes before that thread is done waits for it.
+TEST_F(TamrilAppDelegateTest, TheWorkingCopyPutInPlaceAheadIsTheOneTheLaunchUses)
+{
+    std::filesystem::rename(db.databasePath(), db.resourcesDirectory() / "Icons");
+    MyDB::reset();
+    auto ahead = TamrilAppDelegate::prepareLaunch();
+    launch();
+    ahead.wait();
+
+    EXPECT_TRUE(std::filesystem::exists(db.databasePath()));
+    EXPECT_EQ(scheduled().size(), 17u);
+    ASSERT_NE(main(), nullptr);
+    EXPECT_EQ(main()->pageCount(), 1);
+    EXPECT_EQ(pageDate(), "14050210");
+}
+
 // Under a host that paints, the main screen is built and shown first and the reminders are
 // rescheduled once the host runs the work it was given for after the first frame.
 TEST_F(TamrilAppDelegateTest, UnderAPaintingHostTheRemindersFollowTheFirstFrame)
