@@ -126,7 +126,10 @@ int main(int argc, char** argv)
         hostOptions.firstImages = ScreenshotCommand::images(*options);
     else
         hostOptions.trayContent = [] { return TrayStatus::content(); };
-    hostOptions.fontsAhead = options->command == Command::Window;
+    if (options->command == Command::Window) {
+        hostOptions.firstImages = TamrilAppDelegate::launchImages();
+        hostOptions.fontsAhead = true;
+    }
     ui::qt::QtHost host(argc, argv, hostOptions);
     host.setDataDirectory(Paths::dataDirectory(), [&options] { return options->windowArguments(); });
 

@@ -1,5 +1,6 @@
 #include "app/TamrilAppDelegate.h"
 
+#include "app/CustomUIImageView.h"
 #include "app/MainViewController.h"
 #include "app/MyNotification.h"
 #include "store/DiagnosticLog.h"
@@ -56,6 +57,11 @@ std::future<void> TamrilAppDelegate::prepareLaunch()
 {
     // A failure here is met again, and handled, when the launch asks for the database.
     return std::async(std::launch::async, [] { MyDB::initialize(); });
+}
+
+std::vector<std::string> TamrilAppDelegate::launchImages()
+{
+    return { CustomUIImageView::backgroundImage };
 }
 
 void TamrilAppDelegate::showNotices()

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <future>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace tamril {
 
@@ -39,6 +41,9 @@ public:
     // launch then finds it done, or waits for it. The future waits for the thread when it goes:
     // keep it until the program ends.
     static std::future<void> prepareLaunch();
+
+    // The pictures the launch's first frame draws: the main screen's page background.
+    static std::vector<std::string> launchImages();
 
     // The store's notices not yet shown, in one alert.
     void showNotices();

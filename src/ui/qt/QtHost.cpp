@@ -170,6 +170,10 @@ QtHost::QtHost(int& argc, char** argv, HostOptions options)
     QGuiApplication::setDesktopFileName(QStringLiteral("tamril"));
 
     m_impl->scale = options.scale > 0 ? options.scale : screenScale();
+    // Without a scale given, which pictures are wanted is known once the screen is.
+    if (options.scale <= 0)
+        for (const auto& name : options.firstImages)
+            m_impl->screen->images().prefetch(name, m_impl->scale);
     m_impl->metrics = std::make_unique<QtFontMetrics>(m_impl->scale);
     FontMetrics::install(m_impl->metrics.get());
     m_impl->resourcesDirectory = options.resourcesDirectory;

@@ -26,7 +26,7 @@ struct HostOptions {
     // The tray item's texts, asked for each minute; none, no tray item (screenshots, commands).
     std::function<TrayContent()> trayContent {};
     // Pictures of the resources folder the first paint draws, decoded on other threads while Qt
-    // starts; only with a scale given.
+    // starts (with a scale given) or while the window is made (at the screen's scale).
     std::vector<std::string> firstImages {};
     // Fonts found and registered on a thread of their own while the platform starts and the
     // window is made (the window's start); the host must then be destroyed before the process
