@@ -1,8 +1,10 @@
 // One reschedule of the reminders on the shipped database: the reminder city's row, the
 // settings, its centre and six days of times, then thirty notifications written to the store.
 // With store:0 there is no notification service, which leaves the reading and computing alone.
-// Goal: under 0.5 ms. BM_AgentReschedule is the background agent's whole reschedule (the same,
-// and its midnight timer armed again); goal: under 2 ms.
+// Goal: under 0.5 ms. Rescheduled again on the same moment, the store already holds the
+// schedule and is left as it is; BM_UpdateRewritten writes it every time. BM_AgentReschedule
+// is the background agent's whole reschedule (the same, and its midnight timer armed again);
+// goal: under 2 ms.
 #include "app/BackgroundAgent.h"
 #include "app/MyNotification.h"
 #include "calendar/Clock.h"
@@ -92,6 +94,25 @@ void BM_Update(benchmark::State& state)
         ui::Application::shared().setNotificationService(nullptr);
     measure(state, [&scheduler] { scheduler.update(); });
 }
+
+// As BM_Update with the store, but every reschedule finds another day's schedule in the store,
+// so that each one writes it.
+void BM_UpdateRewritten(benchmark::State& state)
+{
+    Data data(state.range(0) != 0);
+    if (!data.ready()) {
+        state.SkipWithError("mkdtemp failed");
+        return;
+    }
+    auto& scheduler = MyNotification::initialize();
+    int day = 10;
+    measure(state, [&scheduler, &day] {
+        day = day == 10 ? 11 : 10;
+        Clock::fix(IranTime::instant(PersianCalendar::toGregorian({ 1405, 2, day }), 0, 30));
+        scheduler.update();
+    });
+}
+BENCHMARK(BM_UpdateRewritten)->ArgNames({"createdCity"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_AgentReschedule(benchmark::State& state)
 {

@@ -84,6 +84,7 @@ private:
 struct Contents {
     std::vector<LocalNotification> notifications;
     std::optional<std::int64_t> delivered;
+    std::optional<std::string> text; // the file as it was read
 };
 
 void sortByFireDate(std::vector<LocalNotification>& notifications)
@@ -155,6 +156,7 @@ Contents readStore(const std::filesystem::path& store)
             contents.notifications.push_back(std::move(*notification));
     }
     sortByFireDate(contents.notifications);
+    contents.text = std::move(*text);
     return contents;
 }
 
@@ -186,8 +188,7 @@ bool replace(const std::filesystem::path& temporary, const std::filesystem::path
     return ::rename(temporary.c_str(), store.c_str()) == 0;
 }
 
-// The whole store at once: a reader sees the old file or the new one, never half of either.
-StoreResult writeStore(const std::filesystem::path& store, Contents contents)
+std::string storeText(Contents& contents)
 {
     sortByFireDate(contents.notifications);
     std::string text(kHeader);
@@ -201,6 +202,12 @@ StoreResult writeStore(const std::filesystem::path& store, Contents contents)
         text += notification.toStoreLine();
         text += '\n';
     }
+    return text;
+}
+
+// The whole store at once: a reader sees the old file or the new one, never half of either.
+StoreResult writeStoreText(const std::filesystem::path& store, const std::string& text)
+{
     const std::filesystem::path temporary = siblingPath(store, ".tmp");
     auto failed = [&store](const std::string& why) {
         return StoreResult { "cannot write the reminder store " + store.string() + ": " + why };
@@ -223,6 +230,17 @@ StoreResult writeStore(const std::filesystem::path& store, Contents contents)
         return failed(std::strerror(error));
     }
     return {};
+}
+
+StoreResult writeStore(const std::filesystem::path& store, Contents contents)
+{
+    return writeStoreText(store, storeText(contents));
+}
+
+bool isRegularFile(const std::filesystem::path& path)
+{
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 // How late a notification is at `now`, saturated: a fire date from a damaged store may be anything.
@@ -309,7 +327,12 @@ StoreResult NotificationService::reschedule(const std::function<Schedule()>& bui
         if (notification.fireDate >= schedule.now && !(deliveredNow && notification.fireDate <= *delivered))
             kept.push_back(std::move(notification));
     contents.notifications = std::move(kept);
-    return writeStore(m_storeFile, std::move(contents));
+    // A store that already holds this schedule, byte for byte, is left as it is: rescheduling
+    // mostly finds what it made the last time, and the file swap was most of its cost.
+    const std::string text = storeText(contents);
+    if (contents.text == text && isRegularFile(m_storeFile))
+        return {};
+    return writeStoreText(m_storeFile, text);
 }
 
 std::vector<LocalNotification> NotificationService::scheduled() const

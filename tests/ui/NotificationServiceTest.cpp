@@ -12,6 +12,7 @@
 #include <sstream>
 #include <thread>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -266,6 +267,31 @@ TEST_F(NotificationServiceTest, RescheduleKeepsDueUnshownOnesAndNeverRestoresADe
     service.reschedule([&] { return NotificationService::Schedule { 50 * minute, { reminder(110 * minute, "again") } }; });
     ASSERT_EQ(service.scheduled().size(), 1u);
     EXPECT_EQ(service.scheduled()[0].alertBody, "again");
+}
+
+// A reschedule to the schedule the store already holds leaves the file as it is; any other
+// schedule is written.
+TEST_F(NotificationServiceTest, ARescheduleToWhatTheStoreHoldsLeavesTheFileAsItIs)
+{
+    constexpr std::int64_t minute = 60'000;
+    NotificationService service(store);
+    const auto reschedule = [&](const char* body) {
+        return service.reschedule([&] { return NotificationService::Schedule { 10 * minute, { reminder(20 * minute, body) } }; });
+    };
+    const auto inode = [&] {
+        struct stat status {};
+        return ::stat(store.c_str(), &status) == 0 ? status.st_ino : 0;
+    };
+    ASSERT_TRUE(reschedule("a"));
+    const auto written = inode();
+    const std::string text = readStore();
+    EXPECT_TRUE(reschedule("a"));
+    EXPECT_EQ(inode(), written);
+    EXPECT_EQ(readStore(), text);
+    EXPECT_TRUE(reschedule("b"));
+    EXPECT_NE(inode(), written);
+    ASSERT_EQ(service.scheduled().size(), 1u);
+    EXPECT_EQ(service.scheduled()[0].alertBody, "b");
 }
 
 // A store that can't be written says why, keeps what it held and shows nothing: shown but not
