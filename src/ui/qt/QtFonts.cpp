@@ -43,11 +43,13 @@ FaceFiles findFaceFiles()
     return files;
 }
 
-// Registers the faces from the files fontconfig named, so that a machine's own preferences for
-// the family never swap in another face; then fills Qt's font database, which the first font
-// would otherwise do. False when a face is missing or could not be loaded.
+// Fills Qt's font database, which the first font would otherwise do, then registers the faces
+// from the files fontconfig named, so that a machine's own preferences for the family never swap
+// in another face. In that order, since a face registered before the database is filled is read
+// again when it is. False when a face is missing or could not be loaded.
 bool registerFiles(const FaceFiles& files)
 {
+    QFontDatabase::families();
     bool all = true;
     for (std::size_t i = 0; i < files.size(); ++i) {
         const RequiredFace& face = requiredFaces[i];
@@ -62,7 +64,6 @@ bool registerFiles(const FaceFiles& files)
             all = false;
         }
     }
-    QFontDatabase::families();
     return all;
 }
 
