@@ -262,29 +262,28 @@ std::string PngFile::encode(const QImage& image, Deflate deflate, int bandCount)
     std::vector<Band> bands;
     if (!deflatePicture(image, deflate, bandCount, pixels, opaque, bands))
         return {};
+    size_t capacity = 128;
+    for (const Band& band : bands)
+        capacity += band.size + 12;
     std::string bytes;
-    putFile(pixels.width(), pixels.height(), opaque, bands,
-        [&bytes](const unsigned char* data, size_t size) {
-            if (size > 0)
-                bytes.append(reinterpret_cast<const char*>(data), size);
-        });
+    bytes.reserve(capacity);
+    putFile(pixels.width(), pixels.height(), opaque, bands, [&bytes](const unsigned char* data, size_t size) {
+        if (size > 0)
+            bytes.append(reinterpret_cast<const char*>(data), size);
+    });
     return bytes;
 }
 
+// Written in one go: piece by piece, the system calls cost as much as the copy.
 bool PngFile::write(const QImage& image, const std::filesystem::path& file, int bandCount)
 {
-    QImage pixels;
-    bool opaque = true;
-    std::vector<Band> bands;
-    if (!deflatePicture(image, Deflate::Fastest, bandCount, pixels, opaque, bands))
+    const std::string bytes = encode(image, Deflate::Fastest, bandCount);
+    if (bytes.empty())
         return false;
     std::unique_ptr<std::FILE, FileCloser> out(std::fopen(file.c_str(), "wb"));
     if (!out)
         return false;
-    bool written = true;
-    putFile(pixels.width(), pixels.height(), opaque, bands, [&](const unsigned char* data, size_t size) {
-        written = written && (size == 0 || std::fwrite(data, 1, size, out.get()) == size);
-    });
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), out.get()) == bytes.size();
     written = std::fclose(out.release()) == 0 && written;
     if (!written) {
         std::error_code ignored;
