@@ -5,6 +5,7 @@
 #include "ui/qt/QtImageCache.h"
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPaintEngine>
 #include <QPainterPath>
 #include <cmath>
 
@@ -15,6 +16,34 @@ namespace {
 QColor toQColor(Color color) { return QColor(color.r, color.g, color.b, color.a); }
 
 QPen pen(Color color, float width) { return QPen(toQColor(color), width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin); }
+
+// Qt hands the spans of a large antialiased fill to a pool of threads that it starts on first
+// use, which for a band across the screen costs more than the fill itself (and each idle repaint
+// would start them again). Painted a few pixel rows at a time, the shape has too few spans at once
+// to be handed over; every pixel is still covered once, with the same coverage. Only on pixels
+// reached by whole-pixel translations, where the rows are the device's.
+constexpr int stripRows = 8;
+
+template<typename Paint>
+void paintInStrips(QPainter& painter, const QRectF& shape, Paint paint)
+{
+    const QTransform& device = painter.deviceTransform();
+    const bool raster = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
+    const bool wholePixels = device.type() <= QTransform::TxTranslate && device.dx() == std::round(device.dx())
+        && device.dy() == std::round(device.dy());
+    // The shape's antialiased edge may reach a pixel beyond its rectangle.
+    const QRect bounds = shape.toAlignedRect().adjusted(-1, -1, 1, 1);
+    if (!raster || !wholePixels || bounds.height() <= stripRows) {
+        paint();
+        return;
+    }
+    for (int top = bounds.top(); top <= bounds.bottom(); top += stripRows) {
+        painter.save();
+        painter.setClipRect(QRect(bounds.left(), top, bounds.width(), stripRows), Qt::IntersectClip);
+        paint();
+        painter.restore();
+    }
+}
 
 }
 
@@ -62,10 +91,11 @@ void QtPainter::fillRoundedRect(const Rect& rect, float radius, Color color)
 {
     if (color.isClear())
         return;
+    const QRectF r = pixels(rect);
     m_painter.save();
     m_painter.setPen(Qt::NoPen);
     m_painter.setBrush(toQColor(color));
-    m_painter.drawRoundedRect(pixels(rect), radius * m_scale, radius * m_scale);
+    paintInStrips(m_painter, r, [&] { m_painter.drawRoundedRect(r, radius * m_scale, radius * m_scale); });
     m_painter.restore();
 }
 
@@ -76,9 +106,10 @@ void QtPainter::strokeRoundedRect(const Rect& rect, float radius, Color color, f
     m_painter.setBrush(Qt::NoBrush);
     // The stroke lies inside the rectangle, as a layer's border does.
     const float inset = lineWidth / 2;
-    m_painter.drawRoundedRect(QRectF((rect.x + inset) * m_scale, (rect.y + inset) * m_scale,
-                                  (rect.width - lineWidth) * m_scale, (rect.height - lineWidth) * m_scale),
-        std::max(0.f, radius - inset) * m_scale, std::max(0.f, radius - inset) * m_scale);
+    const QRectF path((rect.x + inset) * m_scale, (rect.y + inset) * m_scale, (rect.width - lineWidth) * m_scale,
+        (rect.height - lineWidth) * m_scale);
+    const qreal corner = std::max(0.f, radius - inset) * m_scale;
+    paintInStrips(m_painter, pixels(rect), [&] { m_painter.drawRoundedRect(path, corner, corner); });
     m_painter.restore();
 }
 

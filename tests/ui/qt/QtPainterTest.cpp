@@ -10,7 +10,9 @@
 #include <QRawFont>
 #include <QTextLayout>
 #include <filesystem>
+#include <iterator>
 #include <unistd.h>
+#include <vector>
 #include <gtest/gtest.h>
 
 using namespace tamril::ui;
@@ -185,6 +187,86 @@ TEST_F(QtPainterTest, ShadowLiesUnderTheText)
     // Drawn first, the shadow leaves the text whole; drawn after, it would cover much of it.
     EXPECT_GT(test::countPixels(shadowed, isWhite), whiteAlone * 0.95);
     EXPECT_GT(test::countPixels(shadowed, isBlack), 0);
+}
+
+size_t threadCount()
+{
+    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/task"), {}));
+}
+
+// Rounded rectangles across the screen, the next time's band among them, come out as Qt draws
+// them in one go, wherever they lie, whatever the clip and scale; and painting them starts no
+// thread.
+TEST_F(QtPainterTest, RoundedRectanglesAreQtsOwnPixelsAndStartNoThread)
+{
+    struct Case {
+        Rect rect;
+        float radius;
+        float scale;
+        float lineWidth; // 0: filled
+        bool clipped;
+    };
+    const Case cases[] = {
+        { { 18, 211, 284, 35 }, 8, 2, 0, false },
+        { { 18, 211, 284, 35 }, 8, 2, 1, false },
+        { { 18.25f, 100.5f, 284, 35.3f }, 8, 2, 0, true },
+        { { 18.25f, 100.5f, 284, 35.3f }, 8, 2, 1, true },
+        { { 10, 10, 300, 200 }, 20, 1, 2, false },
+        { { 10, 10, 300, 200 }, 20, 1.5f, 0, true },
+        { { 40, 30, 120, 5 }, 2, 3, 1, false },
+    };
+    const QSize size(960, 1000);
+    QImage background(size, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            background.setPixel(x, y, qRgb(x % 211, y % 157, (x + y) % 256));
+    const Color fill = Color::white().withAlpha(46);
+    const Color stroke { 255, 214, 140, 150 };
+
+    std::vector<QImage> painted;
+    const size_t threadsBefore = threadCount();
+    for (const Case& c : cases) {
+        QImage image = background.copy();
+        QPainter painter(&image);
+        QtPainter qtPainter(painter, c.scale, m_images);
+        // Under the status bar, as the screen draws its content.
+        qtPainter.translate(0, 20);
+        if (c.clipped)
+            qtPainter.clip({ 0, 0, 320, c.rect.y + c.rect.height / 2 }, 0);
+        if (c.lineWidth > 0)
+            qtPainter.strokeRoundedRect(c.rect, c.radius, stroke, c.lineWidth);
+        else
+            qtPainter.fillRoundedRect(c.rect, c.radius, fill);
+        painter.end();
+        painted.push_back(image);
+    }
+    EXPECT_EQ(threadCount(), threadsBefore);
+
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(i);
+        QImage expected = background.copy();
+        QPainter painter(&expected);
+        painter.setRenderHints(QPainter::Antialiasing);
+        painter.translate(0, 20 * c.scale);
+        if (c.clipped)
+            painter.setClipRect(QRectF(0, 0, 320 * c.scale, (c.rect.y + c.rect.height / 2) * c.scale));
+        const float inset = c.lineWidth / 2;
+        const QRectF r((c.rect.x + inset) * c.scale, (c.rect.y + inset) * c.scale, (c.rect.width - c.lineWidth) * c.scale,
+            (c.rect.height - c.lineWidth) * c.scale);
+        if (c.lineWidth > 0) {
+            painter.setPen(QPen(QColor(stroke.r, stroke.g, stroke.b, stroke.a), c.lineWidth * c.scale, Qt::SolidLine,
+                Qt::FlatCap, Qt::MiterJoin));
+            painter.setBrush(Qt::NoBrush);
+        } else {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(fill.r, fill.g, fill.b, fill.a));
+        }
+        painter.drawRoundedRect(r, (c.radius - inset) * c.scale, (c.radius - inset) * c.scale);
+        painter.end();
+        EXPECT_TRUE(painted[i] == expected);
+        EXPECT_FALSE(painted[i] == background) << "something was drawn";
+    }
 }
 
 class QtImageTest : public QtPainterTest {
