@@ -33,20 +33,23 @@ constexpr RequiredFace requiredFaces[] = {
     { "Noto Sans Arabic UI", true, "fonts-noto-ui-core" },
 };
 
-using FaceFiles = std::array<std::optional<std::string>, std::size(requiredFaces)>;
+using FaceFiles = std::array<std::optional<SystemFonts::Face>, std::size(requiredFaces)>;
 
 FaceFiles findFaceFiles()
 {
     FaceFiles files;
     for (std::size_t i = 0; i < files.size(); ++i)
-        files[i] = SystemFonts::file(requiredFaces[i].family, requiredFaces[i].bold);
+        files[i] = SystemFonts::face(requiredFaces[i].family, requiredFaces[i].bold);
     return files;
 }
 
 // Fills Qt's font database, which the first font would otherwise do, then registers the faces
 // from the files fontconfig named, so that a machine's own preferences for the family never swap
 // in another face. In that order, since a face registered before the database is filled is read
-// again when it is. False when a face is missing or could not be loaded.
+// again when it is. A face alone of its style in the family is in the database already, from the
+// same list: registering it would read its file again on the way to the first frame (over a
+// millisecond for the four) and change nothing. False when a face is missing or could not be
+// loaded.
 bool registerFiles(const FaceFiles& files)
 {
     QFontDatabase::families();
@@ -58,9 +61,9 @@ bool registerFiles(const FaceFiles& files)
             std::fprintf(stderr, "tamril: the font %s%s is missing; text will look wrong. Install %s.\n",
                 face.family, face.bold ? " Bold" : "", face.package);
             all = false;
-        } else if (QFontDatabase::addApplicationFont(QString::fromStdString(*file)) < 0) {
+        } else if (!file->alone && QFontDatabase::addApplicationFont(QString::fromStdString(file->file)) < 0) {
             std::fprintf(stderr, "tamril: cannot load the font %s%s from %s\n", face.family,
-                face.bold ? " Bold" : "", file->c_str());
+                face.bold ? " Bold" : "", file->file.c_str());
             all = false;
         }
     }

@@ -3,7 +3,10 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace tamril::ui::qt {
 
@@ -26,6 +29,14 @@ struct FontSetDeleter {
 // of that. The family is compared as fontconfig compares families.
 std::optional<std::string> SystemFonts::file(const std::string& family, bool bold)
 {
+    auto found = face(family, bold);
+    if (!found)
+        return std::nullopt;
+    return std::move(found->file);
+}
+
+std::optional<SystemFonts::Face> SystemFonts::face(const std::string& family, bool bold)
+{
     if (family.empty() || !FcInit())
         return std::nullopt;
     std::unique_ptr<FcPattern, PatternDeleter> wanted(FcPatternCreate());
@@ -39,25 +50,45 @@ std::optional<std::string> SystemFonts::file(const std::string& family, bool bol
         return std::nullopt;
     // The face nearest the regular or bold weight at the normal width, of the right side of medium.
     const int target = bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR;
-    std::optional<std::string> best;
+    struct Listed {
+        const char* path;
+        int weight;
+        int width;
+    };
+    std::vector<Listed> listed;
+    std::optional<std::size_t> best;
     int bestDistance = 0;
+    // A face of no single weight (a variable font's) might be of any style.
+    bool unweighed = false;
     for (int i = 0; i < fonts->nfont; ++i) {
         int weight = 0;
         int width = FC_WIDTH_NORMAL;
         FcChar8* path = nullptr;
         if (FcPatternGetInteger(fonts->fonts[i], FC_WEIGHT, 0, &weight) != FcResultMatch
-            || FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &path) != FcResultMatch || !path)
+            || FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &path) != FcResultMatch || !path) {
+            unweighed = true;
             continue;
+        }
         FcPatternGetInteger(fonts->fonts[i], FC_WIDTH, 0, &width);
+        listed.push_back({ reinterpret_cast<const char*>(path), weight, width });
         if (bold ? weight < FC_WEIGHT_DEMIBOLD : weight > FC_WEIGHT_MEDIUM)
             continue;
         const int distance = std::abs(weight - target) + std::abs(width - FC_WIDTH_NORMAL);
         if (!best || distance < bestDistance) {
-            best = reinterpret_cast<const char*>(path);
+            best = listed.size() - 1;
             bestDistance = distance;
         }
     }
-    return best;
+    if (!best)
+        return std::nullopt;
+    const Listed& chosen = listed[*best];
+    Face face { chosen.path, !unweighed };
+    for (std::size_t i = 0; i < listed.size(); ++i)
+        if (i != *best
+            && (std::strcmp(listed[i].path, chosen.path) == 0
+                || (listed[i].weight == chosen.weight && listed[i].width == chosen.width)))
+            face.alone = false;
+    return face;
 }
 
 }
