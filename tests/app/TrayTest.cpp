@@ -85,10 +85,11 @@ protected:
     }
 
     // The agent with the display but no platform named, as a desktop session starts it.
-    std::unique_ptr<Process> start(const std::string& name, Instant now, bool onTheDisplay = false)
+    std::unique_ptr<Process> start(const std::string& name, Instant now, bool onTheDisplay = false, Environment extra = {})
     {
         Environment environment { { "DBUS_SESSION_BUS_ADDRESS", bus->address() }, { "WAYLAND_DISPLAY", std::nullopt },
             { "XDG_DATA_DIRS", db.directory().string() } };
+        environment.insert(extra.begin(), extra.end());
         if (name == "window") {
             environment["DISPLAY"] = displayName;
             environment["QT_QPA_PLATFORM"] = "xcb";
@@ -104,6 +105,16 @@ protected:
         if (name == "agent")
             arguments.insert(arguments.begin() + 1, "agent");
         return std::make_unique<Process>(arguments, environment, db.directory() / (name + std::to_string(++m_runs) + ".log"));
+    }
+
+    // The login manager's sleep signals, on the test's bus serving as the system bus too.
+    void startLoginManager()
+    {
+        const auto log = db.directory() / "login.log";
+        loginManager.emplace(std::vector<std::string> { "/usr/bin/python3", TAMRIL_TEST_SOURCE_DIR "/tests/app/login_manager.py",
+                                 bus->address() },
+            Environment {}, log);
+        ASSERT_TRUE(eventually([&] { return readFile(log).find("ready") != std::string::npos; })) << readFile(log);
     }
 
     std::filesystem::path hostLog() const { return db.directory() / "host.log"; }
@@ -155,6 +166,7 @@ protected:
     test::FixtureDatabase db;
     std::optional<test::PrivateBus> bus;
     std::optional<Process> host;
+    std::optional<Process> loginManager;
     std::optional<Process> display;
     std::string displayName;
     int m_runs { 0 };
@@ -254,6 +266,31 @@ TEST_F(TrayTest, WithoutAHostTheAgentSaysSoOnceAndWaitsForOne)
     ASSERT_TRUE(eventually([&] { return lines("registered").size() == 1; })) << agent->log();
     EXPECT_EQ(servicePid(lines("registered")[0]), std::to_string(agent->pid()));
     EXPECT_EQ(agent->log(), log) << "nothing more said";
+}
+
+// The machine sleeps an hour with the agent in it: on waking the tooltip gives the time left at
+// once, not when the minute's timer, which stood still, comes round.
+TEST_F(TrayTest, AfterAWakeTheTooltipGivesTheTimeLeftAtOnce)
+{
+    startHost();
+    startLoginManager();
+    const auto clock = db.directory() / "clock";
+    const Instant start = test::persianMoment(1405, 2, 10, 10, 50) + 5s;
+    auto agent = this->start("agent", start, false,
+        { { "TAMRIL_TEST_CLOCK_FILE", clock.string() }, { "DBUS_SYSTEM_BUS_ADDRESS", bus->address() } });
+    ASSERT_TRUE(eventually([&] { return lines("registered").size() == 1; })) << agent->log() << readFile(hostLog());
+    EXPECT_EQ(lines("registered").back()[3], "اذان ظهر ۱۳:۰۵ — ۲ ساعت و ۱۵ دقیقه دیگر");
+
+    loginManager->signal(SIGUSR1);
+    agent->signal(SIGSTOP);
+    std::ofstream(db.directory() / "clock.new")
+        << std::chrono::duration_cast<std::chrono::milliseconds>((start + 1h).time_since_epoch()).count() << '\n';
+    std::filesystem::rename(db.directory() / "clock.new", clock);
+    agent->signal(SIGCONT);
+    loginManager->signal(SIGUSR2);
+    // The minute's timer would fire some 50 seconds on.
+    ASSERT_TRUE(eventually([&] { return !lines("tooltip").empty(); }, 5s)) << agent->log() << readFile(hostLog());
+    EXPECT_EQ(lines("tooltip").front()[2], "اذان ظهر ۱۳:۰۵ — ۱ ساعت و ۱۵ دقیقه دیگر");
 }
 
 }

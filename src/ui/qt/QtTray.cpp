@@ -41,6 +41,17 @@ QtTray::QtTray(std::filesystem::path dataDirectory, std::filesystem::path resour
         m_shown = false;
         m_minute.stop();
     });
+    // The minute's timer stands still while the machine sleeps: after a wake the tooltip would
+    // give the time left as it was when the lid closed until that timer came round.
+    QDBusConnection::systemBus().connect(QStringLiteral("org.freedesktop.login1"),
+        QStringLiteral("/org/freedesktop/login1"), QStringLiteral("org.freedesktop.login1.Manager"),
+        QStringLiteral("PrepareForSleep"), this, SLOT(prepareForSleep(bool)));
+}
+
+void QtTray::prepareForSleep(bool sleeping)
+{
+    if (!sleeping && m_shown)
+        followTheMinute();
 }
 
 QtTray::~QtTray()

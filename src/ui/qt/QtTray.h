@@ -49,6 +49,7 @@ public:
 
 private slots:
     void nameAcquired(const QString& name);
+    void prepareForSleep(bool sleeping);
 
 private:
     void holdTray();
