@@ -42,6 +42,12 @@ void putBigEndian(unsigned char* out, uint32_t value)
     out[3] = static_cast<unsigned char>(value);
 }
 
+// A chunk's checksum covers its type and its data.
+uLong chunkCrc(const char* type, const unsigned char* data, size_t size)
+{
+    return crcOf(crcOf(crc32_z(0, nullptr, 0), reinterpret_cast<const unsigned char*>(type), 4), data, size);
+}
+
 // A row as the file stores it: filter type 0 (none), then RGB or RGBA, not premultiplied. Written
 // as RGB, it says whether every pixel was opaque.
 bool toPngRow(const QRgb* pixels, int width, bool opaque, unsigned char* out)
@@ -134,8 +140,7 @@ Outcome deflateBand(const QImage& image, bool opaque, int level, Band& band)
     if (outcome != Outcome::Done)
         return outcome;
 
-    unsigned char type[4] = { 'I', 'D', 'A', 'T' };
-    band.crc = crcOf(crcOf(crc32_z(0, nullptr, 0), type, sizeof type), band.data.get(), band.size);
+    band.crc = chunkCrc("IDAT", band.data.get(), band.size);
     band.done = true;
     return Outcome::Done;
 }
@@ -200,15 +205,18 @@ bool deflateBands(const QImage& image, bool& opaque, int level, std::vector<Band
 template<typename Put>
 void putFile(int width, int height, bool opaque, const std::vector<Band>& bands, Put put)
 {
-    auto chunk = [&](const char* type, const unsigned char* data, size_t size) {
+    auto chunkWithCrc = [&](const char* type, const unsigned char* data, size_t size, uLong crcValue) {
         unsigned char head[8];
         putBigEndian(head, static_cast<uint32_t>(size));
         std::copy(type, type + 4, head + 4);
         unsigned char crc[4];
-        putBigEndian(crc, static_cast<uint32_t>(crcOf(crcOf(crc32_z(0, nullptr, 0), head + 4, 4), data, size)));
+        putBigEndian(crc, static_cast<uint32_t>(crcValue));
         put(head, sizeof head);
         put(data, size);
         put(crc, sizeof crc);
+    };
+    auto chunk = [&](const char* type, const unsigned char* data, size_t size) {
+        chunkWithCrc(type, data, size, chunkCrc(type, data, size));
     };
     static const unsigned char signature[8] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n' };
     put(signature, sizeof signature);
@@ -225,14 +233,7 @@ void putFile(int width, int height, bool opaque, const std::vector<Band>& bands,
     uLong adler = adler32_z(0, nullptr, 0);
     for (const Band& band : bands) {
         adler = adler32_combine(adler, band.adler, static_cast<z_off_t>(band.rawSize));
-        unsigned char head[8];
-        putBigEndian(head, static_cast<uint32_t>(band.size));
-        std::copy_n("IDAT", 4, head + 4);
-        unsigned char crc[4];
-        putBigEndian(crc, static_cast<uint32_t>(band.crc));
-        put(head, sizeof head);
-        put(band.data.get(), band.size);
-        put(crc, sizeof crc);
+        chunkWithCrc("IDAT", band.data.get(), band.size, band.crc);
     }
     unsigned char checksum[4];
     putBigEndian(checksum, static_cast<uint32_t>(adler));

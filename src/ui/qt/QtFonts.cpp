@@ -70,21 +70,22 @@ bool registerFiles(const FaceFiles& files)
     return all;
 }
 
-// The files alone, looked for on another thread while Qt starts (findFaces).
-std::future<FaceFiles>& facesFound()
-{
-    static std::future<FaceFiles> found;
-    return found;
-}
+// What the thread started ahead gives: the faces' files, and whether it registered them itself.
+struct Found {
+    FaceFiles files;
+    std::optional<bool> registered;
+};
 
-// The registration started ahead of the application object, on a thread of its own.
+// The look-up, and for the window the registration too, started ahead of the application object
+// on a thread of its own.
 struct Ahead {
     std::mutex mutex;
     bool started { false };
+    bool registering { false };
     bool told { false };
     // Before the promise, so that at exit the promise goes first and a thread still waiting for
     // an application that never came gives up instead of being waited for.
-    std::future<bool> registered;
+    std::future<Found> found;
     std::promise<void> applicationMade;
 };
 
@@ -156,36 +157,33 @@ bool covers(const QFont& font, const QString& text)
 
 }
 
-void QtFonts::prepareAhead()
+void QtFonts::prepareAhead(bool registerThere)
 {
     Ahead& state = ahead();
     std::lock_guard lock(state.mutex);
     if (std::exchange(state.started, true))
         return;
     // Fontconfig needs no application object; Qt's font database does.
+    std::future<void> made;
+    if (registerThere)
+        made = state.applicationMade.get_future();
     try {
-        state.registered = std::async(std::launch::async, [made = state.applicationMade.get_future()]() mutable {
-            const FaceFiles files = findFaceFiles();
+        state.found = std::async(std::launch::async, [made = std::move(made)]() mutable {
+            Found found { findFaceFiles(), std::nullopt };
+            if (!made.valid())
+                return found;
             try {
                 made.get();
             } catch (const std::future_error&) {
-                return false;
+                found.registered = false;
+                return found;
             }
-            return registerFiles(files);
+            found.registered = registerFiles(found.files);
+            return found;
         });
+        state.registering = registerThere;
     } catch (const std::system_error&) {
         // No thread to spare: registerFonts does it all itself.
-    }
-}
-
-void QtFonts::findFaces()
-{
-    if (facesFound().valid())
-        return;
-    try {
-        facesFound() = std::async(std::launch::async, findFaceFiles);
-    } catch (const std::system_error&) {
-        // No thread to spare: registerFonts finds them itself.
     }
 }
 
@@ -193,7 +191,7 @@ void QtFonts::applicationMade()
 {
     Ahead& state = ahead();
     std::lock_guard lock(state.mutex);
-    if (state.registered.valid() && !std::exchange(state.told, true))
+    if (state.registering && !std::exchange(state.told, true))
         state.applicationMade.set_value();
 }
 
@@ -202,16 +200,17 @@ bool QtFonts::registerFonts()
     static const bool registered = [] {
         // Asked for a font, so the application is there.
         applicationMade();
-        std::future<bool> pending;
+        std::future<Found> pending;
         {
             Ahead& state = ahead();
             std::lock_guard lock(state.mutex);
             state.started = true;
-            pending = std::move(state.registered);
+            pending = std::move(state.found);
         }
-        if (pending.valid())
-            return pending.get();
-        return registerFiles(facesFound().valid() ? facesFound().get() : findFaceFiles());
+        if (!pending.valid())
+            return registerFiles(findFaceFiles());
+        Found found = pending.get();
+        return found.registered ? *found.registered : registerFiles(found.files);
     }();
     return registered;
 }

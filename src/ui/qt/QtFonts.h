@@ -9,16 +9,12 @@ namespace tamril::ui::qt {
 // their files so that text looks the same on every machine; the screens' font names map onto them.
 class QtFonts {
 public:
-    // Starts finding the faces' files and registering them on a thread of their own: fontconfig
-    // loads its configuration and caches while the platform starts, and Qt's font database fills
-    // while the window is made. Call it before the application object, and applicationMade()
-    // right after it.
-    static void prepareAhead();
+    // Starts finding the faces' files on a thread of their own, and with `registerThere`
+    // registering them there too: fontconfig loads its configuration and caches while the
+    // platform starts, and Qt's font database fills while the window is made. Call it before the
+    // application object, and applicationMade() right after it.
+    static void prepareAhead(bool registerThere);
     static void applicationMade();
-    // Starts finding the faces' files alone on another thread: loading fontconfig's
-    // configuration takes milliseconds, which can pass while Qt starts. registerFonts waits for
-    // it.
-    static void findFaces();
     // Registers the Noto faces once per process, at the latest when the first font is made (it
     // waits for the thread that prepareAhead started); false, after saying which font and
     // package is missing, when one could not be loaded.

@@ -143,13 +143,8 @@ struct QtHost::Impl {
 QtHost::QtHost(int& argc, char** argv, HostOptions options)
     : m_impl(std::make_unique<Impl>())
 {
-    if (options.fontsAhead) {
-        m_impl->fontsAhead = true;
-        QtFonts::prepareAhead();
-    } else {
-        // Fontconfig loads its configuration on another thread while Qt starts.
-        QtFonts::findFaces();
-    }
+    m_impl->fontsAhead = options.fontsAhead;
+    QtFonts::prepareAhead(options.fontsAhead);
     if (const char* platform = std::getenv("QT_QPA_PLATFORM"))
         m_impl->platformBefore = platform;
     if (options.offscreen)
