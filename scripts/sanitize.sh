@@ -13,11 +13,6 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1
   > "$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
 cmake --build "$build" -j "$(nproc)"
 if [[ $# -gt 0 ]]; then
-  ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
-  exit
+  exec ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
 fi
-# The tests that start an X server of their own mostly wait on it; with the sanitizers their
-# programs start slowly enough to get in each other's way, so they run one at a time, last.
-own_display='^(TrayTest|AtSpiTest)\.'
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -E "$own_display"
-ctest --test-dir "$build" --output-on-failure -R "$own_display"
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)"

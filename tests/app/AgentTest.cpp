@@ -253,7 +253,11 @@ TEST_F(AgentTest, LeftRunningForAWeekDeliversEveryDaysReminders)
         }
         EXPECT_EQ(stored().size(), 10u) << "five days ahead, two a day";
     }
-    std::this_thread::sleep_for(300ms);
+    // The next day's warning, once shown, comes after anything the agent could still have sent
+    // for the week: a reminder shown twice would stand before it.
+    sleepUntil(*agent, warning(7) - 300ms);
+    expected.push_back({ "تا اذان صبح تنها ۱۰ دقیفه زمان باقیست", "1.wav" });
+    ASSERT_TRUE(eventually([&] { return !storedAt(warning(7)); })) << agent->log();
     const auto all = shown();
     ASSERT_EQ(all.size(), expected.size()) << "each once";
     for (size_t i = 0; i < all.size(); ++i) {
@@ -326,8 +330,6 @@ TEST_F(AgentTest, AReminderMoreThanTenMinutesLateIsDroppedNotShown)
         } else {
             for (const std::string& words : c.dropped)
                 ASSERT_TRUE(eventually([&] { return agent->log().find(words) != std::string::npos; })) << agent->log();
-            std::this_thread::sleep_for(500ms);
-            EXPECT_TRUE(shown().empty());
         }
         const auto pastGone = [&] {
             for (int day = 0; noon(day) < noon(0) + c.late; ++day)
@@ -336,6 +338,11 @@ TEST_F(AgentTest, AReminderMoreThanTenMinutesLateIsDroppedNotShown)
             return true;
         };
         EXPECT_TRUE(eventually(pastGone)) << "gone from the store either way";
+        // A reminder leaves the store only once shown, so by now every one shown has reached the
+        // server (the call waits for its reply).
+        if (!c.dropped.empty()) {
+            EXPECT_TRUE(shown().empty());
+        }
         agent->stop();
     }
 }
@@ -378,10 +385,14 @@ TEST_F(AgentTest, AFireDateAsFarAsCanBeLeavesTheAgentAsleep)
     far.fireDate = std::numeric_limits<std::int64_t>::max();
     far.alertBody = "دور";
     ASSERT_TRUE(ui::NotificationService(db.dataDirectory() / "notifications").schedule(far));
-    std::this_thread::sleep_for(500ms); // the change is seen and the timers armed
-    const long long before = processorTicks(agent->pid());
-    std::this_thread::sleep_for(1s);
-    EXPECT_LT(processorTicks(agent->pid()) - before, sysconf(_SC_CLK_TCK) / 10) << "busy with nothing due";
+    // However busy the machine, an agent asleep spends no processor time, so a second with less
+    // than a tenth of it comes as soon as the agent has settled; one that spins never has one.
+    const auto aSecondAsleep = [&] {
+        const long long before = processorTicks(agent->pid());
+        std::this_thread::sleep_for(1s);
+        return processorTicks(agent->pid()) - before < sysconf(_SC_CLK_TCK) / 10;
+    };
+    EXPECT_TRUE(eventually(aSecondAsleep, 60s)) << "busy with nothing due";
     EXPECT_TRUE(agent->running()) << agent->log();
     EXPECT_TRUE(storedAt(Instant(std::chrono::milliseconds(far.fireDate))));
 }
@@ -405,9 +416,12 @@ TEST_F(AgentTest, ARescheduleRacingADeliveryNeverDeliversTwice)
     EXPECT_NE(reminders->log().find(noonBody), std::string::npos) << "its list still held the reminder";
 
     ASSERT_TRUE(eventually([&] { return !shown().empty(); })) << agent->log();
-    std::this_thread::sleep_for(1500ms);
-    EXPECT_EQ(shown().size(), 1u) << "delivered twice";
-    EXPECT_FALSE(storedAt(noon(0)));
+    EXPECT_TRUE(eventually([&] { return !storedAt(noon(0)); }));
+    // The next day's call, once shown, comes after anything the agent could still have sent for
+    // this one.
+    sleepUntil(*agent, noon(1) - 300ms);
+    ASSERT_TRUE(eventually([&] { return !storedAt(noon(1)); })) << agent->log();
+    EXPECT_EQ(shown().size(), 2u) << "delivered twice";
 }
 
 // One agent a user and data folder: a second says so and leaves, with or without a session bus.
@@ -461,12 +475,20 @@ TEST_F(AgentTest, ClickingAReminderOpensTheWindowOrRaisesIt)
     ASSERT_TRUE(eventually([&] { return shown().size() == 1; })) << agent->log();
     ASSERT_TRUE(eventually([&] { return windows().size() == 1; })) << agent->log();
     const pid_t window = windows().front();
+    // Raised only once it holds its name on the bus.
+    ASSERT_TRUE(eventually([&] { return bus->hasName("org.tamril.Tamril.Window."); })) << agent->log();
     agent->stop();
 
+    // The agent answers the click by asking the open window to come up, which the test sees on
+    // the bus; a second window would be started by then.
+    const auto calls = folder() / "raise.log";
+    Process monitor({ "/usr/bin/dbus-monitor", "--address", busAddress(), "type='method_call',member='Raise'" }, Environment {},
+        calls);
+    ASSERT_TRUE(eventually([&] { return readFile(calls).find("member=NameLost") != std::string::npos; })) << readFile(calls);
     scheduleAhead(noon(1));
     auto again = start("agent", noon(1) + 1min);
     ASSERT_TRUE(eventually([&] { return shown().size() == 2; })) << again->log();
-    std::this_thread::sleep_for(1500ms); // the click, and time for a second window to show up
+    ASSERT_TRUE(eventually([&] { return readFile(calls).find("member=Raise") != std::string::npos; })) << again->log();
     EXPECT_EQ(windows(), std::vector<pid_t> { window }) << again->log();
 }
 

@@ -1,4 +1,5 @@
 #include "ChildProcess.h"
+#include "ProgramRun.h"
 
 #include <csignal>
 #include <cstdio>
@@ -122,6 +123,13 @@ bool PrivateBus::ready(std::string& log)
         return true;
     log = m_process->log();
     return false;
+}
+
+bool PrivateBus::hasName(const std::string& prefix) const
+{
+    const auto names = runProgram("dbus-send", { "--bus=" + address(), "--print-reply", "--dest=org.freedesktop.DBus",
+        "/org/freedesktop/DBus", "org.freedesktop.DBus.ListNames" });
+    return names.out.find("\"" + prefix) != std::string::npos;
 }
 
 }

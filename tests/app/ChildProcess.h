@@ -21,7 +21,9 @@ using Environment = std::map<std::string, std::optional<std::string>>;
 // "2026-05-01T08:35:00Z", as --now takes it.
 std::string isoUtc(Instant instant);
 
-bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 15s);
+// Whether the condition comes to hold. The bound is generous: it is reached only when something is
+// wrong, so a busy or slow machine never gets near it.
+bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 60s);
 std::string readFile(const std::filesystem::path& file);
 
 // A child process with its output in a log file; stopped and reaped at the end whatever happened.
@@ -34,7 +36,7 @@ public:
 
     bool running();
     // The exit status once it has ended by itself.
-    std::optional<int> exitCode(std::chrono::milliseconds timeout = 15s);
+    std::optional<int> exitCode(std::chrono::milliseconds timeout = 60s);
     void stop();
     void signal(int number);
     std::string log() const { return readFile(m_log); }
@@ -53,6 +55,8 @@ public:
     std::string address() const { return "unix:path=" + (m_folder / "bus").string(); }
     // Whether it listens; the bus's log otherwise.
     bool ready(std::string& log);
+    // Whether a name on the bus starts with `prefix`.
+    bool hasName(const std::string& prefix) const;
 
 private:
     std::filesystem::path m_folder;

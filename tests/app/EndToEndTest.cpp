@@ -49,8 +49,9 @@ std::filesystem::path screenshot(const char* name)
     return std::filesystem::path(TAMRIL_TEST_BINARY_DIR) / (std::string("e2e-") + name + ".png");
 }
 
-// Lets the real event loop run (frames, animations, timers) until the condition holds.
-bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000)
+// Lets the real event loop run (frames, animations, timers) until the condition holds; the bound
+// is reached only when something is wrong.
+bool waitFor(const std::function<bool()>& condition, int timeoutMs = 60000)
 {
     QElapsedTimer timer;
     timer.start();

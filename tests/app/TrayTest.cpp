@@ -56,32 +56,24 @@ protected:
             Environment {}, log);
         ASSERT_TRUE(eventually([&] { return readFile(log).find("ready") != std::string::npos; })) << readFile(log);
     }
-    // A display of its own: numbers from one this process picks, away from the usual ones, until
-    // an Xvfb holds one (its lock file names it, its socket is there). A number another server
-    // holds, or takes at the same moment, ends that Xvfb, and the next number is tried.
+    // A display of its own: Xvfb takes the first free number and writes it on its standard
+    // output (-displayfd), so tests running side by side never race for one.
     // -noreset: a server resetting as its last client leaves can turn away the next one.
     void startDisplay()
     {
-        const int first = 300 + static_cast<int>(getpid() % 500);
-        for (int n = first; n < first + 20; ++n) {
-            const auto log = db.directory() / ("xvfb" + std::to_string(n) + ".log");
-            display.emplace(std::vector<std::string> { "/usr/bin/Xvfb", ":" + std::to_string(n), "-nolisten", "tcp", "-noreset",
-                                "-screen", "0", "640x480x24" },
-                Environment {}, log);
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-            auto ours = [&] {
-                std::istringstream holder(readFile(lock));
-                int pid = 0;
-                return holder >> pid && pid == display->pid() && std::filesystem::exists(socket);
-            };
-            if (eventually([&] { return ours() || !display->running(); }) && ours()) {
-                displayName = ":" + std::to_string(n);
-                return;
-            }
-            display.reset();
-        }
-        FAIL() << "no display number free from " << first;
+        const auto log = db.directory() / "xvfb.log";
+        display.emplace(std::vector<std::string> { "/usr/bin/Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-noreset", "-screen",
+                            "0", "640x480x24" },
+            Environment {}, log);
+        const auto number = [&]() -> std::optional<std::string> {
+            std::istringstream lines(readFile(log));
+            for (std::string line; std::getline(lines, line);)
+                if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos && !lines.eof())
+                    return line;
+            return std::nullopt;
+        };
+        ASSERT_TRUE(eventually([&] { return number() || !display->running(); }) && number()) << readFile(log);
+        displayName = ":" + *number();
     }
 
     // The agent with the display but no platform named, as a desktop session starts it.
@@ -117,6 +109,18 @@ protected:
         ASSERT_TRUE(eventually([&] { return readFile(log).find("ready") != std::string::npos; })) << readFile(log);
     }
 
+    // The machine sleeps with the program in it, and wakes when its clock reads `instant`.
+    void sleepUntil(Process& program, const std::filesystem::path& clock, Instant instant)
+    {
+        loginManager->signal(SIGUSR1);
+        program.signal(SIGSTOP);
+        std::ofstream(clock.string() + ".new") << std::chrono::duration_cast<std::chrono::milliseconds>(instant.time_since_epoch()).count()
+                                               << '\n';
+        std::filesystem::rename(clock.string() + ".new", clock);
+        program.signal(SIGCONT);
+        loginManager->signal(SIGUSR2);
+    }
+
     std::filesystem::path hostLog() const { return db.directory() / "host.log"; }
     std::vector<Line> lines(const std::string& kind) const
     {
@@ -150,13 +154,25 @@ protected:
         }
         return std::nullopt;
     }
-    // Whether a name beginning so is owned on the bus.
-    bool onBus(const std::string& prefix) const
+    // How many connections hold or wait for the tray's name of this data folder.
+    int queuedForTheTray() const
     {
-        auto names = test::runProgram("dbus-send", { "--bus=" + bus->address(), "--print-reply",
+        const auto names = test::runProgram("dbus-send", { "--bus=" + bus->address(), "--print-reply",
             "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus.ListNames" });
-        return names.out.find("\"" + prefix) != std::string::npos;
+        const std::string prefix = "\"org.tamril.Tamril.Tray.";
+        const auto at = names.out.find(prefix);
+        if (at == std::string::npos)
+            return 0;
+        const std::string name = names.out.substr(at + 1, names.out.find('"', at + 1) - at - 1);
+        const auto owners = test::runProgram("dbus-send", { "--bus=" + bus->address(), "--print-reply",
+            "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus.ListQueuedOwners", "string:" + name });
+        int count = 0;
+        for (auto found = owners.out.find("\":"); found != std::string::npos; found = owners.out.find("\":", found + 1))
+            ++count;
+        return count;
     }
+    // Whether a name beginning so is owned on the bus.
+    bool onBus(const std::string& prefix) const { return bus->hasName(prefix); }
     static std::string servicePid(const Line& registered)
     {
         return registered[1].substr(std::string("org.kde.StatusNotifierItem-").size(),
@@ -182,7 +198,10 @@ TEST_F(TrayTest, TheWindowShowsItsItemWhoseTooltipFollowsTheMinuteAndWhoseMenuQu
 {
     startHost();
     startDisplay();
-    auto window = start("window", test::persianMoment(1405, 2, 10, 10, 50) - 2500ms);
+    startLoginManager();
+    const auto clock = db.directory() / "clock";
+    auto window = start("window", test::persianMoment(1405, 2, 10, 10, 49), false,
+        { { "TAMRIL_TEST_CLOCK_FILE", clock.string() }, { "DBUS_SYSTEM_BUS_ADDRESS", bus->address() } });
     ASSERT_TRUE(eventually([&] { return lines("registered").size() == 1; })) << window->log() << readFile(hostLog());
     const Line item = lines("registered").back();
     ASSERT_EQ(item.size(), 8u);
@@ -193,9 +212,11 @@ TEST_F(TrayTest, TheWindowShowsItsItemWhoseTooltipFollowsTheMinuteAndWhoseMenuQu
     EXPECT_EQ(item[6], std::string("1=نمایش پنجره|2=-|3=(کاشمر)|") + sixTimes + "|10=-|11=خروج");
     EXPECT_NE(item[7].find("22x22:1936"), std::string::npos) << "the icon's pictures: " << item[7];
 
-    // 10:49:57.5 when it started: the minute turns within a few seconds.
-    ASSERT_TRUE(eventually([&] { return !lines("tooltip").empty(); }, 10s)) << window->log() << readFile(hostLog());
-    EXPECT_EQ(lines("tooltip").front()[2], "اذان ظهر ۱۳:۰۵ — ۲ ساعت و ۱۵ دقیقه دیگر");
+    // Half a second before the minute turns, however long the start took.
+    sleepUntil(*window, clock, test::persianMoment(1405, 2, 10, 10, 50) - 500ms);
+    const std::string turned = "اذان ظهر ۱۳:۰۵ — ۲ ساعت و ۱۵ دقیقه دیگر";
+    ASSERT_TRUE(eventually([&] { return !lines("tooltip").empty() && lines("tooltip").back()[2] == turned; }))
+        << window->log() << readFile(hostLog());
 
     auto agent = start("agent", test::persianMoment(1405, 2, 10, 10, 50));
     ASSERT_TRUE(eventually([&] { return onBus("org.tamril.Tamril.Agent."); })) << agent->log();
@@ -239,8 +260,8 @@ TEST_F(TrayTest, OneItemWhicheverOfWindowAndAgentRuns)
     ASSERT_TRUE(eventually([&] { return lines("registered").size() == 1; })) << window->log();
     EXPECT_EQ(lines("registered")[0][3], "اذان صبح فردا ۰۴:۳۵ — ۸ ساعت و ۳۵ دقیقه دیگر");
     auto agent = start("agent", now);
-    ASSERT_TRUE(eventually([&] { return onBus("org.tamril.Tamril.Agent."); })) << agent->log();
-    std::this_thread::sleep_for(1500ms);
+    // The agent waits in the bus's queue for the tray's name, behind the window.
+    ASSERT_TRUE(eventually([&] { return queuedForTheTray() == 2; })) << agent->log();
     EXPECT_EQ(lines("registered").size(), 1u) << "a second item while the window runs";
     EXPECT_TRUE(agent->running());
 
@@ -256,7 +277,6 @@ TEST_F(TrayTest, WithoutAHostTheAgentSaysSoOnceAndWaitsForOne)
     auto agent = start("agent", test::persianMoment(1405, 2, 10, 10, 50));
     const std::string said = "no status-notifier host on the session bus";
     ASSERT_TRUE(eventually([&] { return agent->log().find(said) != std::string::npos; })) << agent->log();
-    std::this_thread::sleep_for(1500ms);
     const std::string log = agent->log();
     EXPECT_EQ(log.find(said), log.rfind(said)) << log;
     EXPECT_LE(std::count(log.begin(), log.end(), '\n'), 3) << "a flood of warnings: " << log;
@@ -275,21 +295,16 @@ TEST_F(TrayTest, AfterAWakeTheTooltipGivesTheTimeLeftAtOnce)
     startHost();
     startLoginManager();
     const auto clock = db.directory() / "clock";
-    const Instant start = test::persianMoment(1405, 2, 10, 10, 50) + 5s;
+    // Its minute's timer, armed at the start, fires at 10:51 on the clock it started with: 59
+    // seconds on, well beyond the tooltip that a wake sends at once.
+    const Instant start = test::persianMoment(1405, 2, 10, 10, 50) + 1s;
     auto agent = this->start("agent", start, false,
         { { "TAMRIL_TEST_CLOCK_FILE", clock.string() }, { "DBUS_SYSTEM_BUS_ADDRESS", bus->address() } });
     ASSERT_TRUE(eventually([&] { return lines("registered").size() == 1; })) << agent->log() << readFile(hostLog());
     EXPECT_EQ(lines("registered").back()[3], "اذان ظهر ۱۳:۰۵ — ۲ ساعت و ۱۵ دقیقه دیگر");
 
-    loginManager->signal(SIGUSR1);
-    agent->signal(SIGSTOP);
-    std::ofstream(db.directory() / "clock.new")
-        << std::chrono::duration_cast<std::chrono::milliseconds>((start + 1h).time_since_epoch()).count() << '\n';
-    std::filesystem::rename(db.directory() / "clock.new", clock);
-    agent->signal(SIGCONT);
-    loginManager->signal(SIGUSR2);
-    // The minute's timer would fire some 50 seconds on.
-    ASSERT_TRUE(eventually([&] { return !lines("tooltip").empty(); }, 5s)) << agent->log() << readFile(hostLog());
+    sleepUntil(*agent, clock, start + 1h);
+    ASSERT_TRUE(eventually([&] { return !lines("tooltip").empty(); }, 30s)) << agent->log() << readFile(hostLog());
     EXPECT_EQ(lines("tooltip").front()[2], "اذان ظهر ۱۳:۰۵ — ۱ ساعت و ۱۵ دقیقه دیگر");
 }
 

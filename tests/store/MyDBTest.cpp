@@ -13,7 +13,9 @@
 #include <fstream>
 #include <functional>
 #include <thread>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace tamril {
@@ -21,6 +23,23 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::TemporaryDirectory;
+
+// Until the clock that stamps files has moved past the file's last change: a stamp of the current
+// tick is never trusted to look changed again, however long the tick lasts.
+void waitPastTheStampOf(const fs::path& file)
+{
+    struct stat status {};
+    ASSERT_EQ(::stat(file.c_str(), &status), 0);
+    const auto ns = [](const timespec& t) { return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
+    const std::int64_t stamp = std::max(ns(status.st_mtim), ns(status.st_ctim));
+    for (;;) {
+        timespec now {};
+        clock_gettime(CLOCK_REALTIME_COARSE, &now);
+        if (ns(now) > stamp)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
 
 std::vector<std::string> filesIn(const fs::path& dir)
 {
@@ -546,7 +565,8 @@ TEST_F(MyDBStatementTest, AKeptConnectionReadsWhatIsAtThePathNow)
             test::makeDatabase(other, "INSERT INTO tSelectedStates VALUES (1, 9);");
             // A file changed within the clock's current tick is never trusted to look changed
             // again, and the kept connection is what is shown here.
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            waitPastTheStampOf(path());
+            waitPastTheStampOf(other);
             EXPECT_EQ(read(), "StateID=2 Ordering=8");
             c.change();
             std::string second;
@@ -574,7 +594,7 @@ TEST_F(MyDBStatementTest, AKeptConnectionFollowsThePathGoneAndBack)
 {
     const fs::path aside = path().string() + ".aside";
     EXPECT_EQ(db().ExecuteScaler("SELECT COUNT(*) FROM tStates"), "3");
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    waitPastTheStampOf(path());
     EXPECT_EQ(db().ExecuteScaler("SELECT COUNT(*) FROM tStates"), "3");
     fs::rename(path(), aside);
     testing::internal::CaptureStderr();

@@ -1,4 +1,5 @@
 #include "ControllerJournal.h"
+#include "app/TemporaryDirectory.h"
 #include "Reminder.h"
 
 #include "ui/Application.h"
@@ -68,8 +69,7 @@ protected:
 
     Application& app = Application::shared();
     RecordingDelegate delegate;
-    std::filesystem::path folder = std::filesystem::path(TAMRIL_TEST_BINARY_DIR) / "ApplicationTest"
-        / std::to_string(::getpid());
+    std::filesystem::path folder = tamril::test::makeTemporaryFolder("tamril-application");
 };
 
 // What the host can tell the application.

@@ -1,4 +1,5 @@
 #include "Reminder.h"
+#include "app/TemporaryDirectory.h"
 
 #include "ui/NotificationService.h"
 
@@ -38,8 +39,7 @@ protected:
         return text.str();
     }
 
-    std::filesystem::path folder = std::filesystem::path(TAMRIL_TEST_BINARY_DIR) / "NotificationServiceTest"
-        / std::to_string(::getpid());
+    std::filesystem::path folder = tamril::test::makeTemporaryFolder("tamril-notification-service");
     std::filesystem::path store = folder / "data" / "notifications";
 };
 

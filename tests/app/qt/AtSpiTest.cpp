@@ -1,4 +1,5 @@
 #include <sqlite3.h>
+#include "app/TemporaryDirectory.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -45,12 +46,12 @@ protected:
         return out;
     }
 
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("tamril-atspi-" + std::to_string(::getpid()));
+    std::filesystem::path dir = tamril::test::makeTemporaryFolder("tamril-atspi");
 };
 
 TEST_F(AtSpiTest, AScreenReaderReadsTheCityPageAndOperatesTheOptions)
 {
-    const std::string out = run("timeout 120 dbus-run-session -- /usr/bin/python3 '" TAMRIL_TEST_SOURCE_DIR
+    const std::string out = run("timeout 600 dbus-run-session -- /usr/bin/python3 '" TAMRIL_TEST_SOURCE_DIR
                                 "/tests/app/qt/atspi_read.py' '" TAMRIL_TEST_BINARY_DIR "/tamril' '"
         + dir.string() + "' 2>&1");
     std::vector<std::string> lines;

@@ -1,4 +1,5 @@
 #include "app/AboutController.h"
+#include "app/TemporaryDirectory.h"
 #include "app/CommandLine.h"
 #include "app/OptionsScreens.h"
 #include "app/ScreenshotCommand.h"
@@ -86,7 +87,7 @@ protected:
 
     static const std::filesystem::path& dir()
     {
-        static const auto path = std::filesystem::temp_directory_path() / ("tamril-a11y-" + std::to_string(::getpid()));
+        static const auto path = tamril::test::makeTemporaryFolder("tamril-a11y");
         return path;
     }
     static CommandLine& options()

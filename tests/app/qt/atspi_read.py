@@ -26,7 +26,7 @@ def start(command, output=subprocess.DEVNULL, **kwargs):
     return process
 
 
-def wait_for(condition, seconds=30):
+def wait_for(condition, seconds=90):
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         try:
@@ -135,7 +135,7 @@ try:
         "object:state-changed:checked", "focus:")
 
     # Until the event looked for has come, however long a loaded machine takes to send it.
-    def pump_until(kind, name, seconds=15):
+    def pump_until(kind, name, seconds=90):
         deadline = time.monotonic() + seconds
         context = GLib.MainContext.default()
         while time.monotonic() < deadline:

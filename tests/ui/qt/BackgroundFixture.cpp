@@ -1,4 +1,5 @@
 #include "BackgroundFixture.h"
+#include "app/TemporaryDirectory.h"
 
 #include "ui/Application.h"
 #include "ui/Clock.h"
@@ -23,7 +24,7 @@ void BackgroundFixture::SetUp()
     RunLoop::main().reset();
     auto& application = Application::shared();
     application.reset();
-    m_folder = std::filesystem::temp_directory_path() / ("tamril-qt-background-" + std::to_string(::getpid()));
+    m_folder = tamril::test::makeTemporaryFolder("tamril-qt-background");
     std::filesystem::remove_all(m_folder);
     std::filesystem::create_directories(m_folder);
     application.setNotificationService(std::make_unique<NotificationService>(m_folder / "notifications"));

@@ -1,4 +1,5 @@
 #include "ui/qt/PngFile.h"
+#include "app/TemporaryDirectory.h"
 
 #include <QImage>
 #include <filesystem>
@@ -15,7 +16,7 @@ class PngFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_folder = std::filesystem::temp_directory_path() / ("tamril-png-" + std::to_string(::getpid()));
+        m_folder = tamril::test::makeTemporaryFolder("tamril-png");
         std::filesystem::create_directories(m_folder);
     }
     void TearDown() override { std::filesystem::remove_all(m_folder); }

@@ -1,5 +1,6 @@
 // The notifier against a notification server of our own on a private session bus.
 #include "ui/qt/QtDesktopNotifier.h"
+#include "app/TemporaryDirectory.h"
 #include "ui/qt/QtTestSupport.h"
 
 #include <QDBusArgument>
@@ -106,7 +107,7 @@ protected:
         m_server = std::make_unique<ServerThread>(address);
         m_server->start();
         ASSERT_TRUE(test::waitUntil([&] { return m_server->registered.load(); }));
-        m_folder = std::filesystem::temp_directory_path() / ("tamril-qt-dbus-" + std::to_string(::getpid()));
+        m_folder = tamril::test::makeTemporaryFolder("tamril-qt-dbus");
         std::filesystem::create_directories(m_folder);
         std::ofstream(m_folder / "0.wav") << "not really a sound";
     }

@@ -1,4 +1,5 @@
 #include "ui/qt/WavSound.h"
+#include "app/TemporaryDirectory.h"
 #include "ui/qt/QtDesktopNotifier.h"
 #include "ui/qt/QtTestSupport.h"
 
@@ -107,7 +108,7 @@ protected:
     void SetUp() override
     {
         test::host();
-        m_folder = std::filesystem::temp_directory_path() / ("tamril-qt-notifier-" + std::to_string(::getpid()));
+        m_folder = tamril::test::makeTemporaryFolder("tamril-qt-notifier");
         std::filesystem::create_directories(m_folder / "resources");
         const auto bytes = wav({ .dataBytes = 2205 * 2 });
         std::ofstream(m_folder / "resources" / "0.wav", std::ios::binary)

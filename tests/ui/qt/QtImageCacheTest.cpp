@@ -1,4 +1,5 @@
 #include "ui/qt/PngFile.h"
+#include "app/TemporaryDirectory.h"
 #include "ui/qt/QtImageCache.h"
 #include "ui/qt/QtTestSupport.h"
 
@@ -17,7 +18,7 @@ protected:
     void SetUp() override
     {
         test::host();
-        m_root = std::filesystem::temp_directory_path() / ("tamril-image-cache-" + std::to_string(::getpid()));
+        m_root = tamril::test::makeTemporaryFolder("tamril-image-cache");
         m_folder = m_root / "resources";
         std::filesystem::create_directories(m_folder);
     }

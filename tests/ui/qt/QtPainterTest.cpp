@@ -1,4 +1,5 @@
 #include "ui/ImageView.h"
+#include "app/TemporaryDirectory.h"
 #include "ui/Label.h"
 #include "ui/qt/QtFonts.h"
 #include "ui/qt/QtImageCache.h"
@@ -189,14 +190,9 @@ TEST_F(QtPainterTest, ShadowLiesUnderTheText)
     EXPECT_GT(test::countPixels(shadowed, isBlack), 0);
 }
 
-size_t threadCount()
-{
-    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/task"), {}));
-}
-
 // Rounded rectangles across the screen, the next time's band among them, come out as Qt draws
 // them in one go, wherever they lie, whatever the clip and scale; and painting them starts no
-// thread.
+// thread (other threads of the process, such as the fonts' start-ahead, may end meanwhile).
 TEST_F(QtPainterTest, RoundedRectanglesAreQtsOwnPixelsAndStartNoThread)
 {
     struct Case {
@@ -224,7 +220,7 @@ TEST_F(QtPainterTest, RoundedRectanglesAreQtsOwnPixelsAndStartNoThread)
     const Color stroke { 255, 214, 140, 150 };
 
     std::vector<QImage> painted;
-    const size_t threadsBefore = threadCount();
+    const auto threadsBefore = test::threadIds();
     for (const Case& c : cases) {
         QImage image = background.copy();
         QPainter painter(&image);
@@ -240,7 +236,7 @@ TEST_F(QtPainterTest, RoundedRectanglesAreQtsOwnPixelsAndStartNoThread)
         painter.end();
         painted.push_back(image);
     }
-    EXPECT_EQ(threadCount(), threadsBefore);
+    EXPECT_EQ(test::threadsStartedSince(threadsBefore), "");
 
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
@@ -274,7 +270,7 @@ protected:
     void SetUp() override
     {
         QtPainterTest::SetUp();
-        m_root = std::filesystem::temp_directory_path() / ("tamril-qt-images-" + std::to_string(::getpid()));
+        m_root = tamril::test::makeTemporaryFolder("tamril-qt-images");
         m_folder = m_root / "resources";
         std::filesystem::create_directories(m_folder);
         QImage red(4, 4, QImage::Format_RGB32);

@@ -6,6 +6,7 @@
 #include "ui/qt/QtRunLoop.h"
 #include "ui/qt/QtTestSupport.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -30,16 +31,16 @@ TEST_F(QtRunLoopTest, DeliversEachNotificationOnceAtItsInstant)
     EXPECT_GE(m_notifier.shown[0].second, start + 150);
     EXPECT_EQ(m_notifier.shown[1].first.alertBody, "اذان ظهر");
     EXPECT_GE(m_notifier.shown[1].second, start + 300);
-    test::waitUntil([] { return false; }, 200);
+    // A notification leaves the store once shown; out of it, it cannot come again.
+    EXPECT_TRUE(test::waitUntil([] { return Application::shared().scheduledLocalNotifications().empty(); }));
     EXPECT_EQ(m_notifier.shown.size(), 2u);
-    EXPECT_TRUE(Application::shared().scheduledLocalNotifications().empty());
 }
 
 TEST_F(QtRunLoopTest, WakesWhenAnotherProcessChangesTheStore)
 {
     QtRunLoop loop;
     loop.service();
-    test::waitUntil([] { return false; }, 100);
+    QCoreApplication::processEvents();
     // What the window's process does to the file while the agent sleeps with nothing scheduled.
     NotificationService other(m_folder / "notifications");
     other.schedule(reminder(Clock::now() + 100, "سحر"));
@@ -84,10 +85,14 @@ TEST_F(QtRunLoopTest, AFireDateAsFarAsCanBeLeavesTheLoopAsleep)
     Application::shared().scheduleLocalNotification(reminder(std::numeric_limits<std::int64_t>::max(), "دور"));
     QtRunLoop loop;
     loop.service();
-    test::waitUntil([] { return false; }, 100); // the store's own change is seen once
-    const int settled = loop.wakeUps();
-    test::waitUntil([] { return false; }, 400);
-    EXPECT_EQ(loop.wakeUps(), settled) << "woke with nothing due";
+    // Asleep once the store's own change has been seen: a loop that spins never is.
+    int settled = -1;
+    const auto asleep = [&] {
+        settled = loop.wakeUps();
+        test::waitUntil([] { return false; }, 400);
+        return loop.wakeUps() == settled;
+    };
+    EXPECT_TRUE(test::waitUntil(asleep, 60000)) << "woke with nothing due";
     EXPECT_LE(settled, 2);
     EXPECT_TRUE(m_notifier.shown.empty());
     Clock::reset();

@@ -27,7 +27,9 @@ TEST_F(QtRunLoopWatchingTest, LaterWatchesFromStartWatchingOnAndCatchesUp)
     QtRunLoop loop({}, QtRunLoop::Watching::Later);
     loop.service();
     scheduleElsewhere("سحر");
-    test::waitUntil([] { return false; }, 300);
+    // Until a while after it falls due, nothing of it is seen.
+    const std::int64_t overdue = Clock::now() + 300;
+    test::waitUntil([&] { return Clock::now() >= overdue; });
     EXPECT_TRUE(m_notifier.shown.empty()) << "watched before startWatching()";
 
     loop.startWatching();

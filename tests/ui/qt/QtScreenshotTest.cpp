@@ -1,4 +1,5 @@
 #include "ui/ImageView.h"
+#include "app/TemporaryDirectory.h"
 #include "ui/Label.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
@@ -26,7 +27,7 @@ protected:
         controller->setView(std::move(view));
         m_window.setRootViewController(std::move(controller));
         m_window.makeKeyAndVisible();
-        m_folder = std::filesystem::temp_directory_path() / ("tamril-qt-shots-" + std::to_string(::getpid()));
+        m_folder = tamril::test::makeTemporaryFolder("tamril-qt-shots");
         std::filesystem::create_directories(m_folder);
     }
     void TearDown() override { std::filesystem::remove_all(m_folder); }
@@ -79,9 +80,6 @@ TEST_F(QtScreenshotTest, UnwritableFileIsAFailureNotACrash)
 // lands pixel for pixel, so drawing and writing it start none.
 TEST_F(QtScreenshotTest, APageBackgroundIsDrawnAndWrittenWithoutStartingThreads)
 {
-    const auto threads = [] {
-        return std::distance(std::filesystem::directory_iterator("/proc/self/task"), std::filesystem::directory_iterator());
-    };
     Window window;
     auto controller = std::make_unique<ViewController>();
     auto view = std::make_unique<View>(Rect { 0, 0, 320, 460 });
@@ -89,14 +87,14 @@ TEST_F(QtScreenshotTest, APageBackgroundIsDrawnAndWrittenWithoutStartingThreads)
     controller->setView(std::move(view));
     window.setRootViewController(std::move(controller));
     window.makeKeyAndVisible();
-    const auto before = threads();
+    const auto before = test::threadIds();
     for (float scale : { 1.f, 2.f }) {
         const auto file = m_folder / "page.png";
         ASSERT_TRUE(test::host().screenshot(window, file, scale, true));
         const QImage image(QString::fromStdString(file.string()));
         EXPECT_NE(image.pixel(image.width() / 2, image.height() / 2), qRgb(0, 0, 0)) << "the background is drawn";
     }
-    EXPECT_LE(threads(), before) << before;
+    EXPECT_EQ(test::threadsStartedSince(before), "");
 }
 
 }

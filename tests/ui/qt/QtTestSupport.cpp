@@ -5,6 +5,8 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 namespace tamril::ui::qt::test {
 
@@ -41,6 +43,29 @@ int countPixels(const QImage& image, const std::function<bool(QRgb)>& matches)
         for (int x = 0; x < image.width(); ++x)
             count += matches(image.pixel(x, y)) ? 1 : 0;
     return count;
+}
+
+std::set<pid_t> threadIds()
+{
+    std::set<pid_t> ids;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task", error))
+        ids.insert(static_cast<pid_t>(std::stol(entry.path().filename().string())));
+    return ids;
+}
+
+std::string threadsStartedSince(const std::set<pid_t>& before)
+{
+    std::string started;
+    for (pid_t id : threadIds()) {
+        if (before.count(id))
+            continue;
+        std::ifstream comm("/proc/self/task/" + std::to_string(id) + "/comm");
+        std::string name;
+        std::getline(comm, name);
+        started += (started.empty() ? "" : ", ") + std::to_string(id) + " (" + name + ")";
+    }
+    return started;
 }
 
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs)

@@ -4,6 +4,9 @@
 #include <QImage>
 #include <QRect>
 #include <functional>
+#include <set>
+#include <string>
+#include <sys/types.h>
 
 namespace tamril::ui::qt::test {
 
@@ -14,7 +17,14 @@ QtHost& host();
 QRect inkBounds(const QImage& image, QRgb background);
 int countPixels(const QImage& image, const std::function<bool(QRgb)>& matches);
 
+// The ids of this process's threads now.
+std::set<pid_t> threadIds();
+// The threads alive now that were not among `before`, each as "id (name)"; threads that ended
+// meanwhile are no concern of a test asking what was started.
+std::string threadsStartedSince(const std::set<pid_t>& before);
+
 // Runs Qt's event loop until the condition holds or the time is up; whether it held.
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 3000);
+// The bound is generous: it is reached only when something is wrong.
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 60000);
 
 }

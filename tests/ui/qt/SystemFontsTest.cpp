@@ -1,4 +1,5 @@
 #include "ui/qt/SystemFonts.h"
+#include "app/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ TEST(SystemFontsTest, AFaceIsAloneOnlyWithoutAnotherOfItsStyle)
     const auto regular = SystemFonts::file("Noto Sans", false);
     const auto bold = SystemFonts::file("Noto Sans", true);
     ASSERT_TRUE(regular && bold);
-    const fs::path folder = fs::temp_directory_path() / ("tamril-fonts-" + std::to_string(getpid()));
+    const fs::path folder = tamril::test::makeTemporaryFolder("tamril-fonts");
     fs::remove_all(folder);
     fs::create_directories(folder / "fonts");
     fs::copy_file(*regular, folder / "fonts" / "a.ttf");
