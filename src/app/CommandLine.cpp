@@ -399,7 +399,7 @@ TAMRIL_LAST_SUMMER_TIME_YEAR (the last Solar Hijri year with summer time, 1300 t
 default 1401), TAMRIL_DATA_DIR, TAMRIL_RESOURCES_DIR.
 
 Exit status: 0 on success, 1 when the work failed (no database, data that could not be
-read), 2 for a bad command line.
+read, output that could not be written), 2 for a bad command line.
 )";
 }
 
