@@ -200,6 +200,36 @@ int move(const Place& city, const std::string& position, std::string& out, std::
     return 0;
 }
 
+int change(const CommandLine& options, const std::string& action, std::string& out, std::string& error)
+{
+    const auto& operands = options.operands;
+    if (action == "create")
+        return create(options, operands[1], out, error);
+    std::string name = Utility::GetProperString(operands[1]);
+    if (action == "add") {
+        auto city = cityToAdd(name, error);
+        if (!city)
+            return failed;
+        if (!CityList::add(city->stateID)) {
+            error = "could not add " + city->name;
+            return failed;
+        }
+        out += "added " + city->name + "\n";
+        return 0;
+    }
+    auto city = selectedCity(name, error);
+    if (!city)
+        return failed;
+    if (action == "move")
+        return move(*city, operands[2], out, error);
+    if (!CityList::remove(city->stateID)) {
+        error = "could not remove " + city->name;
+        return failed;
+    }
+    out += "removed " + city->name + "\n";
+    return 0;
+}
+
 }
 
 int CitiesCommand::run(const CommandLine& options, std::string& out, std::string& error)
@@ -240,34 +270,23 @@ int CitiesCommand::run(const CommandLine& options, std::string& out, std::string
     if (action == "list")
         return list(out);
 
-    std::string name = Utility::GetProperString(operands[1]);
+    // The list that a change is decided on (the city found, the places it moves between) is read
+    // in the change's own transaction: no other writer comes between the reading and the writing.
+    auto& db = MyDB::initialize();
     int status = 0;
-    if (action == "create") {
-        status = create(options, operands[1], out, error);
-    } else if (action == "add") {
-        auto city = cityToAdd(name, error);
-        if (!city)
-            return failed;
-        if (!CityList::add(city->stateID)) {
-            error = "could not add " + city->name;
-            return failed;
-        }
-        out += "added " + city->name + "\n";
-    } else {
-        auto city = selectedCity(name, error);
-        if (!city)
-            return failed;
-        if (action == "move") {
-            status = move(*city, operands[2], out, error);
-        } else if (CityList::remove(city->stateID)) {
-            out += "removed " + city->name + "\n";
-        } else {
-            error = "could not remove " + city->name;
-            return failed;
-        }
-    }
+    bool committed = db.inTransaction([&] {
+        status = change(options, action, out, error);
+        return status == 0;
+    });
     if (status != 0)
         return status;
+    if (!committed) {
+        out.clear();
+        const auto& cause = db.lastError();
+        error = "could not change your list; nothing was changed: "
+            + (cause ? cause->message : std::string("the database refused it"));
+        return failed;
+    }
     // The list has changed: its first city's reminders follow, as when the list screen closes.
     if (auto rescheduled = MyNotification::initialize().update(); !rescheduled) {
         error = "the list has changed, but the reminders could not be rescheduled: " + rescheduled.error;

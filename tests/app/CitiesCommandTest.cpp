@@ -1,3 +1,4 @@
+#include "ChildProcess.h"
 #include "FixtureDatabase.h"
 #include "ProgramRun.h"
 #include "TemporaryDirectory.h"
@@ -9,7 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
+#include <random>
+#include <thread>
 
 namespace tamril {
 namespace {
@@ -32,7 +37,57 @@ protected:
         return run.out;
     }
 
-    std::string scalar(const std::string& sql) const { return test::scalarIn(dataDir / "Documents" / "Icons", sql); }
+    std::filesystem::path database() const { return dataDir / "Documents" / "Icons"; }
+    // On a connection that may write, so that what a killed change left in the journal is rolled back.
+    std::string scalar(const std::string& sql) const { return test::scalarIn(database(), sql, true); }
+
+    // `tamril cities ...` started, not waited for.
+    std::unique_ptr<test::Process> start(std::vector<std::string> arguments, const std::string& logName)
+    {
+        arguments.insert(arguments.begin(), { TAMRIL_TEST_BINARY_DIR "/tamril", "cities" });
+        arguments.insert(arguments.end(), { "--data-dir", dataDir.string(), "--now", "2026-03-21T07:00+03:30" });
+        return std::make_unique<test::Process>(arguments, test::Environment {}, temporary.path() / logName);
+    }
+
+    // The shipped centres' names, in StateID order.
+    std::vector<std::string> centres(int count)
+    {
+        list(); // puts the working copy in place
+        std::vector<std::string> names;
+        for (int i = 0; i < count; ++i)
+            names.push_back(
+                scalar("SELECT Name FROM tStates WHERE IsCenter = 1 ORDER BY StateID LIMIT 1 OFFSET " + std::to_string(i)));
+        return names;
+    }
+
+    // Every row that the statement `kind` (UPDATE, INSERT, DELETE) writes to the table takes a
+    // while, as on a slow disk, so that a change of several statements is often caught between them.
+    void slowDown(const std::string& kind, const std::string& table)
+    {
+        test::executeIn(database(), "CREATE TRIGGER slow" + kind + table + " AFTER " + kind + " ON " + table
+                + " BEGIN SELECT COUNT(*) FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c "
+                  "WHERE x < 30000) SELECT x FROM c); END");
+    }
+
+    // The list's names in list order, "|"-separated.
+    std::string order() const
+    {
+        return scalar("SELECT COALESCE(group_concat(Name, '|'), '') FROM (SELECT Name FROM tSelectedStates INNER JOIN "
+                      "tStates USING (StateID) ORDER BY Ordering)");
+    }
+
+    // What no change may ever leave: two cities in one place, a created city out of the list but
+    // still in the tables (or its times or place without it), a selection of nothing.
+    std::string brokenRules() const
+    {
+        return scalar("SELECT (SELECT COUNT(*) - COUNT(DISTINCT Ordering) FROM tSelectedStates) || ' shared places, ' || "
+                      "(SELECT COUNT(*) FROM tStates WHERE StateID > 62 AND StateID NOT IN (SELECT StateID FROM "
+                      "tSelectedStates)) || ' created cities out of the list, ' || "
+                      "((SELECT COUNT(*) FROM tTimes WHERE StateID > 62 AND StateID NOT IN (SELECT StateID FROM tStates)) "
+                      "+ (SELECT COUNT(*) FROM tCoordinates WHERE StateID NOT IN (SELECT StateID FROM tStates)) "
+                      "+ (SELECT COUNT(*) FROM tSelectedStates WHERE StateID NOT IN (SELECT StateID FROM tStates))) "
+                      "|| ' rows of no city'");
+    }
 
     test::TemporaryDirectory temporary { "tamril-cities" };
     const std::filesystem::path& dataDir = temporary.path();
@@ -148,6 +203,156 @@ TEST_F(CitiesCommandTest, ACreateThatFailsLeavesNothing)
     EXPECT_NE(run.err.find("could not save the city; nothing was changed"), std::string::npos) << run.err;
     EXPECT_EQ(list(), "1\tتهران\tتهران\tcentre\n");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM tStates"), "62");
+}
+
+using namespace std::chrono_literals;
+
+constexpr const char* noBrokenRule = "0 shared places, 0 created cities out of the list, 0 rows of no city";
+
+std::vector<std::string> split(const std::string& text)
+{
+    std::vector<std::string> parts;
+    for (std::size_t start = 0; !text.empty();) {
+        std::size_t bar = text.find('|', start);
+        parts.push_back(text.substr(start, bar - start));
+        if (bar == std::string::npos)
+            break;
+        start = bar + 1;
+    }
+    return parts;
+}
+
+std::string joined(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (const auto& name : names)
+        text += (text.empty() ? "" : "|") + name;
+    return text;
+}
+
+// Killed with SIGKILL at a random moment, a move, a removal, an addition or a creation is found
+// done or not begun, never in part, and no two cities ever share a place. Whatever moment the
+// kill hits, the same must hold, so the verdict never depends on when it came.
+TEST_F(CitiesCommandTest, AChangeKilledAtAnyMomentIsWholeOrNotBegun)
+{
+    auto shipped = centres(8);
+    for (std::size_t i = 0; i < 4; ++i)
+        ASSERT_EQ(cities({ "add", shipped[i] }).exitCode, 0) << shipped[i];
+    int created = 0;
+    auto createArguments = [&created] {
+        ++created;
+        return std::vector<std::string> { "create", "Town-" + std::to_string(created) + "-", "--province",
+            "تهران", "--offsets", "1,0,0,0,0,2" };
+    };
+    for (int i = 0; i < 2; ++i)
+        ASSERT_EQ(cities(createArguments()).exitCode, 0);
+    slowDown("UPDATE", "tSelectedStates");
+    slowDown("DELETE", "tSelectedStates");
+    slowDown("DELETE", "tStates");
+    slowDown("INSERT", "tSelectedStates");
+
+    // A kill lands anywhere from the start to beyond the end of a change left to finish.
+    auto began = std::chrono::steady_clock::now();
+    ASSERT_EQ(cities({ "move", shipped[0], "6" }).exitCode, 0);
+    auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - began);
+
+    unsigned seed = std::random_device {}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    auto below = [&random](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+    constexpr int rounds = 24;
+    for (int round = 0; round < rounds; ++round) {
+        auto before = split(order());
+        std::vector<std::string> towns, absent;
+        for (const auto& name : before)
+            if (name.starts_with("Town-"))
+                towns.push_back(name);
+        for (const auto& name : shipped)
+            if (std::find(before.begin(), before.end(), name) == before.end())
+                absent.push_back(name);
+
+        std::vector<std::string> arguments;
+        auto after = before;
+        switch (round % 4) {
+        case 0:
+        case 2: {
+            std::size_t from = below(before.size()), to = below(before.size());
+            arguments = { "move", before[from], std::to_string(to + 1) };
+            after.erase(after.begin() + static_cast<std::ptrdiff_t>(from));
+            after.insert(after.begin() + static_cast<std::ptrdiff_t>(to), before[from]);
+            break;
+        }
+        case 1:
+            if (!towns.empty()) {
+                arguments = { "remove", towns[below(towns.size())] };
+                after.erase(std::find(after.begin(), after.end(), arguments[1]));
+            } else {
+                arguments = createArguments();
+                after.push_back(arguments[1]);
+            }
+            break;
+        default:
+            if (!absent.empty()) {
+                arguments = { "add", absent[below(absent.size())] };
+                after.push_back(arguments[1]);
+            } else {
+                arguments = { "remove", before[below(before.size())] };
+                after.erase(std::find(after.begin(), after.end(), arguments[1]));
+            }
+        }
+        std::string shown = joined(arguments);
+        SCOPED_TRACE("round " + std::to_string(round) + ": " + shown);
+
+        auto change = start(arguments, "change.log");
+        std::this_thread::sleep_for(std::chrono::microseconds(
+            std::uniform_int_distribution<long long>(0, whole.count() * 5 / 4)(random)));
+        change->signal(SIGKILL);
+        auto status = change->exitCode(60s);
+        ASSERT_TRUE(status);
+        if (*status != 128 + SIGKILL) {
+            EXPECT_EQ(*status, 0) << change->log();
+        }
+
+        EXPECT_EQ(brokenRules(), noBrokenRule);
+        std::string now = order();
+        EXPECT_TRUE(now == joined(before) || now == joined(after))
+            << "before: " << joined(before) << "\nafter:  " << joined(after) << "\nfound:  " << now;
+        if (*status == 0) {
+            EXPECT_EQ(now, joined(after));
+        }
+        if (HasFailure())
+            break;
+    }
+    // The program carries on from whatever the kills left.
+    auto listed = cities({ "list" });
+    EXPECT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_EQ(static_cast<std::size_t>(std::count(listed.out.begin(), listed.out.end(), '\n')), split(order()).size());
+}
+
+// Eight additions at once: each reads the list it adds to in its own transaction, so the places
+// come out distinct and without a gap, and no addition is lost.
+TEST_F(CitiesCommandTest, ParallelAdditionsTakePlacesOfTheirOwn)
+{
+    auto shipped = centres(12);
+    for (std::size_t i = 0; i < 4; ++i)
+        ASSERT_EQ(cities({ "add", shipped[i] }).exitCode, 0) << shipped[i];
+    slowDown("INSERT", "tSelectedStates");
+
+    std::vector<std::unique_ptr<test::Process>> writers;
+    for (std::size_t i = 4; i < shipped.size(); ++i)
+        writers.push_back(start({ "add", shipped[i] }, "add" + std::to_string(i) + ".log"));
+    for (auto& writer : writers) {
+        auto status = writer->exitCode(60s);
+        ASSERT_TRUE(status);
+        EXPECT_EQ(*status, 0) << writer->log();
+    }
+    EXPECT_EQ(brokenRules(), noBrokenRule);
+    EXPECT_EQ(scalar("SELECT group_concat(Ordering, ' ') FROM (SELECT Ordering FROM tSelectedStates ORDER BY Ordering)"),
+        "1 2 3 4 5 6 7 8 9 10 11 12");
+    auto listed = split(order());
+    std::sort(listed.begin(), listed.end());
+    std::sort(shipped.begin(), shipped.end());
+    EXPECT_EQ(listed, shipped);
 }
 
 }
