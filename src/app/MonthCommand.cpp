@@ -65,7 +65,7 @@ std::string MonthCommand::text(const MonthTable& table, bool latinDigits)
         for (size_t i = 0; i < line.size(); ++i)
             widths[i] = std::max(widths[i], cells(line[i]));
 
-    std::string out = table.city + " — " + digits(table.title()) + "\n";
+    std::string out = Utility::oneLine(table.city) + " — " + digits(table.title()) + "\n";
     for (const auto& line : lines) {
         std::string joined;
         for (size_t i = 0; i < line.size(); ++i)

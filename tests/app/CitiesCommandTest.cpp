@@ -23,12 +23,15 @@ namespace {
 // what one saved, the next one finds.
 class CitiesCommandTest : public ::testing::Test {
 protected:
-    test::ProgramRun cities(std::vector<std::string> arguments)
+    // The folder and the clock come first, so that the arguments may end the options with "--".
+    std::vector<std::string> withFolderAndClock(const std::vector<std::string>& arguments) const
     {
-        arguments.insert(arguments.begin(), "cities");
-        arguments.insert(arguments.end(), { "--data-dir", dataDir.string(), "--now", "2026-03-21T07:00+03:30" });
-        return test::runTamril(arguments);
+        std::vector<std::string> all { "cities", "--data-dir", dataDir.string(), "--now", "2026-03-21T07:00+03:30" };
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        return all;
     }
+
+    test::ProgramRun cities(const std::vector<std::string>& arguments) { return test::runTamril(withFolderAndClock(arguments)); }
 
     std::string list()
     {
@@ -42,11 +45,11 @@ protected:
     std::string scalar(const std::string& sql) const { return test::scalarIn(database(), sql, true); }
 
     // `tamril cities ...` started, not waited for.
-    std::unique_ptr<test::Process> start(std::vector<std::string> arguments, const std::string& logName)
+    std::unique_ptr<test::Process> start(const std::vector<std::string>& arguments, const std::string& logName)
     {
-        arguments.insert(arguments.begin(), { TAMRIL_TEST_BINARY_DIR "/tamril", "cities" });
-        arguments.insert(arguments.end(), { "--data-dir", dataDir.string(), "--now", "2026-03-21T07:00+03:30" });
-        return std::make_unique<test::Process>(arguments, test::Environment {}, temporary.path() / logName);
+        auto all = withFolderAndClock(arguments);
+        all.insert(all.begin(), TAMRIL_TEST_BINARY_DIR "/tamril");
+        return std::make_unique<test::Process>(all, test::Environment {}, temporary.path() / logName);
     }
 
     // The shipped centres' names, in StateID order.
@@ -172,6 +175,17 @@ TEST_F(CitiesCommandTest, ErrorsSayWhyAndChangeNothing)
         { { "create", "کرج", "--province", "آتلانتیس", "--lat", "35", "--lon", "51" }, 1, "no province named 'آتلانتیس'" },
         { { "create", "کرج", "--province", "خراسان", "--lat", "35", "--lon", "51" }, 1, "'خراسان' names more than one province" },
         { { "add", "تهران", "--lat", "35" }, 2, "belong to cities create" },
+        // A name must show as one, on one line.
+        { { "create", "   ", "--province", "البرز", "--offsets", "1,2,3,4,5,6" }, 2, "a city's name can't be blank" },
+        { { "create", "\u200c\u00a0", "--province", "البرز", "--lat", "35", "--lon", "51" }, 2, "can't be blank" },
+        { { "add", " " }, 2, "a city's name can't be blank: give the name of a city (tamril cities add NAME)" },
+        { { "remove", "\t" }, 2, "can't be blank" },
+        { { "move", "  ", "1" }, 2, "can't be blank" },
+        { { "create", "کرج\nمهرشهر", "--province", "البرز", "--offsets", "1,2,3,4,5,6" }, 2,
+            "a city's name can't hold a control character (a line break, a tab)" },
+        { { "create", "کرج\t", "--province", "البرز", "--offsets", "1,2,3,4,5,6" }, 2, "can't hold a control character" },
+        { { "create", "\xD9\xFF", "--province", "البرز", "--offsets", "1,2,3,4,5,6" }, 2, "the name is not UTF-8 text" },
+        { { "remove", "-Foo" }, 2, "unknown option '-Foo'" },
     };
     std::string before = list();
     for (const Case& c : cases) {
@@ -206,6 +220,56 @@ TEST_F(CitiesCommandTest, ACreateThatFailsLeavesNothing)
 }
 
 using namespace std::chrono_literals;
+
+// After "--", a word beginning with '-' is a name like any other.
+TEST_F(CitiesCommandTest, ANameBeginningWithADashIsGivenAfterTwoDashes)
+{
+    ASSERT_EQ(cities({ "add", "تهران" }).exitCode, 0);
+    auto created = cities({ "create", "--province", "تهران", "--offsets", "1,0,0,0,0,2", "--", "-Foo" });
+    ASSERT_EQ(created.exitCode, 0) << created.err;
+    EXPECT_EQ(created.out, "created -Foo (تهران)\n");
+    EXPECT_EQ(cities({ "move", "--", "-Foo", "1" }).exitCode, 0);
+    EXPECT_EQ(list(), "1\t-Foo\tتهران\toffsets\n2\tتهران\tتهران\tcentre\n");
+    auto removed = cities({ "remove", "--", "-Foo" });
+    EXPECT_EQ(removed.exitCode, 0) << removed.err;
+    EXPECT_EQ(list(), "1\tتهران\tتهران\tcentre\n");
+}
+
+// A name that an older version or another program stored with a line break, a tab and bytes
+// that are not UTF-8 is printed with U+FFFD in their place: one line a city, one field a column,
+// and text that a calendar program can read.
+TEST_F(CitiesCommandTest, AStoredNameOfAnyBytesIsPrintedOnItsLineAsUtf8)
+{
+    ASSERT_EQ(cities({ "add", "تهران" }).exitCode, 0);
+    std::string province = scalar("SELECT StateID FROM tStates WHERE ParentID IS NULL AND Name = 'تهران'");
+    test::executeIn(database(),
+        "INSERT INTO tStates(StateID, Name, ParentID, IsCenter) VALUES (63, CAST(X'4E6577FF0A4C696E6509546162' AS TEXT), "
+            + province + ", 0); INSERT INTO tTimes(StateID, Date, T1, T2, T3, T4, T5, T6) VALUES "
+                         "(63, 14000101, 0, 0, 0, 0, 0, 0); INSERT INTO tSelectedStates(StateID, Ordering) VALUES (63, 0)");
+    const std::string shown = "New\uFFFD\uFFFDLine\uFFFDTab";
+
+    EXPECT_EQ(list(), "1\t" + shown + "\tتهران\toffsets\n2\tتهران\tتهران\tcentre\n");
+    auto today = test::runTamril({ "today", "--data-dir", dataDir.string(), "--now", "2026-03-21T07:00+03:30" });
+    EXPECT_EQ(today.exitCode, 0) << today.err;
+    EXPECT_NE(("\n" + today.out).find("\n" + shown + "\n"), std::string::npos) << today.out;
+    auto month = test::runTamril({ "month", "--data-dir", dataDir.string(), "--now", "2026-03-21T07:00+03:30" });
+    EXPECT_EQ(month.exitCode, 0) << month.err;
+    EXPECT_TRUE(month.out.starts_with(shown + " — ")) << month.out.substr(0, 80);
+
+    auto file = temporary.path() / "farvardin.ics";
+    auto calendar = test::runTamril({ "month", "--format", "ics", "-o", file.string(), "--data-dir", dataDir.string(),
+        "--now", "2026-03-21T07:00+03:30" });
+    ASSERT_EQ(calendar.exitCode, 0) << calendar.err;
+    std::string ics = test::readFile(file);
+    EXPECT_NE(ics.find("LOCATION:New\uFFFD\\nLine\tTab\r\n"), std::string::npos);
+    auto parsed = test::runProgram("/usr/bin/python3",
+        { "-c", "import sys, icalendar; c = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read().decode('utf-8')); "
+                "print(sum(1 for e in c.walk('VEVENT')))",
+            file.string() });
+    EXPECT_EQ(parsed.exitCode, 0) << parsed.err;
+    EXPECT_NE(parsed.out, "0\n");
+}
+
 
 constexpr const char* noBrokenRule = "0 shared places, 0 created cities out of the list, 0 rows of no city";
 
