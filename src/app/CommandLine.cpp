@@ -92,8 +92,7 @@ std::optional<std::string> monthOption(CommandLine& result, const std::string& n
 }
 
 // Solar Hijri years of four digits: a date key of eight digits sorts, and is stored, as every
-// other. It also keeps --now clear of the dates that a calendar switching to the Julian one
-// before 15 October 1582 would read as Julian.
+// other; the days before have no times to show.
 constexpr CivilDate earliestPersianDay { 1000, 1, 1 };
 
 Instant earliestNow()
@@ -258,9 +257,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                     return fail("--now '" + value
                         + "' is not an instant: give a date, a time and an offset, e.g. 2026-03-21T07:00+03:30 or "
                           "2026-03-21T03:30Z");
-                if (*result.now < earliestNow())
-                    return fail("--now '" + value + "' lies before " + earliestNowText()
-                        + ", the first day whose date and times tamril gives");
+
             } else if (name == "--page") {
                 auto page = wholeNumber(value);
                 if (!page || *page < 1)
@@ -335,6 +332,10 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             return fail("unexpected argument '" + argument + "'");
         }
     }
+    // The agent shows no day itself: before the first day it has simply nothing to remind of.
+    if (!result.help && result.now && result.command != Command::Agent && *result.now < earliestNow())
+        return fail("--now '" + formatInstant(*result.now) + "' lies before " + earliestNowText()
+            + ", the first day whose date and times tamril gives");
     if (!result.help && result.command == Command::Screenshot && result.file.empty())
         return fail("screenshot needs the name of the PNG file to write");
     if (!result.help && result.command == Command::Month && result.format == "pdf" && result.output.empty())

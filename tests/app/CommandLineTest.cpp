@@ -174,8 +174,8 @@ TEST(CommandLineTest, DoubleDashEndsTheOptions)
     EXPECT_EQ(error, "unexpected argument '--latin'");
 }
 
-// Before 1 Farvardin 1000 a date key has fewer than eight digits and no times could be given,
-// and before 15 October 1582 a date would be read in the Julian calendar: --now refuses them.
+// Before 1 Farvardin 1000 a date key has fewer than eight digits and no times could be given:
+// --now refuses those days to every command that shows one. The agent shows none.
 TEST(CommandLineTest, NowStartsAtTheFirstDayOfTheYear1000)
 {
     const char* refusal = "lies before 1 Farvardin 1000 (1621-03-20T20:34:16Z), the first day whose date and times "
@@ -188,6 +188,15 @@ TEST(CommandLineTest, NowStartsAtTheFirstDayOfTheYear1000)
     }
     for (const char* late : { "1621-03-20T20:34:16Z", "1621-03-21T00:05+03:30", "2026-03-21T07:00+03:30", "9999-12-31T23:59Z" })
         EXPECT_TRUE(parse({ "today", "--now", late })) << late;
+    const std::vector<std::string> commands[] = { { "window" }, { "screenshot", "x.png" }, { "reminders" }, { "month" },
+        { "cities", "list" } };
+    for (auto command : commands) {
+        command.insert(command.end(), { "--now", "1500-03-21T12:00Z" });
+        std::string error;
+        EXPECT_FALSE(parse(command, &error)) << command.front();
+        EXPECT_NE(error.find(refusal), std::string::npos) << error;
+    }
+    EXPECT_TRUE(parse({ "agent", "--now", "0001-01-01T00:00Z" }));
 }
 
 // The window the agent starts runs on the agent's folders and, with --now, on its clock.
