@@ -257,7 +257,6 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                     return fail("--now '" + value
                         + "' is not an instant: give a date, a time and an offset, e.g. 2026-03-21T07:00+03:30 or "
                           "2026-03-21T03:30Z");
-
             } else if (name == "--page") {
                 auto page = wholeNumber(value);
                 if (!page || *page < 1)

@@ -12,7 +12,8 @@ class ProgramOutput {
 public:
     // A regular file is written to a temporary one in its folder that is renamed over it once
     // all of it is on the disk: a full disk or a kill leaves the old file or none, never a cut
-    // or empty one. A device or a pipe is written as it is.
+    // or empty one (a kill may leave the hidden temporary beside it). A device or a pipe is
+    // written as it is.
     static bool writeFile(const std::filesystem::path& file, std::string_view content, std::string& error);
     // Writes to the standard output, keeping the cause of the first failure for closeStandardOutput.
     static void print(std::string_view text);
