@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/InterfaceFiles.h"
 #include "app/MonthCommand.h"
+#include "app/ProgramOutput.h"
 #include "app/RemindersReport.h"
 #include "app/ScreenshotCommand.h"
 #include "app/StatusBar.h"
@@ -35,17 +36,17 @@ int runMonth(int& argc, char** argv, const CommandLine& options)
     std::string out, error;
     int status = MonthCommand::run(
         options,
-        [&](const ui::View& page, const std::string& title) { return host && host->pdf(page, options.output, title); },
+        [&](const ui::View& page, const std::string& title) {
+            return host ? host->pdf(page, title) : std::nullopt;
+        },
         out, error);
-    std::fputs(out.c_str(), stdout);
+    ProgramOutput::print(out);
     if (status != 0)
         std::fprintf(stderr, "tamril: %s\n", error.c_str());
     return status;
 }
 
-}
-
-int main(int argc, char** argv)
+int runCommand(int& argc, char** argv)
 {
     std::string error;
     auto options = CommandLine::parse(argc, argv, error);
@@ -54,11 +55,11 @@ int main(int argc, char** argv)
         return CommandLine::badUsageExitCode;
     }
     if (options->help) {
-        std::fputs(CommandLine::usage().c_str(), stdout);
+        ProgramOutput::print(CommandLine::usage());
         return 0;
     }
     if (options->version) {
-        std::fputs(CommandLine::versionText().c_str(), stdout);
+        ProgramOutput::print(CommandLine::versionText());
         return 0;
     }
     if (auto problem = CommandLine::environmentProblem()) {
@@ -74,7 +75,7 @@ int main(int argc, char** argv)
     // What a report says without its data ("no city selected") would be false; stderr says why.
     auto report = [](const std::string& text) {
         if (!Notices::anyFailure())
-            std::fputs(text.c_str(), stdout);
+            ProgramOutput::print(text);
     };
 
     if (options->now)
@@ -155,4 +156,12 @@ int main(int argc, char** argv)
     int status = host.run(*delegate->window());
     ui::Application::shared().setDelegate(nullptr);
     return status;
+}
+
+}
+
+// Every command's output is checked in one place: what was written and lost is a failure.
+int main(int argc, char** argv)
+{
+    return ProgramOutput::closeStandardOutput(runCommand(argc, argv));
 }

@@ -2,6 +2,7 @@
 
 #include "app/OptionsScreens.h"
 #include "calendar/DateTimePersian.h"
+#include "calendar/PersianCalendar.h"
 
 #include <algorithm>
 #include <charconv>
@@ -88,6 +89,22 @@ std::optional<std::string> monthOption(CommandLine& result, const std::string& n
         result.output = value;
     }
     return std::nullopt;
+}
+
+// Solar Hijri years of four digits: a date key of eight digits sorts, and is stored, as every
+// other; the days before have no times to show.
+constexpr CivilDate earliestPersianDay { 1000, 1, 1 };
+
+Instant earliestNow()
+{
+    return IranTime::instant(PersianCalendar::toGregorian(earliestPersianDay), 0, 0);
+}
+
+// Its start on Iran's clock, which was then the local mean time of Tehran.
+std::string earliestNowText()
+{
+    return "1 Farvardin " + std::to_string(earliestPersianDay.year) + " (" + CommandLine::formatInstant(earliestNow())
+        + ")";
 }
 
 std::optional<float> decimalNumber(std::string_view text)
@@ -189,9 +206,16 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         return std::nullopt;
     };
 
+    // After "--" every word is an operand, so that a city's name may begin with '-'.
+    bool optionsEnded = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
         std::string argument = arguments[i];
-        if (argument.size() > 2 && argument.starts_with("--")) {
+        bool option = !optionsEnded && argument.size() > 1 && argument[0] == '-';
+        if (option && argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (option && argument.starts_with("--")) {
             std::string name = argument;
             std::optional<std::string> inlineValue;
             if (auto equals = argument.find('='); equals != std::string::npos) {
@@ -275,18 +299,18 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             continue;
         }
 
-        if (argument == "-h") {
+        if (option && argument == "-h") {
             result.help = true;
             continue;
         }
-        if (argument == "-o") {
+        if (option && argument == "-o") {
             if (i + 1 >= arguments.size())
                 return fail("-o needs a file name");
             if (auto problem = monthOption(result, "--output", arguments[++i]))
                 return fail(*problem);
             continue;
         }
-        if (argument.size() > 1 && argument[0] == '-')
+        if (option)
             return fail("unknown option '" + argument + "'");
         if (!haveCommand) {
             bool known = false;
@@ -307,6 +331,10 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             return fail("unexpected argument '" + argument + "'");
         }
     }
+    // The agent shows no day itself: before the first day it has simply nothing to remind of.
+    if (!result.help && result.now && result.command != Command::Agent && *result.now < earliestNow())
+        return fail("--now '" + formatInstant(*result.now) + "' lies before " + earliestNowText()
+            + ", the first day whose date and times tamril gives");
     if (!result.help && result.command == Command::Screenshot && result.file.empty())
         return fail("screenshot needs the name of the PNG file to write");
     if (!result.help && result.command == Command::Month && result.format == "pdf" && result.output.empty())
@@ -371,7 +399,7 @@ Commands:
 
 Options:
   --now INSTANT        let the clock run from INSTANT, ISO 8601 with an offset or Z,
-                       e.g. 2026-03-21T07:00+03:30
+                       e.g. 2026-03-21T07:00+03:30; from 1 Farvardin 1000 (1621-03-21) on
   --latin              today, reminders, month: Latin digits instead of Arabic-Indic ones
   --page N             screenshot: show the page of the N-th city of your list; 1, the
                        default, is the first city, whose page is the rightmost one
@@ -389,6 +417,8 @@ Options:
   --province P         cities create: the province, by name
   --offsets LIST       cities create: six whole minutes, comma-separated
   --lat X, --lon Y     cities create: latitude north and longitude east in degrees
+  --                   end the options: every later word is a command or an operand, so
+                       that a name may begin with '-' (tamril cities remove -- -Foo)
   --verbose            today, reminders, screenshot, month: also write the diagnostic lines
                        (each scheduled reminder, each statement that failed) to stderr
   --version            print the version
@@ -399,7 +429,7 @@ TAMRIL_LAST_SUMMER_TIME_YEAR (the last Solar Hijri year with summer time, 1300 t
 default 1401), TAMRIL_DATA_DIR, TAMRIL_RESOURCES_DIR.
 
 Exit status: 0 on success, 1 when the work failed (no database, data that could not be
-read), 2 for a bad command line.
+read, output that could not be written), 2 for a bad command line.
 )";
 }
 

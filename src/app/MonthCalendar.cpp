@@ -2,6 +2,7 @@
 
 #include "calendar/Clock.h"
 #include "calendar/PersianCalendar.h"
+#include "calendar/Utility.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -98,11 +99,17 @@ std::string utcStamp()
 std::string MonthCalendar::escape(const std::string& text)
 {
     std::string out;
-    for (char c : text) {
+    // A calendar is UTF-8 text without control characters but the tab (RFC 5545, 3.1 and 3.3.11);
+    // a name from an older file may hold anything.
+    for (char c : Utility::validUtf8(text)) {
         if (c == '\\' || c == ';' || c == ',')
             out += '\\';
         if (c == '\n') {
             out += "\\n";
+            continue;
+        }
+        if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == '\x7F') {
+            out += "\uFFFD";
             continue;
         }
         out += c;

@@ -4,6 +4,7 @@
 #include "app/MonthTable.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace tamril {
@@ -13,10 +14,11 @@ class View;
 }
 
 // `tamril month`: a month of a city's times as aligned text, CSV, an iCalendar file or an A4
-// page. The page is handed to `writePdf`, which the Qt host provides (this layer can't reach it).
+// page. The page is handed to `writePdf`, which the Qt host provides (this layer can't reach it)
+// and which gives back the PDF file's bytes, written here like every other format.
 class MonthCommand {
 public:
-    using PdfWriter = std::function<bool(const ui::View& page, const std::string& title)>;
+    using PdfWriter = std::function<std::optional<std::string>(const ui::View& page, const std::string& title)>;
 
     // The program's exit status; `out` gets what goes to the standard output, `error` why it
     // failed when the status is not 0.

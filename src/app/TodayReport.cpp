@@ -2,6 +2,7 @@
 
 #include "app/CustomUIImageView.h"
 #include "app/MainViewController.h"
+#include "calendar/Utility.h"
 
 namespace tamril {
 
@@ -54,7 +55,8 @@ std::string TodayReport::text(bool latinDigits)
             continue;
         if (!out.empty())
             out += "\n";
-        out += page->nameLabel().text() + "\n";
+        // A name from an older file may hold a line break; the report keeps one line a field.
+        out += Utility::oneLine(page->nameLabel().text()) + "\n";
         if (!page->ramadanLabel().text().empty())
             out += shown(page->ramadanLabel().text()) + "\n";
         out += shown(page->dateLabel().text()) + "\n";

@@ -1,6 +1,7 @@
 #include "calendar/IranTime.h"
 
 #include "calendar/PersianCalendar.h"
+#include "calendar/ProlepticGregorian.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -74,6 +75,7 @@ icu::Calendar& calendar(ZoneState& s)
             status = U_ZERO_ERROR;
             gregorian = std::make_unique<icu::GregorianCalendar>(fallbackZone().release(), status);
         }
+        makeProleptic(*gregorian);
         s.calendar = std::move(gregorian);
         s.zoneIdOfCalendar = s.zoneId;
     }

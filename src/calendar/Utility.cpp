@@ -1,6 +1,7 @@
 #include "calendar/Utility.h"
 
 #include <climits>
+#include <optional>
 
 namespace tamril {
 
@@ -14,6 +15,82 @@ void replaceAll(std::string& text, std::string_view from, std::string_view to)
         text.replace(at, from.size(), to);
 }
 
+constexpr std::string_view replacement = "\uFFFD";
+
+// The code point of the well-formed sequence at `at` and its length, or nothing (an overlong
+// form, a surrogate, beyond U+10FFFF, cut short, or a stray continuation byte).
+std::optional<char32_t> decode(std::string_view text, std::size_t at, std::size_t& length)
+{
+    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
+    unsigned char lead = byte(0);
+    length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+        : lead >= 0xF0 && lead <= 0xF4                      ? 4
+                                                            : 0;
+    if (length == 0 || at + length > text.size())
+        return std::nullopt;
+    char32_t value = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80)
+            return std::nullopt;
+        value = (value << 6) | (byte(i) & 0x3F);
+    }
+    constexpr char32_t smallest[] = { 0, 0, 0x80, 0x800, 0x10000 };
+    if (value < smallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return std::nullopt;
+    return value;
+}
+
+// Each code point of the text, or nothing for a byte that starts no well-formed sequence,
+// with the bytes it spans.
+template<typename Visit> void forEachCodePoint(std::string_view text, Visit visit)
+{
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t length = 0;
+        auto value = decode(text, at, length);
+        if (!value)
+            length = 1;
+        visit(value, text.substr(at, length));
+        at += length;
+    }
+}
+
+bool isControl(char32_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
+}
+
+std::string replaced(std::string_view text, bool controls)
+{
+    std::string out;
+    out.reserve(text.size());
+    forEachCodePoint(text, [&](std::optional<char32_t> c, std::string_view bytes) {
+        out += c && !(controls && isControl(*c)) ? bytes : replacement;
+    });
+    return out;
+}
+
+}
+
+std::string Utility::validUtf8(std::string_view text)
+{
+    return replaced(text, false);
+}
+
+std::string Utility::oneLine(std::string_view text)
+{
+    return replaced(text, true);
+}
+
+bool Utility::isBlank(std::string_view text)
+{
+    bool blank = true;
+    forEachCodePoint(text, [&blank](std::optional<char32_t> c, std::string_view) {
+        // Spaces, the joiners and marks of direction, the byte-order mark: none of them shows.
+        blank = blank && c
+            && (*c == ' ' || *c == '\t' || *c == 0xA0 || *c == 0x1680 || (*c >= 0x2000 && *c <= 0x200F)
+                || (*c >= 0x2028 && *c <= 0x202F) || (*c >= 0x205F && *c <= 0x206F) || *c == 0x3000 || *c == 0xFEFF);
+    });
+    return blank;
 }
 
 std::string Utility::GetProperString(std::string_view text)

@@ -14,6 +14,14 @@ public:
     static std::string ConvertToPersian(std::string_view text);
     // Leading blanks, an optional sign, digits up to the first other character; 0 without digits.
     static int readInt(std::string_view text);
+
+    // The text with each byte that starts no well-formed UTF-8 sequence replaced by U+FFFD.
+    static std::string validUtf8(std::string_view text);
+    // validUtf8, with every control character (line breaks and tabs among them, the line and
+    // paragraph separators too) replaced by U+FFFD: a field that keeps to its line and column.
+    static std::string oneLine(std::string_view text);
+    // Nothing but white space and invisible characters (or nothing at all).
+    static bool isBlank(std::string_view text);
 };
 
 }

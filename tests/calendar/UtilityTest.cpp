@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
 
 namespace tamril {
 namespace {
@@ -71,6 +72,42 @@ TEST(UtilityTest, ReadIntIsForgiving)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Utility::readInt(c.text), c.expected) << '"' << c.text << '"';
+}
+
+// Text that came from outside (an argument, an older file) as it may be written out: broken
+// sequences and control characters each become one U+FFFD, well-formed text stays as it is.
+TEST(UtilityTest, TextIsMadeValidAndKeptOnOneLine)
+{
+    struct Case {
+        std::string text;
+        std::string valid;
+        std::string oneLine;
+    };
+    const std::string r = "\uFFFD";
+    const Case cases[] = {
+        { "تهران", "تهران", "تهران" },
+        { "a\tb\nc\r", "a\tb\nc\r", "a" + r + "b" + r + "c" + r },
+        { "x\x7F" "\u0085\u2028\u2029\u200c", "x\x7F" "\u0085\u2028\u2029\u200c", "x" + r + r + r + r + "\u200c" },
+        { "\xFF" "a\x80", r + "a" + r, r + "a" + r },
+        { "\xC0\xAF", r + r, r + r },                 // an overlong '/'
+        { "\xED\xA0\x80", r + r + r, r + r + r },     // a surrogate
+        { "\xF4\x90\x80\x80", r + r + r + r, r + r + r + r }, // beyond U+10FFFF
+        { "\xD8", r, r },                             // cut short
+        { "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80" },
+        { std::string("a\0b", 3), std::string("a\0b", 3), "a" + r + "b" },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Utility::validUtf8(c.text), c.valid) << c.text;
+        EXPECT_EQ(Utility::oneLine(c.text), c.oneLine) << c.text;
+    }
+}
+
+TEST(UtilityTest, BlankTextShowsNothing)
+{
+    for (const char* blank : { "", "   ", "\t \u00A0", "\u200c\u200f\u3000\uFEFF" })
+        EXPECT_TRUE(Utility::isBlank(blank)) << blank;
+    for (const char* shown : { " ری ", ".", "\xFF", "a\u200c" })
+        EXPECT_FALSE(Utility::isBlank(shown)) << shown;
 }
 
 }

@@ -15,6 +15,7 @@
 #include "ui/qt/QtSingleInstance.h"
 #include "ui/qt/QtTray.h"
 #include "ui/qt/QtWindow.h"
+#include <QBuffer>
 #include <QDesktopServices>
 #include <QFileSystemWatcher>
 #include <QProcess>
@@ -290,10 +291,12 @@ bool QtHost::screenshot(Window& window, const std::filesystem::path& file, float
     return PngFile::write(image, file);
 }
 
-bool QtHost::pdf(const View& page, const std::filesystem::path& file, const std::string& title)
+std::optional<std::string> QtHost::pdf(const View& page, const std::string& title)
 {
     constexpr int dotsPerInch = 288;
-    QPdfWriter writer(QString::fromStdString(file.string()));
+    QBuffer document;
+    document.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&document);
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     writer.setResolution(dotsPerInch);
@@ -302,10 +305,12 @@ bool QtHost::pdf(const View& page, const std::filesystem::path& file, const std:
     QtFonts::registerFonts();
     QPainter painter;
     if (!painter.begin(&writer))
-        return false;
+        return std::nullopt;
     QtPainter pagePainter(painter, dotsPerInch / 72.f, m_impl->screen->images());
     page.render(pagePainter);
-    return painter.end();
+    if (!painter.end())
+        return std::nullopt;
+    return document.data().toStdString();
 }
 
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,8 +64,9 @@ public:
     bool screenshot(Window& window, const std::filesystem::path& file, float scale,
         bool withStatusBar = true);
 
-    // Prints a view tree laid out in points on one A4 page of a PDF file.
-    bool pdf(const View& page, const std::filesystem::path& file, const std::string& title);
+    // Prints a view tree laid out in points on one A4 page: the PDF file's bytes, for the caller
+    // to write and check; nothing when it could not be printed.
+    std::optional<std::string> pdf(const View& page, const std::string& title);
 
 private:
     struct Impl;
