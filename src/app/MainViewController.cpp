@@ -4,7 +4,10 @@
 #include "app/DayTable.h"
 #include "app/HijriAdjustment.h"
 #include "app/InterfaceFiles.h"
+#include "app/MonthViewController.h"
 #include "app/OptionsViewController.h"
+#include "calendar/PersianCalendar.h"
+#include "calendar/Utility.h"
 #include "store/MyDB.h"
 #include "ui/Button.h"
 #include "ui/PageControl.h"
@@ -19,6 +22,16 @@ namespace {
 
 constexpr float pageWidth = CustomUIImageView::pageWidth;
 constexpr float pageHeight = CustomUIImageView::pageHeight;
+
+std::unique_ptr<ui::Button> barButton(ui::Rect frame, const char* title, const char* accessibleName)
+{
+    auto button = std::make_unique<ui::Button>(ui::ButtonType::Custom, frame);
+    button->setTitle(title);
+    button->setFont({ "Helvetica-Bold", 14 });
+    button->setTitleColor(ui::Color::white());
+    button->setAccessibilityLabel(accessibleName);
+    return button;
+}
 
 }
 
@@ -50,6 +63,15 @@ void MainViewController::viewDidLoad()
     info->addTarget([this](ui::Control&) { showSelector(); }, ui::ControlEvent::TouchUpInside);
     view().addSubview(std::move(info));
 
+    // Above the pages' dates, clear of the indicator, whose whole width takes taps.
+    auto month = barButton({ 10, 8, 48, 26 }, "ماه", "جدول ماه");
+    month->addTarget([this](ui::Control&) { showMonth(); }, ui::ControlEvent::TouchUpInside);
+    m_monthButton = &view().add(std::move(month));
+    auto today = barButton({ 62, 8, 56, 26 }, "امروز", "بازگشت به امروز");
+    today->addTarget([this](ui::Control&) { showToday(); }, ui::ControlEvent::TouchUpInside);
+    today->setHidden(!m_shownDay);
+    m_todayButton = &view().add(std::move(today));
+
     if (!m_datasource.empty())
         Bind();
     ui::ViewController::viewDidLoad();
@@ -79,9 +101,13 @@ void MainViewController::Bind()
     m_pageControl->setCurrentPage(m_pageCount - 1);
     // Deferral is meant for the user's taps only; a page set in code shows at once.
     m_pageControl->updateCurrentPageDisplay();
+    std::optional<DateTimePersian> day;
+    if (m_shownDay)
+        day = DateTimePersian::fromPersian(*m_shownDay);
     for (int i = 0; i < m_pageCount; ++i)
         m_scrollView->addSubview(
-            std::make_unique<CustomUIImageView>(m_datasource[static_cast<size_t>(i)], i, m_hijriAdjustment));
+            std::make_unique<CustomUIImageView>(m_datasource[static_cast<size_t>(i)], i, m_hijriAdjustment, day));
+    m_todayButton->setHidden(!m_shownDay);
 }
 
 // The indicator follows only a page that has come exactly into place.
@@ -106,22 +132,107 @@ void MainViewController::pageAction(ui::Control&)
     m_pageControl->updateCurrentPageDisplay();
 }
 
-// Only the day of the year is compared: that is what the pages depend on.
+// Only the day of the year is compared: that is what the pages depend on. Another day the user
+// went to stays shown (they were reading it on purpose), but its pages lose or gain the mark
+// of today as midnight makes it today or yesterday.
 void MainViewController::refresh()
 {
     DateTimePersian now;
     if (now.dayOfYear() == m_today.dayOfYear())
         return;
     m_today = DateTimePersian();
+    if (m_shownDay && *m_shownDay == CivilDate { m_today.year(), m_today.month(), m_today.day() })
+        m_shownDay.reset();
     updateDataSource();
+    if (m_shownDay)
+        rebuildOnShownPage();
+    else
+        Bind();
+}
+
+DateTimePersian MainViewController::shownDay() const
+{
+    return m_shownDay ? DateTimePersian::fromPersian(*m_shownDay) : m_today;
+}
+
+void MainViewController::showDay(int days)
+{
+    if (days == 0 || m_pageCount == 0)
+        return;
+    DateTimePersian from = shownDay();
+    CivilDate day = PersianCalendar::persianFromDays(
+        PersianCalendar::daysFromPersian({ from.year(), from.month(), from.day() }) + days);
+    if (day == CivilDate { m_today.year(), m_today.month(), m_today.day() })
+        m_shownDay.reset();
+    else
+        m_shownDay = day;
+    updateDataSource();
+    rebuildOnShownPage();
+}
+
+void MainViewController::showToday()
+{
+    if (!m_shownDay)
+        return;
+    m_shownDay.reset();
+    updateDataSource();
+    rebuildOnShownPage();
+}
+
+int MainViewController::shownPage() const
+{
+    return m_scrollView ? m_scrollView->currentHorizontalPage() : 0;
+}
+
+void MainViewController::rebuildOnShownPage()
+{
+    int page = shownPage();
     Bind();
+    if (page >= 0 && page < m_pageCount) {
+        m_scrollView->setContentOffset({ static_cast<float>(page) * m_scrollView->frame().width, 0 }, false);
+        m_pageControl->setCurrentPage(page);
+        m_pageControl->updateCurrentPageDisplay();
+    }
+}
+
+bool MainViewController::keyAction(ui::Key key)
+{
+    if (key != ui::Key::PageDown && key != ui::Key::PageUp)
+        return false;
+    showDay(key == ui::Key::PageDown ? 1 : -1);
+    return true;
+}
+
+void MainViewController::scrollViewDidSwipeAcross(ui::ScrollView&, ui::Point moved)
+{
+    // With one page the content cannot scroll sideways either: only an upright swipe counts.
+    if (std::fabs(moved.y) > std::fabs(moved.x))
+        showDay(moved.y < 0 ? 1 : -1);
+}
+
+void MainViewController::showMonth()
+{
+    if (modalViewController() || m_pageCount == 0)
+        return;
+    int page = shownPage();
+    if (page < 0 || page >= m_pageCount || static_cast<size_t>(page) >= m_cityIDs.size())
+        return;
+    auto name = m_datasource[static_cast<size_t>(page)].find("Name");
+    DateTimePersian day = shownDay();
+    auto month = std::make_unique<MonthViewController>(m_cityIDs.at(static_cast<size_t>(page)),
+        name == m_datasource[static_cast<size_t>(page)].end() ? std::string() : name->second, day.year(), day.month());
+    presentModalViewController(std::move(month), true);
 }
 
 void MainViewController::updateDataSource()
 {
     MyDB& db = MyDB::initialize();
     db.inSnapshot([&] {
-        m_datasource = DayTable(db, m_today.getPersianDate()).read();
+        m_datasource = DayTable(db, shownDay().getPersianDate()).read();
+        // A city's own id, which the Row of a city by offsets does not carry (it is its centre's).
+        m_cityIDs.clear();
+        for (const Row& city : db.Execute("SELECT StateID FROM tSelectedStates ORDER BY Ordering DESC"))
+            m_cityIDs.push_back(Utility::readInt(city.at("StateID")));
         m_hijriAdjustment = HijriAdjustment::read(db);
     });
 }

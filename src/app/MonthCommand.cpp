@@ -101,6 +101,20 @@ std::string MonthCommand::csv(const MonthTable& table)
     return out;
 }
 
+bool MonthCommand::save(const MonthTable& table, const std::string& format, const std::filesystem::path& file,
+    const PdfWriter& writePdf, std::string& error)
+{
+    if (format == "pdf") {
+        MonthPage page(table);
+        if (!writePdf || !writePdf(page, table.city + " — " + table.title())) {
+            error = "can't write the PDF file " + file.string();
+            return false;
+        }
+        return true;
+    }
+    return writeFile(file, format == "csv" ? csv(table) : MonthCalendar::ics(table), error);
+}
+
 int MonthCommand::run(const CommandLine& options, const PdfWriter& writePdf, std::string& out, std::string& error)
 {
     CivilDate month = options.month.value_or(CivilDate {});
@@ -112,14 +126,8 @@ int MonthCommand::run(const CommandLine& options, const PdfWriter& writePdf, std
     if (!table)
         return 1;
 
-    if (options.format == "pdf") {
-        MonthPage page(*table);
-        if (!writePdf || !writePdf(page, table->city + " — " + table->title())) {
-            error = "can't write the PDF file " + options.output.string();
-            return 1;
-        }
-        return 0;
-    }
+    if (options.format == "pdf" || (!options.output.empty() && options.format != "text"))
+        return save(*table, options.format, options.output, writePdf, error) ? 0 : 1;
     std::string content = options.format == "csv" ? csv(*table)
         : options.format == "ics"                 ? MonthCalendar::ics(*table)
                                                   : text(*table, options.latin);

@@ -68,7 +68,10 @@ TEST_F(MainViewControllerTest, ViewHoldsScrollViewIndicatorAndInfoButtonInThatOr
     ui::View& view = controller.view();
     EXPECT_EQ(view.frame(), (ui::Rect { 0, 0, 320, 460 }));
     EXPECT_EQ(view.backgroundColor(), ui::Color::black());
-    ASSERT_EQ(view.subviews().size(), 3u);
+    // Then the month's and today's buttons, above the pages.
+    ASSERT_EQ(view.subviews().size(), 5u);
+    EXPECT_EQ(view.subview(3), controller.monthButton());
+    EXPECT_EQ(view.subview(4), controller.todayButton());
 
     auto* scroll = dynamic_cast<ui::ScrollView*>(view.subview(0));
     ASSERT_EQ(scroll, controller.scrollView());
