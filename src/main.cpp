@@ -79,6 +79,9 @@ int main(int argc, char** argv)
 
     if (options->now)
         Clock::startAt(*options->now);
+    // Another day's pages are today's pages on a clock moved to that day.
+    if (options->date)
+        Clock::startAt(CommandLine::sameTimeOn(*options->date, Clock::now()));
     ui::Clock::setSource([] { return Clock::now().time_since_epoch().count(); });
     if (!options->dataDirectory.empty())
         Paths::setDataDirectory(options->dataDirectory);

@@ -2,6 +2,8 @@
 
 #include "app/OptionsScreens.h"
 #include "calendar/DateTimePersian.h"
+#include "calendar/PersianCalendar.h"
+#include "calendar/Utility.h"
 
 #include <algorithm>
 #include <charconv>
@@ -155,6 +157,25 @@ std::optional<Instant> CommandLine::parseInstant(std::string_view text)
     return std::chrono::time_point_cast<std::chrono::milliseconds>(local - std::chrono::minutes(offsetMinutes));
 }
 
+std::optional<CivilDate> CommandLine::parseDate(std::string_view text)
+{
+    const std::string latin = Utility::latinDigits(text);
+    size_t at = 0;
+    auto year = digits(latin, at, 4);
+    auto month = year && expect(latin, at, '-') ? digits(latin, at, 2) : std::nullopt;
+    auto day = month && expect(latin, at, '-') ? digits(latin, at, 2) : std::nullopt;
+    if (!day || at != latin.size() || *month < 1 || *month > 12 || *day < 1
+        || *day > PersianCalendar::monthLength(*year, *month))
+        return std::nullopt;
+    return CivilDate { *year, *month, *day };
+}
+
+Instant CommandLine::sameTimeOn(const CivilDate& persianDay, Instant now)
+{
+    auto clock = IranTime::civil(now);
+    return IranTime::instant(PersianCalendar::toGregorian(persianDay), clock.hour, clock.minute, clock.second);
+}
+
 const std::vector<std::string>& CommandLine::screens()
 {
     static const std::vector<std::string> names = [] {
@@ -202,7 +223,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 return name == "--now" || name == "--page" || name == "--scale" || name == "--screen"
                     || name == "--data-dir" || name == "--resources-dir" || name == "--city" || name == "--month"
                     || name == "--format" || name == "--output" || name == "--province" || name == "--offsets"
-                    || name == "--lat" || name == "--lon";
+                    || name == "--lat" || name == "--lon" || name == "--date";
             };
             if (!takesValue()) {
                 if (inlineValue)
@@ -233,6 +254,12 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                     return fail("--now '" + value
                         + "' is not an instant: give a date, a time and an offset, e.g. 2026-03-21T07:00+03:30 or "
                           "2026-03-21T03:30Z");
+            } else if (name == "--date") {
+                result.date = parseDate(value);
+                if (!result.date)
+                    return fail("--date '" + value
+                        + "' is not a day of the Solar Hijri calendar: give the year, the month and the day, e.g. "
+                          "1405-12-01");
             } else if (name == "--page") {
                 auto page = wholeNumber(value);
                 if (!page || *page < 1)
@@ -309,6 +336,8 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
     }
     if (!result.help && result.command == Command::Screenshot && result.file.empty())
         return fail("screenshot needs the name of the PNG file to write");
+    if (!result.help && result.date && result.command != Command::Today)
+        return fail("--date is an option of today: tamril today --date 1405-12-01");
     if (!result.help && result.command == Command::Month && result.format == "pdf" && result.output.empty())
         return fail("month --format pdf needs the file to write: -o FILE");
     return result;
@@ -372,6 +401,8 @@ Commands:
 Options:
   --now INSTANT        let the clock run from INSTANT, ISO 8601 with an offset or Z,
                        e.g. 2026-03-21T07:00+03:30
+  --date YYYY-MM-DD    today: show that Solar Hijri day's pages instead of today's, e.g.
+                       1405-12-01 (Latin or Persian digits)
   --latin              today, reminders, month: Latin digits instead of Arabic-Indic ones
   --page N             screenshot: show the page of the N-th city of your list; 1, the
                        default, is the first city, whose page is the rightmost one

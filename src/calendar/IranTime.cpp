@@ -131,6 +131,20 @@ Instant IranTime::instant(const CivilDate& gregorian, int hour, int minute, int 
     return Instant(std::chrono::milliseconds(static_cast<long long>(millis)));
 }
 
+Instant IranTime::standardInstant(const CivilDate& gregorian, int hour, int minute, int second)
+{
+    const double local = static_cast<double>(PersianCalendar::daysFromCivil(gregorian) * 86'400'000LL
+        + ((hour * 60LL + minute) * 60 + second) * 1000);
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t raw = fallbackOffsetMs, summer = 0;
+    calendar(s).getTimeZone().getOffset(local, true, raw, summer, status);
+    if (U_FAILURE(status))
+        raw = fallbackOffsetMs;
+    return Instant(std::chrono::milliseconds(static_cast<long long>(local) - raw));
+}
+
 Instant IranTime::nextMidnight(Instant after)
 {
     auto today = civil(after).date;

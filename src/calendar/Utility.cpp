@@ -25,6 +25,27 @@ std::string Utility::GetProperString(std::string_view text)
     return result;
 }
 
+std::string Utility::latinDigits(std::string_view text, bool persianDigits)
+{
+    // In UTF-8 the digits are D9 A0..A9 and DB B0..B9.
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        auto lead = static_cast<unsigned char>(text[i]);
+        auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        if (lead == 0xD9 && next >= 0xA0 && next <= 0xA9) {
+            out += static_cast<char>('0' + (next - 0xA0));
+            ++i;
+        } else if (persianDigits && lead == 0xDB && next >= 0xB0 && next <= 0xB9) {
+            out += static_cast<char>('0' + (next - 0xB0));
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 std::string Utility::ConvertToPersian(std::string_view text)
 {
     std::string result;
