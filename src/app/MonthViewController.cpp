@@ -1,10 +1,8 @@
 #include "app/MonthViewController.h"
 
-#include "app/HijriAdjustment.h"
 #include "app/MonthCommand.h"
 #include "calendar/DateTimePersian.h"
 #include "calendar/Utility.h"
-#include "store/MyDB.h"
 #include "ui/AlertView.h"
 #include "ui/Application.h"
 #include "ui/DocumentSaver.h"
@@ -133,17 +131,11 @@ void MonthViewController::viewDidLoad()
 void MonthViewController::load()
 {
     m_error.clear();
-    m_table = MonthTable::read(m_cityName, m_year, m_month, m_error);
-    m_ramadanDays.clear();
-    if (m_table) {
-        int adjustment = DateTimePersian::defaultHijriAdjustment;
-        MyDB& db = MyDB::initialize();
-        db.inSnapshot([&] { adjustment = HijriAdjustment::read(db); });
-        for (const auto& day : m_table->days) {
-            std::string text = DateTimePersian::fromPersian(day.persian).getHijriDate(adjustment);
-            m_ramadanDays.push_back(text.empty() ? 0 : Utility::readInt(text));
-        }
-    }
+    m_table = MonthTable::build(m_stateID, m_year, m_month, m_error);
+    if (!m_table)
+        ui::AlertView("جدول این ماه خوانده نشد", m_error, "باشه").show();
+    else
+        m_cityName = m_table->city;
     if (m_titleLabel) {
         std::string title = m_cityName + " — " + DateTimePersian::monthName(m_month) + " " + std::to_string(m_year);
         m_titleLabel->setText(Utility::ConvertToPersian(title));
@@ -166,7 +158,9 @@ std::optional<int> MonthViewController::todayRow() const
 
 int MonthViewController::ramadanDay(int row) const
 {
-    return row >= 0 && static_cast<size_t>(row) < m_ramadanDays.size() ? m_ramadanDays[static_cast<size_t>(row)] : 0;
+    return m_table && row >= 0 && static_cast<size_t>(row) < m_table->days.size()
+        ? m_table->days[static_cast<size_t>(row)].ramadanDay
+        : 0;
 }
 
 int MonthViewController::numberOfRowsInSection(ui::TableView&, int)

@@ -73,7 +73,6 @@ private:
     int m_month;
     std::optional<MonthTable> m_table;
     std::string m_error;
-    std::vector<int> m_ramadanDays; // by row
     ui::TableView* m_tableView { nullptr }; // owned by view()
     ui::Label* m_titleLabel { nullptr };    // owned by view()
 };
