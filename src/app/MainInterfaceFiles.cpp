@@ -37,6 +37,8 @@ std::unique_ptr<ui::Label> heading(ui::Rect frame, const char* text, ui::TextAli
     label->setFont({ "Helvetica-Bold", 12 });
     label->setTextAlignment(alignment);
     label->setTextColor({ 60, 60, 67, 255 });
+    label->setAdjustsFontSizeToFitWidth(true);
+    label->setMinimumFontSize(9);
     return label;
 }
 

@@ -41,8 +41,12 @@ public:
         std::snprintf(number, sizeof number, "%02d", day.persian.day);
         std::string dayText = std::string(DateTimePersian::weekdayName(day.weekday)) + " " + Utility::ConvertToPersian(number);
         float right = 320 - 8;
-        addLabel({ right - MonthViewController::dayColumn, 0, MonthViewController::dayColumn, MonthViewController::rowHeight },
+        auto& dayLabel = addLabel({ right - MonthViewController::dayColumn, 0, MonthViewController::dayColumn,
+                                      MonthViewController::rowHeight },
             dayText, ui::TextAlignment::Right, today);
+        // «چهارشنبه ۰۶» in bold is wider than its column: smaller, never cut.
+        dayLabel.setAdjustsFontSizeToFitWidth(true);
+        dayLabel.setMinimumFontSize(9);
         right -= MonthViewController::dayColumn;
         std::string spoken = dayText + " " + DateTimePersian::monthName(day.persian.month);
         if (ramadanDay > 0)
@@ -73,13 +77,13 @@ public:
     }
 
 private:
-    void addLabel(ui::Rect frame, std::string text, ui::TextAlignment alignment, bool bold)
+    ui::Label& addLabel(ui::Rect frame, std::string text, ui::TextAlignment alignment, bool bold)
     {
         auto label = std::make_unique<ui::Label>(frame, std::move(text));
         label->setFont({ bold ? "Helvetica-Bold" : "Helvetica", 13 });
         label->setTextAlignment(alignment);
         label->setTextColor(ui::Color::black());
-        addSubview(std::move(label));
+        return add(std::move(label));
     }
 
     int m_ramadanDay;

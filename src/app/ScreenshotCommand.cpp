@@ -2,6 +2,7 @@
 
 #include "app/CustomUIImageView.h"
 #include "app/MainViewController.h"
+#include "app/MonthViewController.h"
 #include "app/OptionsScreens.h"
 #include "ui/Clock.h"
 #include "ui/TestDriver.h"
@@ -48,7 +49,7 @@ int ScreenshotCommand::run(const CommandLine& options, const Writer& write, std:
     if (options.screen == "month") {
         main.showMonth();
         driver.settle();
-        if (!main.modalViewController()) {
+        if (!dynamic_cast<MonthViewController*>(main.modalViewController())) {
             error = "--screen month: the month opens only once a city is selected";
             return 1;
         }
