@@ -23,6 +23,10 @@ namespace {
 constexpr float pageWidth = CustomUIImageView::pageWidth;
 constexpr float pageHeight = CustomUIImageView::pageHeight;
 
+// The cities in the day table's order, with the ids of their own.
+const std::string selectedCitiesQuery = "SELECT tStates.StateID, tStates.Name FROM tStates INNER JOIN tSelectedStates "
+                                        "ON tStates.StateID = tSelectedStates.StateID ORDER BY Ordering DESC";
+
 std::unique_ptr<ui::Button> barButton(ui::Rect frame, const char* title, const char* accessibleName)
 {
     auto button = std::make_unique<ui::Button>(ui::ButtonType::Custom, frame);
@@ -215,13 +219,16 @@ void MainViewController::showMonth()
     if (modalViewController() || m_pageCount == 0)
         return;
     int page = shownPage();
-    if (page < 0 || page >= m_pageCount || static_cast<size_t>(page) >= m_cityIDs.size())
+    if (page < 0 || page >= m_pageCount || static_cast<size_t>(page) >= m_cities.size())
         return;
     auto name = m_datasource[static_cast<size_t>(page)].find("Name");
+    const auto& city = m_cities[static_cast<size_t>(page)];
+    // The two lists come from one moment of the database in one order; a name that differs would
+    // mean they do not, and then no month is better than another city's.
+    if (name == m_datasource[static_cast<size_t>(page)].end() || name->second != city.second)
+        return;
     DateTimePersian day = shownDay();
-    auto month = std::make_unique<MonthViewController>(m_cityIDs.at(static_cast<size_t>(page)),
-        name == m_datasource[static_cast<size_t>(page)].end() ? std::string() : name->second, day.year(), day.month());
-    presentModalViewController(std::move(month), true);
+    presentModalViewController(std::make_unique<MonthViewController>(city.first, city.second, day.year(), day.month()), true);
 }
 
 void MainViewController::updateDataSource()
@@ -230,9 +237,9 @@ void MainViewController::updateDataSource()
     db.inSnapshot([&] {
         m_datasource = DayTable(db, shownDay().getPersianDate()).read();
         // A city's own id, which the Row of a city by offsets does not carry (it is its centre's).
-        m_cityIDs.clear();
-        for (const Row& city : db.Execute("SELECT StateID FROM tSelectedStates ORDER BY Ordering DESC"))
-            m_cityIDs.push_back(Utility::readInt(city.at("StateID")));
+        m_cities.clear();
+        for (const Row& city : db.Execute(selectedCitiesQuery))
+            m_cities.emplace_back(Utility::readInt(city.at("StateID")), city.at("Name"));
         m_hijriAdjustment = HijriAdjustment::read(db);
     });
 }

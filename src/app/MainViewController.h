@@ -8,6 +8,8 @@
 #include "ui/ViewController.h"
 
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace tamril {
@@ -77,7 +79,8 @@ private:
     ui::Button* m_todayButton { nullptr };      // owned by view(); shown while another day is
     ui::Button* m_monthButton { nullptr };      // owned by view()
     Rows m_datasource;
-    std::vector<int> m_cityIDs; // the StateID of each page's city, read with the day table
+    // Each page's city: its own StateID and its name, read with the day table.
+    std::vector<std::pair<int, std::string>> m_cities;
     DateTimePersian m_today;
     // Another day than today the user went to; it stays shown past midnight.
     std::optional<CivilDate> m_shownDay;

@@ -130,6 +130,19 @@ TEST_F(MonthViewControllerTest, TurnsMonthToMonthOverTheYearsEnd)
     EXPECT_EQ(month(), nullptr);
 }
 
+// The page's own city, a city by offsets too: its name and its times, not its centre's.
+TEST_F(MonthViewControllerTest, OpensOnThePagesOwnCity)
+{
+    db.addCity(81, "شمیران", 8, { 3, 0, 0, 0, 0, 0 });
+    db.select(81, 1);
+    screen.controller().closeForm(); // the pages made again for the new list
+    screen.driver().settle();
+    ASSERT_TRUE(screen.controller().showCityAt(2));
+    auto& shown = open();
+    EXPECT_EQ(shown.titleLabel()->text(), "شمیران — اسفند ١٤٠٣");
+    EXPECT_NE(rows(shown).front().first.find("اذان صبح ٠٥:٠٤"), std::string::npos) << rows(shown).front().first;
+}
+
 // The month of the day the pages show, not only today's.
 TEST_F(MonthViewControllerTest, OpensOnTheMonthOfTheShownDay)
 {
