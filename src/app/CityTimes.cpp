@@ -21,8 +21,8 @@ const std::string centreQuery = "SELECT a.StateID FROM tStates a INNER JOIN tSta
 const std::string offsetQuery = "SELECT T1, T2, T3, T4, T5, T6 FROM tTimes WHERE StateID = ? AND Date = ?";
 const std::string dayQuery = "SELECT Name, vTimes.* FROM vTimes INNER JOIN tStates ON vTimes.StateID = "
                              "tStates.StateID WHERE Date = ? AND tStates.StateID = ?";
-const std::string daysQuery = "SELECT Name, vTimes.* FROM vTimes INNER JOIN tStates ON vTimes.StateID = "
-                              "tStates.StateID WHERE tStates.StateID = ? AND Date >= ? AND Date <= ? ORDER BY Date";
+// The name is the city's own, put in afterwards.
+const std::string daysQuery = "SELECT * FROM vTimes WHERE StateID = ? AND Date >= ? AND Date <= ? ORDER BY Date";
 
 const std::string& slot(int k)
 {
