@@ -34,6 +34,9 @@ std::unique_ptr<ui::Button> barButton(ui::Rect frame, const char* title, const c
     button->setFont({ "Helvetica-Bold", 14 });
     button->setTitleColor(ui::Color::white());
     button->setAccessibilityLabel(accessibleName);
+    // A button over the picture, not a word of it.
+    button->setBackgroundColor(ui::Color::white().withAlpha(38));
+    button->setCornerRadius(6);
     return button;
 }
 
