@@ -155,6 +155,9 @@ void MainViewController::refresh()
         rebuildOnShownPage();
     else
         Bind();
+    // The month over the pages marks the new today.
+    if (auto* month = dynamic_cast<MonthViewController*>(modalViewController()))
+        month->reload();
 }
 
 DateTimePersian MainViewController::shownDay() const

@@ -37,6 +37,8 @@ public:
 
     // Moves by this many months, over the ends of years.
     void showMonth(int months);
+    // Reads the month shown again: today has moved, or its times have.
+    void reload() { load(); }
     void close();
     // Asks the desktop where to save the month: "pdf", "ics" or "csv".
     void save(const std::string& format);

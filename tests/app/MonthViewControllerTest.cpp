@@ -4,6 +4,7 @@
 #include "app/MonthCalendar.h"
 #include "app/MonthCommand.h"
 #include "app/MonthPage.h"
+#include "app/MidnightTimer.h"
 #include "app/MonthViewController.h"
 #include "calendar/PersianCalendar.h"
 #include "calendar/Utility.h"
@@ -141,6 +142,21 @@ TEST_F(MonthViewControllerTest, OpensOnThePagesOwnCity)
     auto& shown = open();
     EXPECT_EQ(shown.titleLabel()->text(), "شمیران — اسفند ١٤٠٣");
     EXPECT_NE(rows(shown).front().first.find("اذان صبح ٠٥:٠٤"), std::string::npos) << rows(shown).front().first;
+}
+
+// Midnight passing while the month is open moves its mark of today.
+TEST_F(MonthViewControllerTest, MidnightMovesTodaysRow)
+{
+    test::followManualClockFrom(test::persianMoment(1403, 12, 20, 23, 59));
+    MidnightTimer midnight([&] { screen.controller().refresh(); });
+    midnight.arm();
+    auto& shown = open();
+    EXPECT_EQ(shown.todayRow(), 19);
+    screen.driver().step(2 * 60'000);
+    EXPECT_EQ(shown.todayRow(), 20);
+    auto days = rows(shown);
+    EXPECT_EQ(days[19].second, "ramadan 9");
+    EXPECT_EQ(days[20].second, "today ramadan 10");
 }
 
 // The month of the day the pages show, not only today's.
