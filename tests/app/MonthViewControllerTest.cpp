@@ -154,9 +154,12 @@ TEST_F(MonthViewControllerTest, MidnightMovesTodaysRow)
     EXPECT_EQ(shown.todayRow(), 19);
     screen.driver().step(2 * 60'000);
     EXPECT_EQ(shown.todayRow(), 20);
-    auto days = rows(shown);
-    EXPECT_EQ(days[19].second, "ramadan 9");
-    EXPECT_EQ(days[20].second, "today ramadan 10");
+    // The rows on screen, not only the ones made afresh.
+    auto* yesterday = shown.tableView()->cellForRowAtIndexPath({ 0, 19 });
+    auto* today = shown.tableView()->cellForRowAtIndexPath({ 0, 20 });
+    ASSERT_TRUE(yesterday && today);
+    EXPECT_EQ(yesterday->describe(), "ramadan 9");
+    EXPECT_EQ(today->describe(), "today ramadan 10");
 }
 
 // The month of the day the pages show, not only today's.
