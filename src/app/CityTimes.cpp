@@ -124,6 +124,9 @@ std::vector<std::optional<Row>> CityTimes::days(MyDB& db, const CivilDate& first
         std::string key = dateKeyOf(PersianCalendar::persianFromDays(start + d));
         std::optional<Row> centre;
         if (m_kind != Kind::Coordinates) {
+            // A stored key that is no date ("14050132") sorts among the days; it is passed over.
+            while (next < stored.size() && value(stored[next], "Date") < key)
+                ++next;
             if (next < stored.size() && value(stored[next], "Date") == key)
                 centre = storedCentreDay(std::move(stored[next++]), m_centreID, key);
             else
