@@ -195,7 +195,7 @@ Instant CommandLine::sameTimeOn(const CivilDate& persianDay, Instant now)
 const std::vector<std::string>& CommandLine::screens()
 {
     static const std::vector<std::string> names = [] {
-        std::vector<std::string> all { "main" };
+        std::vector<std::string> all { "main", "month" };
         for (const auto& name : OptionsScreens::names())
             all.push_back(name);
         return all;
@@ -434,8 +434,9 @@ Options:
   --page N             screenshot: show the page of the N-th city of your list; 1, the
                        default, is the first city, whose page is the rightmost one
   --scale S            screenshot: pixels per point, 0.5 to 8 (default 2)
-  --screen NAME        screenshot: the screen to render: main (default), or one of the
-                       options screens: list, search, newcity, settings, about
+  --screen NAME        screenshot: the screen to render: main (default), month (the
+                       month of the --page city), or one of the options screens: list,
+                       search, newcity, settings, about
   --data-dir DIR       keep the working copy of the database in DIR/Documents (default
                        $TAMRIL_DATA_DIR, else $XDG_DATA_HOME/tamril, else ~/.local/share/tamril)
   --city NAME          month: the city (default the first city of your list)

@@ -87,6 +87,24 @@ std::string MonthCommand::csv(const MonthTable& table)
     return out;
 }
 
+bool MonthCommand::save(const MonthTable& table, const std::string& format, const std::filesystem::path& file,
+    const PdfWriter& writePdf, std::string& error)
+{
+    std::string content;
+    if (format == "pdf") {
+        MonthPage page(table);
+        auto document = writePdf ? writePdf(page, table.city + " — " + table.title()) : std::nullopt;
+        if (!document) {
+            error = "can't print the PDF page for " + file.string();
+            return false;
+        }
+        content = std::move(*document);
+    } else {
+        content = format == "csv" ? csv(table) : MonthCalendar::ics(table);
+    }
+    return ProgramOutput::writeFile(file, content, error);
+}
+
 int MonthCommand::run(const CommandLine& options, const PdfWriter& writePdf, std::string& out, std::string& error)
 {
     CivilDate month = options.month.value_or(CivilDate {});
@@ -98,20 +116,11 @@ int MonthCommand::run(const CommandLine& options, const PdfWriter& writePdf, std
     if (!table)
         return 1;
 
-    std::string content;
-    if (options.format == "pdf") {
-        MonthPage page(*table);
-        auto document = writePdf ? writePdf(page, table->city + " — " + table->title()) : std::nullopt;
-        if (!document) {
-            error = "can't print the PDF page for " + options.output.string();
-            return 1;
-        }
-        content = std::move(*document);
-    } else {
-        content = options.format == "csv" ? csv(*table)
-            : options.format == "ics"     ? MonthCalendar::ics(*table)
-                                          : text(*table, options.latin);
-    }
+    if (options.format == "pdf" || (!options.output.empty() && options.format != "text"))
+        return save(*table, options.format, options.output, writePdf, error) ? 0 : 1;
+    std::string content = options.format == "csv" ? csv(*table)
+        : options.format == "ics"                 ? MonthCalendar::ics(*table)
+                                                  : text(*table, options.latin);
     if (options.output.empty()) {
         out = std::move(content);
         return 0;

@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/MonthTable.h"
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -23,6 +24,11 @@ public:
     // The program's exit status; `out` gets what goes to the standard output, `error` why it
     // failed when the status is not 0.
     static int run(const CommandLine& options, const PdfWriter& writePdf, std::string& out, std::string& error);
+
+    // Writes the month to the file in the format ("pdf", "csv", "ics"), as the command does;
+    // false, with `error` saying why, when it can't.
+    static bool save(const MonthTable& table, const std::string& format, const std::filesystem::path& file,
+        const PdfWriter& writePdf, std::string& error);
 
     static std::string text(const MonthTable& table, bool latinDigits);
     static std::string csv(const MonthTable& table);

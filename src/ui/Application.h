@@ -10,6 +10,7 @@
 namespace tamril::ui {
 
 class Application;
+class DocumentSaver;
 class Window;
 
 class ApplicationDelegate {
@@ -67,6 +68,10 @@ public:
     NotificationService::Delivery deliverDueNotifications();
     void setDesktopNotifier(DesktopNotifier* notifier) { m_notifier = notifier; }
 
+    // The save dialog and the PDF printer (the host installs them); none without a host.
+    DocumentSaver* documentSaver() const { return m_documentSaver; }
+    void setDocumentSaver(DocumentSaver* saver) { m_documentSaver = saver; }
+
     // Opens a web address in the desktop's browser (the host installs the opener).
     bool openURL(const std::string& url);
     void setURLOpener(std::function<bool(const std::string&)> opener) { m_urlOpener = std::move(opener); }
@@ -92,6 +97,7 @@ private:
     ApplicationState m_state { ApplicationState::NotRunning };
     std::unique_ptr<NotificationService> m_notifications;
     DesktopNotifier* m_notifier { nullptr };
+    DocumentSaver* m_documentSaver { nullptr };
     std::function<bool(const std::string&)> m_urlOpener;
     FileWatcher m_fileWatcher;
     Deferral m_firstFrameDeferral;

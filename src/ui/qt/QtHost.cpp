@@ -7,6 +7,7 @@
 #include "ui/qt/PngFile.h"
 #include "ui/qt/QtAppIcon.h"
 #include "ui/qt/QtDesktopNotifier.h"
+#include "ui/qt/QtDocumentSaver.h"
 #include "ui/qt/QtFontMetrics.h"
 #include "ui/qt/QtFonts.h"
 #include "ui/qt/QtPainter.h"
@@ -77,6 +78,7 @@ struct QtHost::Impl {
     float scale { 1 };
     std::unique_ptr<QtFontMetrics> metrics;
     std::unique_ptr<QtDesktopNotifier> notifier;
+    std::unique_ptr<QtDocumentSaver> documentSaver;
     std::unique_ptr<QtScreen> screen;
     std::filesystem::path resourcesDirectory;
     std::function<TrayContent()> trayContent;
@@ -178,6 +180,9 @@ QtHost::QtHost(int& argc, char** argv, HostOptions options)
 
     auto& application = Application::shared();
     application.setDesktopNotifier(m_impl->notifier.get());
+    m_impl->documentSaver = std::make_unique<QtDocumentSaver>(
+        [this](const View& page, const std::string& title) { return pdf(page, title); });
+    application.setDocumentSaver(m_impl->documentSaver.get());
     application.setURLOpener(openURL);
     Impl* impl = m_impl.get();
     impl->watcher = std::make_unique<QFileSystemWatcher>();
@@ -195,6 +200,7 @@ QtHost::~QtHost()
         QtFonts::registerFonts();
     auto& application = Application::shared();
     application.setDesktopNotifier(nullptr);
+    application.setDocumentSaver(nullptr);
     application.setURLOpener({});
     application.setFileWatcher({});
     FontMetrics::install(nullptr);
