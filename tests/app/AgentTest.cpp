@@ -410,6 +410,20 @@ TEST_F(AgentTest, ARescheduleRacingADeliveryNeverDeliversTwice)
     EXPECT_FALSE(storedAt(noon(0)));
 }
 
+// With no thread to spare (a stack limit so large that no thread's stack can be mapped), the
+// window still opens: what it would have started ahead on a thread it does itself.
+TEST_F(AgentTest, WithoutAThreadToSpareTheWindowStillOpens)
+{
+    std::vector<std::string> arguments { "/usr/bin/prlimit", "--stack=1099511627776" };
+    for (auto& argument : command("window", noon(0) - 1h))
+        arguments.push_back(argument);
+    Environment all = environment(false);
+    all["TAMRIL_EXIT_AFTER_FIRST_FRAME"] = "1";
+    Process window(arguments, all, folder() / "window.log");
+    EXPECT_EQ(window.exitCode(), 0) << window.log();
+    EXPECT_EQ(window.log().find("terminate called"), std::string::npos) << window.log();
+}
+
 // One agent a user and data folder: a second says so and leaves, with or without a session bus.
 TEST_F(AgentTest, ASecondAgentExitsWithALine)
 {

@@ -81,7 +81,7 @@ protected:
     }
     std::vector<std::string> update()
     {
-        MyNotification::initialize().update();
+        EXPECT_TRUE(MyNotification::initialize().update());
         return lines();
     }
 
@@ -116,7 +116,7 @@ TEST_F(MyNotificationTest, NotificationContent)
     db.addCentre(centre, centreName, province, centreDays(2));
     db.select(centre, 1);
     db.setSettings({ 0, 1, 0, 0, 0 });
-    MyNotification::initialize().update();
+    EXPECT_TRUE(MyNotification::initialize().update());
 
     auto notifications = scheduled();
     ASSERT_EQ(notifications.size(), 2u);
@@ -199,7 +199,7 @@ TEST_F(MyNotificationTest, PastInstantsAreSkippedAndNowIsKept)
         "1405/2/10 19:28 | اذان مغرب به افق کاشمر | 0.wav"));
 
     // From an empty store: a due reminder not yet delivered would be kept for its deliverer.
-    MyNotification::initialize().cancelAll();
+    EXPECT_TRUE(MyNotification::initialize().cancelAll());
     Clock::fix(test::persianMoment(1405, 2, 10, 13, 5) + std::chrono::milliseconds(1));
     EXPECT_THAT(update(), ElementsAre("1405/2/10 19:28 | اذان مغرب به افق کاشمر | 0.wav"));
 }
@@ -348,9 +348,9 @@ TEST_F(MyNotificationTest, AnUpdateOpensTheFileOnce)
 TEST_F(MyNotificationTest, AddAndCancelAllOnTheirOwn)
 {
     auto& scheduler = MyNotification::initialize();
-    scheduler.add(test::persianMoment(1405, 2, 11, 4, 30), centreName, 3, 25);
+    EXPECT_TRUE(scheduler.add(test::persianMoment(1405, 2, 11, 4, 30), centreName, 3, 25));
     EXPECT_THAT(lines(), ElementsAre("1405/2/11 04:30 | تا اذان صبح تنها ٢٥ دقیفه زمان باقیست | 1.wav"));
-    scheduler.cancelAll();
+    EXPECT_TRUE(scheduler.cancelAll());
     EXPECT_TRUE(lines().empty());
 }
 
@@ -361,7 +361,7 @@ TEST_F(MyNotificationTest, LogsOneLinePerReminder)
     db.select(centre, 1);
     db.setSettings({ 0, 1, 1, 0, 0 });
     ::testing::internal::CaptureStderr();
-    MyNotification::initialize().update();
+    EXPECT_TRUE(MyNotification::initialize().update());
     // 1405/2/10 is 30 April 2026.
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "30 4 2026 / 13:5\n30 4 2026 / 19:28\n");
 }

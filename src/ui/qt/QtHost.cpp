@@ -90,7 +90,11 @@ struct QtHost::Impl {
         const QString path = QString::fromStdString(file.string());
         if (!watcher->files().contains(path) && !watcher->directories().contains(path) && !watcher->addPath(path))
             return false;
-        watched.emplace_back(path, std::move(changed));
+        auto same = std::find_if(watched.begin(), watched.end(), [&path](const auto& entry) { return entry.first == path; });
+        if (same != watched.end())
+            same->second = std::move(changed);
+        else
+            watched.emplace_back(path, std::move(changed));
         return true;
     }
     void changed(const QString& path)
