@@ -19,6 +19,8 @@
 #include "ui/qt/QtHost.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 #include <future>
 #include <memory>
 
@@ -69,6 +71,8 @@ int main(int argc, char** argv)
     // would bury a text command's output.
     using Command = CommandLine::Command;
     DiagnosticLog::setEnabled(options->verbose || options->command == Command::Window || options->command == Command::Agent);
+    const char* debug = std::getenv("TAMRIL_DEBUG");
+    DiagnosticLog::setDebugEnabled(options->verbose || (debug && *debug && std::string_view(debug) != "0"));
     // Work that could not read its data has failed, whatever it printed.
     auto finished = [](int status) { return status == 0 && Notices::anyFailure() ? 1 : status; };
     // What a report says without its data ("no city selected") would be false; stderr says why.

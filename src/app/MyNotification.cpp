@@ -203,9 +203,11 @@ ui::StoreResult MyNotification::add(Instant fireDate, const std::string& cityNam
 
 ui::LocalNotification MyNotification::reminder(Instant fireDate, const std::string& cityName, int type, int value) const
 {
-    CivilDateTime local = IranTime::civil(fireDate);
-    DiagnosticLog::line(std::to_string(local.date.day) + ' ' + std::to_string(local.date.month) + ' '
-        + std::to_string(local.date.year) + " / " + std::to_string(local.hour) + ':' + std::to_string(local.minute));
+    if (DiagnosticLog::debugEnabled()) {
+        CivilDateTime local = IranTime::civil(fireDate);
+        DiagnosticLog::debug(std::to_string(local.date.day) + ' ' + std::to_string(local.date.month) + ' '
+            + std::to_string(local.date.year) + " / " + std::to_string(local.hour) + ':' + std::to_string(local.minute));
+    }
 
     ui::LocalNotification notification;
     notification.fireDate = fireDate.time_since_epoch().count();

@@ -3,6 +3,7 @@
 #include "app/BackgroundAgent.h"
 #include "app/TrayStatus.h"
 #include "calendar/Clock.h"
+#include "store/DiagnosticLog.h"
 #include "ui/Application.h"
 #include "ui/Clock.h"
 #include "ui/NotificationService.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -47,6 +49,8 @@ protected:
     }
     void TearDown() override
     {
+        DiagnosticLog::setEnabled(true);
+        DiagnosticLog::setDebugEnabled(false);
         ui::Application::shared().reset();
         ui::RunLoop::main().reset();
         ui::Clock::reset();
@@ -88,6 +92,25 @@ TEST_F(BackgroundAgentTest, LaunchSchedulesAndStaysInTheBackground)
     ui::Application::shared().launchInBackground();
     EXPECT_EQ(ui::Application::shared().state(), ui::ApplicationState::Background);
     EXPECT_EQ(scheduled(), noons(10, 15));
+}
+
+// The agent's diagnostic lines go to the session log, but not one a reminder at every reschedule:
+// those only when debugging.
+TEST_F(BackgroundAgentTest, ReschedulingLogsEachReminderOnlyWhenDebugging)
+{
+    DiagnosticLog::setEnabled(true);
+    DiagnosticLog::setDebugEnabled(false);
+    testing::internal::CaptureStderr();
+    ui::Application::shared().launchInBackground();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_EQ(scheduled().size(), 6u);
+
+    DiagnosticLog::setDebugEnabled(true);
+    testing::internal::CaptureStderr();
+    agent.reschedule();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 6) << log;
+    EXPECT_NE(log.find("30 4 2026 / 13:5\n"), std::string::npos) << log;
 }
 
 // Each midnight on Iran's clock reaches one day further, for as long as it runs.

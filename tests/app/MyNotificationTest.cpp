@@ -6,6 +6,7 @@
 #include "calendar/DateTimePersian.h"
 #include "calendar/IranTime.h"
 #include "calendar/PersianCalendar.h"
+#include "store/DiagnosticLog.h"
 #include "store/MyDB.h"
 #include "ui/Application.h"
 #include "times/Centres.h"
@@ -354,16 +355,22 @@ TEST_F(MyNotificationTest, AddAndCancelAllOnTheirOwn)
     EXPECT_TRUE(lines().empty());
 }
 
-// The log line of each reminder: day, month and year (Gregorian) and the time on Iran's clock.
-TEST_F(MyNotificationTest, LogsOneLinePerReminder)
+// The debug line of each reminder: day, month and year (Gregorian) and the time on Iran's clock;
+// nothing when not debugging.
+TEST_F(MyNotificationTest, LogsOneLinePerReminderWhenDebugging)
 {
     db.addCentre(centre, centreName, province, centreDays(1));
     db.select(centre, 1);
     db.setSettings({ 0, 1, 1, 0, 0 });
+    DiagnosticLog::setDebugEnabled(true);
     ::testing::internal::CaptureStderr();
     EXPECT_TRUE(MyNotification::initialize().update());
     // 1405/2/10 is 30 April 2026.
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "30 4 2026 / 13:5\n30 4 2026 / 19:28\n");
+    DiagnosticLog::setDebugEnabled(false);
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(MyNotification::initialize().update());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 // The summer-time shift is judged by today's date, for every day scheduled, and only in years

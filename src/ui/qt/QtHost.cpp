@@ -147,12 +147,14 @@ struct QtHost::Impl {
 QtHost::QtHost(int& argc, char** argv, HostOptions options)
     : m_impl(std::make_unique<Impl>())
 {
-    m_impl->fontsAhead = options.fontsAhead;
-    QtFonts::prepareAhead(options.fontsAhead);
+    // Before any thread of ours starts: fontconfig's reads the environment, and a setenv beside
+    // a getenv on another thread is undefined.
     if (const char* platform = std::getenv("QT_QPA_PLATFORM"))
         m_impl->platformBefore = platform;
     if (options.offscreen)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    m_impl->fontsAhead = options.fontsAhead;
+    QtFonts::prepareAhead(options.fontsAhead);
     m_impl->screen = std::make_unique<QtScreen>(options.resourcesDirectory, std::move(options.statusBarText));
     if (options.scale > 0)
         for (const auto& name : options.firstImages)
