@@ -120,8 +120,9 @@ int main(int argc, char** argv)
         return finished(status);
     }
 
+    // A second window only raises the first: it must not touch the working copy that one uses.
     std::future<void> launching;
-    if (options->command == Command::Window)
+    if (options->command == Command::Window && ui::qt::QtHost::claimWindow(Paths::dataDirectory()))
         launching = TamrilAppDelegate::prepareLaunch();
     bool screenshot = options->command == CommandLine::Command::Screenshot;
     ui::qt::HostOptions hostOptions { screenshot ? options->scale : 0, options->command != CommandLine::Command::Window,

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -461,6 +462,37 @@ TEST_F(AgentTest, ASecondWindowRaisesTheFirstAndExits)
     auto withoutBus = start("window", noon(0) - 1h, false);
     EXPECT_EQ(withoutBus->exitCode(), 0);
     EXPECT_NE(withoutBus->log().find("the window is already open"), std::string::npos) << withoutBus->log();
+    EXPECT_TRUE(first->running());
+}
+
+// A second window leaves the working copy to the one that runs: here one it would take for
+// broken (and set aside and salvage) if it looked at it before finding the first.
+TEST_F(AgentTest, ASecondWindowLeavesTheWorkingCopyAlone)
+{
+    startBus();
+    auto first = start("window", noon(0) - 1h);
+    // Its tray item is the last thing it starts: what it reads at its start has been read then.
+    ASSERT_TRUE(eventually([&] { return first->log().find("the tray item waits") != std::string::npos; })) << first->log();
+    const auto documents = db.databasePath().parent_path();
+    {
+        std::fstream file(db.databasePath(), std::ios::in | std::ios::out | std::ios::binary);
+        file.write("garbage garbage!", 16);
+    }
+    const std::string before = readFile(db.databasePath());
+    auto names = [&] {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(documents))
+            found.push_back(entry.path().filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    const auto namesBefore = names();
+
+    auto second = start("window", noon(0) - 1h);
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_NE(second->log().find("the window is already open"), std::string::npos) << second->log();
+    EXPECT_TRUE(readFile(db.databasePath()) == before) << second->log();
+    EXPECT_EQ(names(), namesBefore) << second->log();
     EXPECT_TRUE(first->running());
 }
 

@@ -211,10 +211,37 @@ void QtHost::setDataDirectory(std::filesystem::path dataDirectory, std::function
     m_impl->windowArguments = std::move(windowArguments);
 }
 
+namespace {
+
+struct WindowClaim {
+    std::filesystem::path dataDirectory;
+    std::unique_ptr<QtSingleInstance> instance;
+};
+
+WindowClaim& windowClaim()
+{
+    static WindowClaim claim;
+    return claim;
+}
+
+}
+
+bool QtHost::claimWindow(const std::filesystem::path& dataDirectory)
+{
+    WindowClaim& claim = windowClaim();
+    if (!claim.instance || claim.dataDirectory != dataDirectory)
+        claim = { dataDirectory, QtSingleInstance::claimed(QtSingleInstance::Role::Window, dataDirectory) };
+    return claim.instance != nullptr;
+}
+
 int QtHost::run(Window& window)
 {
-    QtSingleInstance instance(QtSingleInstance::Role::Window, m_impl->dataDirectory);
-    if (!instance.claim()) {
+    std::unique_ptr<QtSingleInstance> claimed;
+    if (windowClaim().dataDirectory == m_impl->dataDirectory)
+        claimed = std::move(windowClaim().instance);
+    if (!claimed)
+        claimed = QtSingleInstance::claimed(QtSingleInstance::Role::Window, m_impl->dataDirectory);
+    if (!claimed) {
         const bool raised = QtSingleInstance::raiseRunning(m_impl->dataDirectory);
         std::fprintf(stderr, "tamril: the window is already open%s\n", raised ? "; raised it" : "");
         return 0;
@@ -242,12 +269,12 @@ int QtHost::run(Window& window)
             work();
         // Whatever that work scheduled is delivered on time.
         loop.service();
-        instance.publish([&qtWindow] { raise(qtWindow); });
+        claimed->publish([&qtWindow] { raise(qtWindow); });
         tray = impl->makeTray(QtSingleInstance::Role::Agent, [&qtWindow] { raise(qtWindow); });
     };
-    QObject::connect(&qtWindow, &QtWindow::framePainted, &instance, afterFirstFrame,
+    QObject::connect(&qtWindow, &QtWindow::framePainted, claimed.get(), afterFirstFrame,
         static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
-    QTimer::singleShot(500, &instance, afterFirstFrame);
+    QTimer::singleShot(500, claimed.get(), afterFirstFrame);
     QObject::connect(&qtWindow, &QtWindow::framePainted, &loop, &QtRunLoop::startWatching,
         static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
     // Decoding the icon's sizes took a fifth of the time to the first frame; the window manager
