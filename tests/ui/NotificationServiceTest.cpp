@@ -9,6 +9,7 @@
 #include <csignal>
 #include <atomic>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -347,6 +348,40 @@ TEST_F(NotificationServiceTest, AStoppedHolderOfTheStoreIsWaitedForAFewSecondsOn
     ::close(ready[0]);
     ::close(ready[1]);
     EXPECT_TRUE(service.schedule(reminder(2000))) << "free again once it is gone";
+}
+
+// Showing a reminder may wait seconds for the desktop; the store is free meanwhile, so that a
+// reschedule (here another service on the same file, which waits for the store's lock) goes
+// through at once. Another deliverer leaves alone what is being shown, and whatever the
+// reschedule put in again of it leaves with it.
+TEST_F(NotificationServiceTest, WhileAReminderIsShownTheStoreIsFreeAndNoOtherDelivererShowsIt)
+{
+    NotificationService service(store);
+    ASSERT_TRUE(service.schedule(reminder(1000, "due")));
+    ASSERT_TRUE(service.schedule(reminder(9000, "later")));
+    NotificationService other(store);
+    std::optional<StoreResult> rescheduled;
+    NotificationService::Delivery second;
+    int shownBySecond = 0;
+    auto delivery = service.deliverDue(2000, [&](const LocalNotification& notification) {
+        EXPECT_EQ(notification.alertBody, "due");
+        rescheduled = other.reschedule([] {
+            return NotificationService::Schedule { 1000, { reminder(1000, "due"), reminder(5000, "new") } };
+        });
+        second = other.deliverDue(2000, [&](const LocalNotification&) { return ++shownBySecond > 0; });
+        return true;
+    });
+    ASSERT_TRUE(rescheduled.has_value());
+    EXPECT_TRUE(*rescheduled) << rescheduled->error;
+    EXPECT_TRUE(second.result) << second.result.error;
+    EXPECT_EQ(shownBySecond, 0);
+    EXPECT_EQ(delivery.shown, 1);
+    EXPECT_TRUE(delivery.result) << delivery.result.error;
+    std::vector<std::string> bodies;
+    for (const auto& notification : service.scheduled())
+        bodies.push_back(notification.alertBody);
+    EXPECT_EQ(bodies, (std::vector<std::string> { "new" })) << "the reschedule replaced the later ones";
+    EXPECT_THAT(service.takeDue(2000), IsEmpty());
 }
 
 }

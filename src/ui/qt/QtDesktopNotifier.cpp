@@ -16,7 +16,8 @@ namespace {
 const QString service = QStringLiteral("org.freedesktop.Notifications");
 const QString path = QStringLiteral("/org/freedesktop/Notifications");
 const QString defaultAction = QStringLiteral("default");
-// A server that takes longer than this is treated as absent: the store is held meanwhile.
+// A server that takes longer than this is treated as absent: the deliverer waits meanwhile
+// (though not the store, which is free while a reminder is shown).
 constexpr int callTimeoutMs = 3000;
 
 void logOnce(bool& logged, const QString& message)
