@@ -83,14 +83,17 @@ protected:
         std::string log;
         ASSERT_TRUE(bus->ready(log)) << log;
     }
-    // `clicking`: the server clicks every notification a moment after it is shown.
-    void startServer(bool clicking = false)
+    // `clicking`: the server clicks every notification a moment after it is shown. `held`: it
+    // answers a Notify only once that file exists.
+    void startServer(bool clicking = false, const std::filesystem::path& held = {})
     {
         const auto log = folder() / "server.log";
         std::vector<std::string> arguments { "/usr/bin/python3", TAMRIL_TEST_SOURCE_DIR "/tests/app/notification_server.py",
             busAddress(), (folder() / "shown").string() };
         if (clicking)
             arguments.push_back("click");
+        else if (!held.empty())
+            arguments.push_back("hold:" + held.string());
         server.emplace(arguments, Environment {}, log);
         ASSERT_TRUE(eventually([&] { return readFile(log).find("ready") != std::string::npos; })) << readFile(log);
     }
@@ -423,6 +426,29 @@ TEST_F(AgentTest, WithoutAThreadToSpareTheWindowStillOpens)
     Process window(arguments, all, folder() / "window.log");
     EXPECT_EQ(window.exitCode(), 0) << window.log();
     EXPECT_EQ(window.log().find("terminate called"), std::string::npos) << window.log();
+}
+
+// A reminder that the desktop takes long to show leaves the reminder store free meanwhile: the
+// server holds its answer to Notify until the test lets it go, and in the meantime a reschedule
+// (`tamril reminders`) takes the store's lock and finishes; then the reminder is shown once.
+TEST_F(AgentTest, AReminderTheDesktopTakesLongToShowLeavesTheStoreFree)
+{
+    startBus();
+    const auto release = folder() / "release";
+    startServer(false, release);
+    scheduleAhead(noon(0));
+    // However long the server takes, the agent waits for it, not treating it as absent.
+    auto agent = start("agent", noon(0) + 1min, true, { { "TAMRIL_TEST_NOTIFY_TIMEOUT_MS", "600000" } });
+    ASSERT_TRUE(eventually([&] { return server->log().find("holding") != std::string::npos; })) << agent->log();
+
+    auto reminders = start("reminders", noon(0) + 1min);
+    EXPECT_EQ(reminders->exitCode(), 0) << reminders->log();
+    EXPECT_EQ(reminders->log().find("held"), std::string::npos) << reminders->log();
+    EXPECT_EQ(server->log().find("holding", server->log().find("holding") + 1), std::string::npos) << "one Notify so far";
+
+    std::ofstream(release) << "go\n";
+    ASSERT_TRUE(eventually([&] { return !storedAt(noon(0)); })) << agent->log();
+    EXPECT_EQ(shown().size(), 1u);
 }
 
 // One agent a user and data folder: a second says so and leaves, with or without a session bus.
