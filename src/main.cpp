@@ -20,9 +20,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <string_view>
 #include <future>
 #include <memory>
+#include <string_view>
 
 using namespace tamril;
 

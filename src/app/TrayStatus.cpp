@@ -70,7 +70,8 @@ ui::TrayContent TrayStatus::content(Instant now)
 {
     DateTimePersian today(now);
     auto first = DayTable(MyDB::initialize(), today.getPersianDate()).readFirst();
-    ui::TrayContent content = first ? TrayStatus::content(*first, today, now) : ui::TrayContent { "هیچ شهری انتخاب نشده است", "", {} };
+    ui::TrayContent content = first ? TrayStatus::content(*first, today, now)
+                                    : ui::TrayContent { "هیچ شهری انتخاب نشده است", "", {} };
     std::lock_guard lock(warningMutex);
     if (!currentWarning().empty())
         content.toolTip += "\n" + currentWarning();
