@@ -20,8 +20,10 @@
 #include "ui/qt/QtHost.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <future>
 #include <memory>
+#include <string_view>
 
 using namespace tamril;
 
@@ -70,6 +72,8 @@ int runCommand(int& argc, char** argv)
     // would bury a text command's output.
     using Command = CommandLine::Command;
     DiagnosticLog::setEnabled(options->verbose || options->command == Command::Window || options->command == Command::Agent);
+    const char* debug = std::getenv("TAMRIL_DEBUG");
+    DiagnosticLog::setDebugEnabled(options->verbose || (debug && *debug && std::string_view(debug) != "0"));
     // Work that could not read its data has failed, whatever it printed.
     auto finished = [](int status) { return status == 0 && Notices::anyFailure() ? 1 : status; };
     // What a report says without its data ("no city selected") would be false; stderr says why.
@@ -120,8 +124,9 @@ int runCommand(int& argc, char** argv)
         return finished(status);
     }
 
+    // A second window only raises the first: it must not touch the working copy that one uses.
     std::future<void> launching;
-    if (options->command == Command::Window)
+    if (options->command == Command::Window && ui::qt::QtHost::claimWindow(Paths::dataDirectory()))
         launching = TamrilAppDelegate::prepareLaunch();
     bool screenshot = options->command == CommandLine::Command::Screenshot;
     ui::qt::HostOptions hostOptions { screenshot ? options->scale : 0, options->command != CommandLine::Command::Window,

@@ -457,7 +457,8 @@ Options:
 
 Environment: TAMRIL_TIME_ZONE (Iran's time zone, default Asia/Tehran),
 TAMRIL_LAST_SUMMER_TIME_YEAR (the last Solar Hijri year with summer time, 1300 to 1500,
-default 1401), TAMRIL_DATA_DIR, TAMRIL_RESOURCES_DIR.
+default 1401), TAMRIL_DATA_DIR, TAMRIL_RESOURCES_DIR, TAMRIL_DEBUG (set: the window and the
+agent also write each scheduled reminder to stderr, as --verbose does for a command).
 
 Exit status: 0 on success, 1 when the work failed (no database, data that could not be
 read, output that could not be written), 2 for a bad command line.

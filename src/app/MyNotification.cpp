@@ -80,7 +80,6 @@ ui::StoreResult MyNotification::update()
 
 void MyNotification::schedule(Instant now)
 {
-    cancelAll();
     MyDB& db = MyDB::initialize();
     // One connection and one read for all of the reminder city's rows.
     MyDB::Snapshot snapshot(db);
@@ -125,24 +124,35 @@ void MyNotification::schedule(Instant now)
             if (value > 1)
                 fire -= std::chrono::minutes(value);
             if (fire >= now)
-                add(fire, name, k, value);
+                m_batch->push_back(reminder(fire, name, k, value));
         }
     }
 }
 
-void MyNotification::cancelAll()
+ui::StoreResult MyNotification::cancelAll()
 {
-    if (m_batch)
-        m_batch->clear();
-    else
-        ui::Application::shared().cancelAllLocalNotifications();
+    if (!m_batch)
+        return ui::Application::shared().cancelAllLocalNotifications();
+    m_batch->clear();
+    return {};
 }
 
-void MyNotification::add(Instant fireDate, const std::string& cityName, int type, int value)
+ui::StoreResult MyNotification::add(Instant fireDate, const std::string& cityName, int type, int value)
 {
-    CivilDateTime local = IranTime::civil(fireDate);
-    DiagnosticLog::line(std::to_string(local.date.day) + ' ' + std::to_string(local.date.month) + ' '
-        + std::to_string(local.date.year) + " / " + std::to_string(local.hour) + ':' + std::to_string(local.minute));
+    ui::LocalNotification notification = reminder(fireDate, cityName, type, value);
+    if (!m_batch)
+        return ui::Application::shared().scheduleLocalNotification(notification);
+    m_batch->push_back(std::move(notification));
+    return {};
+}
+
+ui::LocalNotification MyNotification::reminder(Instant fireDate, const std::string& cityName, int type, int value) const
+{
+    if (DiagnosticLog::debugEnabled()) {
+        CivilDateTime local = IranTime::civil(fireDate);
+        DiagnosticLog::debug(std::to_string(local.date.day) + ' ' + std::to_string(local.date.month) + ' '
+            + std::to_string(local.date.year) + " / " + std::to_string(local.hour) + ':' + std::to_string(local.minute));
+    }
 
     ui::LocalNotification notification;
     notification.fireDate = fireDate.time_since_epoch().count();
@@ -151,10 +161,7 @@ void MyNotification::add(Instant fireDate, const std::string& cityName, int type
     notification.alertAction = "Ok";
     notification.soundName = soundName(type);
     notification.userInfo = { { "someKey", "someValue" } };
-    if (m_batch)
-        m_batch->push_back(std::move(notification));
-    else
-        ui::Application::shared().scheduleLocalNotification(notification);
+    return notification;
 }
 
 Instant MyNotification::getDate(const std::string& dateKey, const std::string& time) const

@@ -117,6 +117,13 @@ TEST_F(ProgramConventionsTest, RemindersStayOneLineEachAndTalkOnlyWhenAsked)
     }());
     EXPECT_EQ(verbose.out, quiet.out);
     EXPECT_EQ(static_cast<size_t>(std::count(verbose.err.begin(), verbose.err.end(), '\n')), lines) << verbose.err;
+
+    // TAMRIL_DEBUG asks for the lines of each scheduled reminder (what the window and the agent
+    // write then); 0 does not.
+    auto debugging = run({ "TAMRIL_DEBUG=1" }, reminders);
+    EXPECT_EQ(debugging.out, quiet.out);
+    EXPECT_EQ(static_cast<size_t>(std::count(debugging.err.begin(), debugging.err.end(), '\n')), lines) << debugging.err;
+    EXPECT_EQ(run({ "TAMRIL_DEBUG=0" }, reminders).err, "");
 }
 
 }

@@ -6,6 +6,7 @@
 #include <alsa/asoundlib.h>
 #include <atomic>
 #include <cstdio>
+#include <system_error>
 
 namespace tamril::ui::qt {
 
@@ -41,8 +42,17 @@ void AlsaSoundPlayer::play(const std::filesystem::path& file)
     {
         std::lock_guard lock(m_mutex);
         m_queue.push_back(file);
-        if (!m_thread.joinable())
-            m_thread = std::thread([this] { run(); });
+        if (!m_thread.joinable()) {
+            try {
+                m_thread = std::thread([this] { run(); });
+            } catch (const std::system_error& error) {
+                // The reminder is shown all the same; playing here would hold up the event loop.
+                m_queue.clear();
+                static std::atomic<bool> loggedNoThread { false };
+                logOnce(loggedNoThread, std::string("no thread to play the sound on (") + error.what() + "); not played");
+                return;
+            }
+        }
     }
     m_wake.notify_all();
 }

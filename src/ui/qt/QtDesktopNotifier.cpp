@@ -8,6 +8,7 @@
 #include <QDBusReply>
 #include <QStringList>
 #include <cstdio>
+#include <cstdlib>
 
 namespace tamril::ui::qt {
 
@@ -16,8 +17,16 @@ namespace {
 const QString service = QStringLiteral("org.freedesktop.Notifications");
 const QString path = QStringLiteral("/org/freedesktop/Notifications");
 const QString defaultAction = QStringLiteral("default");
-// A server that takes longer than this is treated as absent: the store is held meanwhile.
-constexpr int callTimeoutMs = 3000;
+// A server that takes longer than this is treated as absent: the deliverer waits meanwhile
+// (though not the store, which is free while a reminder is shown). Tests make it longer.
+int callTimeoutMs()
+{
+    static const int timeout = [] {
+        const char* test = std::getenv("TAMRIL_TEST_NOTIFY_TIMEOUT_MS");
+        return test && std::atoi(test) > 0 ? std::atoi(test) : 3000;
+    }();
+    return timeout;
+}
 
 void logOnce(bool& logged, const QString& message)
 {
@@ -74,7 +83,7 @@ void QtDesktopNotifier::askCapabilities()
 {
     auto bus = QDBusConnection::sessionBus();
     const auto message = QDBusMessage::createMethodCall(service, path, service, QStringLiteral("GetCapabilities"));
-    const QDBusReply<QStringList> reply = bus.call(message, QDBus::Block, callTimeoutMs);
+    const QDBusReply<QStringList> reply = bus.call(message, QDBus::Block, callTimeoutMs());
     if (reply.isValid())
         m_serverPlaysSounds = reply.value().contains(QStringLiteral("sound"));
 }
@@ -111,7 +120,7 @@ bool QtDesktopNotifier::show(const LocalNotification& notification)
     message << QStringLiteral("tamril") << 0u << QStringLiteral("tamril") << summary(notification)
             << PersianDigits::drawn(notification.alertBody) << QStringList { defaultAction, QStringLiteral("باز کردن") }
             << hints(notification, playHere) << -1;
-    const QDBusReply<uint> reply = bus.call(message, QDBus::Block, callTimeoutMs);
+    const QDBusReply<uint> reply = bus.call(message, QDBus::Block, callTimeoutMs());
     if (!reply.isValid()) {
         logOnce(loggedNoServer, QStringLiteral("no desktop notification (") + reply.error().message()
                 + QStringLiteral("); reminders wait for a notification server"));

@@ -93,7 +93,11 @@ struct QtHost::Impl {
         const QString path = QString::fromStdString(file.string());
         if (!watcher->files().contains(path) && !watcher->directories().contains(path) && !watcher->addPath(path))
             return false;
-        watched.emplace_back(path, std::move(changed));
+        auto same = std::find_if(watched.begin(), watched.end(), [&path](const auto& entry) { return entry.first == path; });
+        if (same != watched.end())
+            same->second = std::move(changed);
+        else
+            watched.emplace_back(path, std::move(changed));
         return true;
     }
     void changed(const QString& path)
@@ -146,12 +150,14 @@ struct QtHost::Impl {
 QtHost::QtHost(int& argc, char** argv, HostOptions options)
     : m_impl(std::make_unique<Impl>())
 {
-    m_impl->fontsAhead = options.fontsAhead;
-    QtFonts::prepareAhead(options.fontsAhead);
+    // Before any thread of ours starts: fontconfig's reads the environment, and a setenv beside
+    // a getenv on another thread is undefined.
     if (const char* platform = std::getenv("QT_QPA_PLATFORM"))
         m_impl->platformBefore = platform;
     if (options.offscreen)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    m_impl->fontsAhead = options.fontsAhead;
+    QtFonts::prepareAhead(options.fontsAhead);
     m_impl->screen = std::make_unique<QtScreen>(options.resourcesDirectory, std::move(options.statusBarText));
     if (options.scale > 0)
         for (const auto& name : options.firstImages)
@@ -212,10 +218,37 @@ void QtHost::setDataDirectory(std::filesystem::path dataDirectory, std::function
     m_impl->windowArguments = std::move(windowArguments);
 }
 
+namespace {
+
+struct WindowClaim {
+    std::filesystem::path dataDirectory;
+    std::unique_ptr<QtSingleInstance> instance;
+};
+
+WindowClaim& windowClaim()
+{
+    static WindowClaim claim;
+    return claim;
+}
+
+}
+
+bool QtHost::claimWindow(const std::filesystem::path& dataDirectory)
+{
+    WindowClaim& claim = windowClaim();
+    if (!claim.instance || claim.dataDirectory != dataDirectory)
+        claim = { dataDirectory, QtSingleInstance::claimed(QtSingleInstance::Role::Window, dataDirectory) };
+    return claim.instance != nullptr;
+}
+
 int QtHost::run(Window& window)
 {
-    QtSingleInstance instance(QtSingleInstance::Role::Window, m_impl->dataDirectory);
-    if (!instance.claim()) {
+    std::unique_ptr<QtSingleInstance> claimed;
+    if (windowClaim().dataDirectory == m_impl->dataDirectory)
+        claimed = std::move(windowClaim().instance);
+    if (!claimed)
+        claimed = QtSingleInstance::claimed(QtSingleInstance::Role::Window, m_impl->dataDirectory);
+    if (!claimed) {
         const bool raised = QtSingleInstance::raiseRunning(m_impl->dataDirectory);
         std::fprintf(stderr, "tamril: the window is already open%s\n", raised ? "; raised it" : "");
         return 0;
@@ -243,12 +276,12 @@ int QtHost::run(Window& window)
             work();
         // Whatever that work scheduled is delivered on time.
         loop.service();
-        instance.publish([&qtWindow] { raise(qtWindow); });
+        claimed->publish([&qtWindow] { raise(qtWindow); });
         tray = impl->makeTray(QtSingleInstance::Role::Agent, [&qtWindow] { raise(qtWindow); });
     };
-    QObject::connect(&qtWindow, &QtWindow::framePainted, &instance, afterFirstFrame,
+    QObject::connect(&qtWindow, &QtWindow::framePainted, claimed.get(), afterFirstFrame,
         static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
-    QTimer::singleShot(500, &instance, afterFirstFrame);
+    QTimer::singleShot(500, claimed.get(), afterFirstFrame);
     QObject::connect(&qtWindow, &QtWindow::framePainted, &loop, &QtRunLoop::startWatching,
         static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
     // Decoding the icon's sizes took a fifth of the time to the first frame; the window manager

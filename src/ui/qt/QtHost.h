@@ -52,6 +52,10 @@ public:
     // unless the agent already does. When a window already runs on the data folder, raises that
     // one instead and returns 0.
     int run(Window& window);
+    // Takes the window's claim on the data folder now, before anything reads the folder's data,
+    // for run to use; false when another window holds it. A second start must leave the working
+    // copy to the window that runs, and its claim is a file lock: no Qt needed yet.
+    static bool claimWindow(const std::filesystem::path& dataDirectory);
 
     // The background agent: no window; launches the application in the background and delivers
     // due notifications through the desktop, sleeping until the next fire instant and waking when
