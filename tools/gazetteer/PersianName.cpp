@@ -64,6 +64,19 @@ int persianScore(std::string_view original)
     return score;
 }
 
+// Vowel marks help a learner, not a reader of a list: the name is shown without them.
+std::string withoutDiacritics(std::string_view text)
+{
+    std::string result;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t at = i;
+        char32_t c = next(text, i);
+        if (!((c >= 0x064B && c <= 0x0652) || c == 0x0670))
+            result.append(text.substr(at, i - at));
+    }
+    return result;
+}
+
 bool arabicScript(std::string_view text)
 {
     for (std::size_t i = 0; i < text.size();) {
@@ -107,7 +120,7 @@ std::string PersianName::fromAlternates(std::string_view alternates)
             comma = alternates.size();
         std::string_view form = alternates.substr(start, comma - start);
         start = comma + 1;
-        std::string folded = Utility::GetProperString(form);
+        std::string folded = withoutDiacritics(Utility::GetProperString(form));
         if (!isPersian(folded))
             continue;
         int score = persianScore(form);
