@@ -3,6 +3,7 @@
 #include "gazetteer/GazetteerTool.h"
 #include "gazetteer/PersianName.h"
 #include "places/Gazetteer.h"
+#include "places/PlacesFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +175,13 @@ TEST(GazetteerToolTest, TheFileReadsBackWhatWasWritten)
     std::ofstream(damaged, std::ios::binary | std::ios::trunc) << otherKind;
     EXPECT_FALSE(Gazetteer::open(damaged, error));
     EXPECT_FALSE(Gazetteer::open(folder.path() / "Missing", error));
+    // A place whose names would lie past the end of the file, in a file of the right size.
+    std::string pointingOut = bytes;
+    auto* header = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::size_t names = places::headerSize + 4 * places::readU32(header + 12) + 2 * places::readU32(header + 16) + places::namesAt;
+    places::writeU32(reinterpret_cast<unsigned char*>(pointingOut.data()) + names, places::readU32(header + 20) - 2);
+    std::ofstream(damaged, std::ios::binary | std::ios::trunc) << pointingOut;
+    EXPECT_FALSE(Gazetteer::open(damaged, error));
 }
 
 TEST(GazetteerToolTest, PersianLettersOnly)
