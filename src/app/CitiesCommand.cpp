@@ -162,8 +162,8 @@ int search(const std::string& text, std::string& out, std::string& error)
     for (const auto& place : results.places)
         out += PlaceFinder::shownName(place) + "\t" + place.latinName + "\t" + place.zone + "\t" + degrees(place.latitude)
             + "\t" + degrees(place.longitude) + "\n";
-    if (results.total > results.places.size())
-        out += "... and " + std::to_string(results.total - results.places.size()) + " more: type more of the name\n";
+    if (results.more)
+        out += "... and more: type more of the name\n";
     return 0;
 }
 

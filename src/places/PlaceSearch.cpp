@@ -2,7 +2,6 @@
 
 #include "calendar/Utility.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace tamril {
@@ -76,15 +75,20 @@ PlaceSearch::Results PlaceSearch::search(std::string_view text, std::size_t limi
         return results;
     const char* begin = m_keys.data();
     const char* end = begin + m_keys.size();
+    std::size_t entry = 0;
     for (const char* at = begin; at < end;) {
         const void* hit = ::memmem(at, static_cast<std::size_t>(end - at), key.data(), key.size());
         if (!hit)
             break;
         auto offset = static_cast<std::uint32_t>(static_cast<const char*>(hit) - begin);
-        auto entry = static_cast<std::size_t>(std::upper_bound(m_starts.begin(), m_starts.end(), offset) - m_starts.begin()) - 1;
-        if (results.places.size() < limit)
-            results.places.push_back(placeAt(entry));
-        ++results.total;
+        // Hits come in order, so the entry holding one lies at or after the last one's.
+        while (entry + 1 < m_starts.size() && m_starts[entry + 1] <= offset)
+            ++entry;
+        if (results.places.size() == limit) {
+            results.more = true;
+            break;
+        }
+        results.places.push_back(placeAt(entry));
         at = entry + 1 < m_starts.size() ? begin + m_starts[entry + 1] : end;
     }
     return results;

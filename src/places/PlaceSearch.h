@@ -24,8 +24,9 @@ public:
 
     struct Results {
         std::vector<Place> places;
-        // How many match in all, the shown ones among them.
-        std::size_t total { 0 };
+        // More places match than the limit let through. The search stops at the first of
+        // them: counting every match of one letter would cost more than a keystroke may.
+        bool more { false };
     };
     // The first `limit` matches of the text; empty text matches nothing.
     Results search(std::string_view text, std::size_t limit) const;

@@ -30,11 +30,11 @@ TEST_F(CitiesSearchCommandTest, ListsPlacesWithTheirProvinceOrCountryZoneAndPlac
     EXPECT_TRUE(hamburg.out.starts_with("\u0647\u0627\u0645\u0628\u0648\u0631\u06AF \u2014 \u0622\u0644\u0645\u0627\u0646\tHamburg\tEurope/Berlin\t53.55073\t9.99302\n"))
         << hamburg.out;
 
-    // Twenty lines at most, then how many more there are.
+    // Twenty lines at most, then that there are more.
     auto many = search({ "a" });
     EXPECT_EQ(many.exitCode, 0) << many.err;
     EXPECT_EQ(std::count(many.out.begin(), many.out.end(), '\n'), 21);
-    EXPECT_NE(many.out.find(" more: type more of the name\n"), std::string::npos) << many.out;
+    EXPECT_NE(many.out.find("... and more: type more of the name\n"), std::string::npos) << many.out;
 }
 
 TEST_F(CitiesSearchCommandTest, NoMatchAndNoTextAreErrors)

@@ -1,21 +1,30 @@
 // Searches over the shipped provinces, centres and gazetteer, as a user types them.
 #include "app/PlaceFinder.h"
+#include "store/Paths.h"
 
 #include <gtest/gtest.h>
 
 namespace tamril {
 namespace {
 
+// The shipped files of the build; the search opens them on its first use.
+const PlaceSearch& places()
+{
+    Paths::setResourcesDirectory(TAMRIL_TEST_RESOURCES_DIR);
+    return PlaceFinder::shared();
+}
+
 std::vector<std::string> shown(const char* text, std::size_t limit = 5)
 {
     std::vector<std::string> names;
-    for (const Place& place : PlaceFinder::shared().search(text, limit).places)
+    for (const Place& place : places().search(text, limit).places)
         names.push_back(PlaceFinder::shownName(place));
     return names;
 }
 
 TEST(PlaceFinderTest, FindsANameHoweverItIsTyped)
 {
+    places();
     ASSERT_EQ(PlaceFinder::problem(), "");
     struct Case {
         const char* typed;
@@ -54,9 +63,10 @@ TEST(PlaceFinderTest, FindsANameHoweverItIsTyped)
 // a centre is listed once, not again as the gazetteer's place.
 TEST(PlaceFinderTest, RanksTheDatabaseThenIranThenPopulation)
 {
-    auto results = PlaceFinder::shared().search("a", 100000);
+    auto results = places().search("a", 100000);
     ASSERT_GT(results.places.size(), 1000u);
-    EXPECT_EQ(results.total, results.places.size());
+    EXPECT_FALSE(results.more);
+    EXPECT_TRUE(places().search("a", results.places.size() - 1).more);
     int stage = 0;
     std::uint32_t population = UINT32_MAX;
     std::vector<int> centres;
