@@ -79,11 +79,11 @@ std::string Utility::foldForSearch(std::string_view text)
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
     icu::UnicodeString source = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    // Full case folding, so that "ß" reads "ss" and "Æ" "æ"; folding first lets NFD split what it made.
+    source.foldCase();
     icu::UnicodeString decomposed = U_SUCCESS(status) ? nfd->normalize(source, status) : source;
     if (U_FAILURE(status))
         decomposed = source;
-    // Full case folding, so that "ß" reads "ss" and "Æ" "æ"; folding first lets NFD split what it made.
-    decomposed.foldCase();
     icu::UnicodeString folded;
     for (int32_t i = 0; i < decomposed.length(); i = decomposed.moveIndex32(i, 1)) {
         UChar32 c = searchLetter(decomposed.char32At(i));
