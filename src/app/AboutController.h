@@ -23,8 +23,9 @@ public:
     // values the build leaves empty are left out.
     static std::string aboutText();
     static std::string aboutText(const std::string& name, const std::string& url, const std::string& email);
-    // The places of the search come from GeoNames, whose licence asks for this credit.
-    static constexpr const char* credit = "جاها از GeoNames.org، با مجوز CC BY 4.0";
+    // The places of the search come from GeoNames, whose licence asks for this credit; the
+    // licence's name is kept on one line.
+    static constexpr const char* credit = "جاها از GeoNames.org، با مجوز CC\u00A0BY\u00A04.0";
 
 private:
     ui::TextView* m_textV { nullptr }; // owned by view()

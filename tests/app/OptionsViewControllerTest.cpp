@@ -83,7 +83,7 @@ TEST_F(OptionsViewControllerTest, AboutShowsTheBuildsText)
 TEST(AboutTextTest, MakerValuesLeftEmptyLeaveNoBlankParagraphs)
 {
     const std::string date = "رمضان ۱۴۳۲ - مرداد ۱۳۹۰";
-    const std::string credit = "\n\nجاها از GeoNames.org، با مجوز CC BY 4.0";
+    const std::string credit = "\n\nجاها از GeoNames.org، با مجوز CC\u00A0BY\u00A04.0";
     struct Case {
         std::string name, url, email, text;
     };
