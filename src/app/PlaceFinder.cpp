@@ -4,7 +4,6 @@
 #include "store/Paths.h"
 #include "times/Centres.h"
 
-#include <memory>
 #include <optional>
 
 namespace tamril {
@@ -15,27 +14,30 @@ constexpr const char* iran = "\u0627\u06CC\u0631\u0627\u0646";
 constexpr const char* provinceWord = "\u0627\u0633\u062A\u0627\u0646";
 constexpr const char* iranZone = "Asia/Tehran";
 
+// Made in place and never moved: the search points at the gazetteer beside it.
 struct Finder {
-    std::optional<Gazetteer> gazetteer;
+    Finder()
+        : gazetteer(Gazetteer::open(Paths::resourcesDirectory() / Gazetteer::fileName, problem))
+        , search(PlaceFinder::provincesAndCentres(), gazetteer ? &*gazetteer : nullptr)
+    {
+    }
+    Finder(const Finder&) = delete;
+    Finder& operator=(const Finder&) = delete;
+
     std::string problem;
-    std::unique_ptr<PlaceSearch> search;
+    std::optional<Gazetteer> gazetteer;
+    PlaceSearch search;
 };
 
 const Finder& finder()
 {
-    static const Finder made = [] {
-        Finder finder;
-        finder.gazetteer = Gazetteer::open(Paths::resourcesDirectory() / Gazetteer::fileName, finder.problem);
-        finder.search = std::make_unique<PlaceSearch>(PlaceFinder::provincesAndCentres(),
-            finder.gazetteer ? &*finder.gazetteer : nullptr);
-        return finder;
-    }();
+    static const Finder made;
     return made;
 }
 
 }
 
-const PlaceSearch& PlaceFinder::shared() { return *finder().search; }
+const PlaceSearch& PlaceFinder::shared() { return finder().search; }
 
 const std::string& PlaceFinder::problem() { return finder().problem; }
 

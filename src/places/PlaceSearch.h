@@ -19,7 +19,8 @@ class PlaceSearch {
 public:
     // `leading` are the database's provinces and centres, in the order they are to be shown;
     // a centre takes its Latin name, GeoNames id and population from its gazetteer place, which
-    // is not listed again. The gazetteer may be missing: then only `leading` is searched.
+    // is not listed again. The gazetteer, which must outlive the search, may be missing: then
+    // only `leading` is searched.
     PlaceSearch(std::vector<Place> leading, const Gazetteer* gazetteer);
 
     struct Results {
