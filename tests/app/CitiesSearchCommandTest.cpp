@@ -3,16 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace tamril {
 namespace {
 
 class CitiesSearchCommandTest : public ::testing::Test {
 protected:
-    test::ProgramRun search(std::vector<std::string> text)
+    test::ProgramRun search(std::vector<std::string> text, std::vector<std::string> options = {})
     {
         std::vector<std::string> arguments { "cities", "search" };
         arguments.insert(arguments.end(), text.begin(), text.end());
-        arguments.insert(arguments.end(), { "--data-dir", temporary.path().string() });
+        arguments.insert(arguments.end(), { "--data-dir", (temporary.path() / "data").string() });
+        arguments.insert(arguments.end(), options.begin(), options.end());
         return test::runTamril(arguments);
     }
 
@@ -46,6 +49,20 @@ TEST_F(CitiesSearchCommandTest, NoMatchAndNoTextAreErrors)
     auto missing = search({});
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_NE(missing.err.find("usage: tamril cities search TEXT"), std::string::npos) << missing.err;
+}
+
+// Without the gazetteer the provinces and centres are still found, and a town's absence says why.
+TEST_F(CitiesSearchCommandTest, WithoutTheGazetteerTheCentresRemain)
+{
+    auto resources = temporary.path() / "resources";
+    std::filesystem::create_directories(resources);
+    std::filesystem::copy_file(std::filesystem::path(TAMRIL_TEST_RESOURCES_DIR) / "Icons", resources / "Icons");
+    auto karaj = search({ "\u06A9\u0631\u062C" }, { "--resources-dir", resources.string() });
+    EXPECT_EQ(karaj.exitCode, 0) << karaj.err;
+    EXPECT_EQ(karaj.out, "\u06A9\u0631\u062C \u2014 \u0627\u0644\u0628\u0631\u0632\t\tAsia/Tehran\t35.83266\t50.99155\n");
+    auto kashan = search({ "Kashan" }, { "--resources-dir", resources.string() });
+    EXPECT_EQ(kashan.exitCode, 1);
+    EXPECT_NE(kashan.err.find("cannot open the gazetteer"), std::string::npos) << kashan.err;
 }
 
 }
