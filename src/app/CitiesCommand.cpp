@@ -154,10 +154,11 @@ int search(const std::string& text, std::string& out, std::string& error)
             error += " among the provinces and centres (" + PlaceFinder::problem() + ")";
         return failed;
     }
+    // GeoNames gives five decimals, about a metre.
     auto degrees = [](double value) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.5f", value);
-        return std::string(text);
+        char digits[32];
+        std::snprintf(digits, sizeof digits, "%.5f", value);
+        return std::string(digits);
     };
     for (const auto& place : results.places)
         out += PlaceFinder::shownName(place) + "\t" + place.latinName + "\t" + place.zone + "\t" + degrees(place.latitude)
