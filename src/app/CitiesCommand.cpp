@@ -2,6 +2,7 @@
 
 #include "app/CityList.h"
 #include "app/MyNotification.h"
+#include "app/PlaceFinder.h"
 #include "calendar/Utility.h"
 #include "store/MyDB.h"
 
@@ -154,6 +155,31 @@ int list(std::string& out)
     return 0;
 }
 
+// One place a line: its name with its province or country, its Latin name, zone and coordinates.
+int search(const std::string& text, std::string& out, std::string& error)
+{
+    constexpr std::size_t shown = 20;
+    auto results = PlaceFinder::shared().search(text, shown);
+    if (results.places.empty()) {
+        error = "no place named '" + text + "'";
+        if (!PlaceFinder::problem().empty())
+            error += " among the provinces and centres (" + PlaceFinder::problem() + ")";
+        return failed;
+    }
+    // GeoNames gives five decimals, about a metre.
+    auto degrees = [](double value) {
+        char digits[32];
+        std::snprintf(digits, sizeof digits, "%.5f", value);
+        return std::string(digits);
+    };
+    for (const auto& place : results.places)
+        out += PlaceFinder::shownName(place) + "\t" + place.latinName + "\t" + place.zone + "\t" + degrees(place.latitude)
+            + "\t" + degrees(place.longitude) + "\n";
+    if (results.more)
+        out += "... and more: type more of the name\n";
+    return 0;
+}
+
 int create(const CommandLine& options, const std::string& name, std::string& out, std::string& error)
 {
     bool byOffsets = !options.offsets.empty();
@@ -259,14 +285,15 @@ int CitiesCommand::run(const CommandLine& options, std::string& out, std::string
         { "create", 2, "cities create NAME --province P (--offsets a,b,c,d,e,f | --lat X --lon Y)" },
         { "remove", 2, "cities remove NAME" },
         { "move", 3, "cities move NAME POSITION" },
+        { "search", 2, "cities search TEXT" },
     };
     const Usage* usage = nullptr;
     for (const Usage& u : usages)
         if (action == u.action)
             usage = &u;
     if (!usage) {
-        error = action.empty() ? "cities needs an action: list, add, create, remove or move"
-                               : "unknown cities action '" + action + "': list, add, create, remove or move";
+        error = action.empty() ? "cities needs an action: list, add, create, remove, move or search"
+                               : "unknown cities action '" + action + "': list, add, create, remove, move or search";
         return badUsage;
     }
     if (operands.size() != usage->operands || (operands.size() > 1 && operands[1].empty())) {
@@ -291,6 +318,8 @@ int CitiesCommand::run(const CommandLine& options, std::string& out, std::string
     }
     if (action == "list")
         return list(out);
+    if (action == "search")
+        return search(operands[1], out, error);
 
     // The list that a change is decided on (the city found, the places it moves between) is read
     // in the change's own transaction: no other writer comes between the reading and the writing.

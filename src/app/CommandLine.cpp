@@ -424,6 +424,10 @@ Commands:
                        degrees (latitude 25 to 40, longitude 44 to 64)
   cities remove NAME   take a city out of your list (a city you created is deleted)
   cities move NAME N   move a city to position N of your list (1 is the first)
+  cities search TEXT   the places whose Persian or Latin name holds TEXT: the provinces
+                       and centres, then Iran's towns, then the world's places by
+                       population; name with province or country, Latin name, zone,
+                       latitude and longitude, tab-separated
 
 Options:
   --now INSTANT        let the clock run from INSTANT, ISO 8601 with an offset or Z,

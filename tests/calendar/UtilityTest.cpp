@@ -49,6 +49,44 @@ TEST(UtilityTest, GetProperStringFoldsThreeArabicLetters)
         EXPECT_EQ(Utility::GetProperString(c.text), c.expected) << c.text;
 }
 
+// What a user types and what a name is stored as read alike, however each was written.
+TEST(UtilityTest, FoldForSearchReadsVariantsAlike)
+{
+    struct Case {
+        const char* typed;
+        const char* stored;
+    };
+    const Case cases[] = {
+        { "\u0643\u0627\u0634\u0627\u0646", "\u06A9\u0627\u0634\u0627\u0646" }, // Arabic kaf
+        { "\u0645\u064A\u0627\u0646\u0647", "\u0645\u06CC\u0627\u0646\u0647" }, // Arabic yeh
+        { "\u0645\u0648\u0633\u06CC", "\u0645\u0648\u0633\u0649" }, // alef maksura
+        { "\u0628\u0646\u062F\u0631\u200C\u0639\u0628\u0627\u0633", "\u0628\u0646\u062F\u0631 \u0639\u0628\u0627\u0633" }, // ZWNJ, space
+        { "\u0628\u0646\u062F\u0631\u0639\u0628\u0627\u0633", "\u0628\u0646\u062F\u0631\u200C\u0639\u0628\u0627\u0633" },
+        { "\u062A\u0647\u0631\u0627\u0646", "\u062A\u0647\u0652\u0631\u064E\u0627\u0646" }, // diacritics
+        { "\u0622\u0628\u0627\u062F\u0627\u0646", "\u0627\u0628\u0627\u062F\u0627\u0646" }, // alef with madda
+        { "\u062E\u0627\u0646\u0647", "\u062E\u0627\u0646\u0640\u0647" }, // tatweel
+        { "Goteborg", "G\u00F6teborg" },
+        { "goteborg", "Go\u0308teborg" }, // decomposed
+        { "GOTE-BORG", "G\u00F6teborg" },
+        { "malmo", "MALM\u00D6" },
+        { "sao paulo", "S\u00E3o Paulo" },
+        { "lodz", "\u0141\u00F3d\u017A" },
+        { "strasse", "Stra\u00DFe" },
+        { "tromso", "Troms\u00F8" },
+        { "reykjavik", "Reykjav\u00EDk" },
+        { "12", "\u06F1\u06F2" }, // Persian digits
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_FALSE(Utility::foldForSearch(c.typed).empty());
+        EXPECT_EQ(Utility::foldForSearch(c.typed), Utility::foldForSearch(c.stored));
+    }
+    // Different letters stay different.
+    EXPECT_NE(Utility::foldForSearch("\u06A9\u0627\u0634\u0627\u0646"), Utility::foldForSearch("\u06AF\u0627\u0634\u0627\u0646"));
+    EXPECT_NE(Utility::foldForSearch("Hamburg"), Utility::foldForSearch("Homburg"));
+    EXPECT_EQ(Utility::foldForSearch("Hamburg"), "hamburg");
+}
+
 TEST(UtilityTest, ReadIntIsForgiving)
 {
     struct Case {
