@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/DatabaseLock.h"
 #include "store/Row.h"
 
 #include <cstdint>
@@ -143,8 +144,9 @@ private:
     bool m_ready { false };
     int m_replacements { 0 };
     bool m_damagedInTransaction { false };
-    int m_busyTimeoutMs { 2000 };
-    int m_lockAttempts { 3 };
+    bool m_checkDeferred { false };
+    int m_busyTimeoutMs { DatabaseLock::waitMs };
+    int m_lockAttempts { 1 };
     std::optional<Error> m_lastError;
     int m_changes { 0 };
     sqlite3* m_database { nullptr };

@@ -1,5 +1,6 @@
 #include "store/WorkingCopy.h"
 
+#include "store/DatabaseLock.h"
 #include "store/Migrations.h"
 #include "store/Notices.h"
 #include "store/Salvage.h"
@@ -10,6 +11,8 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <fstream>
+#include <random>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -28,7 +31,6 @@ constexpr const char* companionSuffixes[] = { "-journal", "-wal", "-shm" };
 // Without these the statements of the screens can't work: the copy is not one of this system's.
 constexpr const char* requiredTables[] = { "tStates", "tTimes", "tSelectedStates", "tSetting", "vTimes" };
 
-constexpr int busyTimeoutMs = 2000;
 
 fs::path withSuffix(const fs::path& path, const std::string& suffix)
 {
@@ -60,13 +62,37 @@ fs::path asideName(const fs::path& path)
     return withSuffix(path, suffix);
 }
 
+// Read, not set and restored with umask(2): another thread may create a file meanwhile.
+mode_t currentUmask()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with("Umask:"))
+            return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+    return 022;
+}
+
+// A set-aside copy keeps the user's data, so it is no more open to others than the umask lets
+// a new file be; one a user made narrower stays so.
+void narrowToUmask(const fs::path& path)
+{
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+        ::chmod(path.c_str(), info.st_mode & 07777 & ~currentUmask());
+}
+
 void moveCompanions(const fs::path& path, const fs::path& aside)
 {
     for (const char* companion : companionSuffixes) {
         auto from = withSuffix(path, companion);
-        if (fileExists(from) && ::rename(from.c_str(), withSuffix(aside, companion).c_str()) != 0)
+        if (!fileExists(from))
+            continue;
+        if (::rename(from.c_str(), withSuffix(aside, companion).c_str()) != 0)
             Notices::post({ "could not set " + from.string() + " aside: " + std::strerror(errno),
                 "فایل " + from.string() + " کنار گذاشته نشد.", false });
+        else
+            narrowToUmask(withSuffix(aside, companion));
     }
 }
 
@@ -100,14 +126,26 @@ class Temporary {
 public:
     Temporary(const Temporary&) = delete;
     Temporary& operator=(const Temporary&) = delete;
+    // Not mkstemp, which makes the file 0600 whatever the umask: the working copy takes the
+    // mode that the user's umask gives any new file of theirs.
     explicit Temporary(const fs::path& folder, const std::string& fileName)
     {
-        std::string pattern = (folder / ("." + fileName + ".XXXXXX")).string();
-        m_fd = ::mkstemp(pattern.data());
-        if (m_fd < 0)
+        static constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
+            std::string name = "." + fileName + ".";
+            for (int i = 0; i < 6; ++i)
+                name += letters[random() % (sizeof letters - 1)];
+            m_path = folder / name;
+            m_fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+            if (m_fd < 0 && errno != EEXIST)
+                break;
+        }
+        if (m_fd < 0) {
+            m_path.clear();
             return;
+        }
         ::flock(m_fd, LOCK_EX);
-        m_path = pattern;
     }
     ~Temporary()
     {
@@ -193,9 +231,18 @@ bool WorkingCopy::putInPlace()
     }
     if (fileExists(m_dbPath)) {
         std::string why;
-        if (!isUsable(why) && !replace(why))
-            return false;
-        migrate(m_dbPath);
+        switch (isUsable(why)) {
+        case State::broken:
+            return replace(why);
+        case State::locked:
+            // Waited for by the first statement, once, instead of here and again there.
+            m_deferred = true;
+            return true;
+        case State::usable:
+            break;
+        }
+        if (bringUpToDate() == Outcome::locked)
+            m_deferred = true;
         return true;
     }
     for (const char* companion : companionSuffixes) {
@@ -218,17 +265,29 @@ bool WorkingCopy::putInPlace()
     return true;
 }
 
+WorkingCopy::Outcome WorkingCopy::bringUpToDate()
+{
+    return migrate(m_dbPath);
+}
+
 // A working copy of an earlier version keeps the user's rows and gains what this version adds.
-void WorkingCopy::migrate(const fs::path& path) const
+// A file already at this version is only read: no write lock is asked for.
+WorkingCopy::Outcome WorkingCopy::migrate(const fs::path& path) const
 {
     sqlite3* db = nullptr;
+    Outcome outcome = Outcome::ready;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(db, busyTimeoutMs);
-        if (auto error = Migrations::migrate(db))
-            Notices::post({ "could not bring the database " + m_dbPath.string() + " up to date: " + *error,
-                persianFor(m_dbPath, *error), false });
+        sqlite3_busy_timeout(db, DatabaseLock::waitMs);
+        if (auto error = Migrations::migrate(db)) {
+            if (DatabaseLock::isBusy(sqlite3_extended_errcode(db)))
+                outcome = Outcome::locked;
+            else
+                Notices::post({ "could not bring the database " + m_dbPath.string() + " up to date: " + *error,
+                    persianFor(m_dbPath, *error), false });
+        }
     }
     sqlite3_close(db);
+    return outcome;
 }
 
 bool WorkingCopy::replaceDamaged()
@@ -239,13 +298,13 @@ bool WorkingCopy::replaceDamaged()
 // Only a file that SQLite positively rejects, or that lacks a table of this system, counts as
 // broken: a busy or unreadable file may well be a good working copy, and is left alone.
 // Read-write, because a read-only connection refuses to play back a leftover journal.
-bool WorkingCopy::isUsable(std::string& why) const
+// Not waited for when locked: the first statement waits, once.
+WorkingCopy::State WorkingCopy::isUsable(std::string& why) const
 {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(m_dbPath.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    bool usable = true;
+    State usable = State::usable;
     if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(db, busyTimeoutMs);
         sqlite3_stmt* statement = nullptr;
         std::string names;
         for (const char* table : requiredTables)
@@ -259,15 +318,17 @@ bool WorkingCopy::isUsable(std::string& why) const
                 ++found;
         }
         if (rc == SQLITE_DONE && found < static_cast<int>(std::size(requiredTables))) {
-            usable = false;
+            usable = State::broken;
             why = "it lacks tables of this program";
         } else if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) {
-            usable = false;
+            usable = State::broken;
             why = sqlite3_errmsg(db);
+        } else if (DatabaseLock::isBusy(rc)) {
+            usable = State::locked;
         }
         sqlite3_finalize(statement);
     } else if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) {
-        usable = false;
+        usable = State::broken;
         why = sqlite3_errstr(rc);
     }
     sqlite3_close(db);
@@ -304,6 +365,7 @@ bool WorkingCopy::replace(const std::string& why)
             persianFor(m_dbPath, why), true });
         return false;
     }
+    narrowToUmask(aside);
     if (!copied) {
         Notices::post({ "the database " + m_dbPath.string() + " was broken (" + why + ") and was set aside as "
                 + aside.string() + "; it could not be replaced"
@@ -325,7 +387,7 @@ bool WorkingCopy::copyShipped(int to)
             persianFor(m_shippedPath, std::strerror(errno)), true });
         return false;
     }
-    bool ok = to >= 0 && copyBytes(from, to) && ::fchmod(to, 0644) == 0 && ::fsync(to) == 0;
+    bool ok = to >= 0 && copyBytes(from, to) && ::fsync(to) == 0;
     int cause = errno;
     ::close(from);
     if (!ok) {

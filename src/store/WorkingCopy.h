@@ -16,6 +16,11 @@ public:
 
     // At start. False when there is no working copy that statements can use.
     bool putInPlace();
+    // The lock was held at start: the copy was neither checked nor brought up to date, which
+    // bringUpToDate does once the lock is free.
+    bool deferred() const { return m_deferred; }
+    enum class Outcome { ready, locked };
+    Outcome bringUpToDate();
     // The copy was found damaged while reading: replaced as at start, with what can be carried.
     bool replaceDamaged();
 
@@ -26,15 +31,17 @@ public:
     static std::string describeProblem(const std::filesystem::path& path, const std::string& problem);
 
 private:
-    bool isUsable(std::string& why) const;
+    enum class State { usable, broken, locked };
+    State isUsable(std::string& why) const;
     bool replace(const std::string& why);
     // Into the temporary file `to`; false, with a Notice, when it could not be done.
     bool copyShipped(int to);
     void removeStaleTemporaries() const;
-    void migrate(const std::filesystem::path& path) const;
+    Outcome migrate(const std::filesystem::path& path) const;
 
     std::filesystem::path m_dbPath;
     std::filesystem::path m_shippedPath;
+    bool m_deferred { false };
 };
 
 }

@@ -315,6 +315,115 @@ TEST_F(WorkingCopyTest, APathLongerThanSQLiteAcceptsIsNamed)
     EXPECT_EQ(db.ExecuteScaler("SELECT COUNT(*) FROM tStates"), std::nullopt);
 }
 
+mode_t modeOf(const fs::path& path)
+{
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+}
+
+// The working copy and a set-aside one hold the user's data: no more open than their umask says.
+TEST_F(WorkingCopyTest, CopiesFollowTheUmask)
+{
+    struct Case {
+        mode_t umask;
+        mode_t expected;
+    };
+    for (const Case c : { Case { 077, 0600 }, Case { 022, 0644 }, Case { 027, 0640 } }) {
+        SCOPED_TRACE(c.umask);
+        fs::remove_all(documents());
+        fs::create_directories(documents());
+        Notices::reset();
+        mode_t before = ::umask(c.umask);
+        start();
+        EXPECT_EQ(modeOf(workingCopy()), c.expected) << "a fresh copy";
+
+        // A copy an earlier version left open to all, then found broken.
+        fs::permissions(workingCopy(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read
+                | fs::perms::others_read);
+        test::writeFile(workingCopy(), std::string(8192, 'x'));
+        Outcome outcome = start();
+        ::umask(before);
+        ASSERT_EQ(outcome.files.size(), 2u) << outcome.told;
+        EXPECT_EQ(modeOf(documents() / outcome.files[1]), c.expected & 0644) << "the set-aside copy";
+        EXPECT_EQ(modeOf(workingCopy()), c.expected) << "its replacement";
+    }
+}
+
+// Another process holding the database's lock, as the sqlite3 shell does after BEGIN EXCLUSIVE.
+class OtherProcessLock {
+public:
+    OtherProcessLock(const fs::path& path, const char* begin)
+    {
+        int ends[2];
+        EXPECT_EQ(pipe(ends), 0);
+        m_pid = fork();
+        if (m_pid == 0) {
+            close(ends[0]);
+            sqlite3* db = nullptr;
+            char done = sqlite3_open(path.c_str(), &db) == SQLITE_OK
+                    && sqlite3_exec(db, begin, nullptr, nullptr, nullptr) == SQLITE_OK
+                ? 'y'
+                : 'n';
+            if (write(ends[1], &done, 1) != 1)
+                _exit(1);
+            pause();
+            _exit(0);
+        }
+        close(ends[1]);
+        char done = 0;
+        EXPECT_EQ(read(ends[0], &done, 1), 1);
+        EXPECT_EQ(done, 'y');
+        close(ends[0]);
+    }
+    ~OtherProcessLock() { release(); }
+    void release()
+    {
+        if (m_pid <= 0)
+            return;
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+    pid_t pid() const { return m_pid; }
+
+private:
+    pid_t m_pid { -1 };
+};
+
+// A file already up to date needs no write lock at start; a held lock is waited for once, by
+// the first statement, and named with its holder.
+TEST_F(WorkingCopyTest, AHeldLockIsWaitedForOnceAndNamed)
+{
+    makeUsersCopy();
+    struct Case {
+        const char* begin;
+        const char* lock; // what the message says is held, or nothing when statements succeed
+    };
+    for (const Case c : { Case { "BEGIN IMMEDIATE", nullptr }, Case { "BEGIN EXCLUSIVE", "holds its exclusive lock" } }) {
+        SCOPED_TRACE(c.begin);
+        Notices::reset();
+        OtherProcessLock other(workingCopy(), c.begin);
+        testing::internal::CaptureStderr();
+        MyDB db(documents(), resources());
+        auto settings = db.ExecuteScaler("SELECT Item3 FROM tSetting");
+        std::string told = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(told.find("up to date"), std::string::npos) << told;
+        if (!c.lock) {
+            EXPECT_EQ(settings, "15");
+            EXPECT_EQ(told, "");
+            continue;
+        }
+        EXPECT_EQ(settings, std::nullopt);
+        EXPECT_EQ(told,
+            "tamril: could not read the data: the database " + workingCopy().string()
+                + " is locked by another program (process " + std::to_string(other.pid()) + ", "
+                + std::string(program_invocation_short_name).substr(0, 15) + ", " + c.lock + "; waited 5 s)\n");
+        other.release();
+        EXPECT_EQ(db.ExecuteScaler("SELECT Item3 FROM tSetting"), "15") << "read once the lock is gone";
+    }
+}
+
 // A start killed while copying leaves its temporary file; one still being written is locked.
 TEST_F(WorkingCopyTest, StaleTemporaryCopiesAreRemovedAndLiveOnesKept)
 {
