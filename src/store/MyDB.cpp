@@ -185,11 +185,13 @@ int MyDB::loadDB()
     closeConnection();
     // Locked at start: checked and brought up to date now, with the one wait for the lock.
     if (m_checkDeferred) {
-        if (WorkingCopy(m_dbPath, m_resourcesDirectory / m_fileName).bringUpToDate() == WorkingCopy::Outcome::locked) {
+        auto outcome = WorkingCopy(m_dbPath, m_resourcesDirectory / m_fileName).bringUpToDate();
+        if (outcome == WorkingCopy::Outcome::locked) {
             m_lastError = Error { SQLITE_BUSY, DatabaseLock::lockedMessage(m_dbPath, DatabaseLock::waitMs) };
             return SQLITE_BUSY;
         }
         m_checkDeferred = false;
+        m_ready = outcome == WorkingCopy::Outcome::ready;
     }
     // A file that is not a regular, readable one is never given to SQLite (a FIFO would read
     // as an empty database); checked only while set-up found it so, since it costs system calls.

@@ -364,6 +364,13 @@ Salvage::Report Salvage::carry(const std::filesystem::path& broken, const std::f
         if (table.name == "tSelectedStates")
             table.rows -= report.selectionDropped;
     }
+    // Positions lost (with the Ordering column) or shared are numbered afresh, 1 to n, in the
+    // order they had, then by StateID; in two steps, so that no two rows share one meanwhile.
+    changesOf(target.db, "WITH ranked AS (SELECT StateID AS id, ROW_NUMBER() OVER (ORDER BY Ordering IS NULL, "
+                         "Ordering, StateID) AS n FROM tSelectedStates) "
+                         "UPDATE tSelectedStates SET Ordering = -(SELECT n FROM ranked WHERE id = StateID) "
+                         "WHERE (SELECT COUNT(DISTINCT Ordering) < COUNT(*) FROM tSelectedStates)");
+    changesOf(target.db, "UPDATE tSelectedStates SET Ordering = -Ordering WHERE Ordering < 0");
     report.cities = namesOf(target.db, "SELECT Name FROM tStates WHERE StateID > " + shipped + " ORDER BY StateID");
     if (!offsetsComplete)
         report.citiesWithoutOffsets = namesOf(target.db, "SELECT Name FROM tStates WHERE StateID > " + shipped

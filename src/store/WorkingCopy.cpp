@@ -7,7 +7,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <span>
 #include <chrono>
 #include <cstring>
 #include <ctime>
@@ -31,6 +34,22 @@ constexpr const char* companionSuffixes[] = { "-journal", "-wal", "-shm" };
 // Without these the statements of the screens can't work: the copy is not one of this system's.
 constexpr const char* requiredTables[] = { "tStates", "tTimes", "tSelectedStates", "tSetting", "vTimes" };
 
+
+// What the statements of this version read, once the migrations have run, and can't do
+// without: a setting that its readers take as its default when missing (the Ramadan day
+// adjustment, the two later warnings) is not listed.
+struct Needed {
+    const char* name;
+    std::array<const char*, 8> columns;
+};
+constexpr Needed needed[] = {
+    { "tStates", { "StateID", "Name", "ParentID", "IsCenter" } },
+    { "tSelectedStates", { "StateID", "Ordering" } },
+    { "tTimes", { "StateID", "Date", "T1", "T2", "T3", "T4", "T5", "T6" } },
+    { "vTimes", { "StateID", "Date", "T1", "T2", "T3", "T4", "T5", "T6" } },
+    { "tSetting", { "Item0", "Item1", "Item2", "Item3", "Item4" } },
+    { "tCoordinates", { "StateID", "Latitude", "Longitude" } },
+};
 
 fs::path withSuffix(const fs::path& path, const std::string& suffix)
 {
@@ -241,9 +260,9 @@ bool WorkingCopy::putInPlace()
         case State::usable:
             break;
         }
-        if (bringUpToDate() == Outcome::locked)
-            m_deferred = true;
-        return true;
+        Outcome outcome = bringUpToDate();
+        m_deferred = outcome == Outcome::locked;
+        return outcome != Outcome::unusable;
     }
     for (const char* companion : companionSuffixes) {
         if (fileExists(withSuffix(m_dbPath, companion))) {
@@ -261,33 +280,98 @@ bool WorkingCopy::putInPlace()
             persianFor(m_dbPath, std::strerror(errno)), true });
         return false;
     }
-    migrate(m_dbPath);
+    std::string failed;
+    std::string repairs;
+    migrate(m_dbPath, failed, repairs);
     return true;
 }
 
+// A copy that lacks what this version's statements need is damaged, like one SQLite rejects:
+// statements on it would fail at every start, or read a missing setting as off.
 WorkingCopy::Outcome WorkingCopy::bringUpToDate()
 {
-    return migrate(m_dbPath);
+    std::string error;
+    std::string repairs;
+    if (migrate(m_dbPath, error, repairs) == Outcome::locked)
+        return Outcome::locked;
+    if (auto missing = lacking())
+        return replace(*missing) ? Outcome::ready : Outcome::unusable;
+    if (!error.empty())
+        Notices::post({ "could not bring the database " + m_dbPath.string() + " up to date: " + error,
+            persianFor(m_dbPath, error), false });
+    else if (!repairs.empty())
+        Notices::post({ "the database " + m_dbPath.string() + " gave an earlier version than its tables have; it was "
+                "brought up to date, keeping what it had (" + repairs + ")",
+            "شمارهٔ نسخهٔ پایگاه داده از جدول‌هایش عقب بود و درست شد.", false });
+    return Outcome::ready;
 }
 
 // A working copy of an earlier version keeps the user's rows and gains what this version adds.
 // A file already at this version is only read: no write lock is asked for.
-WorkingCopy::Outcome WorkingCopy::migrate(const fs::path& path) const
+WorkingCopy::Outcome WorkingCopy::migrate(const fs::path& path, std::string& error, std::string& repairs) const
 {
     sqlite3* db = nullptr;
     Outcome outcome = Outcome::ready;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         sqlite3_busy_timeout(db, DatabaseLock::waitMs);
-        if (auto error = Migrations::migrate(db)) {
+        if (auto failed = Migrations::migrate(db, Migrations::steps(), &repairs)) {
             if (DatabaseLock::isBusy(sqlite3_extended_errcode(db)))
                 outcome = Outcome::locked;
             else
-                Notices::post({ "could not bring the database " + m_dbPath.string() + " up to date: " + *error,
-                    persianFor(m_dbPath, *error), false });
+                error = *failed;
         }
     }
     sqlite3_close(db);
     return outcome;
+}
+
+namespace {
+
+std::vector<std::string> column(sqlite3* db, const char* sql, const std::string& parameter = {})
+{
+    std::vector<std::string> values;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK) {
+        if (!parameter.empty())
+            sqlite3_bind_text(statement, 1, parameter.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            auto* text = sqlite3_column_text(statement, 0);
+            values.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+        }
+    }
+    sqlite3_finalize(statement);
+    return values;
+}
+
+}
+
+// What a copy brought up to date must have: each table and view with the columns that this
+// version's statements read, and the settings row. Nothing when nothing is missing, or when the
+// schema can't be read (locked, say), which is no proof.
+std::optional<std::string> WorkingCopy::lacking() const
+{
+    sqlite3* copy = nullptr;
+    std::optional<std::string> missing;
+    if (sqlite3_open_v2(m_dbPath.c_str(), &copy, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(copy, DatabaseLock::waitMs);
+        auto have = column(copy, "SELECT name FROM sqlite_master WHERE type IN ('table', 'view')");
+        for (const auto& table : have.empty() ? std::span<const Needed> {} : std::span(needed)) {
+            if (std::find(have.begin(), have.end(), table.name) == have.end()) {
+                missing = "it lacks the table " + std::string(table.name);
+                break;
+            }
+            auto its = column(copy, "SELECT name FROM pragma_table_info(?)", table.name);
+            for (const char* name : table.columns)
+                if (name && std::find(its.begin(), its.end(), name) == its.end())
+                    missing = "it lacks the column " + std::string(name) + " of " + table.name;
+            if (missing)
+                break;
+        }
+        if (!missing && !have.empty() && column(copy, "SELECT COUNT(*) FROM tSetting") == std::vector<std::string> { "0" })
+            missing = "it has no settings row";
+    }
+    sqlite3_close(copy);
+    return missing;
 }
 
 bool WorkingCopy::replaceDamaged()
@@ -345,7 +429,9 @@ bool WorkingCopy::replace(const std::string& why)
     Salvage::Report report;
     if (copied) {
         // The user's rows go into this version's tables, whatever version the shipped file has.
-        migrate(temporary.path());
+        std::string error;
+        std::string repairs;
+        migrate(temporary.path(), error, repairs);
         report = Salvage::carry(m_dbPath, temporary.path());
     }
     auto aside = asideName(m_dbPath);

@@ -19,7 +19,7 @@ public:
     // The lock was held at start: the copy was neither checked nor brought up to date, which
     // bringUpToDate does once the lock is free.
     bool deferred() const { return m_deferred; }
-    enum class Outcome { ready, locked };
+    enum class Outcome { ready, locked, unusable };
     Outcome bringUpToDate();
     // The copy was found damaged while reading: replaced as at start, with what can be carried.
     bool replaceDamaged();
@@ -37,7 +37,8 @@ private:
     // Into the temporary file `to`; false, with a Notice, when it could not be done.
     bool copyShipped(int to);
     void removeStaleTemporaries() const;
-    Outcome migrate(const std::filesystem::path& path) const;
+    Outcome migrate(const std::filesystem::path& path, std::string& error, std::string& repairs) const;
+    std::optional<std::string> lacking() const;
 
     std::filesystem::path m_dbPath;
     std::filesystem::path m_shippedPath;

@@ -424,6 +424,81 @@ TEST_F(WorkingCopyTest, AHeldLockIsWaitedForOnceAndNamed)
     }
 }
 
+// A copy without what this version's statements need is damaged: set aside, said, and what can
+// be read carried into a fresh one.
+TEST_F(WorkingCopyTest, ASchemaLackingWhatThisVersionNeedsIsDamage)
+{
+    struct Case {
+        const char* damage;
+        const char* why;
+        const char* selection;
+        const char* settings;
+    };
+    const Case cases[] = {
+        { "DROP TABLE tCoordinates", "it lacks the table tCoordinates", "30:1,63:2,31:3", "010,15,20" },
+        { "ALTER TABLE tSelectedStates DROP COLUMN Ordering", "it lacks the column Ordering of tSelectedStates",
+            "30:1,31:2,63:3", "010,15,20" },
+        { "DROP INDEX tStatesCentreByProvince; ALTER TABLE tStates DROP COLUMN ParentID",
+            "it lacks the column ParentID of tStates", "30:1,63:2,31:3", "010,15,20" },
+        { "ALTER TABLE tSetting DROP COLUMN Item3", "it lacks the column Item3 of tSetting", "30:1,63:2,31:3",
+            "010,0,20" },
+        { "DELETE FROM tSetting", "it has no settings row", "30:1,63:2,31:3", "111,0,0" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damage);
+        fs::remove_all(documents());
+        fs::create_directories(documents());
+        Notices::reset();
+        makeUsersCopy();
+        test::makeDatabase(workingCopy(), c.damage);
+
+        Outcome outcome = start("SELECT COUNT(*) FROM tSelectedStates");
+        EXPECT_NE(outcome.told.find("was broken (" + std::string(c.why) + "); it was set aside as "), std::string::npos)
+            << outcome.told;
+        EXPECT_EQ(std::count(outcome.told.begin(), outcome.told.end(), '\n'), 1) << "told once: " << outcome.told;
+        EXPECT_FALSE(outcome.failed);
+        EXPECT_EQ(outcome.probe, "3");
+        EXPECT_EQ(outcome.selection, c.selection);
+        EXPECT_EQ(outcome.settings, c.settings);
+        EXPECT_NE(outcome.cities.find("ده نو 5,-3,0,2,1,-1"), std::string::npos) << outcome.cities;
+        ASSERT_EQ(outcome.files.size(), 2u);
+        EXPECT_TRUE(outcome.files[1].starts_with("Icons.broken-")) << outcome.files[1];
+
+        Notices::reset();
+        EXPECT_EQ(start().told, "") << "the fresh copy is whole";
+    }
+}
+
+// A version set back behind the tables is brought up to date by the steps that can still run,
+// said once, with the user's rows kept in place.
+TEST_F(WorkingCopyTest, AVersionBehindTheTablesIsRepairedAndSaidOnce)
+{
+    for (int version : { 0, -1, 2 }) {
+        SCOPED_TRACE(version);
+        fs::remove_all(documents());
+        fs::create_directories(documents());
+        Notices::reset();
+        makeUsersCopy();
+        test::makeDatabase(workingCopy(), "PRAGMA user_version = " + std::to_string(version));
+
+        Outcome outcome = start("SELECT Item5 FROM tSetting");
+        EXPECT_NE(outcome.told.find("gave an earlier version than its tables have; it was brought up to date"),
+            std::string::npos)
+            << outcome.told;
+        EXPECT_EQ(outcome.told.find("not an error"), std::string::npos) << outcome.told;
+        EXPECT_EQ(std::count(outcome.told.begin(), outcome.told.end(), '\n'), 1) << "told once: " << outcome.told;
+        EXPECT_FALSE(outcome.failed);
+        EXPECT_EQ(outcome.probe, "0");
+        EXPECT_EQ(outcome.files, std::vector<std::string> { "Icons" });
+        EXPECT_EQ(outcome.selection, "30:1,63:2,31:3");
+        EXPECT_EQ(outcome.settings, "010,15,20");
+        EXPECT_EQ(test::scalar(workingCopy(), "PRAGMA user_version"), std::to_string(Migrations::currentVersion()));
+
+        Notices::reset();
+        EXPECT_EQ(start().told, "") << "said once";
+    }
+}
+
 // A start killed while copying leaves its temporary file; one still being written is locked.
 TEST_F(WorkingCopyTest, StaleTemporaryCopiesAreRemovedAndLiveOnesKept)
 {
