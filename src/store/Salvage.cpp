@@ -333,11 +333,16 @@ Salvage::Report Salvage::carry(const std::filesystem::path& broken, const std::f
     if (!report.readable)
         return report;
     Connection target;
+    const auto failure = [&](Report& failed) {
+        failed.failed = true;
+        failed.failure = target.db ? sqlite3_errmsg(target.db) : "cannot open the fresh copy";
+        return failed;
+    };
     if (sqlite3_open_v2(fresh.c_str(), &target.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-        return report;
+        return failure(report);
     std::string shipped = scalarOf(target.db, "SELECT COALESCE(MAX(StateID), 0) FROM tStates");
     if (sqlite3_exec(target.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return report;
+        return failure(report);
 
     bool offsetsComplete = true;
     for (size_t i = 0; i < std::size(carried); ++i) {
@@ -377,12 +382,13 @@ Salvage::Report Salvage::carry(const std::filesystem::path& broken, const std::f
                 + " AND StateID NOT IN (SELECT StateID FROM tTimes WHERE Date = 14000101)"
                 + (withPlaces ? " AND StateID NOT IN (SELECT StateID FROM tCoordinates)" : "") + " ORDER BY StateID");
     if (sqlite3_exec(target.db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        sqlite3_exec(target.db, "ROLLBACK", nullptr, nullptr, nullptr);
         Report nothing;
         nothing.tables = std::vector<Table>(report.tables.size());
         for (size_t i = 0; i < report.tables.size(); ++i)
             nothing.tables[i].name = report.tables[i].name;
         nothing.readable = true;
+        failure(nothing);
+        sqlite3_exec(target.db, "ROLLBACK", nullptr, nullptr, nullptr);
         return nothing;
     }
     return report;

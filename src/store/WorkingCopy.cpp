@@ -273,17 +273,68 @@ bool WorkingCopy::putInPlace()
     Temporary temporary(m_dbPath.parent_path(), m_dbPath.filename().string());
     if (!copyShipped(temporary.fd()))
         return false;
-    // link, not rename: a working copy that another process put in place meanwhile is kept.
-    if (::link(temporary.path().c_str(), m_dbPath.c_str()) != 0 && errno != EEXIST
-        && ::rename(temporary.path().c_str(), m_dbPath.c_str()) != 0) {
-        Notices::post({ "could not put the database in place at " + m_dbPath.string() + ": " + std::strerror(errno),
-            persianFor(m_dbPath, std::strerror(errno)), true });
-        return false;
-    }
     std::string failed;
     std::string repairs;
-    migrate(m_dbPath, failed, repairs);
+    // A copy set aside by a start that could not replace it (the disk was full, say) holds what
+    // the user made: carried over before the fresh copy takes its place.
+    migrate(temporary.path(), failed, repairs);
+    std::optional<fs::path> from;
+    Salvage::Report report;
+    for (const auto& aside : setAsideCopies()) {
+        report = Salvage::carry(aside, temporary.path());
+        if (report.failed) {
+            Notices::post({ "could not restore what " + aside.string() + " holds into a fresh copy of the database: "
+                    + report.failure + "; it is kept for the next start",
+                persianFor(m_dbPath, report.failure), true });
+            return false;
+        }
+        if (report.readable) {
+            from = aside;
+            break;
+        }
+    }
+    // link, not rename: a working copy that another process put in place meanwhile is kept.
+    if (::link(temporary.path().c_str(), m_dbPath.c_str()) != 0) {
+        bool taken = errno == EEXIST;
+        if (taken || ::rename(temporary.path().c_str(), m_dbPath.c_str()) != 0) {
+            if (taken)
+                return true;
+            Notices::post({ "could not put the database in place at " + m_dbPath.string() + ": " + std::strerror(errno),
+                persianFor(m_dbPath, std::strerror(errno)), true });
+            return false;
+        }
+    }
+    if (from)
+        Notices::post({ "there was no database at " + m_dbPath.string() + "; a fresh copy was put in place with what "
+                "could be read from " + from->string() + ". " + report.text(),
+            "پایگاه داده نبود و نسخه‌ای تازه جای آن را گرفت.\n" + report.persianText(), false });
     return true;
+}
+
+// The copies set aside beside the working copy, the newest first.
+std::vector<fs::path> WorkingCopy::setAsideCopies() const
+{
+    auto prefix = m_dbPath.filename().string() + ".broken-";
+    std::vector<std::pair<std::int64_t, fs::path>> found;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(m_dbPath.parent_path(), error)) {
+        auto name = entry.path().filename().string();
+        if (!name.starts_with(prefix)
+            || std::any_of(std::begin(companionSuffixes), std::end(companionSuffixes),
+                [&](const char* suffix) { return name.ends_with(suffix); }))
+            continue;
+        struct stat info {};
+        if (::lstat(entry.path().c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            found.emplace_back(static_cast<std::int64_t>(info.st_ctim.tv_sec) * 1'000'000'000 + info.st_ctim.tv_nsec,
+                entry.path());
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second > b.second;
+    });
+    std::vector<fs::path> paths;
+    for (auto& [stamp, path] : found)
+        paths.push_back(std::move(path));
+    return paths;
 }
 
 // A copy that lacks what this version's statements need is damaged, like one SQLite rejects:
@@ -433,6 +484,9 @@ bool WorkingCopy::replace(const std::string& why)
         std::string repairs;
         migrate(temporary.path(), error, repairs);
         report = Salvage::carry(m_dbPath, temporary.path());
+        // A fresh copy without what could be read must not take its place: the copy is set
+        // aside all the same, and the next start carries from it.
+        copied = !report.failed;
     }
     auto aside = asideName(m_dbPath);
     moveCompanions(m_dbPath, aside);
@@ -455,7 +509,9 @@ bool WorkingCopy::replace(const std::string& why)
     if (!copied) {
         Notices::post({ "the database " + m_dbPath.string() + " was broken (" + why + ") and was set aside as "
                 + aside.string() + "; it could not be replaced"
-                + (fileExists(m_shippedPath) ? "" : ": there is no shipped copy at " + m_shippedPath.string()),
+                + (report.failed ? ": " + report.failure
+                        : fileExists(m_shippedPath) ? ""
+                                                    : ": there is no shipped copy at " + m_shippedPath.string()),
             persianFor(m_dbPath, why), true });
         return false;
     }

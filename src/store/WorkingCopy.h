@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tamril {
 
@@ -37,6 +38,7 @@ private:
     // Into the temporary file `to`; false, with a Notice, when it could not be done.
     bool copyShipped(int to);
     void removeStaleTemporaries() const;
+    std::vector<std::filesystem::path> setAsideCopies() const;
     Outcome migrate(const std::filesystem::path& path, std::string& error, std::string& repairs) const;
     std::optional<std::string> lacking() const;
 

@@ -16,6 +16,7 @@
 #include <functional>
 #include <random>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -140,12 +141,27 @@ protected:
             return start();
         for (const auto& dir : { m_dir.path(), documents(), resources() })
             fs::permissions(dir, fs::perms::all);
+        return startInChild([] { return setgid(65534) == 0 && setuid(65534) == 0; });
+    }
+    // The same on a disk that holds no more than `bytes` a file: writes past them fail as on a
+    // full disk (EFBIG, where a full disk gives ENOSPC).
+    Outcome startOnAFullDisk(rlim_t bytes) const
+    {
+        return startInChild([bytes] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit { bytes, bytes };
+            return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+        });
+    }
+    // In a child process that `prepare` has changed first.
+    Outcome startInChild(const std::function<bool()>& prepare) const
+    {
         int pipeEnds[2];
         EXPECT_EQ(pipe(pipeEnds), 0);
         pid_t child = fork();
         if (child == 0) {
             close(pipeEnds[0]);
-            if (setgid(65534) != 0 || setuid(65534) != 0)
+            if (!prepare())
                 _exit(2);
             Outcome outcome = start();
             std::string text = outcome.told + '\x1e' + (outcome.failed ? "1" : "0") + '\x1e' + outcome.settings;
@@ -497,6 +513,64 @@ TEST_F(WorkingCopyTest, AVersionBehindTheTablesIsRepairedAndSaidOnce)
         Notices::reset();
         EXPECT_EQ(start().told, "") << "said once";
     }
+}
+
+// A start on a full disk sets the broken copy aside but cannot replace it; the next start, with
+// room again, carries what the user made out of the newest set-aside copy that can be read.
+TEST_F(WorkingCopyTest, WhatASetAsideCopyHoldsIsRestoredOnceThereIsRoom)
+{
+    makeUsersCopy();
+    {
+        std::fstream file(workingCopy(), std::ios::in | std::ios::out | std::ios::binary);
+        file.write("\xAB\xAB\xAB\xAB\xAB\xAB\xAB\xAB\xAB\xAB\xAB\xAB\xAB\xAB\xAB\xAB", 16);
+    }
+    Outcome full = startOnAFullDisk(8192);
+    EXPECT_TRUE(full.failed);
+    EXPECT_NE(full.told.find("it could not be replaced"), std::string::npos) << full.told;
+    ASSERT_EQ(full.files.size(), 1u) << full.told;
+    EXPECT_TRUE(full.files[0].starts_with("Icons.broken-")) << full.files[0];
+    auto aside = documents() / full.files[0];
+    // A later set-aside file that holds nothing readable is passed over for it.
+    test::writeFile(documents() / (full.files[0] + "-9"), std::string(8192, 'x'));
+
+    Notices::reset();
+    Outcome room = start();
+    EXPECT_FALSE(room.failed);
+    EXPECT_NE(room.told.find("a fresh copy was put in place with what could be read from " + aside.string()
+                  + ". Restored: 3 selected cities, 2 created cities (ده نو, کوه), the reminder settings."),
+        std::string::npos)
+        << room.told;
+    EXPECT_NE(room.persian.find("بازیابی شد"), std::string::npos) << room.persian;
+    EXPECT_EQ(room.selection, "30:1,63:2,31:3");
+    EXPECT_EQ(room.cities, "ده نو 5,-3,0,2,1,-1,کوه");
+    EXPECT_EQ(room.settings, "010,15,20");
+    EXPECT_EQ(room.places, "64:32.5,51.75");
+
+    Notices::reset();
+    Outcome again = start();
+    EXPECT_EQ(again.told, "") << "restored once";
+    EXPECT_EQ(again.selection, "30:1,63:2,31:3");
+}
+
+// Room for the fresh copy but not for the rows carried into it: it does not take the place of
+// the broken copy, which stays set aside for the next start.
+TEST_F(WorkingCopyTest, AFreshCopyWithoutTheCarriedRowsIsNotPutInPlace)
+{
+    makeUsersCopy();
+    // More than the shipped file's free pages take.
+    test::makeDatabase(workingCopy(), "WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 399) "
+                                      "INSERT INTO tStates SELECT i, printf('%.200c', 'x'), 1, 0 FROM n");
+    {
+        std::fstream file(workingCopy(), std::ios::in | std::ios::out | std::ios::binary);
+        file.write("\xAB\xAB\xAB\xAB\xAB\xAB\xAB\xAB\xAB\xAB\xAB\xAB\xAB\xAB\xAB\xAB", 16);
+    }
+    Outcome full = startOnAFullDisk(fs::file_size(resources() / "Icons"));
+    EXPECT_NE(full.told.find("it could not be replaced: "), std::string::npos) << full.told;
+    EXPECT_TRUE(full.failed);
+    EXPECT_NE(full.told.find("it could not be replaced"), std::string::npos) << full.told;
+    ASSERT_EQ(full.files.size(), 1u) << full.told;
+    Notices::reset();
+    EXPECT_EQ(start().selection, "30:1,63:2,31:3");
 }
 
 // A start killed while copying leaves its temporary file; one still being written is locked.
