@@ -573,6 +573,63 @@ TEST_F(WorkingCopyTest, AFreshCopyWithoutTheCarriedRowsIsNotPutInPlace)
     EXPECT_EQ(start().selection, "30:1,63:2,31:3");
 }
 
+// Salvage reads what can be read: a header rebuilt from the file's own pages, the tables read
+// by the structure of their pages when the schema page is gone, and every cell of a page whose
+// cell index is overwritten. It never makes up a row.
+TEST_F(WorkingCopyTest, SalvageReadsEveryRowThatCanBeRead)
+{
+    const auto overwrite = [](const fs::path& p, size_t at, size_t length, unsigned seed) {
+        auto bytes = test::readFile(p);
+        std::mt19937 random(seed);
+        for (size_t i = 0; i < length; ++i)
+            bytes[at + i] = static_cast<char>(random());
+        test::writeFile(p, bytes);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&, unsigned)> damage;
+    };
+    const Case cases[] = {
+        { "100 random bytes over the header", [&](const fs::path& p, unsigned seed) { overwrite(p, 0, 100, seed); } },
+        { "random bytes over the schema page",
+            [&](const fs::path& p, unsigned seed) { overwrite(p, 100, 4096 - 100, seed); } },
+        { "200 random bytes over the cities page's cell index",
+            [&](const fs::path& p, unsigned seed) { overwrite(p, pageHolding(test::readFile(p), "ده نو") + 8, 200, seed); } },
+    };
+    for (const auto& c : cases) {
+        for (unsigned seed : { 1u, 2u, 3u, 4u }) {
+            SCOPED_TRACE(std::string(c.name) + ", seed " + std::to_string(seed));
+            fs::remove_all(documents());
+            fs::create_directories(documents());
+            Notices::reset();
+            makeUsersCopy();
+            // More created cities than one page's cell index names, so that the damage falls
+            // among them.
+            test::makeDatabase(workingCopy(),
+                "WITH RECURSIVE n(i) AS (SELECT 65 UNION ALL SELECT i + 1 FROM n WHERE i < 160) "
+                "INSERT INTO tStates SELECT i, 'شهر ' || i, 1, 0 FROM n;"
+                "INSERT INTO tTimes SELECT StateID, 14000101, '1', '2', '3', '4', '5', '6', NULL, NULL FROM tStates "
+                "WHERE StateID >= 65");
+            c.damage(workingCopy(), seed);
+
+            // Damage inside a page is found when the page is read.
+            Outcome outcome = start("SELECT GROUP_CONCAT(Name) FROM tStates");
+            EXPECT_FALSE(outcome.failed) << outcome.told;
+            EXPECT_EQ(outcome.told.find("Nothing"), std::string::npos) << outcome.told;
+            EXPECT_EQ(outcome.selection, "30:1,63:2,31:3");
+            EXPECT_EQ(outcome.settings, "010,15,20");
+            EXPECT_EQ(outcome.places, "64:32.5,51.75");
+            EXPECT_EQ(test::scalar(workingCopy(), "SELECT COUNT(*) FROM tStates WHERE StateID > 31"), "98") << outcome.told;
+            EXPECT_EQ(test::scalar(workingCopy(),
+                          "SELECT COUNT(*) FROM tStates WHERE StateID >= 65 AND Name = 'شهر ' || StateID AND ParentID = 1"),
+                "96")
+                << "each as it was";
+            EXPECT_EQ(test::scalar(workingCopy(), "SELECT COUNT(*) FROM tTimes WHERE Date = 14000101"), "97");
+            EXPECT_NE(outcome.cities.find("ده نو 5,-3,0,2,1,-1"), std::string::npos) << outcome.cities;
+        }
+    }
+}
+
 // A start killed while copying leaves its temporary file; one still being written is locked.
 TEST_F(WorkingCopyTest, StaleTemporaryCopiesAreRemovedAndLiveOnesKept)
 {
