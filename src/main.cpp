@@ -38,7 +38,7 @@ int runMonth(int& argc, char** argv, const CommandLine& options)
         [&](const ui::View& page, const std::string& title) { return host && host->pdf(page, options.output, title); },
         out, error);
     std::fputs(out.c_str(), stdout);
-    if (status != 0)
+    if (status != 0 && !error.empty())
         std::fprintf(stderr, "tamril: %s\n", error.c_str());
     return status;
 }

@@ -56,9 +56,11 @@ std::optional<MonthTable> MonthTable::read(const std::string& cityName, int year
                          "tSelectedStates.StateID ORDER BY Ordering LIMIT 1")
             : db.Execute("SELECT * FROM tStates WHERE ParentID IS NOT NULL AND Name = "
                 + MyDB::quote(Utility::GetProperString(cityName)) + " ORDER BY IsCenter DESC, StateID LIMIT 1");
+        // A read that failed has been said already, with its own reason.
         if (city.empty()) {
-            error = cityName.empty() ? "no city is chosen yet: give one with --city NAME"
-                                     : "no city is named '" + cityName + "'";
+            if (!db.lastError())
+                error = cityName.empty() ? "no city is chosen yet: give one with --city NAME"
+                                         : "no city is named '" + cityName + "'";
             return;
         }
         table.city = MyDB::getValue(city, 0, "Name").value_or("");
@@ -74,7 +76,8 @@ std::optional<MonthTable> MonthTable::read(const std::string& cityName, int year
             Rows offsetRow = db.Execute("SELECT * FROM tTimes WHERE Date = 14000101 AND StateID = "
                 + std::to_string(table.stateID));
             if (centreID == 0 || offsetRow.empty()) {
-                error = "the times of " + table.city + " can't be read: its centre or its offsets are missing";
+                if (!db.lastError())
+                    error = "the times of " + table.city + " can't be read: its centre or its offsets are missing";
                 return;
             }
             for (int k = 1; k <= timeCount; ++k)
@@ -85,8 +88,9 @@ std::optional<MonthTable> MonthTable::read(const std::string& cityName, int year
         Rows stored = db.Execute("SELECT * FROM tTimes WHERE StateID = " + std::to_string(centreID) + " AND Date >= "
             + dateKey(year, month, 1) + " AND Date <= " + dateKey(year, month, length) + " ORDER BY Date");
         if (stored.empty()) {
-            error = "the database holds no times of " + table.city + " for " + std::to_string(year) + "-"
-                + (month < 10 ? "0" : "") + std::to_string(month);
+            if (!db.lastError())
+                error = "the database holds no times of " + table.city + " for " + std::to_string(year) + "-"
+                    + (month < 10 ? "0" : "") + std::to_string(month);
             return;
         }
         std::uint32_t next = 0;

@@ -224,8 +224,7 @@ std::optional<std::string> WorkingCopy::fileProblem(const fs::path& path)
         return "it is a device or a socket, not a file";
     if (::access(path.c_str(), R_OK) != 0)
         return "it cannot be read (" + std::string(std::strerror(errno)) + ")";
-    if (::access(path.c_str(), W_OK) != 0)
-        return "it cannot be written (" + std::string(std::strerror(errno)) + ")";
+    // A file that can be read but not written still answers every query: only changes fail.
     return std::nullopt;
 }
 
@@ -547,9 +546,18 @@ void WorkingCopy::removeStaleTemporaries() const
 {
     auto prefix = "." + m_dbPath.filename().string() + ".";
     std::error_code error;
+    std::vector<fs::path> companions;
     for (const auto& entry : fs::directory_iterator(m_dbPath.parent_path(), error)) {
         auto name = entry.path().filename().string();
-        if (!name.starts_with(prefix) || name.size() != prefix.size() + 6)
+        if (!name.starts_with(prefix) || name.size() < prefix.size() + 6)
+            continue;
+        // A killed salvage leaves the journal of its temporary copy too.
+        auto rest = name.substr(prefix.size() + 6);
+        if (std::find(std::begin(companionSuffixes), std::end(companionSuffixes), rest) != std::end(companionSuffixes)) {
+            companions.push_back(entry.path());
+            continue;
+        }
+        if (!rest.empty())
             continue;
         int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         if (fd < 0)
@@ -558,6 +566,16 @@ void WorkingCopy::removeStaleTemporaries() const
         if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
             ::unlink(entry.path().c_str());
         ::close(fd);
+    }
+    // Kept only while their temporary copy is (its start still running).
+    for (const auto& companion : companions) {
+        auto name = companion.string();
+        for (const char* suffix : companionSuffixes)
+            if (name.ends_with(suffix))
+                name.resize(name.size() - std::strlen(suffix));
+        struct stat info {};
+        if (::lstat(name.c_str(), &info) != 0 && ::lstat(companion.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            ::unlink(companion.c_str());
     }
 }
 

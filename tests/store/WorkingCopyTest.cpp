@@ -630,10 +630,26 @@ TEST_F(WorkingCopyTest, SalvageReadsEveryRowThatCanBeRead)
     }
 }
 
+// A working copy that can be read but not written answers every query; only changes fail.
+TEST_F(WorkingCopyTest, AReadOnlyCopyIsReadAsItIs)
+{
+    makeUsersCopy();
+    fs::permissions(workingCopy(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    Outcome outcome = startAsNobody();
+    EXPECT_EQ(outcome.told, "");
+    EXPECT_FALSE(outcome.failed);
+    EXPECT_EQ(outcome.settings, "010,15,20");
+    EXPECT_EQ(outcome.files, std::vector<std::string> { "Icons" });
+}
+
 // A start killed while copying leaves its temporary file; one still being written is locked.
 TEST_F(WorkingCopyTest, StaleTemporaryCopiesAreRemovedAndLiveOnesKept)
 {
     test::writeFile(documents() / ".Icons.AbC123", std::string(5000, 'x'));
+    test::writeFile(documents() / ".Icons.AbC123-journal", std::string(512, 'j'));
+    // A salvage killed midway: its temporary copy gone (or removed above), its journal left.
+    test::writeFile(documents() / ".Icons.Gone99-journal", std::string(512, 'j'));
+    test::writeFile(documents() / ".Icons.Live42-journal", std::string(512, 'j'));
     test::writeFile(documents() / ".Icons.notmine", "other");
     int live = ::open((documents() / ".Icons.Live42").c_str(), O_RDWR | O_CREAT, 0600);
     ASSERT_GE(live, 0);
@@ -649,7 +665,8 @@ TEST_F(WorkingCopyTest, StaleTemporaryCopiesAreRemovedAndLiveOnesKept)
     MyDB db(documents(), resources());
     kill(holder, SIGKILL);
     waitpid(holder, nullptr, 0);
-    EXPECT_EQ(filesIn(documents()), (std::vector<std::string> { ".Icons.Live42", ".Icons.notmine", "Icons" }));
+    EXPECT_EQ(filesIn(documents()),
+        (std::vector<std::string> { ".Icons.Live42", ".Icons.Live42-journal", ".Icons.notmine", "Icons" }));
 }
 
 }
