@@ -119,17 +119,32 @@ private:
                 break;
             block = next;
         }
-        found.clear();
+        // A run of cells is believed when it starts where the header says the cells start, or
+        // when it ends exactly at the page's end: cells found after bytes that decode as none
+        // and before others like them may be bytes that merely look like a cell.
+        std::vector<PageWalk::Cell> run;
+        bool inStep = true;
+        const auto endRun = [&](bool believed) {
+            if (believed)
+                std::move(run.begin(), run.end(), std::back_inserter(m_cells));
+            run.clear();
+        };
         for (size_t at = areaStart; at < end;) {
             auto block = std::find_if(blocks.begin(), blocks.end(), [at](const auto& b) { return b.first == at; });
-            if (block != blocks.end() && block->second > at) {
+            if (block != blocks.end() && block->second > at && block->second <= end) {
                 at = block->second;
                 continue;
             }
             size_t size = 0;
-            at += readCell(type, at, end, size, found) ? size : 1;
+            if (readCell(type, at, end, size, run)) {
+                at += size;
+                continue;
+            }
+            endRun(inStep);
+            inStep = false;
+            ++at;
         }
-        std::move(found.begin(), found.end(), std::back_inserter(m_cells));
+        endRun(true);
     }
 
     // The cell at `at`, kept when it decodes whole; `size` is its bytes on the page.

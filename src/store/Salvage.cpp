@@ -294,11 +294,18 @@ void useWalked(sqlite3* walked, const Carried& carried, const std::string& where
     std::set<std::string> seen;
     readRows(walked, "SELECT * FROM " + identifier(carried.table) + " WHERE " + where + " ORDER BY " + carried.key,
         found, seen);
-    if (found.rows.empty())
-        return;
-    out.present = true;
     out.columns = std::move(found.columns);
     out.rows = std::move(found.rows);
+}
+
+// The table's columns, in their order.
+std::vector<std::string> declaredColumns(sqlite3* db, const std::string& table)
+{
+    std::vector<std::string> names;
+    Statement statement(db, "PRAGMA table_info(" + identifier(table) + ")");
+    while (statement.handle && sqlite3_step(statement.handle) == SQLITE_ROW)
+        names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement.handle, 1)));
+    return names;
 }
 
 bool validUtf8(const std::string& text)
@@ -335,6 +342,7 @@ struct Shape {
     std::vector<Column> columns;
     bool withoutRowid { false };
     int alias { -1 }; // the INTEGER PRIMARY KEY column, stored as the rowid
+    bool noNulls { false }; // the settings: every item this system writes is a number
 
     static char affinityOf(std::string type)
     {
@@ -390,6 +398,50 @@ struct Shape {
         return shape;
     }
 
+    // Whether a value of this storage class (its bytes, for text) is one the column stores.
+    bool holds(const Column& column, int type, const std::string& bytes) const
+    {
+        switch (type) {
+        case SQLITE_NULL:
+            return !column.notNull && !noNulls;
+        case SQLITE_INTEGER:
+            return column.affinity != 'T';
+        case SQLITE_FLOAT:
+            return column.affinity == 'R' || column.affinity == 'N' || column.affinity == 'B';
+        case SQLITE_TEXT:
+            // This system writes UTF-8 only: anything else is not a row of its.
+            return (column.affinity == 'T' || column.affinity == 'N' || column.affinity == 'B') && validUtf8(bytes);
+        default:
+            return column.affinity == 'B';
+        }
+    }
+
+    // The same for a row that SQLite read, by its columns' names: a damaged record can still
+    // decode, into values that no row of this system holds.
+    bool fitsRow(const std::vector<std::string>& names, const std::vector<Value>& row) const
+    {
+        bool someValue = false;
+        for (size_t i = 0; i < names.size() && i < row.size(); ++i) {
+            auto column = std::find_if(columns.begin(), columns.end(), [&](const Column& c) { return c.name == names[i]; });
+            if (column == columns.end())
+                continue;
+            int type = sqlite3_value_type(row[i].get());
+            if (static_cast<int>(column - columns.begin()) == alias) {
+                if (type != SQLITE_INTEGER || sqlite3_value_int64(row[i].get()) <= 0)
+                    return false;
+                someValue = true;
+                continue;
+            }
+            auto* text = static_cast<const char*>(sqlite3_value_blob(row[i].get()));
+            std::string bytes = type == SQLITE_TEXT && text ? std::string(text, static_cast<size_t>(sqlite3_value_bytes(row[i].get())))
+                                                            : std::string();
+            if (!holds(*column, type, bytes))
+                return false;
+            someValue = someValue || type != SQLITE_NULL;
+        }
+        return someValue;
+    }
+
     // Whether the cell can be a row of this table: as many fields or fewer (a column added
     // later is read as its default), each of a kind its column stores.
     bool fits(const PageWalk::Cell& cell) const
@@ -400,34 +452,15 @@ struct Shape {
         for (size_t i = n; i < columns.size(); ++i)
             if (!columns[i].hasDefault)
                 return false;
+        // A record of nothing but NULLs says nothing; a few bytes of damage can look like one.
+        bool someValue = false;
+        for (size_t i = 0; i < n; ++i)
+            someValue = someValue || (static_cast<int>(i) != alias && cell.fields[i].type != SQLITE_NULL);
+        if (!someValue)
+            return false;
         for (size_t i = 0; i < n; ++i) {
             const auto& field = cell.fields[i];
-            const auto& column = columns[i];
-            if (static_cast<int>(i) == alias) {
-                if (field.type != SQLITE_NULL)
-                    return false;
-                continue;
-            }
-            bool fitting = false;
-            switch (field.type) {
-            case SQLITE_NULL:
-                fitting = !column.notNull;
-                break;
-            case SQLITE_INTEGER:
-                fitting = column.affinity != 'T';
-                break;
-            case SQLITE_FLOAT:
-                fitting = column.affinity == 'R' || column.affinity == 'N' || column.affinity == 'B';
-                break;
-            case SQLITE_TEXT:
-                // This system writes UTF-8 only: anything else is not a row of its.
-                fitting = (column.affinity == 'T' || column.affinity == 'N' || column.affinity == 'B')
-                    && validUtf8(field.bytes);
-                break;
-            default:
-                fitting = column.affinity == 'B';
-            }
-            if (!fitting)
+            if (static_cast<int>(i) == alias ? field.type != SQLITE_NULL : !holds(columns[i], field.type, field.bytes))
                 return false;
         }
         return true;
@@ -441,17 +474,14 @@ struct Walked {
     bool any { false };
 };
 
-void walk(const Broken& broken, sqlite3* fresh, Walked& walked)
+void walk(const Broken& broken, const std::vector<Shape>& shapes, Walked& walked)
 {
     if (broken.bytes.size() < 512 || broken.pageSize == 0
         || sqlite3_open_v2(":memory:", &walked.db.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
         return;
-    std::vector<Shape> shapes;
-    for (const auto& c : carried) {
-        shapes.push_back(Shape::of(fresh, c.table));
-        if (!shapes.back().create.empty())
-            sqlite3_exec(walked.db.db, shapes.back().create.c_str(), nullptr, nullptr, nullptr);
-    }
+    for (const auto& shape : shapes)
+        if (!shape.create.empty())
+            sqlite3_exec(walked.db.db, shape.create.c_str(), nullptr, nullptr, nullptr);
     std::string image = broken.bytes;
     image.resize(image.size() / broken.pageSize * broken.pageSize);
     sqlite3_exec(walked.db.db, "BEGIN", nullptr, nullptr, nullptr);
@@ -555,19 +585,6 @@ std::vector<std::string> namesOf(sqlite3* db, const std::string& sql)
     return names;
 }
 
-// SQLite's check of every b-tree; the pages that the mended header's empty freelist leaves
-// unaccounted for are no fault of the trees.
-bool treesWhole(sqlite3* db)
-{
-    for (const auto& message : namesOf(db, "PRAGMA quick_check(100)")) {
-        if (message == "ok")
-            return true;
-        if (!(message.starts_with("Page ") && message.ends_with("never used")) && !message.starts_with("Freelist"))
-            return false;
-    }
-    return true;
-}
-
 // Rows written with the columns both copies have; the count of rows written.
 int write(sqlite3* fresh, const Carried& carried, const Scanned& scanned)
 {
@@ -642,18 +659,34 @@ Salvage::Report Salvage::carry(const std::filesystem::path& broken, const std::f
         return failure(report);
     std::string shipped = scalarOf(target.db, "SELECT COALESCE(MAX(StateID), 0) FROM tStates");
     std::vector<Scanned> scans;
-    for (const auto& c : carried)
+    std::vector<Shape> shapes;
+    for (const auto& c : carried) {
         scans.push_back(scan(opened ? source.db : nullptr, c, replaced(c.where, "{shipped}", shipped)));
-    // A file whose b-trees SQLite can't vouch for is read by its pages, for every cell that
-    // decodes; SQLite's reading stands for the tables of which the walk found nothing.
+        shapes.push_back(Shape::of(target.db, c.table));
+        shapes.back().noNulls = c.singleRow;
+        auto& rows = scans.back().rows;
+        std::erase_if(rows, [&](const std::vector<Value>& row) { return !shapes.back().fitsRow(scans.back().columns, row); });
+    }
+    // Every cell of the file is read by its pages as well. Where the broken copy declares a
+    // table as this version does (or as an earlier one, with fewer columns), the walk's rows
+    // stand for it: SQLite reads a page that does not belong to a table as if it did (a torn
+    // write put another table's page there, say) without finding anything wrong, while the walk
+    // takes a cell only for the table whose shape it has. Elsewhere SQLite's reading stands.
     Walked walked;
-    if (!opened || !treesWhole(source.db)) {
-        walk(image, target.db, walked);
-        for (size_t i = 0; walked.any && i < std::size(carried); ++i) {
-            useWalked(walked.db.db, carried[i], replaced(carried[i].where, "{shipped}", shipped), scans[i]);
-            // Without a schema, a table that gave nothing may still have been there.
-            scans[i].present = scans[i].present || !opened;
+    walk(image, shapes, walked);
+    for (size_t i = 0; i < std::size(carried); ++i) {
+        bool sameShape = !opened;
+        if (opened && scans[i].present) {
+            auto declared = declaredColumns(source.db, carried[i].table);
+            sameShape = !declared.empty() && declared.size() <= shapes[i].columns.size();
+            for (size_t k = 0; sameShape && k < shapes[i].columns.size(); ++k)
+                sameShape = k < declared.size() ? declared[k] == shapes[i].columns[k].name : shapes[i].columns[k].hasDefault;
         }
+        if (!sameShape || !walked.db.db)
+            continue;
+        useWalked(walked.db.db, carried[i], replaced(carried[i].where, "{shipped}", shipped), scans[i]);
+        // Without a schema, a table that gave nothing may still have been there.
+        scans[i].present = scans[i].present || !opened;
     }
     report.readable = opened || walked.any;
     if (!report.readable)
