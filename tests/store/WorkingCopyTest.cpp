@@ -642,6 +642,31 @@ TEST_F(WorkingCopyTest, AReadOnlyCopyIsReadAsItIs)
     EXPECT_EQ(outcome.files, std::vector<std::string> { "Icons" });
 }
 
+// A torn write put the places' page where the selection's was: a page SQLite reads without
+// complaint, as selected cities. Salvage takes a row only for the table whose shape it has.
+TEST_F(WorkingCopyTest, APageOfAnotherTableIsNotReadAsTheSelection)
+{
+    makeUsersCopy();
+    test::makeDatabase(workingCopy(), "UPDATE tCoordinates SET Latitude = 32, Longitude = 51");
+    auto root = [&](const char* table) {
+        return std::stoul(test::scalar(workingCopy(), std::string("SELECT rootpage FROM sqlite_master WHERE name = '") + table + "'"));
+    };
+    size_t places = (root("tCoordinates") - 1) * 4096;
+    size_t selection = (root("tSelectedStates") - 1) * 4096;
+    auto bytes = test::readFile(workingCopy());
+    bytes.replace(selection, 4096, bytes.substr(places, 4096));
+    // And a header overwritten, so that the start finds the copy broken.
+    bytes.replace(0, 16, std::string(16, '\xAB'));
+    test::writeFile(workingCopy(), bytes);
+
+    Outcome outcome = start();
+    EXPECT_FALSE(outcome.failed) << outcome.told;
+    EXPECT_EQ(outcome.selection, "<null>") << outcome.told;
+    EXPECT_EQ(outcome.places, "64:32.0,51.0");
+    EXPECT_EQ(outcome.cities, "ده نو 5,-3,0,2,1,-1,کوه");
+    EXPECT_EQ(outcome.settings, "010,15,20");
+}
+
 // A start killed while copying leaves its temporary file; one still being written is locked.
 TEST_F(WorkingCopyTest, StaleTemporaryCopiesAreRemovedAndLiveOnesKept)
 {
