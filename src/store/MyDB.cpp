@@ -153,6 +153,7 @@ MyDB::MyDB(std::filesystem::path documentsDirectory, std::filesystem::path resou
     configureSqliteOnce();
     WorkingCopy copy(m_dbPath, m_resourcesDirectory / m_fileName);
     m_ready = copy.putInPlace();
+    m_setUpFailed = copy.saidWhyMissing();
     m_checkDeferred = copy.deferred();
 }
 
@@ -435,8 +436,10 @@ Rows MyDB::run(const std::string& statement, const Parameters& parameters)
             m_lastError.reset();
             continue;
         }
-        // The rows read before a failure are kept, as they always were. A file that can't be
-        // opened is said as set-up said it, so it is said once.
+        // The rows read before a failure are kept, as they always were. A working copy that
+        // set-up could not put in place was said, with its cause: not again with another.
+        if (m_lastError && rc == SQLITE_CANTOPEN && m_setUpFailed)
+            return rows;
         if (m_lastError && rc == SQLITE_CANTOPEN)
             Notices::post({ m_lastError->message, "پایگاه داده خوانده نشد:\n" + m_lastError->message, true });
         else if (readOnly && m_lastError)

@@ -142,6 +142,7 @@ private:
     std::filesystem::path m_dbPath;
     std::filesystem::path m_resourcesDirectory;
     bool m_ready { false };
+    bool m_setUpFailed { false }; // to put a working copy in place, and said why
     int m_replacements { 0 };
     bool m_damagedInTransaction { false };
     bool m_checkDeferred { false };

@@ -271,7 +271,7 @@ bool WorkingCopy::putInPlace()
     }
     Temporary temporary(m_dbPath.parent_path(), m_dbPath.filename().string());
     if (!copyShipped(temporary.fd()))
-        return false;
+        return missing();
     std::string failed;
     std::string repairs;
     // A copy set aside by a start that could not replace it (the disk was full, say) holds what
@@ -285,7 +285,7 @@ bool WorkingCopy::putInPlace()
             Notices::post({ "could not restore what " + aside.string() + " holds into a fresh copy of the database: "
                     + report.failure + "; it is kept for the next start",
                 persianFor(m_dbPath, report.failure), true });
-            return false;
+            return missing();
         }
         if (report.readable) {
             from = aside;
@@ -300,7 +300,7 @@ bool WorkingCopy::putInPlace()
                 return true;
             Notices::post({ "could not put the database in place at " + m_dbPath.string() + ": " + std::strerror(errno),
                 persianFor(m_dbPath, std::strerror(errno)), true });
-            return false;
+            return missing();
         }
     }
     if (from)
@@ -311,6 +311,14 @@ bool WorkingCopy::putInPlace()
 }
 
 // The copies set aside beside the working copy, the newest first.
+// Set-up said why there is no working copy: a statement must not say it again with a cause
+// of its own ("it is missing").
+bool WorkingCopy::missing()
+{
+    m_saidWhyMissing = true;
+    return false;
+}
+
 std::vector<fs::path> WorkingCopy::setAsideCopies() const
 {
     auto prefix = m_dbPath.filename().string() + ".broken-";
@@ -512,7 +520,7 @@ bool WorkingCopy::replace(const std::string& why)
                         : fileExists(m_shippedPath) ? ""
                                                     : ": there is no shipped copy at " + m_shippedPath.string()),
             persianFor(m_dbPath, why), true });
-        return false;
+        return missing();
     }
     Notices::post({ "the database " + m_dbPath.string() + " was broken (" + why + "); it was set aside as "
             + aside.string() + " and replaced by a fresh copy. " + report.text(),
@@ -526,7 +534,7 @@ bool WorkingCopy::copyShipped(int to)
     if (from < 0) {
         Notices::post({ "no shipped copy at " + m_shippedPath.string() + ": " + std::strerror(errno),
             persianFor(m_shippedPath, std::strerror(errno)), true });
-        return false;
+        return missing();
     }
     bool ok = to >= 0 && copyBytes(from, to) && ::fsync(to) == 0;
     int cause = errno;

@@ -20,6 +20,8 @@ public:
     // The lock was held at start: the copy was neither checked nor brought up to date, which
     // bringUpToDate does once the lock is free.
     bool deferred() const { return m_deferred; }
+    // Set-up failed and said why no working copy is in place.
+    bool saidWhyMissing() const { return m_saidWhyMissing; }
     enum class Outcome { ready, locked, unusable };
     Outcome bringUpToDate();
     // The copy was found damaged while reading: replaced as at start, with what can be carried.
@@ -39,12 +41,14 @@ private:
     bool copyShipped(int to);
     void removeStaleTemporaries() const;
     std::vector<std::filesystem::path> setAsideCopies() const;
+    bool missing();
     Outcome migrate(const std::filesystem::path& path, std::string& error, std::string& repairs) const;
     std::optional<std::string> lacking() const;
 
     std::filesystem::path m_dbPath;
     std::filesystem::path m_shippedPath;
     bool m_deferred { false };
+    bool m_saidWhyMissing { false };
 };
 
 }

@@ -141,20 +141,20 @@ protected:
             return start();
         for (const auto& dir : { m_dir.path(), documents(), resources() })
             fs::permissions(dir, fs::perms::all);
-        return startInChild([] { return setgid(65534) == 0 && setuid(65534) == 0; });
+        return startInChild("", [] { return setgid(65534) == 0 && setuid(65534) == 0; });
     }
     // The same on a disk that holds no more than `bytes` a file: writes past them fail as on a
     // full disk (EFBIG, where a full disk gives ENOSPC).
-    Outcome startOnAFullDisk(rlim_t bytes) const
+    Outcome startOnAFullDisk(rlim_t bytes, const std::string& probe = "") const
     {
-        return startInChild([bytes] {
+        return startInChild(probe, [bytes] {
             std::signal(SIGXFSZ, SIG_IGN);
             rlimit limit { bytes, bytes };
             return setrlimit(RLIMIT_FSIZE, &limit) == 0;
         });
     }
     // In a child process that `prepare` has changed first.
-    Outcome startInChild(const std::function<bool()>& prepare) const
+    Outcome startInChild(const std::string& probe, const std::function<bool()>& prepare) const
     {
         int pipeEnds[2];
         EXPECT_EQ(pipe(pipeEnds), 0);
@@ -163,7 +163,7 @@ protected:
             close(pipeEnds[0]);
             if (!prepare())
                 _exit(2);
-            Outcome outcome = start();
+            Outcome outcome = start(probe);
             std::string text = outcome.told + '\x1e' + (outcome.failed ? "1" : "0") + '\x1e' + outcome.settings;
             for (const auto& name : outcome.files)
                 text += '\x1e' + name;
@@ -524,9 +524,10 @@ TEST_F(WorkingCopyTest, WhatASetAsideCopyHoldsIsRestoredOnceThereIsRoom)
         std::fstream file(workingCopy(), std::ios::in | std::ios::out | std::ios::binary);
         file.write("\xAB\xAB\xAB\xAB\xAB\xAB\xAB\xAB\xAB\xAB\xAB\xAB\xAB\xAB\xAB\xAB", 16);
     }
-    Outcome full = startOnAFullDisk(8192);
+    Outcome full = startOnAFullDisk(8192, "SELECT COUNT(*) FROM tSelectedStates");
     EXPECT_TRUE(full.failed);
     EXPECT_NE(full.told.find("it could not be replaced"), std::string::npos) << full.told;
+    EXPECT_EQ(full.told.find("it is missing"), std::string::npos) << "said once, with its cause: " << full.told;
     ASSERT_EQ(full.files.size(), 1u) << full.told;
     EXPECT_TRUE(full.files[0].starts_with("Icons.broken-")) << full.files[0];
     auto aside = documents() / full.files[0];
