@@ -43,7 +43,7 @@ int runMonth(int& argc, char** argv, const CommandLine& options)
         },
         out, error);
     ProgramOutput::print(out);
-    if (status != 0)
+    if (status != 0 && !error.empty())
         std::fprintf(stderr, "tamril: %s\n", error.c_str());
     return status;
 }

@@ -70,8 +70,10 @@ std::optional<Row> storedCentreDay(Row row, int centreID, const std::string& dat
 std::optional<CityTimes> CityTimes::read(MyDB& db, int stateID, std::string& error)
 {
     Rows city = db.Execute(cityQuery, { std::int64_t { stateID } });
+    // A read that failed has been said already, with its own reason.
     if (city.empty()) {
-        error = "no city has the number " + std::to_string(stateID);
+        if (!db.lastError())
+            error = "no city has the number " + std::to_string(stateID);
         return std::nullopt;
     }
     CityTimes times;
@@ -93,7 +95,8 @@ std::optional<CityTimes> CityTimes::read(MyDB& db, int stateID, std::string& err
     times.m_centreID = Utility::readInt(db.ExecuteScaler(centreQuery, { std::int64_t { stateID } }).value_or(""));
     Rows offsets = db.Execute(offsetQuery, { std::int64_t { stateID }, std::string(offsetRowKey) });
     if (times.m_centreID == 0 || offsets.empty()) {
-        error = "the times of " + times.m_name + " can't be read: its centre or its offsets are missing";
+        if (!db.lastError())
+            error = "the times of " + times.m_name + " can't be read: its centre or its offsets are missing";
         return std::nullopt;
     }
     for (int k = 1; k <= 6; ++k)
