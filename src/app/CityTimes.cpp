@@ -1,6 +1,7 @@
 #include "app/CityTimes.h"
 
 #include "app/ComputedDay.h"
+#include "app/HighLatitudeSetting.h"
 #include "calendar/DateTimePersian.h"
 #include "calendar/PersianCalendar.h"
 #include "calendar/Utility.h"
@@ -89,6 +90,7 @@ std::optional<CityTimes> CityTimes::read(MyDB& db, int stateID, std::string& err
         times.m_kind = Kind::Coordinates;
         times.m_centreID = 0;
         times.m_place = { *latitude, *longitude };
+        times.m_rule = HighLatitudeSetting::read(db);
         return times;
     }
     times.m_kind = Kind::Offsets;
@@ -144,7 +146,7 @@ std::optional<Row> CityTimes::ownDay(const std::optional<Row>& centreDay, const 
 {
     std::optional<Row> row;
     if (m_kind == Kind::Coordinates)
-        row = ComputedDay::row(m_stateID, dateKey, m_place);
+        row = ComputedDay::row(m_stateID, dateKey, m_place, m_rule);
     else
         row = centreDay;
     if (!row)
@@ -152,6 +154,10 @@ std::optional<Row> CityTimes::ownDay(const std::optional<Row>& centreDay, const 
     (*row)["Name"] = m_name;
     if (m_kind == Kind::Offsets)
         moveBy(*row, m_offsets);
+    else if (m_kind == Kind::Coordinates)
+        ComputedDay::addPlace(*row, m_place);
+    else
+        ComputedDay::addCentrePlace(*row, m_centreID);
     return row;
 }
 

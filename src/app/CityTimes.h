@@ -3,6 +3,7 @@
 #include "app/CityPlace.h"
 #include "calendar/IranTime.h"
 #include "store/Row.h"
+#include "times/DayTimes.h"
 
 #include <array>
 #include <optional>
@@ -59,6 +60,7 @@ private:
     int m_centreID { 0 }; // the city's own for a centre, none (0) for a city by coordinates
     Offsets m_offsets;
     CityPlace m_place;
+    HighLatitudeRule m_rule { HighLatitudeRule::MiddleOfTheNight };
 };
 
 }

@@ -1,6 +1,7 @@
 #include "app/CustomUIImageView.h"
 
 #include "app/NextTime.h"
+#include "app/PageNotes.h"
 #include "app/TodayReport.h"
 #include "calendar/PersianCalendar.h"
 #include "calendar/Utility.h"
@@ -70,11 +71,29 @@ CustomUIImageView::CustomUIImageView(const Row& row, int index, int hijriAdjustm
         if (k == 7 || k == 8)
             d.setDayOfYear(d.dayOfYear() + 1);
         auto time = DateTimePersian::twoDigitTime(d.formatHour(valueOf(row, "T" + std::to_string(k))));
+        const bool lacking = PageNotes::lacks(row, k);
+        if (lacking)
+            time = PageNotes::missingTime;
         float y = 112 + 38 * static_cast<float>(k - 1);
         auto label = makeLabel({ 35, y, 100, 40 }, Utility::ConvertToPersian(time), ui::TextAlignment::Left, 25, { -1, 2 });
         // The heading is part of the picture; a screen reader hears it with the time.
-        label->setAccessibilityLabel(std::string(TodayReport::heading(k)) + " " + label->text());
+        label->setAccessibilityLabel(std::string(TodayReport::heading(k)) + " " + (lacking ? "ندارد" : label->text()));
         addSubview(std::move(label));
+    }
+    // Under the last row, above the page dots: why a time is missing, or which the rule placed.
+    if (auto line = PageNotes::line(row)) {
+        auto note = makeLabel({ 16, 414, 288, 16 }, *line, ui::TextAlignment::Center, 12, { -1, 1 });
+        note->setTextColor(ui::Color { 255, 214, 140, 255 });
+        note->setAdjustsFontSizeToFitWidth(true);
+        note->setMinimumFontSize(9);
+        m_noteLabel = &add(std::move(note));
+    }
+    // At the top, between the month button and the moon of the picture.
+    if (auto qibla = PageNotes::qibla(row)) {
+        auto label = makeLabel({ 124, 8, 150, 26 }, Utility::ConvertToPersian(qibla->shown), ui::TextAlignment::Right,
+            13, { -1, 1 });
+        label->setAccessibilityLabel(Utility::ConvertToPersian(qibla->spoken));
+        m_qiblaLabel = &add(std::move(label));
     }
     if (m_showsToday)
         updateMark();

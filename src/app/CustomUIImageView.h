@@ -35,6 +35,10 @@ public:
     const ui::Label& dateLabel() const { return label(2); }
     const ui::Label& timeLabel(int k) const { return label(static_cast<size_t>(2 + k)); } // k = 1..8
     bool showsToday() const { return m_showsToday; }
+    // After the times, where the Row asks for them: why some times are missing (or which the
+    // high-latitude rule placed), and the qibla of a city with a place of its own.
+    const ui::Label* noteLabel() const { return m_noteLabel; }
+    const ui::Label* qiblaLabel() const { return m_qiblaLabel; }
 
     // The time row marked as the next one (1 to 7; 0 when no time can be read).
     int markedTime() const { return m_markedTime; }
@@ -51,6 +55,8 @@ private:
     bool m_showsToday { true };
     int m_markedTime { 0 };
     ui::RunLoop::TimerId m_markTimer { 0 };
+    const ui::Label* m_noteLabel { nullptr };  // owned as a subview
+    const ui::Label* m_qiblaLabel { nullptr }; // owned as a subview
     const ui::Label& label(size_t index) const { return static_cast<const ui::Label&>(*subview(index)); }
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/CityTimes.h"
 #include "app/ComputedDay.h"
+#include "app/HighLatitudeSetting.h"
 #include "calendar/Utility.h"
 #include "store/MyDB.h"
 
@@ -87,6 +88,8 @@ Rows DayTable::readCities(const std::string& query)
     Rows table;
     m_db.inSnapshot([&] {
         Rows cities = m_db.Execute(query);
+        if (!cities.empty())
+            m_rule = HighLatitudeSetting::read(m_db);
         table.reserve(cities.size());
         for (const Row& city : cities)
             table.push_back(cityRow(city));
@@ -100,12 +103,19 @@ Row DayTable::cityRow(const Row& city)
     int id = Utility::readInt(value(city, "StateID"));
     if (value(city, "IsCenter") == "1") {
         const auto& row = centreRow(id);
-        return row ? named(*row, name) : unreadableRow(name, id);
+        if (!row)
+            return unreadableRow(name, id);
+        Row own = named(*row, name);
+        ComputedDay::addCentrePlace(own, id);
+        return own;
     }
     if (auto latitude = CityPlace::readDegrees(value(city, "Latitude"))) {
         auto longitude = CityPlace::readDegrees(value(city, "Longitude"));
-        auto computed = longitude ? ComputedDay::row(id, m_dateKey, { *latitude, *longitude }) : std::nullopt;
-        return computed ? named(*computed, name) : unreadableRow(name, id);
+        auto computed = longitude ? ComputedDay::row(id, m_dateKey, { *latitude, *longitude }, m_rule) : std::nullopt;
+        if (!computed)
+            return unreadableRow(name, id);
+        ComputedDay::addPlace(*computed, { *latitude, *longitude });
+        return named(*computed, name);
     }
     const auto& centre = centreRow(centreOf(city));
     if (!centre || value(city, "OffsetRow").empty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/Row.h"
+#include "times/DayTimes.h"
 
 #include <optional>
 #include <string>
@@ -37,6 +38,7 @@ private:
 
     MyDB& m_db;
     std::string m_dateKey;
+    HighLatitudeRule m_rule { HighLatitudeRule::MiddleOfTheNight };
     std::unordered_map<std::string, int> m_centreOfProvince; // by ParentID
     std::unordered_map<int, std::optional<Row>> m_centreRows; // by the centre's StateID
 };

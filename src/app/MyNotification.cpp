@@ -1,6 +1,7 @@
 #include "app/MyNotification.h"
 
 #include "app/CityTimes.h"
+#include "app/NextTime.h"
 #include "app/SettingRange.h"
 #include "calendar/DateTimePersian.h"
 #include "calendar/IranTime.h"
@@ -12,6 +13,7 @@
 #include "ui/NotificationService.h"
 
 #include <array>
+#include <cstdio>
 
 namespace tamril {
 
@@ -47,6 +49,16 @@ const char* soundName(int type)
 int intValue(const Rows& rows, std::uint32_t row, const std::string& column)
 {
     return Utility::readInt(MyDB::getValue(rows, row, column).value_or(""));
+}
+
+std::string nextDateKey(const std::string& key)
+{
+    int value = Utility::readInt(key);
+    CivilDate next = PersianCalendar::persianFromDays(
+        PersianCalendar::daysFromPersian({ value / 10000, value / 100 % 100, value % 100 }) + 1);
+    char text[16];
+    std::snprintf(text, sizeof text, "%d%02d%02d", next.year, next.month, next.day);
+    return text;
 }
 
 // The slot of each kind: the calls and their warnings, then sunrise and the noon call.
@@ -120,7 +132,9 @@ void MyNotification::schedule(Instant now)
                 DiagnosticLog::line("tamril: the stored time '" + time + "' of " + key + " is no time of day; no reminder");
                 continue;
             }
-            Instant fire = getDate(key, time, today);
+            // An evening call past midnight falls on the calendar day after the Row's.
+            const bool nextDay = NextTime::daysOn(*day, kindSlots[k][1] - '0') > 0;
+            Instant fire = getDate(nextDay ? nextDateKey(key) : key, time, today);
             if (value > 1)
                 fire -= std::chrono::minutes(value);
             if (fire >= now)

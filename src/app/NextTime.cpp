@@ -5,6 +5,34 @@
 
 namespace tamril {
 
+namespace {
+
+std::optional<int> minutesOf(const Row& row, int k)
+{
+    auto found = row.find("T" + std::to_string(k));
+    if (found == row.end())
+        return std::nullopt;
+    auto colon = found->second.find(':');
+    if (colon == std::string::npos)
+        return std::nullopt;
+    return Utility::readInt(found->second.substr(0, colon)) * 60 + Utility::readInt(found->second.substr(colon + 1));
+}
+
+}
+
+int NextTime::daysOn(const Row& row, int k)
+{
+    if (k >= 7)
+        return 1;
+    if (k < 4)
+        return 0;
+    // Sunset, the evening call and midnight come after noon: one that reads earlier has passed
+    // midnight, as they do in a high latitude's summer or on a clock far from its meridian.
+    auto time = minutesOf(row, k);
+    auto noon = minutesOf(row, 3);
+    return time && noon && *time < *noon ? 1 : 0;
+}
+
 std::optional<Instant> NextTime::instantOf(const Row& row, const DateTimePersian& day, int k)
 {
     auto found = row.find("T" + std::to_string(k));
@@ -12,13 +40,13 @@ std::optional<Instant> NextTime::instantOf(const Row& row, const DateTimePersian
         return std::nullopt;
     // As the page shifts them: times 7 and 8 with the day of the year one and two on.
     DateTimePersian shiftDay = day;
-    int daysOn = k == 7 ? 1 : k == 8 ? 2 : 0;
-    shiftDay.setDayOfYear(day.dayOfYear() + daysOn);
+    int shiftDays = k == 7 ? 1 : k == 8 ? 2 : 0;
+    shiftDay.setDayOfYear(day.dayOfYear() + shiftDays);
     std::string time = shiftDay.formatHour(found->second);
     auto colon = time.find(':');
     int hour = Utility::readInt(time.substr(0, colon));
     int minute = Utility::readInt(time.substr(colon + 1));
-    long long days = PersianCalendar::daysFromPersian({ day.year(), day.month(), day.day() }) + (k >= 7 ? 1 : 0);
+    long long days = PersianCalendar::daysFromPersian({ day.year(), day.month(), day.day() }) + NextTime::daysOn(row, k);
     return IranTime::instant(PersianCalendar::civilFromDays(days), hour, minute);
 }
 

@@ -24,6 +24,9 @@ struct NextTime {
     // have passed.
     static NextTime find(const Row& row, const DateTimePersian& day, Instant now,
         std::span<const int> slots = sixTimesAndTomorrowsDawn);
+    // How many days after the Row's day time k falls: 1 for tomorrow's times and for a time of
+    // the evening that has passed midnight, else 0.
+    static int daysOn(const Row& row, int k);
     // The instant of time k of the Row of `day`, after the summer-time shift the page applies.
     static std::optional<Instant> instantOf(const Row& row, const DateTimePersian& day, int k);
 };

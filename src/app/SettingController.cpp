@@ -1,5 +1,6 @@
 #include "app/SettingController.h"
 
+#include "app/HighLatitudeSetting.h"
 #include "app/HijriAdjustment.h"
 #include "app/SettingRange.h"
 #include "calendar/Utility.h"
@@ -13,7 +14,7 @@
 
 namespace tamril {
 
-int SettingController::rowCounts = 6;
+int SettingController::rowCounts = 7;
 
 namespace {
 
@@ -22,11 +23,12 @@ constexpr const char* itemLabels[7] = { "اذان صبح", "اذان ظهر", "�
 
 // The minute reminders: the switch of item n heads section n - 2 (3 and 4 the pre-dawn and
 // fast-breaking ones, 5 and 6 the warnings before sunrise and noon), and the slider of that
-// section has tag n - 3. The Ramadan adjustment comes last.
+// section has tag n - 3. The Ramadan adjustment and the high-latitude rule come last.
 constexpr int firstMinuteItem = 3;
 constexpr int firstWarningItem = 5;
 constexpr int itemCount = 7;
 constexpr int hijriAdjustmentSection = 5;
+constexpr int highLatitudeSection = 6;
 
 }
 
@@ -64,6 +66,7 @@ void SettingController::load()
             m_difArray[static_cast<size_t>(i - firstMinuteItem)] = v;
     }
     m_hijriAdjustment = HijriAdjustment::read(MyDB::initialize());
+    m_highLatitudeRule = HighLatitudeSetting::read(MyDB::initialize());
     // A working copy whose columns could not be added reads as both warnings off.
     m_warnings = {};
     m_warningMinutes = { 5, 5 };
@@ -107,6 +110,7 @@ int SettingController::numberOfRowsInSection(ui::TableView&, int section)
     case 4:
         return m_warnings[static_cast<size_t>(section - 3)] + 1;
     case hijriAdjustmentSection:
+    case highLatitudeSection:
         return 1;
     default:
         return 0;
@@ -118,6 +122,11 @@ std::unique_ptr<ui::TableViewCell> SettingController::cellForRowAtIndexPath(ui::
     if (path.section == hijriAdjustmentSection)
         return HijriAdjustment::makeCell(m_hijriAdjustment, [this](int days) {
             m_hijriAdjustment = days;
+            enableSave(true);
+        });
+    if (path.section == highLatitudeSection)
+        return HighLatitudeSetting::makeCell(m_highLatitudeRule, [this](HighLatitudeRule rule) {
+            m_highLatitudeRule = rule;
             enableSave(true);
         });
     auto cell = std::make_unique<ui::TableViewCell>();
@@ -228,7 +237,8 @@ void SettingController::save()
     MyDB& db = MyDB::initialize();
     bool saved = db.inTransaction([&] {
         return db.ExecuteNonQuery(updateStatement()) && db.changes() > 0 && db.ExecuteNonQuery(warningsStatement())
-            && db.ExecuteNonQuery(HijriAdjustment::updateStatement(m_hijriAdjustment));
+            && db.ExecuteNonQuery(HijriAdjustment::updateStatement(m_hijriAdjustment))
+            && db.ExecuteNonQuery(HighLatitudeSetting::updateStatement(m_highLatitudeRule));
     });
     if (!saved) {
         std::string cause = db.lastError() ? db.lastError()->message : "there is no settings row in " + db.getDBPath().string();

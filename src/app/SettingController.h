@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calendar/DateTimePersian.h"
+#include "times/DayTimes.h"
 #include "ui/Control.h"
 #include "ui/Slider.h"
 #include "ui/TableView.h"
@@ -26,6 +27,8 @@ public:
     const std::array<int, 2>& difArray() const { return m_difArray; }
     // The days Iran's Ramadan follows the computed one: the last section's row.
     int hijriAdjustment() const { return m_hijriAdjustment; }
+    // Where the twilight fills the night: the rule of the section after it.
+    HighLatitudeRule highLatitudeRule() const { return m_highLatitudeRule; }
     // The warnings before sunrise and before the noon call: on (1) or off (0), and their minutes.
     const std::array<int, 2>& warnings() const { return m_warnings; }
     const std::array<int, 2>& warningMinutes() const { return m_warningMinutes; }
@@ -57,6 +60,7 @@ private:
     ui::TableView* m_tbl { nullptr }; // owned by view()
     std::array<int, 2> m_difArray { 5, 5 };
     int m_hijriAdjustment { DateTimePersian::defaultHijriAdjustment };
+    HighLatitudeRule m_highLatitudeRule { HighLatitudeRule::MiddleOfTheNight };
     std::array<int, 2> m_warnings {};
     std::array<int, 2> m_warningMinutes { 5, 5 };
 };

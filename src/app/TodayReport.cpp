@@ -47,6 +47,11 @@ std::string TodayReport::text(bool latinDigits)
         if (!page->ramadanLabel().text().empty())
             out += shown(page->ramadanLabel().text()) + "\n";
         out += shown(page->dateLabel().text()) + "\n";
+        // Before the times, which stay a page's last eight lines.
+        if (const auto* qibla = page->qiblaLabel())
+            out += shown(qibla->accessibilityLabel()) + "\n";
+        if (const auto* note = page->noteLabel())
+            out += shown(note->text()) + "\n";
         for (int k = 1; k <= CustomUIImageView::timeCount; ++k) {
             const std::string& time = page->timeLabel(k).text();
             out += std::string(heading(k)) + ":" + (time.empty() ? "" : " " + shown(time)) + "\n";

@@ -119,7 +119,7 @@ TEST_F(CitiesCommandTest, AddsCreatesMovesAndRemovesAsTheScreensDo)
     auto today = test::runTamril({ "today", "--latin", "--data-dir", dataDir.string(), "--now", "2026-03-21T07:00+03:30" });
     auto clock = PrayerTimes::day({ 1405, 1, 1 }, 35.72, 50.98);
     ASSERT_TRUE(clock);
-    std::string page = "فردیس\n01 فروردین 1405\n";
+    std::string page = "فردیس\n01 فروردین 1405\nقبله: 217 درجه از شمال، 1924 کیلومتر تا کعبه\n";
     for (int k = 1; k <= 8; ++k)
         page += std::string(TodayReport::heading(k)) + ": " + (*clock)[static_cast<std::size_t>(k - 1)] + "\n";
     EXPECT_NE(today.out.find(page), std::string::npos) << today.out;

@@ -1,6 +1,7 @@
 #include "FixtureDatabase.h"
 
 #include "app/CityList.h"
+#include "app/ComputedDay.h"
 #include "app/MainViewController.h"
 #include "calendar/Clock.h"
 #include "times/Centres.h"
@@ -40,6 +41,12 @@ protected:
             row["T" + std::to_string(k + 1)] = clock ? (*clock)[static_cast<std::size_t>(k)] : "";
         return row;
     }
+    // A centre's or a city by coordinates' own Row carries its place, for the qibla.
+    static Row placed(Row row, double latitude, double longitude)
+    {
+        ComputedDay::addPlace(row, { latitude, longitude });
+        return row;
+    }
 
     test::FixtureDatabase db;
     MainViewController controller;
@@ -51,7 +58,8 @@ TEST_F(ComputedDayTest, ACentreBeyondTheStoredDaysGetsTheEnginesRow)
     db.select(39, 1);
     const Rows& rows = build();
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0], engineRow("تهران", 39, "14320102", tehran.latitude, tehran.longitude));
+    EXPECT_EQ(rows[0], placed(engineRow("تهران", 39, "14320102", tehran.latitude, tehran.longitude), tehran.latitude,
+                           tehran.longitude));
 
     // A stored day is still read as stored.
     db.addDays(39, { { "14320102", { "04:00", "06:00", "12:00", "18:00", "18:20", "23:00" } },
@@ -90,10 +98,10 @@ TEST_F(ComputedDayTest, ACityByCoordinatesHasItsOwnTimesEveryDay)
 {
     auto id = CityList::create("فیروزکوه", 8, CityPlace { 35.76, 52.77 });
     ASSERT_TRUE(id);
-    EXPECT_EQ(build()[0], engineRow("فیروزکوه", *id, "14320102", 35.76, 52.77));
+    EXPECT_EQ(build()[0], placed(engineRow("فیروزکوه", *id, "14320102", 35.76, 52.77), 35.76, 52.77));
     Clock::fix(test::persianMoment(1405, 7, 1));
     controller.refresh();
-    EXPECT_EQ(controller.datasource()[0], engineRow("فیروزکوه", *id, "14050701", 35.76, 52.77));
+    EXPECT_EQ(controller.datasource()[0], placed(engineRow("فیروزکوه", *id, "14050701", 35.76, 52.77), 35.76, 52.77));
 }
 
 TEST_F(ComputedDayTest, ACentreOfNoKnownPlaceWithoutADayKeepsAnEmptyPage)

@@ -119,6 +119,10 @@ std::string shownPages(MainViewController& main)
         if (!page->ramadanLabel().text().empty())
             out += page->ramadanLabel().text() + "\n";
         out += page->dateLabel().text() + "\n";
+        if (const auto* qibla = page->qiblaLabel())
+            out += qibla->accessibilityLabel() + "\n";
+        if (const auto* note = page->noteLabel())
+            out += note->text() + "\n";
         for (int k = 1; k <= CustomUIImageView::timeCount; ++k) {
             const std::string& time = page->timeLabel(k).text();
             out += std::string(TodayReport::heading(k)) + ":" + (time.empty() ? "" : " " + time) + "\n";

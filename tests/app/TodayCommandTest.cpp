@@ -1,6 +1,8 @@
 #include "ProgramRun.h"
 #include "TemporaryDirectory.h"
 
+#include "app/ComputedDay.h"
+#include "app/PageNotes.h"
 #include "app/TodayReport.h"
 #include "calendar/Utility.h"
 #include "store/Migrations.h"
@@ -96,6 +98,12 @@ TEST_F(TodayCommandTest, PrintsEachPageInPageOrderWithTheStoredTimes)
         auto slots = split(times[0] + "|" + next[0], '|');
         ASSERT_EQ(slots.size(), 8u);
         expected += (expected.empty() ? "" : "\n") + city[1] + "\n01 فروردین 1405\n";
+        // A centre's page gives its qibla before the times.
+        const Centre* place = Centres::find(std::stoi(city[0]));
+        ASSERT_TRUE(place);
+        Row placed;
+        ComputedDay::addPlace(placed, { place->latitude, place->longitude });
+        expected += PageNotes::qibla(placed)->spoken + "\n";
         for (int k = 0; k < 8; ++k)
             expected += std::string(headings[k]) + ": " + slots[static_cast<size_t>(k)] + "\n";
     }
@@ -176,6 +184,7 @@ TEST_F(TodayCommandTest, AWorkingCopyOfThePreviousVersionIsBroughtUpToDateAndKee
     query("ALTER TABLE tSetting DROP COLUMN HijriAdjustment");
     query("ALTER TABLE tSetting DROP COLUMN Item5"); // the warnings came after it
     query("ALTER TABLE tSetting DROP COLUMN Item6");
+    query("ALTER TABLE tSetting DROP COLUMN HighLatitudeRule");
     query("PRAGMA user_version = 1");
     query("UPDATE tSetting SET Item3 = 20");
     auto centre = query("SELECT StateID FROM tStates WHERE IsCenter = 1 LIMIT 1");
@@ -215,7 +224,7 @@ TEST_F(TodayCommandTest, AYearTheTableDoesNotHoldShowsTheComputedTimes)
     const Centre& tehran = *Centres::find(39);
     auto clock = PrayerTimes::day({ 1432, 1, 2 }, tehran.latitude, tehran.longitude);
     ASSERT_TRUE(clock);
-    std::string expected = "تهران\n02 فروردین 1432\n";
+    std::string expected = "تهران\n02 فروردین 1432\nقبله: 218 درجه از شمال، 1946 کیلومتر تا کعبه\n";
     for (int k = 1; k <= 8; ++k)
         expected += std::string(TodayReport::heading(k)) + ": " + (*clock)[static_cast<std::size_t>(k - 1)] + "\n";
     EXPECT_EQ(run.out, expected);

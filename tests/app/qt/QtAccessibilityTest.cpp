@@ -127,7 +127,8 @@ TEST_F(QtAccessibilityTest, TheCityPageReadsItsNameDateAndEightTimesInReadingOrd
     const char* headings[] = { "اذان صبح", "طلوع آفتاب", "اذان ظهر", "غروب آفتاب", "اذان مغرب", "نیمه شب شرعی",
         "اذان صبح فردا", "طلوع آفتاب فردا" };
     const std::regex time("\\d\\d:\\d\\d");
-    ASSERT_EQ(texts.size(), 10u) << "the name, the date and eight rows";
+    ASSERT_EQ(texts.size(), 11u) << "the name, the date, eight rows and the qibla";
+    EXPECT_EQ(texts[10], "قبله: ٢١٨ درجه از شمال، ١٩٤٦ کیلومتر تا کعبه");
     for (int k = 0; k < 8; ++k) {
         const std::string& row = texts[static_cast<size_t>(2 + k)];
         ASSERT_EQ(row.rfind(std::string(headings[k]) + " ", 0), 0u) << row;

@@ -1,0 +1,84 @@
+#include "app/HighLatitudeSetting.h"
+
+#include "calendar/Utility.h"
+#include "store/MyDB.h"
+#include "ui/Label.h"
+#include "ui/Slider.h"
+
+#include <cmath>
+
+namespace tamril {
+
+HighLatitudeRule HighLatitudeSetting::fromNumber(int value)
+{
+    switch (value) {
+    case 1:
+        return HighLatitudeRule::SeventhOfTheNight;
+    case 2:
+        return HighLatitudeRule::TwilightAngle;
+    default:
+        return defaultRule;
+    }
+}
+
+HighLatitudeRule HighLatitudeSetting::read(MyDB& db)
+{
+    // A working copy whose column could not be added reads as the default.
+    auto stored = db.ExecuteScaler("SELECT HighLatitudeRule FROM tSetting");
+    if (!stored || stored->empty())
+        return defaultRule;
+    return fromNumber(Utility::readInt(*stored));
+}
+
+std::string HighLatitudeSetting::updateStatement(HighLatitudeRule rule)
+{
+    return "UPDATE tSetting SET HighLatitudeRule = " + std::to_string(static_cast<int>(rule));
+}
+
+const char* HighLatitudeSetting::name(HighLatitudeRule rule)
+{
+    switch (rule) {
+    case HighLatitudeRule::SeventhOfTheNight:
+        return "یک‌هفتم شب";
+    case HighLatitudeRule::TwilightAngle:
+        return "زاویهٔ فجر";
+    case HighLatitudeRule::MiddleOfTheNight:
+        break;
+    }
+    return "نیمهٔ شب";
+}
+
+std::unique_ptr<ui::TableViewCell> HighLatitudeSetting::makeCell(HighLatitudeRule rule,
+    std::function<void(HighLatitudeRule)> changed)
+{
+    auto cell = std::make_unique<ui::TableViewCell>();
+    cell->setSelectionStyle(ui::CellSelectionStyle::None);
+    cell->textLabel().setText("عرض بالا");
+
+    // As the Ramadan row has it: a slider of whole steps, the value at the right edge.
+    auto slider = std::make_unique<ui::Slider>(ui::Rect { 20, 13, 110, 23 });
+    slider->setMinimumValue(0);
+    slider->setMaximumValue(2);
+    slider->setValue(static_cast<float>(static_cast<int>(rule)));
+    slider->setAccessibilityLabel("قاعدهٔ عرض‌های بالا");
+    auto& sliderView = cell->add(std::move(slider));
+
+    auto value = std::make_unique<ui::Label>(ui::Rect { 136, 11, 90, 20 }, name(rule));
+    value->setFont({ "Helvetica", 15 });
+    value->setTextAlignment(ui::TextAlignment::Center);
+    auto& valueLabel = cell->add(std::move(value));
+
+    sliderView.addTarget(
+        [&valueLabel, changed = std::move(changed), last = rule](ui::Control& sender) mutable {
+            auto now = fromNumber(static_cast<int>(std::lround(static_cast<ui::Slider&>(sender).value())));
+            valueLabel.setText(name(now));
+            if (now == last)
+                return;
+            last = now;
+            changed(now);
+        },
+        ui::ControlEvent::ValueChanged);
+    return cell;
+}
+
+}
