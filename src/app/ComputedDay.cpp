@@ -17,6 +17,8 @@ const char* missingReason(const DayTimes& times)
         return times.today() == Sky::SunDoesNotSet ? ComputedDay::noSunset : ComputedDay::noSunrise;
     if (times.tomorrow() != Sky::Ordinary)
         return times.tomorrow() == Sky::SunDoesNotSet ? ComputedDay::noSunsetTomorrow : ComputedDay::noSunriseTomorrow;
+    if (times.dayAfter() != Sky::Ordinary)
+        return times.dayAfter() == Sky::SunDoesNotSet ? ComputedDay::noSunsetDayAfter : ComputedDay::noSunriseDayAfter;
     return nullptr;
 }
 

@@ -23,6 +23,8 @@ public:
     static constexpr const char* noSunrise = "NoSunrise";
     static constexpr const char* noSunsetTomorrow = "NoSunsetTomorrow";
     static constexpr const char* noSunriseTomorrow = "NoSunriseTomorrow";
+    static constexpr const char* noSunsetDayAfter = "NoSunsetDayAfter";
+    static constexpr const char* noSunriseDayAfter = "NoSunriseDayAfter";
 
     static std::optional<Row> row(int stateID, const std::string& dateKey, const CityPlace& place,
         HighLatitudeRule rule = HighLatitudeRule::MiddleOfTheNight);

@@ -35,6 +35,10 @@ std::optional<std::string> PageNotes::line(const Row& row)
         return "خورشید فردا غروب نمی‌کند";
     if (missing == ComputedDay::noSunriseTomorrow)
         return "خورشید فردا طلوع نمی‌کند";
+    if (missing == ComputedDay::noSunsetDayAfter)
+        return "خورشید پس‌فردا غروب نمی‌کند";
+    if (missing == ComputedDay::noSunriseDayAfter)
+        return "خورشید پس‌فردا طلوع نمی‌کند";
     const std::string& byRule = value(row, ComputedDay::byRuleColumn);
     const bool dawn = byRule.find('1') != std::string::npos || byRule.find('7') != std::string::npos;
     const bool evening = byRule.find('5') != std::string::npos;

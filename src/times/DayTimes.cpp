@@ -9,23 +9,23 @@ namespace tamril {
 
 namespace {
 
-struct Portions {
-    double dawn;
-    double evening;
-};
-
-Portions portionsOf(HighLatitudeRule rule)
+// The part of the night before sunrise that the dawn call is held within.
+double dawnPortion(HighLatitudeRule rule)
 {
     switch (rule) {
     case HighLatitudeRule::SeventhOfTheNight:
-        return { 1.0 / 7.0, 1.0 / 7.0 };
+        return 1.0 / 7.0;
     case HighLatitudeRule::TwilightAngle:
-        return { -PrayerTimes::dawnAltitude / 60.0, -PrayerTimes::eveningAltitude / 60.0 };
+        return -PrayerTimes::dawnAltitude / 60.0;
     case HighLatitudeRule::MiddleOfTheNight:
         break;
     }
-    return { 0.5, 0.5 };
+    return 0.5;
 }
+
+// The evening call's depression is shallow, 4.5 degrees: held by its angle's part of the
+// night whatever the rule, it stays well before midnight, which the dawn's rule moves.
+constexpr double eveningPortion = -PrayerTimes::eveningAltitude / 60.0;
 
 CivilDate nextDay(const CivilDate& gregorian)
 {
@@ -51,7 +51,14 @@ SkyEvents DayTimes::events(const CivilDate& gregorian, double latitude, double l
     events.sunrise = Sun::crossing(gregorian, latitude, longitude, PrayerTimes::horizonAltitude, true, transit);
     events.sunset = Sun::crossing(gregorian, latitude, longitude, PrayerTimes::horizonAltitude, false, transit);
     if (!events.sunrise || !events.sunset) {
-        events.sky = polarSky(gregorian, latitude, transit);
+        // The day that ends a midnight sun has a sunset but no sunrise of its own, and the like:
+        // said by the crossing that is missing.
+        if (!events.sunrise && !events.sunset)
+            events.sky = polarSky(gregorian, latitude, transit);
+        else
+            events.sky = events.sunrise ? Sky::SunDoesNotSet : Sky::SunDoesNotRise;
+        events.sunrise.reset();
+        events.sunset.reset();
         return events;
     }
     events.dawn = Sun::crossing(gregorian, latitude, longitude, PrayerTimes::dawnAltitude, true, transit);
@@ -63,16 +70,16 @@ SkyEvents DayTimes::events(const CivilDate& gregorian, double latitude, double l
     auto nextSunrise = Sun::crossing(tomorrow, latitude, longitude, PrayerTimes::horizonAltitude, true);
     if (!nextSunrise) {
         // No night to take a part of: what the sky does not give stays missing.
+        events.nightEnds = false;
         return events;
     }
     const double night = *nextSunrise + 1.0 - *events.sunset;
-    const Portions portions = portionsOf(rule);
-    const double earliestDawn = *events.sunrise - portions.dawn * night;
+    const double earliestDawn = *events.sunrise - dawnPortion(rule) * night;
     if (!events.dawn || earliestDawn > *events.dawn) {
         events.dawn = earliestDawn;
         events.dawnByRule = true;
     }
-    const double latestEvening = *events.sunset + portions.evening * night;
+    const double latestEvening = *events.sunset + eveningPortion * night;
     if (!events.evening || latestEvening < *events.evening) {
         events.evening = latestEvening;
         events.eveningByRule = true;
@@ -93,6 +100,10 @@ DayTimes DayTimes::of(const CivilDate& gregorian, double latitude, double longit
     DayTimes times;
     times.m_today = today.sky;
     times.m_tomorrow = tomorrow.sky;
+    // Tomorrow's dawn is reckoned from the night after tomorrow's sunset: it lacks a morning
+    // when the sun does not rise the day after.
+    if (tomorrow.sky == Sky::Ordinary && !tomorrow.nightEnds)
+        times.m_dayAfter = events(nextDay(nextDay(gregorian)), latitude, longitude, rule).sky;
     times.m_moments = { today.dawn, today.sunrise, today.noon, today.sunset, today.evening, std::nullopt,
         nextDayOf(tomorrow.dawn), nextDayOf(tomorrow.sunrise) };
     // Religious midnight: halfway from sunset to the next dawn.

@@ -9,12 +9,12 @@
 namespace tamril {
 
 // Where the twilight fills the night, the dawn call is held no earlier than a part of the night
-// before sunrise and the evening call no later than a part of it after sunset; the night runs
-// from sunset to the next sunrise. The values are those of the setting.
+// before sunrise, the night running from the day's sunset to the next sunrise. The values are
+// those of the setting.
 enum class HighLatitudeRule {
     MiddleOfTheNight = 0, // half the night
     SeventhOfTheNight = 1, // a seventh
-    TwilightAngle = 2, // the angle's sixtieth: 17.7/60 before sunrise, 4.5/60 after sunset
+    TwilightAngle = 2, // the angle's sixtieth, 17.7/60
 };
 
 // What a day's sky lacks: near the poles the sun may stay up, or down, all day.
@@ -31,9 +31,13 @@ struct SkyEvents {
     std::optional<double> evening;
     bool dawnByRule { false };
     bool eveningByRule { false };
+    // False when the night after sunset has no sunrise, so the rule had nothing to go by.
+    bool nightEnds { true };
 };
 
-// A day's eight times anywhere on Earth, the high-latitude rule applied beyond `highLatitude`.
+// A day's eight times anywhere on Earth, the high-latitude rule applied beyond `highLatitude`;
+// there the evening call, whose depression is shallow, is held within 4.5/60 of the night after
+// sunset whatever the rule.
 // On a day the sun does not rise or does not set only the noon call stands: the other times
 // are reckoned from a sunrise, a sunset or the night between, and any number there would be a
 // guess.
@@ -50,6 +54,8 @@ public:
     const std::array<std::optional<double>, 8>& moments() const { return m_moments; }
     Sky today() const { return m_today; }
     Sky tomorrow() const { return m_tomorrow; }
+    // The day after tomorrow's, where tomorrow's times depend on it; Ordinary otherwise.
+    Sky dayAfter() const { return m_dayAfter; }
     // Whether time k (1 to 8) was placed by the rule rather than by the sky.
     bool byRule(int k) const { return k >= 1 && k <= 8 && m_byRule[static_cast<size_t>(k - 1)]; }
 
@@ -62,6 +68,7 @@ private:
     std::array<bool, 8> m_byRule {};
     Sky m_today { Sky::Ordinary };
     Sky m_tomorrow { Sky::Ordinary };
+    Sky m_dayAfter { Sky::Ordinary };
 };
 
 }
