@@ -139,6 +139,31 @@ TEST_F(SettingControllerTest, TheRamadanDayAdjustmentIsARowOfItsOwnSavedWithTheR
     EXPECT_EQ(stored(), "1,0,1,15,0");
 }
 
+// After it: the rule for high latitudes, the middle of the night at first, saved with the rest.
+TEST_F(SettingControllerTest, TheHighLatitudeRuleIsARowOfItsOwnSavedWithTheReminders)
+{
+    auto& settings = openSettings({ 1, 0, 1, 15, 0 });
+    ui::TableViewCell& row = cell({ 6, 0 });
+    EXPECT_EQ(row.textLabel().text(), "عرض بالا");
+    auto& rule = *row.find<ui::Slider>();
+    auto& value = dynamic_cast<ui::Label&>(*row.subview(3));
+    EXPECT_EQ(rule.minimumValue(), 0);
+    EXPECT_EQ(rule.maximumValue(), 2);
+    EXPECT_EQ(value.text(), "نیمهٔ شب");
+    EXPECT_EQ(settings.highLatitudeRule(), HighLatitudeRule::MiddleOfTheNight);
+    const std::pair<float, const char*> moves[] = { { 1.2f, "یک‌هفتم شب" }, { 2, "زاویهٔ فجر" }, { 0.9f, "یک‌هفتم شب" } };
+    for (const auto& [to, shown] : moves) {
+        rule.setValue(to);
+        rule.sendActions(ui::ControlEvent::ValueChanged);
+        EXPECT_EQ(value.text(), shown) << to;
+    }
+    EXPECT_TRUE(saveButton().isEnabled());
+    EXPECT_EQ(db.scalar("SELECT HighLatitudeRule FROM tSetting"), "0") << "nothing is stored before Save";
+    tapSave();
+    EXPECT_EQ(db.scalar("SELECT HighLatitudeRule FROM tSetting"), "1");
+    EXPECT_EQ(stored(), "1,0,1,15,0");
+}
+
 TEST_F(SettingControllerTest, AStoredAdjustmentOutsideTheRangeReadsAsItsNearestEnd)
 {
     MyDB::initialize(); // brings the working copy up to date first
