@@ -60,7 +60,7 @@ private:
     int m_centreID { 0 }; // the city's own for a centre, none (0) for a city by coordinates
     Offsets m_offsets;
     CityPlace m_place;
-    HighLatitudeRule m_rule { HighLatitudeRule::MiddleOfTheNight };
+    HighLatitudeRule m_rule { HighLatitudeRule::SeventhOfTheNight };
 };
 
 }

@@ -27,7 +27,7 @@ public:
     static constexpr const char* noSunriseDayAfter = "NoSunriseDayAfter";
 
     static std::optional<Row> row(int stateID, const std::string& dateKey, const CityPlace& place,
-        HighLatitudeRule rule = HighLatitudeRule::MiddleOfTheNight);
+        HighLatitudeRule rule = HighLatitudeRule::SeventhOfTheNight);
     // The city's own place, for its qibla: "Latitude" and "Longitude" in decimal degrees.
     static void addPlace(Row& row, const CityPlace& place);
     // The place of a centre of the shipped table, where the program knows it.

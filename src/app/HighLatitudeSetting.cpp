@@ -12,8 +12,8 @@ namespace tamril {
 HighLatitudeRule HighLatitudeSetting::fromNumber(int value)
 {
     switch (value) {
-    case 1:
-        return HighLatitudeRule::SeventhOfTheNight;
+    case 0:
+        return HighLatitudeRule::MiddleOfTheNight;
     case 2:
         return HighLatitudeRule::TwilightAngle;
     default:

@@ -16,7 +16,7 @@ class MyDB;
 // screen.
 class HighLatitudeSetting {
 public:
-    static constexpr HighLatitudeRule defaultRule = HighLatitudeRule::MiddleOfTheNight;
+    static constexpr HighLatitudeRule defaultRule = HighLatitudeRule::SeventhOfTheNight;
 
     // The stored rule; the default when none can be read or the value is no rule.
     static HighLatitudeRule read(MyDB& db);

@@ -60,7 +60,7 @@ private:
     ui::TableView* m_tbl { nullptr }; // owned by view()
     std::array<int, 2> m_difArray { 5, 5 };
     int m_hijriAdjustment { DateTimePersian::defaultHijriAdjustment };
-    HighLatitudeRule m_highLatitudeRule { HighLatitudeRule::MiddleOfTheNight };
+    HighLatitudeRule m_highLatitudeRule { HighLatitudeRule::SeventhOfTheNight };
     std::array<int, 2> m_warnings {};
     std::array<int, 2> m_warningMinutes { 5, 5 };
 };

@@ -26,8 +26,8 @@ const std::vector<MigrationStep>& Migrations::steps()
         { 4, "warnings before sunrise and before the noon call, off",
             "ALTER TABLE tSetting ADD COLUMN Item5 INTEGER NOT NULL DEFAULT 0;"
             "ALTER TABLE tSetting ADD COLUMN Item6 INTEGER NOT NULL DEFAULT 0" },
-        { 5, "the high-latitude rule setting, the middle of the night",
-            "ALTER TABLE tSetting ADD COLUMN HighLatitudeRule INTEGER NOT NULL DEFAULT 0" },
+        { 5, "the high-latitude rule setting, a seventh of the night",
+            "ALTER TABLE tSetting ADD COLUMN HighLatitudeRule INTEGER NOT NULL DEFAULT 1" },
     };
     return table;
 }

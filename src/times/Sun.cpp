@@ -147,12 +147,22 @@ std::optional<double> Sun::crossing(const CivilDate& gregorian, double latitude,
 {
     double day = julianDay(gregorian);
     double t = transitMoment;
+    bool triedClosest = false;
     for (int round = 0; round < maxRounds; ++round) {
         SolarCoordinates sun = sunAt(day + t);
         double cosH0 = (sinDeg(altitude) - sinDeg(latitude) * sinDeg(sun.declination))
             / (cosDeg(latitude) * cosDeg(sun.declination));
-        if (cosH0 < -1.0 || cosH0 > 1.0)
-            return std::nullopt;
+        if (cosH0 < -1.0 || cosH0 > 1.0) {
+            // The sun's declination at the moment tried may miss the altitude by a hair while
+            // hours away, at its closest approach, it still reaches it: look there once before
+            // saying it never does.
+            if (triedClosest)
+                return std::nullopt;
+            triedClosest = true;
+            // Never below it: the lower culmination on the crossing's side; never above: transit.
+            t = transitMoment + (cosH0 < -1.0 ? (morning ? -0.5 : 0.5) : 0.0);
+            continue;
+        }
         double h0 = std::acos(cosH0) / radians;
         double target = morning ? -h0 : h0;
         double step = centred(target - hourAngle(day + t, longitude, sun)) / degreesPerDay;

@@ -97,8 +97,8 @@ TEST_F(HighLatitudeTest, APolarDayShowsADashForEveryTimeButNoonAndSaysWhy)
     }
 }
 
-// Stockholm and Reykjavik at midsummer have every time, the dawn placed by the rule: the middle
-// of the night by default, a seventh of it once the setting says so; the line says which.
+// Stockholm and Reykjavik at midsummer have every time, the dawn placed by the rule the setting
+// names: the middle of the night, or a seventh of it (later); the line says which times.
 TEST_F(HighLatitudeTest, AHighLatitudeSummerHasEveryTimeByTheChosenRule)
 {
     Clock::fix(test::persianMoment(1406, 3, 31));

@@ -139,7 +139,7 @@ TEST_F(SettingControllerTest, TheRamadanDayAdjustmentIsARowOfItsOwnSavedWithTheR
     EXPECT_EQ(stored(), "1,0,1,15,0");
 }
 
-// After it: the rule for high latitudes, the middle of the night at first, saved with the rest.
+// After it: the rule for high latitudes, a seventh of the night at first, saved with the rest.
 TEST_F(SettingControllerTest, TheHighLatitudeRuleIsARowOfItsOwnSavedWithTheReminders)
 {
     auto& settings = openSettings({ 1, 0, 1, 15, 0 });
@@ -149,18 +149,19 @@ TEST_F(SettingControllerTest, TheHighLatitudeRuleIsARowOfItsOwnSavedWithTheRemin
     auto& value = dynamic_cast<ui::Label&>(*row.subview(3));
     EXPECT_EQ(rule.minimumValue(), 0);
     EXPECT_EQ(rule.maximumValue(), 2);
-    EXPECT_EQ(value.text(), "نیمهٔ شب");
-    EXPECT_EQ(settings.highLatitudeRule(), HighLatitudeRule::MiddleOfTheNight);
-    const std::pair<float, const char*> moves[] = { { 1.2f, "یک‌هفتم شب" }, { 2, "زاویهٔ فجر" }, { 0.9f, "یک‌هفتم شب" } };
+    EXPECT_EQ(rule.value(), 1);
+    EXPECT_EQ(value.text(), "یک‌هفتم شب");
+    EXPECT_EQ(settings.highLatitudeRule(), HighLatitudeRule::SeventhOfTheNight);
+    const std::pair<float, const char*> moves[] = { { 0.2f, "نیمهٔ شب" }, { 2, "زاویهٔ فجر" }, { 0.4f, "نیمهٔ شب" } };
     for (const auto& [to, shown] : moves) {
         rule.setValue(to);
         rule.sendActions(ui::ControlEvent::ValueChanged);
         EXPECT_EQ(value.text(), shown) << to;
     }
     EXPECT_TRUE(saveButton().isEnabled());
-    EXPECT_EQ(db.scalar("SELECT HighLatitudeRule FROM tSetting"), "0") << "nothing is stored before Save";
+    EXPECT_EQ(db.scalar("SELECT HighLatitudeRule FROM tSetting"), "1") << "nothing is stored before Save";
     tapSave();
-    EXPECT_EQ(db.scalar("SELECT HighLatitudeRule FROM tSetting"), "1");
+    EXPECT_EQ(db.scalar("SELECT HighLatitudeRule FROM tSetting"), "0");
     EXPECT_EQ(stored(), "1,0,1,15,0");
 }
 

@@ -205,7 +205,7 @@ TEST_F(TodayCommandTest, AWorkingCopyOfThePreviousVersionIsBroughtUpToDateAndKee
     EXPECT_EQ(query("PRAGMA user_version"), std::vector<std::string> { std::to_string(Migrations::currentVersion()) });
     EXPECT_EQ(query("SELECT HijriAdjustment || ',' || Item3 || ',' || Item5 || ',' || Item6 || ',' || HighLatitudeRule "
                     "FROM tSetting"),
-        std::vector<std::string> { "1,20,0,0,0" });
+        std::vector<std::string> { "1,20,0,0,1" });
     EXPECT_EQ(query("SELECT StateID FROM tSelectedStates"), centre);
 
     query("UPDATE tSetting SET HijriAdjustment = 0");
