@@ -33,6 +33,9 @@ public:
     int province(std::size_t index) const;
     // The province whose centre this place is, or 0.
     int centreOf(std::size_t index) const;
+    // Degrees north and east, without making the whole place.
+    double latitude(std::size_t index) const;
+    double longitude(std::size_t index) const;
 
 private:
     Gazetteer() = default;

@@ -1,8 +1,11 @@
 #include "places/PlaceSearch.h"
 
 #include "calendar/Utility.h"
+#include "times/GreatCircle.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace tamril {
 
@@ -92,6 +95,35 @@ PlaceSearch::Results PlaceSearch::search(std::string_view text, std::size_t limi
         at = entry + 1 < m_starts.size() ? begin + m_starts[entry + 1] : end;
     }
     return results;
+}
+
+std::vector<PlaceSearch::Near> PlaceSearch::nearest(double latitude, double longitude, std::size_t count) const
+{
+    // (kilometres, entry), the nearest `count` kept sorted; a province stands for no point.
+    std::vector<std::pair<double, std::size_t>> best;
+    const auto consider = [&](double km, std::size_t entry) {
+        if (best.size() == count && km >= best.back().first)
+            return;
+        auto at = std::upper_bound(best.begin(), best.end(), std::pair { km, entry });
+        best.insert(at, { km, entry });
+        if (best.size() > count)
+            best.pop_back();
+    };
+    if (count == 0)
+        return {};
+    for (std::size_t i = 0; i < m_leading.size(); ++i)
+        if (m_leading[i].kind != Place::Kind::Province)
+            consider(GreatCircle::kilometres(latitude, longitude, m_leading[i].latitude, m_leading[i].longitude), i);
+    for (std::size_t i = 0; i < m_gazetteerIndex.size(); ++i) {
+        const std::uint32_t index = m_gazetteerIndex[i];
+        consider(GreatCircle::kilometres(latitude, longitude, m_gazetteer->latitude(index), m_gazetteer->longitude(index)),
+            m_leading.size() + i);
+    }
+    std::vector<Near> result;
+    result.reserve(best.size());
+    for (const auto& [km, entry] : best)
+        result.push_back({ placeAt(entry), km });
+    return result;
 }
 
 }

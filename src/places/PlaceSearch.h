@@ -32,6 +32,13 @@ public:
     // The first `limit` matches of the text; empty text matches nothing.
     Results search(std::string_view text, std::size_t limit) const;
 
+    struct Near {
+        Place place;
+        double kilometres { 0 };
+    };
+    // The `count` places nearest a point, nearest first: the centres and every gazetteer place.
+    std::vector<Near> nearest(double latitude, double longitude, std::size_t count) const;
+
 private:
     void addKeys(std::string_view persian, std::string_view latin);
     Place placeAt(std::size_t entry) const;

@@ -8,8 +8,6 @@ struct Qibla {
     // The Kaaba's own coordinates, degrees north and east.
     static constexpr double kaabaLatitude = 21.422487;
     static constexpr double kaabaLongitude = 39.826206;
-    // The Earth's mean radius (IUGG), for the distance.
-    static constexpr double earthRadiusKm = 6371.0088;
 
     double bearing { 0 }; // degrees in [0, 360)
     double kilometres { 0 };
@@ -17,8 +15,6 @@ struct Qibla {
     static Qibla from(double latitude, double longitude);
     // The bearing rounded to a whole degree, 0 to 359.
     int wholeDegrees() const;
-    // Along the surface between two places, in kilometres.
-    static double distance(double latitude1, double longitude1, double latitude2, double longitude2);
 };
 
 }

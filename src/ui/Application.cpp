@@ -150,6 +150,7 @@ void Application::reset()
     m_notifications.reset();
     m_notifier = nullptr;
     m_documentSaver = nullptr;
+    m_locationProvider = nullptr;
     m_urlOpener = nullptr;
     m_fileWatcher = nullptr;
     m_firstFrameDeferral = nullptr;

@@ -11,6 +11,7 @@ namespace tamril::ui {
 
 class Application;
 class DocumentSaver;
+class LocationProvider;
 class Window;
 
 class ApplicationDelegate {
@@ -72,6 +73,9 @@ public:
     // The save dialog and the PDF printer (the host installs them); none without a host.
     DocumentSaver* documentSaver() const { return m_documentSaver; }
     void setDocumentSaver(DocumentSaver* saver) { m_documentSaver = saver; }
+    // The desktop's location service (the host installs it); none without a host.
+    LocationProvider* locationProvider() const { return m_locationProvider; }
+    void setLocationProvider(LocationProvider* provider) { m_locationProvider = provider; }
 
     // Opens a web address in the desktop's browser (the host installs the opener).
     bool openURL(const std::string& url);
@@ -100,6 +104,7 @@ private:
     std::unique_ptr<NotificationService> m_notifications;
     DesktopNotifier* m_notifier { nullptr };
     DocumentSaver* m_documentSaver { nullptr };
+    LocationProvider* m_locationProvider { nullptr };
     std::function<bool(const std::string&)> m_urlOpener;
     FileWatcher m_fileWatcher;
     Deferral m_firstFrameDeferral;

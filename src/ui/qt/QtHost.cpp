@@ -8,6 +8,7 @@
 #include "ui/qt/QtAppIcon.h"
 #include "ui/qt/QtDesktopNotifier.h"
 #include "ui/qt/QtDocumentSaver.h"
+#include "ui/qt/QtGeoClue.h"
 #include "ui/qt/QtFontMetrics.h"
 #include "ui/qt/QtFonts.h"
 #include "ui/qt/QtPainter.h"
@@ -79,6 +80,7 @@ struct QtHost::Impl {
     std::unique_ptr<QtFontMetrics> metrics;
     std::unique_ptr<QtDesktopNotifier> notifier;
     std::unique_ptr<QtDocumentSaver> documentSaver;
+    std::unique_ptr<QtGeoClue> geoclue;
     std::unique_ptr<QtScreen> screen;
     std::filesystem::path resourcesDirectory;
     std::function<TrayContent()> trayContent;
@@ -189,6 +191,9 @@ QtHost::QtHost(int& argc, char** argv, HostOptions options)
     m_impl->documentSaver = std::make_unique<QtDocumentSaver>(
         [this](const View& page, const std::string& title) { return pdf(page, title); });
     application.setDocumentSaver(m_impl->documentSaver.get());
+    // The system bus is connected to when a search first asks where the computer is.
+    m_impl->geoclue = std::make_unique<QtGeoClue>();
+    application.setLocationProvider(m_impl->geoclue.get());
     application.setURLOpener(openURL);
     Impl* impl = m_impl.get();
     impl->watcher = std::make_unique<QFileSystemWatcher>();
@@ -207,6 +212,7 @@ QtHost::~QtHost()
     auto& application = Application::shared();
     application.setDesktopNotifier(nullptr);
     application.setDocumentSaver(nullptr);
+    application.setLocationProvider(nullptr);
     application.setURLOpener({});
     application.setFileWatcher({});
     FontMetrics::install(nullptr);

@@ -1,0 +1,140 @@
+// The location service through a GeoClue2 of our own on a private bus: a fix, access refused,
+// no service, and a service that never finds one.
+#include "ui/qt/QtGeoClue.h"
+#include "ui/qt/QtTestSupport.h"
+
+#include <QDBusConnectionInterface>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace tamril::ui;
+using namespace tamril::ui::qt;
+
+namespace {
+
+// Long enough for a loaded machine: the answer is waited for, not timed.
+constexpr int answerWaitMs = 30'000;
+
+class QtGeoClueTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        test::host();
+        bus = new QProcess;
+        bus->start(QStringLiteral("dbus-daemon"), { QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1") });
+        if (!bus->waitForStarted(answerWaitMs) || !bus->waitForReadyRead(answerWaitMs))
+            return;
+        address = QString::fromUtf8(bus->readLine()).trimmed();
+    }
+    static void TearDownTestSuite()
+    {
+        QDBusConnection::disconnectFromBus(QStringLiteral("geoclue-test"));
+        if (bus) {
+            bus->kill();
+            bus->waitForFinished(answerWaitMs);
+            delete bus;
+        }
+        bus = nullptr;
+    }
+    void SetUp() override
+    {
+        if (address.isEmpty())
+            GTEST_SKIP() << "no dbus-daemon to run a private bus";
+    }
+    void TearDown() override
+    {
+        if (!service)
+            return;
+        service->kill();
+        service->waitForFinished(answerWaitMs);
+        service.reset();
+        // The next service takes the name only once the bus has let this one's go.
+        test::waitUntil([] { return !connection().interface()->isServiceRegistered(QStringLiteral("org.freedesktop.GeoClue2")); },
+            answerWaitMs);
+    }
+
+    static QDBusConnection connection() { return QDBusConnection::connectToBus(address, QStringLiteral("geoclue-test")); }
+
+    bool startService(const QStringList& mode)
+    {
+        service = std::make_unique<QProcess>();
+        service->start(QStringLiteral("/usr/bin/python3"),
+            QStringList { QStringLiteral(TAMRIL_TEST_SOURCE_DIR "/tests/ui/qt/geoclue_server.py"), address } + mode);
+        return service->waitForStarted(answerWaitMs) && service->waitForReadyRead(answerWaitMs)
+            && service->readLine().trimmed() == "ready";
+    }
+    struct Answer {
+        bool came { false };
+        std::optional<LocationFix> fix;
+        LocationProvider::Failure failure { LocationProvider::Failure::None };
+        std::string detail;
+    };
+    static Answer ask(QtGeoClue& geoclue)
+    {
+        Answer answer;
+        geoclue.locate([&answer](std::optional<LocationFix> fix, LocationProvider::Failure failure, std::string detail) {
+            answer = { true, fix, failure, std::move(detail) };
+        });
+        test::waitUntil([&] { return answer.came; }, answerWaitMs);
+        return answer;
+    }
+
+    std::unique_ptr<QProcess> service;
+    static inline QProcess* bus { nullptr };
+    static inline QString address;
+};
+
+TEST_F(QtGeoClueTest, WithoutTheServiceTheAnswerSaysSo)
+{
+    QtGeoClue geoclue(connection());
+    auto answer = ask(geoclue);
+    ASSERT_TRUE(answer.came);
+    EXPECT_FALSE(answer.fix);
+    EXPECT_EQ(answer.failure, LocationProvider::Failure::NoService) << answer.detail;
+}
+
+TEST_F(QtGeoClueTest, AFixComesBackAndTheClientIsNamedAndStopped)
+{
+    ASSERT_TRUE(startService({ QStringLiteral("fix"), QStringLiteral("43.70011"), QStringLiteral("-79.4163") }));
+    QtGeoClue geoclue(connection());
+    auto answer = ask(geoclue);
+    ASSERT_TRUE(answer.came);
+    ASSERT_TRUE(answer.fix) << answer.detail;
+    EXPECT_DOUBLE_EQ(answer.fix->latitude, 43.70011);
+    EXPECT_DOUBLE_EQ(answer.fix->longitude, -79.4163);
+    EXPECT_EQ(answer.failure, LocationProvider::Failure::None);
+    // The desktop file's name and a city's accuracy before Start; stopped once the fix came.
+    QString log;
+    test::waitUntil([&] {
+        log += QString::fromUtf8(service->readAll());
+        return log.contains(QStringLiteral("Stop"));
+    }, answerWaitMs);
+    EXPECT_TRUE(log.contains(QStringLiteral("Set DesktopId tamril"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Set RequestedAccuracyLevel 4"))) << log.toStdString();
+    EXPECT_LT(log.indexOf(QStringLiteral("Set DesktopId")), log.indexOf(QStringLiteral("Start")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Stop")));
+}
+
+TEST_F(QtGeoClueTest, RefusedAccessIsSaidAsSuch)
+{
+    ASSERT_TRUE(startService({ QStringLiteral("refuse") }));
+    QtGeoClue geoclue(connection());
+    auto answer = ask(geoclue);
+    ASSERT_TRUE(answer.came);
+    EXPECT_FALSE(answer.fix);
+    EXPECT_EQ(answer.failure, LocationProvider::Failure::Refused) << answer.detail;
+}
+
+// The bound is the test's: a service that never finds a fix is given up on, however fast or slow
+// the machine, since nothing else could answer.
+TEST_F(QtGeoClueTest, NoFixWithinTheBoundIsATimeout)
+{
+    ASSERT_TRUE(startService({ QStringLiteral("silent") }));
+    QtGeoClue geoclue(connection(), 300);
+    auto answer = ask(geoclue);
+    ASSERT_TRUE(answer.came);
+    EXPECT_FALSE(answer.fix);
+    EXPECT_EQ(answer.failure, LocationProvider::Failure::TimedOut) << answer.detail;
+}
+
+}
