@@ -124,7 +124,17 @@ void loadSearch(ui::ViewController& owner)
     bar->setShowsCancelButton(true);
     bar->setPlaceholder(search->typeID() == 1 ? "نام استان" : "نام شهر یا استان");
     search->setSearchBar(&view->add(std::move(bar)));
-    auto table = std::make_unique<ui::TableView>(ui::Rect { 0, 44, 320, 416 });
+    float tableTop = 44;
+    if (search->typeID() != 1) {
+        // The cities near the computer, as the desktop's location service puts it.
+        auto locate = std::make_unique<ui::Button>(ui::ButtonType::RoundedRect, ui::Rect { 190, 50, 120, 30 });
+        locate->setTitle(SearchController::locateTitle);
+        locate->setAccessibilityLabel("شهرهای نزدیک مکان من");
+        locate->addTarget([search](ui::Control&) { search->locateMe(); }, ui::ControlEvent::TouchUpInside);
+        search->setLocationButton(&view->add(std::move(locate)));
+        tableTop = 86;
+    }
+    auto table = std::make_unique<ui::TableView>(ui::Rect { 0, tableTop, 320, 460 - tableTop });
     table->setDataSource(search);
     table->setTableDelegate(search);
     search->setTblResult(&view->add(std::move(table)));

@@ -1,9 +1,15 @@
 #include "app/SearchController.h"
 
 #include "app/CityList.h"
+#include "app/PlaceFinder.h"
 #include "calendar/Utility.h"
+#include "store/DiagnosticLog.h"
 #include "store/MyDB.h"
+#include "ui/AlertView.h"
+#include "ui/Application.h"
 #include "ui/Window.h"
+
+#include <cmath>
 
 namespace tamril {
 
@@ -40,6 +46,7 @@ std::string SearchController::query(const std::string& text) const
 
 void SearchController::updateDataSource(const std::string& text)
 {
+    m_nearby.clear();
     m_datasource = MyDB::initialize().run(query(text));
     if (m_tblResult)
         m_tblResult->reloadData();
@@ -67,6 +74,10 @@ void SearchController::didSelectRowAtIndexPath(ui::TableView& table, ui::IndexPa
     table.deselectRowAtIndexPath(path, true);
     if (path.row < 0 || path.row >= static_cast<int>(m_datasource.size()))
         return;
+    if (!m_nearby.empty()) {
+        choosePlace(m_nearby[static_cast<size_t>(path.row)].place);
+        return;
+    }
     auto row = static_cast<std::uint32_t>(path.row);
     int id = Utility::readInt(MyDB::getValue(m_datasource, row, "StateID").value_or(""));
     std::string name = MyDB::getValue(m_datasource, row, "StateName").value_or("");
@@ -124,6 +135,81 @@ void SearchController::searchBarCancelButtonClicked(ui::SearchBar&)
 {
     if (m_delegate)
         m_delegate->closeForm();
+}
+
+std::string SearchController::message(ui::LocationProvider::Failure failure)
+{
+    switch (failure) {
+    case ui::LocationProvider::Failure::NoService:
+        return "سرویس مکان‌یابی رایانه (GeoClue) در دسترس نیست.";
+    case ui::LocationProvider::Failure::Refused:
+        return "اجازهٔ دانستن مکان شما داده نشد. آن را در تنظیمات حریم خصوصی رایانه بدهید.";
+    case ui::LocationProvider::Failure::TimedOut:
+        return "مکان شما در ۱۰ ثانیه پیدا نشد.";
+    case ui::LocationProvider::Failure::Failed:
+    case ui::LocationProvider::Failure::None:
+        break;
+    }
+    return "مکان شما پیدا نشد.";
+}
+
+void SearchController::locateMe()
+{
+    ui::LocationProvider* provider = ui::Application::shared().locationProvider();
+    if (!provider) {
+        ui::AlertView("", message(ui::LocationProvider::Failure::NoService), "Ok").show();
+        return;
+    }
+    if (m_locationButton) {
+        m_locationButton->setEnabled(false);
+        m_locationButton->setTitle("در جستجو…");
+    }
+    std::weak_ptr<bool> alive = m_alive;
+    provider->locate([this, alive](std::optional<ui::LocationFix> fix, ui::LocationProvider::Failure failure,
+                         std::string detail) {
+        if (alive.expired())
+            return;
+        if (m_locationButton) {
+            m_locationButton->setEnabled(true);
+            m_locationButton->setTitle(locateTitle);
+        }
+        if (!fix) {
+            DiagnosticLog::line("tamril: the location service gave no fix: " + detail);
+            ui::AlertView("", message(failure), "Ok").show();
+            return;
+        }
+        showNearby(*fix);
+    });
+}
+
+void SearchController::showNearby(const ui::LocationFix& fix)
+{
+    m_nearby = PlaceFinder::shared().nearest(fix.latitude, fix.longitude, nearbyCount);
+    m_datasource.clear();
+    for (const auto& near : m_nearby) {
+        long kilometres = std::lround(near.kilometres);
+        std::string distance = kilometres < 1 ? "کمتر از ۱ کیلومتر"
+                                              : Utility::ConvertToPersian(std::to_string(kilometres)) + " کیلومتر";
+        m_datasource.push_back({ { "StateID", std::to_string(near.place.stateId) },
+            { "StateName", PlaceFinder::shownName(near.place) + "، " + distance } });
+    }
+    if (m_tblResult)
+        m_tblResult->reloadData();
+}
+
+// A centre of the database is added as a tapped row is; any other place is looked up by its
+// name, as if typed.
+void SearchController::choosePlace(const Place& place)
+{
+    if (place.kind == Place::Kind::Centre && place.stateId > 0) {
+        addState(place.stateId);
+        if (m_delegate)
+            m_delegate->closeForm();
+        return;
+    }
+    if (m_searchBar)
+        m_searchBar->setText(place.name);
+    updateDataSource(Utility::GetProperString(place.name));
 }
 
 }

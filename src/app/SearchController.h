@@ -1,10 +1,16 @@
 #pragma once
 
 #include "app/SearchControllerDelegate.h"
+#include "places/PlaceSearch.h"
 #include "store/Row.h"
+#include "ui/Button.h"
+#include "ui/LocationProvider.h"
 #include "ui/SearchBar.h"
 #include "ui/TableView.h"
 #include "ui/ViewController.h"
+
+#include <memory>
+#include <vector>
 
 namespace tamril {
 
@@ -26,6 +32,19 @@ public:
     ui::SearchBar* searchBar() const { return m_searchBar; }
     void setSearchBar(ui::SearchBar* bar) { m_searchBar = bar; }
     const Rows& datasource() const { return m_datasource; }
+    ui::Button* locationButton() const { return m_locationButton; }
+    void setLocationButton(ui::Button* button) { m_locationButton = button; }
+
+    static constexpr const char* locateTitle = "مکان من";
+    static constexpr int nearbyCount = 10;
+    // Asks the desktop where the computer is and lists the places nearest it, each with its
+    // distance; a failure is said in an alert and changes nothing else.
+    void locateMe();
+    // The places near a fix, as the list then shows them.
+    void showNearby(const ui::LocationFix& fix);
+    const std::vector<PlaceSearch::Near>& nearby() const { return m_nearby; }
+    // What the alert says of a failure.
+    static std::string message(ui::LocationProvider::Failure failure);
 
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
@@ -58,6 +77,11 @@ private:
     ui::SearchBar* m_searchBar { nullptr }; // owned by view()
     SearchControllerDelegate* m_delegate { nullptr };
     bool m_appeared { false };
+    ui::Button* m_locationButton { nullptr }; // owned by view()
+    std::vector<PlaceSearch::Near> m_nearby;  // shown instead of the rows while not empty
+    // An answer that comes after the screen has gone finds this expired.
+    std::shared_ptr<bool> m_alive { std::make_shared<bool>(true) };
+    void choosePlace(const Place& place);
 };
 
 }
