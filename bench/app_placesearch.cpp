@@ -45,6 +45,18 @@ void BM_BuildSearch(benchmark::State& state)
 }
 BENCHMARK(BM_BuildSearch)->Unit(benchmark::kMillisecond);
 
+// The answer of «مکان من»: the ten places nearest a fix, on the window's thread. Goal: within a
+// frame (16 ms).
+void BM_NearestToAFix(benchmark::State& state)
+{
+    static const PlaceSearch search(PlaceFinder::provincesAndCentres(), &gazetteer());
+    for (auto _ : state) {
+        auto near = search.nearest(43.70, -79.42, 10);
+        benchmark::DoNotOptimize(near);
+    }
+}
+BENCHMARK(BM_NearestToAFix)->Unit(benchmark::kMillisecond);
+
 // A word typed letter by letter: each iteration is one keystroke, as the results list would ask
 // for it (the first 50 results, and whether there are more).
 void keystrokes(benchmark::State& state, const std::string& word)

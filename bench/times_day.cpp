@@ -1,6 +1,7 @@
 // One day's times for one place, the work the program does for a day the shipped table does not
 // hold and, every day, for a city given by its coordinates. Goal: under 20 µs.
 #include "calendar/PersianCalendar.h"
+#include "times/DayTimes.h"
 #include "times/PrayerTimes.h"
 
 #include <benchmark/benchmark.h>
@@ -17,6 +18,21 @@ void OneDayForOnePlace(benchmark::State& state)
     }
 }
 BENCHMARK(OneDayForOnePlace)->Unit(benchmark::kMicrosecond);
+
+// The same above 48 degrees, where the rule needs the next sunrise too: Stockholm, every day
+// of a year in turn, polar days and all.
+void OneDayAtAHighLatitude(benchmark::State& state)
+{
+    long long day = tamril::PersianCalendar::daysFromCivil({ 2027, 1, 1 });
+    for (auto _ : state) {
+        auto times = tamril::DayTimes::of(tamril::PersianCalendar::civilFromDays(day++), 59.33, 18.07,
+            tamril::HighLatitudeRule::SeventhOfTheNight);
+        benchmark::DoNotOptimize(times);
+        auto clock = times.clock(3600);
+        benchmark::DoNotOptimize(clock);
+    }
+}
+BENCHMARK(OneDayAtAHighLatitude)->Unit(benchmark::kMicrosecond);
 
 }
 

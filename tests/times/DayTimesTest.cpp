@@ -1,6 +1,7 @@
 #include "calendar/PersianCalendar.h"
 #include "times/DayTimes.h"
 #include "times/Qibla.h"
+#include "times/Sun.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +126,17 @@ TEST(DayTimes, HighLatitudeSummersFollowTheRuleAndThePolesLackWhatTheSkyLacks)
         EXPECT_EQ(clock[1], "");
         EXPECT_EQ(clock[2].size(), 5u);
     }
+}
+
+// The last night of a spring the sun still reaches 17.7 degrees at Helsinki it does so hours
+// from noon, where its declination is not noon's: the crossing is looked for there.
+TEST(DayTimes, ATwilightThatBarelyHappensIsFoundAtTheSunsClosestApproach)
+{
+    auto dawn = Sun::crossing({ 2027, 4, 22 }, 60.16952, 24.93545, PrayerTimes::dawnAltitude, true);
+    ASSERT_TRUE(dawn);
+    // Where another implementation puts it (adhan: 22:38:12 UT the evening before).
+    EXPECT_NEAR(*dawn * 86400.0, -4908.0, 60.0);
+    EXPECT_FALSE(Sun::crossing({ 2027, 4, 24 }, 60.16952, 24.93545, PrayerTimes::dawnAltitude, true));
 }
 
 TEST(Qibla, BearingFromTrueNorthInWholeDegreesAndTheDistance)
