@@ -56,16 +56,16 @@ std::unique_ptr<ui::TableViewCell> HighLatitudeSetting::makeCell(HighLatitudeRul
     cell->textLabel().setText("عرض بالا");
 
     // As the Ramadan row has it: a slider of whole steps, the value at the right edge.
-    auto slider = std::make_unique<ui::Slider>(ui::Rect { 20, 13, 110, 23 });
+    auto slider = std::make_unique<ui::Slider>(ui::Rect { 110, 13, 100, 23 });
     slider->setMinimumValue(0);
     slider->setMaximumValue(2);
     slider->setValue(static_cast<float>(static_cast<int>(rule)));
     slider->setAccessibilityLabel("قاعدهٔ عرض‌های بالا");
     auto& sliderView = cell->add(std::move(slider));
 
-    auto value = std::make_unique<ui::Label>(ui::Rect { 136, 11, 90, 20 }, name(rule));
+    auto value = std::make_unique<ui::Label>(ui::Rect { 214, 11, 90, 20 }, name(rule));
     value->setFont({ "Helvetica", 15 });
-    value->setTextAlignment(ui::TextAlignment::Center);
+    value->setTextAlignment(ui::TextAlignment::Right);
     auto& valueLabel = cell->add(std::move(value));
 
     sliderView.addTarget(
