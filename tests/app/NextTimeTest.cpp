@@ -25,6 +25,27 @@ protected:
     void TearDown() override { Clock::reset(); }
 };
 
+// Reykjavik's summer on Iran's clock: sunset, the evening call and midnight after 00:00 belong
+// to the night after the Row's day, and come after its noon.
+TEST_F(NextTimeTest, EveningTimesPastMidnightFallOnTheNextCalendarDay)
+{
+    Row row { { "Name", "ریکیاویک" }, { "T1", "05:00" }, { "T2", "06:25" }, { "T3", "16:59" }, { "T4", "03:34" },
+        { "T5", "03:47" }, { "T6", "04:18" }, { "T7", "05:00" }, { "T8", "06:26" } };
+    Clock::fix(test::persianMoment(1406, 3, 31, 17, 30));
+    DateTimePersian day;
+    for (int k : { 1, 2, 3 })
+        EXPECT_EQ(NextTime::daysOn(row, k), 0) << k;
+    for (int k : { 4, 5, 6, 7, 8 })
+        EXPECT_EQ(NextTime::daysOn(row, k), 1) << k;
+    auto noon = NextTime::instantOf(row, day, 3);
+    auto evening = NextTime::instantOf(row, day, 5);
+    ASSERT_TRUE(noon && evening);
+    EXPECT_GT(*evening, *noon);
+    EXPECT_EQ(NextTime::find(row, day, Clock::now()).slot, 4) << "after noon, sunset comes next";
+    // Tehran's own evening reads after its noon: the same day.
+    EXPECT_EQ(NextTime::daysOn(dayRow(), 5), 0);
+}
+
 TEST_F(NextTimeTest, TheNextOfTheSixTimesOverADayThenTomorrowsDawn)
 {
     struct Case {
