@@ -1,5 +1,6 @@
 #include "app/HighLatitudeSetting.h"
 
+#include "app/WholeSteps.h"
 #include "calendar/Utility.h"
 #include "store/MyDB.h"
 #include "ui/Label.h"
@@ -68,16 +69,9 @@ std::unique_ptr<ui::TableViewCell> HighLatitudeSetting::makeCell(HighLatitudeRul
     value->setTextAlignment(ui::TextAlignment::Right);
     auto& valueLabel = cell->add(std::move(value));
 
-    sliderView.addTarget(
-        [&valueLabel, changed = std::move(changed), last = rule](ui::Control& sender) mutable {
-            auto now = fromNumber(static_cast<int>(std::lround(static_cast<ui::Slider&>(sender).value())));
-            valueLabel.setText(name(now));
-            if (now == last)
-                return;
-            last = now;
-            changed(now);
-        },
-        ui::ControlEvent::ValueChanged);
+    followWholeSteps(
+        sliderView, static_cast<int>(rule), [&valueLabel](int now) { valueLabel.setText(name(fromNumber(now))); },
+        [changed = std::move(changed)](int now) { changed(fromNumber(now)); });
     return cell;
 }
 

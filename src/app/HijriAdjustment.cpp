@@ -1,5 +1,6 @@
 #include "app/HijriAdjustment.h"
 
+#include "app/WholeSteps.h"
 #include "calendar/DateTimePersian.h"
 #include "calendar/Utility.h"
 #include "store/MyDB.h"
@@ -62,16 +63,9 @@ std::unique_ptr<ui::TableViewCell> HijriAdjustment::makeCell(int days, std::func
     cell->add(std::move(unit));
 
     // Whole days only: the value follows the thumb and is heard once a day is crossed.
-    sliderView.addTarget(
-        [&valueLabel, changed = std::move(changed), last = days](ui::Control& sender) mutable {
-            int now = static_cast<int>(std::lround(static_cast<ui::Slider&>(sender).value()));
-            valueLabel.setText(Utility::ConvertToPersian(shown(now)));
-            if (now == last)
-                return;
-            last = now;
-            changed(now);
-        },
-        ui::ControlEvent::ValueChanged);
+    followWholeSteps(
+        sliderView, days, [&valueLabel](int now) { valueLabel.setText(Utility::ConvertToPersian(shown(now))); },
+        std::move(changed));
     return cell;
 }
 

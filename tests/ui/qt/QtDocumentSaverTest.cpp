@@ -22,10 +22,9 @@ protected:
         test::host();
         folder = new QTemporaryDir;
         bus = new QProcess;
-        bus->start(QStringLiteral("dbus-daemon"), { QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1") });
-        if (!bus->waitForStarted(answerWaitMs) || !bus->waitForReadyRead(answerWaitMs))
+        address = test::startPrivateBus(*bus, answerWaitMs);
+        if (address.isEmpty())
             return;
-        address = QString::fromUtf8(bus->readLine()).trimmed();
         // Before anything asks for the session bus, which Qt connects to once.
         qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
     }

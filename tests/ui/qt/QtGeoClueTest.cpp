@@ -21,10 +21,7 @@ protected:
     {
         test::host();
         bus = new QProcess;
-        bus->start(QStringLiteral("dbus-daemon"), { QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1") });
-        if (!bus->waitForStarted(answerWaitMs) || !bus->waitForReadyRead(answerWaitMs))
-            return;
-        address = QString::fromUtf8(bus->readLine()).trimmed();
+        address = test::startPrivateBus(*bus, answerWaitMs);
     }
     static void TearDownTestSuite()
     {
@@ -41,7 +38,8 @@ protected:
         if (address.isEmpty())
             GTEST_SKIP() << "no dbus-daemon to run a private bus";
     }
-    void TearDown() override
+    void TearDown() override { stopService(); }
+    void stopService()
     {
         if (!service)
             return;
@@ -115,26 +113,29 @@ TEST_F(QtGeoClueTest, AFixComesBackAndTheClientIsNamedAndStopped)
     EXPECT_TRUE(log.contains(QStringLiteral("Stop")));
 }
 
-TEST_F(QtGeoClueTest, RefusedAccessIsSaidAsSuch)
+// A refusal, and a service that never finds a fix: given up on at the bound, which is the
+// test's, however fast or slow the machine, since nothing else could answer.
+TEST_F(QtGeoClueTest, RefusalAndNoFixWithinTheBoundAreSaidAsSuch)
 {
-    ASSERT_TRUE(startService({ QStringLiteral("refuse") }));
-    QtGeoClue geoclue(connection());
-    auto answer = ask(geoclue);
-    ASSERT_TRUE(answer.came);
-    EXPECT_FALSE(answer.fix);
-    EXPECT_EQ(answer.failure, LocationProvider::Failure::Refused) << answer.detail;
-}
-
-// The bound is the test's: a service that never finds a fix is given up on, however fast or slow
-// the machine, since nothing else could answer.
-TEST_F(QtGeoClueTest, NoFixWithinTheBoundIsATimeout)
-{
-    ASSERT_TRUE(startService({ QStringLiteral("silent") }));
-    QtGeoClue geoclue(connection(), 300);
-    auto answer = ask(geoclue);
-    ASSERT_TRUE(answer.came);
-    EXPECT_FALSE(answer.fix);
-    EXPECT_EQ(answer.failure, LocationProvider::Failure::TimedOut) << answer.detail;
+    struct Case {
+        const char* mode;
+        int boundMs;
+        LocationProvider::Failure failure;
+    };
+    const Case cases[] = {
+        { "refuse", QtGeoClue::defaultBoundMs, LocationProvider::Failure::Refused },
+        { "silent", 300, LocationProvider::Failure::TimedOut },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ASSERT_TRUE(startService({ QString::fromLatin1(c.mode) }));
+        QtGeoClue geoclue(connection(), c.boundMs);
+        auto answer = ask(geoclue);
+        ASSERT_TRUE(answer.came);
+        EXPECT_FALSE(answer.fix);
+        EXPECT_EQ(answer.failure, c.failure) << answer.detail;
+        stopService();
+    }
 }
 
 }

@@ -82,4 +82,13 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
     return true;
 }
 
+QString startPrivateBus(QProcess& process, int waitMs)
+{
+    process.start(QStringLiteral("dbus-daemon"),
+        { QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1") });
+    if (!process.waitForStarted(waitMs) || !process.waitForReadyRead(waitMs))
+        return {};
+    return QString::fromUtf8(process.readLine()).trimmed();
+}
+
 }

@@ -2,6 +2,7 @@
 
 #include "ui/qt/QtHost.h"
 #include <QImage>
+#include <QProcess>
 #include <QRect>
 #include <functional>
 #include <set>
@@ -22,6 +23,10 @@ std::set<pid_t> threadIds();
 // The threads alive now that were not among `before`, each as "id (name)"; threads that ended
 // meanwhile are no concern of a test asking what was started.
 std::string threadsStartedSince(const std::set<pid_t>& before);
+
+// Starts a bus daemon of the test's own (session configuration, nothing started on demand) in
+// `process`; its address, or empty when none could be started.
+QString startPrivateBus(QProcess& process, int waitMs = 30000);
 
 // Runs Qt's event loop until the condition holds or the time is up; whether it held.
 // The bound is generous: it is reached only when something is wrong.
