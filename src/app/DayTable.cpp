@@ -88,8 +88,7 @@ Rows DayTable::readCities(const std::string& query)
     Rows table;
     m_db.inSnapshot([&] {
         Rows cities = m_db.Execute(query);
-        if (!cities.empty())
-            m_rule = HighLatitudeSetting::read(m_db);
+        m_rule.reset();
         table.reserve(cities.size());
         for (const Row& city : cities)
             table.push_back(cityRow(city));
@@ -111,7 +110,10 @@ Row DayTable::cityRow(const Row& city)
     }
     if (auto latitude = CityPlace::readDegrees(value(city, "Latitude"))) {
         auto longitude = CityPlace::readDegrees(value(city, "Longitude"));
-        auto computed = longitude ? ComputedDay::row(id, m_dateKey, { *latitude, *longitude }, m_rule) : std::nullopt;
+        // Read at the first city that needs it: a list of Iran's centres never asks.
+        if (!m_rule)
+            m_rule = HighLatitudeSetting::read(m_db);
+        auto computed = longitude ? ComputedDay::row(id, m_dateKey, { *latitude, *longitude }, *m_rule) : std::nullopt;
         if (!computed)
             return unreadableRow(name, id);
         ComputedDay::addPlace(*computed, { *latitude, *longitude });

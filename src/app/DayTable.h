@@ -38,7 +38,7 @@ private:
 
     MyDB& m_db;
     std::string m_dateKey;
-    HighLatitudeRule m_rule { HighLatitudeRule::SeventhOfTheNight };
+    std::optional<HighLatitudeRule> m_rule; // the setting, once a city by coordinates asks
     std::unordered_map<std::string, int> m_centreOfProvince; // by ParentID
     std::unordered_map<int, std::optional<Row>> m_centreRows; // by the centre's StateID
 };

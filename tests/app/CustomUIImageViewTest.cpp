@@ -179,5 +179,25 @@ TEST_F(CustomUIImageViewTest, RowWithoutTimesGivesEmptyTimeLabels)
         EXPECT_EQ(page.timeLabel(k).text(), "");
 }
 
+// A city with a place of its own shows its qibla at the top, over the picture and clear of the
+// month button; the screen reader hears it as a sentence. A row without a place shows none.
+TEST_F(CustomUIImageViewTest, APlacesQiblaStandsAtTheTopAndIsReadWhole)
+{
+    Clock::fix(test::persianMoment(1405, 1, 1));
+    Row toronto = rowWithTimes("04:05", "تورنتو");
+    toronto["Latitude"] = "43.70011";
+    toronto["Longitude"] = "-79.4163";
+    CustomUIImageView page(toronto, 0);
+    ASSERT_NE(page.qiblaLabel(), nullptr);
+    EXPECT_EQ(page.qiblaLabel()->text(), "قبله ٥٥° · ١٠٤٩٥ کیلومتر");
+    EXPECT_EQ(page.qiblaLabel()->accessibilityLabel(), "قبله: ٥٥ درجه از شمال، ١٠٤٩٥ کیلومتر تا کعبه");
+    const ui::Rect frame = page.qiblaLabel()->frame();
+    EXPECT_GE(frame.x, 120) << "clear of the month and today buttons";
+    EXPECT_LE(frame.y + frame.height, page.nameLabel().frame().y);
+    EXPECT_EQ(page.noteLabel(), nullptr) << "every time is there";
+
+    EXPECT_EQ(CustomUIImageView(rowWithTimes("04:05"), 0).qiblaLabel(), nullptr);
+}
+
 }
 }
