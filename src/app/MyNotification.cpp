@@ -206,6 +206,9 @@ void MyNotification::add(Instant fireDate, const std::string& cityName, int type
     notification.alertAction = "Ok";
     notification.soundName = soundName(type);
     notification.userInfo = { { "someKey", "someValue" } };
+    // A call to prayer stays on the desktop until it is seen; a warning passes.
+    if (type < 3)
+        notification.userInfo.emplace("interruption", "alarm");
     if (m_batch)
         m_batch->push_back(std::move(notification));
     else

@@ -9,6 +9,7 @@
 #include "store/Paths.h"
 #include "ui/AlertView.h"
 #include "ui/NotificationService.h"
+#include "ui/SoundPlayer.h"
 
 #include <exception>
 #include <iostream>
@@ -85,9 +86,20 @@ void TamrilAppDelegate::didBecomeActive(ui::Application&)
     refreshMainScreen();
 }
 
-void TamrilAppDelegate::didReceiveLocalNotification(ui::Application&, const ui::LocalNotification& notification)
+void TamrilAppDelegate::didReceiveLocalNotification(ui::Application& application, const ui::LocalNotification& notification)
 {
-    ui::AlertView("", notification.alertBody, "Ok").show();
+    ui::AlertView alert("", notification.alertBody, "Ok");
+    ui::SoundPlayer* player = application.soundPlayer();
+    const auto sound = ui::Sound::of(notification);
+    if (player && sound) {
+        // The alert's button, or Escape, stops its sound; a later reminder's sound plays on.
+        const auto ticket = player->play(*sound);
+        alert.setDismissed([ticket] {
+            if (auto* player = ui::Application::shared().soundPlayer())
+                player->stop(ticket);
+        });
+    }
+    alert.show();
 }
 
 void TamrilAppDelegate::significantTimeChange(ui::Application&)

@@ -151,6 +151,7 @@ void Application::reset()
     m_state = ApplicationState::NotRunning;
     m_notifications.reset();
     m_notifier = nullptr;
+    m_soundPlayer = nullptr;
     m_urlOpener = nullptr;
     m_fileWatcher = nullptr;
     m_firstFrameDeferral = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/NotificationService.h"
+#include "ui/SoundPlayer.h"
 
 #include <filesystem>
 #include <functional>
@@ -66,6 +67,10 @@ public:
     // fire instant.
     NotificationService::Delivery deliverDueNotifications();
     void setDesktopNotifier(DesktopNotifier* notifier) { m_notifier = notifier; }
+    // The one sound player of the program, shared by the window's alerts and the desktop
+    // notifications (the host installs it; none in tests that do not make one).
+    SoundPlayer* soundPlayer() const { return m_soundPlayer; }
+    void setSoundPlayer(SoundPlayer* player) { m_soundPlayer = player; }
 
     // Opens a web address in the desktop's browser (the host installs the opener).
     bool openURL(const std::string& url);
@@ -92,6 +97,7 @@ private:
     ApplicationState m_state { ApplicationState::NotRunning };
     std::unique_ptr<NotificationService> m_notifications;
     DesktopNotifier* m_notifier { nullptr };
+    SoundPlayer* m_soundPlayer { nullptr };
     std::function<bool(const std::string&)> m_urlOpener;
     FileWatcher m_fileWatcher;
     Deferral m_firstFrameDeferral;

@@ -94,4 +94,10 @@ std::optional<LocalNotification> LocalNotification::fromStoreLine(std::string_vi
     return notification;
 }
 
+bool LocalNotification::isAlarm() const
+{
+    const auto interruption = userInfo.find("interruption");
+    return interruption != userInfo.end() && interruption->second == "alarm";
+}
+
 }

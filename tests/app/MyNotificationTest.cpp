@@ -109,8 +109,8 @@ TEST_F(MyNotificationTest, CentreGetsTheThreeCallsOfSixDays)
     EXPECT_THAT(update(), ElementsAreArray(expected));
 }
 
-// Every notification carries the same action, user info and zone; the instant is exact to
-// the second.
+// Every notification carries the same action, user info and zone; a call to prayer is an alarm;
+// the instant is exact to the second.
 TEST_F(MyNotificationTest, NotificationContent)
 {
     db.addCentre(centre, centreName, province, centreDays(2));
@@ -126,7 +126,21 @@ TEST_F(MyNotificationTest, NotificationContent)
     EXPECT_EQ(first.alertAction, "Ok");
     EXPECT_EQ(first.soundName, "0.wav");
     EXPECT_EQ(first.timeZone, "Asia/Tehran");
-    EXPECT_EQ(first.userInfo, (std::map<std::string, std::string> { { "someKey", "someValue" } }));
+    EXPECT_EQ(first.userInfo, (std::map<std::string, std::string> { { "interruption", "alarm" }, { "someKey", "someValue" } }));
+}
+
+// The calls stay on the desktop until seen and sound as alarms; the warnings before them do not.
+TEST_F(MyNotificationTest, OnlyTheCallsAreAlarms)
+{
+    db.addCentre(centre, centreName, province, centreDays(1));
+    db.select(centre, 1);
+    db.setSettings({ 1, 1, 1, 10, 15 });
+    Clock::fix(test::persianMoment(1405, 2, 10, 0, 1));
+    MyNotification::initialize().update();
+    const auto notifications = scheduled();
+    ASSERT_EQ(notifications.size(), 5u);
+    for (const auto& notification : notifications)
+        EXPECT_EQ(notification.isAlarm(), notification.alertBody.rfind("اذان", 0) == 0) << notification.alertBody;
 }
 
 // A created city: the centre's times plus the city's offsets (T1, T3, T5), minus the advance.

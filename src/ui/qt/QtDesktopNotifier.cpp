@@ -16,6 +16,7 @@ namespace {
 const QString service = QStringLiteral("org.freedesktop.Notifications");
 const QString path = QStringLiteral("/org/freedesktop/Notifications");
 const QString defaultAction = QStringLiteral("default");
+const QString stopSoundAction = QStringLiteral("stop-sound");
 // A server that takes longer than this is treated as absent: the store is held meanwhile.
 constexpr int callTimeoutMs = 3000;
 
@@ -32,8 +33,9 @@ bool loggedNoServer = false;
 
 }
 
-QtDesktopNotifier::QtDesktopNotifier(std::filesystem::path resourcesDirectory)
+QtDesktopNotifier::QtDesktopNotifier(std::filesystem::path resourcesDirectory, SoundPlayer& player)
     : m_resources(std::move(resourcesDirectory))
+    , m_player(player)
 {
 }
 
@@ -55,7 +57,7 @@ std::optional<std::filesystem::path> QtDesktopNotifier::soundFile(const LocalNot
     return file;
 }
 
-QVariantMap QtDesktopNotifier::hints(const LocalNotification& notification, bool playHere) const
+QVariantMap QtDesktopNotifier::hints(const LocalNotification& notification) const
 {
     QVariantMap hints;
     hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("tamril"));
@@ -63,20 +65,28 @@ QVariantMap QtDesktopNotifier::hints(const LocalNotification& notification, bool
     hints.insert(QStringLiteral("urgency"), QVariant::fromValue<uchar>(1)); // normal
     if (const auto sound = soundFile(notification)) {
         hints.insert(QStringLiteral("sound-file"), QString::fromStdString(sound->string()));
-        // The server must not play it a second time over ours.
-        if (playHere)
-            hints.insert(QStringLiteral("suppress-sound"), true);
     }
+    // The sound is ours: the server must not play it a second time, nor one of its own, over it.
+    hints.insert(QStringLiteral("suppress-sound"), true);
+    if (notification.isAlarm())
+        hints.insert(QStringLiteral("resident"), true);
     return hints;
 }
 
-void QtDesktopNotifier::askCapabilities()
+int QtDesktopNotifier::expiry(const LocalNotification& notification)
 {
+    return notification.isAlarm() ? 0 : -1;
+}
+
+void QtDesktopNotifier::connectSignals()
+{
+    if (m_signalsConnected)
+        return;
     auto bus = QDBusConnection::sessionBus();
-    const auto message = QDBusMessage::createMethodCall(service, path, service, QStringLiteral("GetCapabilities"));
-    const QDBusReply<QStringList> reply = bus.call(message, QDBus::Block, callTimeoutMs);
-    if (reply.isValid())
-        m_serverPlaysSounds = reply.value().contains(QStringLiteral("sound"));
+    m_signalsConnected = bus.connect(service, path, service, QStringLiteral("ActionInvoked"), this,
+                             SLOT(actionInvoked(uint, QString)))
+        && bus.connect(service, path, service, QStringLiteral("NotificationClosed"), this,
+            SLOT(notificationClosed(uint, uint)));
 }
 
 void QtDesktopNotifier::watchServer()
@@ -85,10 +95,7 @@ void QtDesktopNotifier::watchServer()
         return;
     m_serverWatcher = std::make_unique<QDBusServiceWatcher>(service, QDBusConnection::sessionBus(),
         QDBusServiceWatcher::WatchForRegistration);
-    connect(m_serverWatcher.get(), &QDBusServiceWatcher::serviceRegistered, this, [this] {
-        m_serverPlaysSounds.reset(); // another server may play sounds, or not
-        emit serverAppeared();
-    });
+    connect(m_serverWatcher.get(), &QDBusServiceWatcher::serviceRegistered, this, [this] { emit serverAppeared(); });
 }
 
 bool QtDesktopNotifier::show(const LocalNotification& notification)
@@ -98,19 +105,15 @@ bool QtDesktopNotifier::show(const LocalNotification& notification)
         logOnce(loggedNoBus, QStringLiteral("no session bus, so no desktop notification; reminders wait in the store"));
         return false;
     }
-    if (!m_actionsConnected) {
-        m_actionsConnected = bus.connect(service, path, service, QStringLiteral("ActionInvoked"), this,
-            SLOT(actionInvoked(uint, QString)));
-    }
-    if (!m_serverPlaysSounds)
-        askCapabilities();
-    const auto sound = soundFile(notification);
-    const bool playHere = sound && !m_serverPlaysSounds.value_or(false);
+    connectSignals();
+    const auto sound = Sound::of(notification);
+    QStringList actions { defaultAction, QStringLiteral("باز کردن") };
+    if (sound)
+        actions << stopSoundAction << QStringLiteral("قطع صدا");
 
     auto message = QDBusMessage::createMethodCall(service, path, service, QStringLiteral("Notify"));
     message << QStringLiteral("tamril") << 0u << QStringLiteral("tamril") << summary(notification)
-            << PersianDigits::drawn(notification.alertBody) << QStringList { defaultAction, QStringLiteral("باز کردن") }
-            << hints(notification, playHere) << -1;
+            << PersianDigits::drawn(notification.alertBody) << actions << hints(notification) << expiry(notification);
     const QDBusReply<uint> reply = bus.call(message, QDBus::Block, callTimeoutMs);
     if (!reply.isValid()) {
         logOnce(loggedNoServer, QStringLiteral("no desktop notification (") + reply.error().message()
@@ -119,15 +122,35 @@ bool QtDesktopNotifier::show(const LocalNotification& notification)
         return false;
     }
     m_shownIds.insert(reply.value());
-    if (playHere)
-        m_player.play(*sound);
+    if (sound) {
+        m_soundingId = reply.value();
+        m_sound = m_player.play(*sound); // the one that played gives way
+    }
     return true;
+}
+
+void QtDesktopNotifier::stopSoundOf(uint id)
+{
+    if (id == 0 || id != m_soundingId)
+        return;
+    m_player.stop(m_sound);
+    m_soundingId = 0;
 }
 
 void QtDesktopNotifier::actionInvoked(uint id, const QString& action)
 {
-    if (action == defaultAction && m_shownIds.contains(id) && m_openWindow)
+    if (!m_shownIds.contains(id))
+        return;
+    if (action == stopSoundAction)
+        stopSoundOf(id);
+    else if (action == defaultAction && m_openWindow)
         m_openWindow();
+}
+
+void QtDesktopNotifier::notificationClosed(uint id, uint)
+{
+    stopSoundOf(id);
+    m_shownIds.remove(id);
 }
 
 }

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tamril::ui::qt {
+
+// A sound file decoded by libsndfile as it is read (WAV, FLAC, Ogg Vorbis, Opus, MP3), so that
+// a call to prayer minutes long is never held whole in memory nor decoded before it starts.
+class SoundFile {
+public:
+    // None when the file is missing, unreadable, not audio or holds no sample; `error` says why.
+    static std::unique_ptr<SoundFile> open(const std::filesystem::path& file, std::string& error);
+    ~SoundFile();
+    SoundFile(const SoundFile&) = delete;
+    SoundFile& operator=(const SoundFile&) = delete;
+
+    int channels() const { return m_channels; }
+    int sampleRate() const { return m_sampleRate; }
+    // Up to `frames` frames of interleaved samples in [-1, 1]; 0 at the end (or at a damaged part).
+    size_t read(float* samples, size_t frames);
+
+private:
+    explicit SoundFile(void* handle, int channels, int sampleRate);
+    void* m_handle;
+    int m_channels { 0 };
+    int m_sampleRate { 0 };
+    std::vector<float> m_first; // the frame that showed the file holds sound
+};
+
+}
