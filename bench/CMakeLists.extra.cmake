@@ -15,3 +15,8 @@ foreach(idle bench_app_agent_idle bench_app_window_idle)
     add_dependencies(${idle} tamril)
   endif()
 endforeach()
+# The sound's latency is heard back through a recording stream of the sink's monitor.
+if(TARGET bench_qt_sound)
+  pkg_check_modules(PULSE_SIMPLE REQUIRED IMPORTED_TARGET libpulse-simple)
+  target_link_libraries(bench_qt_sound PRIVATE PkgConfig::PULSE_SIMPLE)
+endif()
