@@ -86,7 +86,6 @@ bool connectStream(Loop& loop, const SoundFile& file, const Sound& sound, std::s
     Proplist properties;
     pa_proplist_sets(properties.list, PA_PROP_MEDIA_ROLE, sound.role == SoundRole::Alarm ? "alarm" : "event");
     pa_proplist_sets(properties.list, PA_PROP_MEDIA_NAME, sound.file.filename().c_str());
-    pa_proplist_sets(properties.list, PA_PROP_APPLICATION_ICON_NAME, iconName);
     loop.stream = pa_stream_new_with_proplist(loop.context, sound.file.filename().c_str(), &spec, &map, properties.list);
     if (!loop.stream) {
         error = pa_strerror(pa_context_errno(loop.context));
