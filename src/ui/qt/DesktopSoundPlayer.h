@@ -13,6 +13,10 @@ namespace tamril::ui::qt {
 // The sound player of the desktop: decodes with libsndfile as it plays, on a thread of its own,
 // through the sound server, or ALSA's default device when no server runs. A file that cannot
 // be decoded gives way to the shipped sound, with one line on standard error.
+// libpulse itself rather than libcanberra or GStreamer: libcanberra loads a sound whole into the
+// server's cache before it plays (minutes of a call to prayer), GStreamer brings a pipeline and
+// its plugins for one stream; libpulse gives the stream's properties and a stop that drops what
+// the server holds at once, and libsndfile decodes the formats users have.
 class DesktopSoundPlayer final : public SoundPlayer {
 public:
     explicit DesktopSoundPlayer(std::filesystem::path resourcesDirectory);
