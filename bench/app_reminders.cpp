@@ -72,11 +72,15 @@ private:
 };
 
 // The per-reminder log lines would measure the terminal.
-void measure(benchmark::State& state, const std::function<void()>& reschedule)
+void measure(benchmark::State& state, const std::function<ui::StoreResult()>& reschedule)
 {
     std::FILE* err = std::freopen("/dev/null", "w", stderr);
-    for (auto _ : state)
-        reschedule();
+    for (auto _ : state) {
+        if (!reschedule()) {
+            state.SkipWithError("the reschedule failed");
+            break;
+        }
+    }
     if (err)
         std::fclose(err);
     state.counters["scheduled"] = static_cast<double>(ui::Application::shared().scheduledLocalNotifications().size());
@@ -92,7 +96,7 @@ void BM_Update(benchmark::State& state)
     auto& scheduler = MyNotification::initialize();
     if (state.range(1) == 0)
         ui::Application::shared().setNotificationService(nullptr);
-    measure(state, [&scheduler] { scheduler.update(); });
+    measure(state, [&scheduler] { return scheduler.update(); });
 }
 
 // As BM_Update with the store, but every reschedule finds another day's schedule in the store,
@@ -109,7 +113,7 @@ void BM_UpdateRewritten(benchmark::State& state)
     measure(state, [&scheduler, &day] {
         day = day == 10 ? 11 : 10;
         Clock::fix(IranTime::instant(PersianCalendar::toGregorian({ 1405, 2, day }), 0, 30));
-        scheduler.update();
+        return scheduler.update();
     });
 }
 BENCHMARK(BM_UpdateRewritten)->ArgNames({"createdCity"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -122,7 +126,10 @@ void BM_AgentReschedule(benchmark::State& state)
         return;
     }
     BackgroundAgent agent;
-    measure(state, [&agent] { agent.reschedule(); });
+    measure(state, [&agent] {
+        agent.reschedule();
+        return ui::StoreResult {};
+    });
 }
 BENCHMARK(BM_AgentReschedule)->Unit(benchmark::kMillisecond);
 

@@ -18,6 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_EXPECT(folded.find(arabic) == std::string::npos);
     FUZZ_EXPECT(Utility::GetProperString(folded) == folded);
 
+    // The search's form is its own form, and reads Arabic's letters as GetProperString does.
+    auto key = Utility::foldForSearch(text);
+    FUZZ_EXPECT(Utility::foldForSearch(key) == key);
+    FUZZ_EXPECT(Utility::foldForSearch(folded) == key);
+
     auto digits = std::count_if(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
     auto persian = Utility::ConvertToPersian(text);
     FUZZ_EXPECT(persian.size() == text.size() + static_cast<std::size_t>(digits));

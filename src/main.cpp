@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/InterfaceFiles.h"
 #include "app/MonthCommand.h"
+#include "app/ProgramOutput.h"
 #include "app/RemindersReport.h"
 #include "app/ScreenshotCommand.h"
 #include "app/StatusBar.h"
@@ -19,8 +20,10 @@
 #include "ui/qt/QtHost.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <future>
 #include <memory>
+#include <string_view>
 
 using namespace tamril;
 
@@ -35,17 +38,17 @@ int runMonth(int& argc, char** argv, const CommandLine& options)
     std::string out, error;
     int status = MonthCommand::run(
         options,
-        [&](const ui::View& page, const std::string& title) { return host && host->pdf(page, options.output, title); },
+        [&](const ui::View& page, const std::string& title) {
+            return host ? host->pdf(page, title) : std::nullopt;
+        },
         out, error);
-    std::fputs(out.c_str(), stdout);
-    if (status != 0)
+    ProgramOutput::print(out);
+    if (status != 0 && !error.empty())
         std::fprintf(stderr, "tamril: %s\n", error.c_str());
     return status;
 }
 
-}
-
-int main(int argc, char** argv)
+int runCommand(int& argc, char** argv)
 {
     std::string error;
     auto options = CommandLine::parse(argc, argv, error);
@@ -54,11 +57,11 @@ int main(int argc, char** argv)
         return CommandLine::badUsageExitCode;
     }
     if (options->help) {
-        std::fputs(CommandLine::usage().c_str(), stdout);
+        ProgramOutput::print(CommandLine::usage());
         return 0;
     }
     if (options->version) {
-        std::fputs(CommandLine::versionText().c_str(), stdout);
+        ProgramOutput::print(CommandLine::versionText());
         return 0;
     }
     if (auto problem = CommandLine::environmentProblem()) {
@@ -69,16 +72,21 @@ int main(int argc, char** argv)
     // would bury a text command's output.
     using Command = CommandLine::Command;
     DiagnosticLog::setEnabled(options->verbose || options->command == Command::Window || options->command == Command::Agent);
+    const char* debug = std::getenv("TAMRIL_DEBUG");
+    DiagnosticLog::setDebugEnabled(options->verbose || (debug && *debug && std::string_view(debug) != "0"));
     // Work that could not read its data has failed, whatever it printed.
     auto finished = [](int status) { return status == 0 && Notices::anyFailure() ? 1 : status; };
     // What a report says without its data ("no city selected") would be false; stderr says why.
     auto report = [](const std::string& text) {
         if (!Notices::anyFailure())
-            std::fputs(text.c_str(), stdout);
+            ProgramOutput::print(text);
     };
 
     if (options->now)
         Clock::startAt(*options->now);
+    // Another day's pages are today's pages on a clock moved to that day.
+    if (options->date)
+        Clock::startAt(CommandLine::sameTimeOn(*options->date, Clock::now()));
     ui::Clock::setSource([] { return Clock::now().time_since_epoch().count(); });
     if (!options->dataDirectory.empty())
         Paths::setDataDirectory(options->dataDirectory);
@@ -116,8 +124,9 @@ int main(int argc, char** argv)
         return finished(status);
     }
 
+    // A second window only raises the first: it must not touch the working copy that one uses.
     std::future<void> launching;
-    if (options->command == Command::Window)
+    if (options->command == Command::Window && ui::qt::QtHost::claimWindow(Paths::dataDirectory()))
         launching = TamrilAppDelegate::prepareLaunch();
     bool screenshot = options->command == CommandLine::Command::Screenshot;
     ui::qt::HostOptions hostOptions { screenshot ? options->scale : 0, options->command != CommandLine::Command::Window,
@@ -155,4 +164,12 @@ int main(int argc, char** argv)
     int status = host.run(*delegate->window());
     ui::Application::shared().setDelegate(nullptr);
     return status;
+}
+
+}
+
+// Every command's output is checked in one place: what was written and lost is a failure.
+int main(int argc, char** argv)
+{
+    return ProgramOutput::closeStandardOutput(runCommand(argc, argv));
 }

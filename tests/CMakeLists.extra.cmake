@@ -12,7 +12,7 @@ endforeach()
 # `tamril today`, `screenshot`, `month`, `reminders` and `cities` are tested on the built program; the screenshot test
 # reads the PNG back with Qt.
 foreach(test test_app_TodayCommandTest test_app_ScreenshotCommandTest test_app_MonthCommandTest test_app_RemindersCommandTest
-    test_app_CitiesCommandTest
+    test_app_CitiesCommandTest test_app_CitiesSearchCommandTest
     test_app_ProgramConventionsTest)
   if(TARGET ${test} AND TARGET tamril)
     add_dependencies(${test} tamril)

@@ -24,8 +24,9 @@ std::string AboutController::aboutText()
 std::string AboutController::aboutText(const std::string& name, const std::string& url, const std::string& email)
 {
     // A build without maker values leaves their paragraphs out rather than showing blank ones.
+    // The gazetteer's licence asks for its credit wherever the places are shown.
     std::string text;
-    for (const std::string& paragraph : {name, std::string("رمضان ۱۴۳۲ - مرداد ۱۳۹۰"), url, email}) {
+    for (const std::string& paragraph : {name, std::string("رمضان ۱۴۳۲ - مرداد ۱۳۹۰"), url, email, std::string(credit)}) {
         if (paragraph.empty())
             continue;
         if (!text.empty())

@@ -18,11 +18,14 @@ public:
 
     void viewDidLoad() override;
 
-    // Up to seven lines: the maker's name, the month of the release in both calendars, the web
-    // address and the e-mail address, with an empty line between each; values the build leaves
-    // empty are left out.
+    // Up to nine lines: the maker's name, the month of the release in both calendars, the web
+    // address, the e-mail address and the gazetteer's credit, with an empty line between each;
+    // values the build leaves empty are left out.
     static std::string aboutText();
     static std::string aboutText(const std::string& name, const std::string& url, const std::string& email);
+    // The places of the search come from GeoNames, whose licence asks for this credit; the
+    // licence's name is kept on one line.
+    static constexpr const char* credit = "جاها از GeoNames.org، با مجوز CC\u00A0BY\u00A04.0";
 
 private:
     ui::TextView* m_textV { nullptr }; // owned by view()

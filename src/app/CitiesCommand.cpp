@@ -2,6 +2,7 @@
 
 #include "app/CityList.h"
 #include "app/MyNotification.h"
+#include "app/PlaceFinder.h"
 #include "calendar/Utility.h"
 #include "store/MyDB.h"
 
@@ -42,10 +43,10 @@ std::optional<Place> pick(const Rows& rows, const std::string& name, const char*
         return Place { Utility::readInt(MyDB::getValue(rows, 0, "StateID").value_or("")),
             MyDB::getValue(rows, 0, "StateName").value_or("") };
     if (rows.empty()) {
-        error = std::string("no ") + what + " named '" + name + "'";
+        error = std::string("no ") + what + " named '" + Utility::oneLine(name) + "'";
         return std::nullopt;
     }
-    error = std::string("'") + name + "' names more than one " + what + ":";
+    error = std::string("'") + Utility::oneLine(name) + "' names more than one " + what + ":";
     for (std::uint32_t i = 0; i < rows.size() && i < 10; ++i)
         error += " " + MyDB::getValue(rows, i, "StateName").value_or("") + ";";
     error.pop_back();
@@ -88,6 +89,18 @@ std::optional<Place> cityToAdd(const std::string& name, std::string& error)
             return Place { id, shown };
         }
     }
+    return std::nullopt;
+}
+
+// A name given on the command line becomes a line of `cities list`, of `today` and of a month's
+// file: it must be UTF-8 and stay on its line. (The form on screen stores a name as it is typed;
+// whatever a stored name holds, what is printed keeps to its line.)
+std::optional<std::string> nameProblem(std::string_view name)
+{
+    if (Utility::validUtf8(name) != name)
+        return "the name is not UTF-8 text";
+    if (Utility::oneLine(name) != name)
+        return "a city's name can't hold a control character (a line break, a tab)";
     return std::nullopt;
 }
 
@@ -136,9 +149,34 @@ int list(std::string& out)
 {
     Rows rows = CityList::listing();
     for (std::uint32_t i = 0; i < rows.size(); ++i)
-        out += std::to_string(i + 1) + "\t" + MyDB::getValue(rows, i, "Name").value_or("") + "\t"
-            + MyDB::getValue(rows, i, "Province").value_or("") + "\t" + MyDB::getValue(rows, i, "Kind").value_or("")
-            + "\n";
+        out += std::to_string(i + 1) + "\t" + Utility::oneLine(MyDB::getValue(rows, i, "Name").value_or("")) + "\t"
+            + Utility::oneLine(MyDB::getValue(rows, i, "Province").value_or("")) + "\t"
+            + MyDB::getValue(rows, i, "Kind").value_or("") + "\n";
+    return 0;
+}
+
+// One place a line: its name with its province or country, its Latin name, zone and coordinates.
+int search(const std::string& text, std::string& out, std::string& error)
+{
+    constexpr std::size_t shown = 20;
+    auto results = PlaceFinder::shared().search(text, shown);
+    if (results.places.empty()) {
+        error = "no place named '" + text + "'";
+        if (!PlaceFinder::problem().empty())
+            error += " among the provinces and centres (" + PlaceFinder::problem() + ")";
+        return failed;
+    }
+    // GeoNames gives five decimals, about a metre.
+    auto degrees = [](double value) {
+        char digits[32];
+        std::snprintf(digits, sizeof digits, "%.5f", value);
+        return std::string(digits);
+    };
+    for (const auto& place : results.places)
+        out += PlaceFinder::shownName(place) + "\t" + place.latinName + "\t" + place.zone + "\t" + degrees(place.latitude)
+            + "\t" + degrees(place.longitude) + "\n";
+    if (results.more)
+        out += "... and more: type more of the name\n";
     return 0;
 }
 
@@ -171,7 +209,7 @@ int create(const CommandLine& options, const std::string& name, std::string& out
         error = "could not save the city; nothing was changed";
         return failed;
     }
-    out += "created " + Utility::GetProperString(name) + " (" + province->name + ")\n";
+    out += "created " + Utility::GetProperString(name) + " (" + Utility::oneLine(province->name) + ")\n";
     return 0;
 }
 
@@ -196,7 +234,37 @@ int move(const Place& city, const std::string& position, std::string& out, std::
         error = "could not move " + city.name;
         return failed;
     }
-    out += "moved " + city.name + " to " + std::to_string(to) + "\n";
+    out += "moved " + Utility::oneLine(city.name) + " to " + std::to_string(to) + "\n";
+    return 0;
+}
+
+int change(const CommandLine& options, const std::string& action, std::string& out, std::string& error)
+{
+    const auto& operands = options.operands;
+    if (action == "create")
+        return create(options, operands[1], out, error);
+    std::string name = Utility::GetProperString(operands[1]);
+    if (action == "add") {
+        auto city = cityToAdd(name, error);
+        if (!city)
+            return failed;
+        if (!CityList::add(city->stateID)) {
+            error = "could not add " + city->name;
+            return failed;
+        }
+        out += "added " + Utility::oneLine(city->name) + "\n";
+        return 0;
+    }
+    auto city = selectedCity(name, error);
+    if (!city)
+        return failed;
+    if (action == "move")
+        return move(*city, operands[2], out, error);
+    if (!CityList::remove(city->stateID)) {
+        error = "could not remove " + city->name;
+        return failed;
+    }
+    out += "removed " + Utility::oneLine(city->name) + "\n";
     return 0;
 }
 
@@ -217,19 +285,30 @@ int CitiesCommand::run(const CommandLine& options, std::string& out, std::string
         { "create", 2, "cities create NAME --province P (--offsets a,b,c,d,e,f | --lat X --lon Y)" },
         { "remove", 2, "cities remove NAME" },
         { "move", 3, "cities move NAME POSITION" },
+        { "search", 2, "cities search TEXT" },
     };
     const Usage* usage = nullptr;
     for (const Usage& u : usages)
         if (action == u.action)
             usage = &u;
     if (!usage) {
-        error = action.empty() ? "cities needs an action: list, add, create, remove or move"
-                               : "unknown cities action '" + action + "': list, add, create, remove or move";
+        error = action.empty() ? "cities needs an action: list, add, create, remove, move or search"
+                               : "unknown cities action '" + action + "': list, add, create, remove, move or search";
         return badUsage;
     }
     if (operands.size() != usage->operands || (operands.size() > 1 && operands[1].empty())) {
         error = std::string("usage: tamril ") + usage->form;
         return badUsage;
+    }
+    if (operands.size() > 1 && Utility::isBlank(operands[1])) {
+        error = "a city's name can't be blank: give the name of a city (tamril " + std::string(usage->form) + ")";
+        return badUsage;
+    }
+    if (action == "create") {
+        if (auto problem = nameProblem(operands[1])) {
+            error = *problem;
+            return badUsage;
+        }
     }
     bool createOptions = !options.province.empty() || !options.offsets.empty() || !options.latitude.empty()
         || !options.longitude.empty();
@@ -239,35 +318,26 @@ int CitiesCommand::run(const CommandLine& options, std::string& out, std::string
     }
     if (action == "list")
         return list(out);
+    if (action == "search")
+        return search(operands[1], out, error);
 
-    std::string name = Utility::GetProperString(operands[1]);
+    // The list that a change is decided on (the city found, the places it moves between) is read
+    // in the change's own transaction: no other writer comes between the reading and the writing.
+    auto& db = MyDB::initialize();
     int status = 0;
-    if (action == "create") {
-        status = create(options, operands[1], out, error);
-    } else if (action == "add") {
-        auto city = cityToAdd(name, error);
-        if (!city)
-            return failed;
-        if (!CityList::add(city->stateID)) {
-            error = "could not add " + city->name;
-            return failed;
-        }
-        out += "added " + city->name + "\n";
-    } else {
-        auto city = selectedCity(name, error);
-        if (!city)
-            return failed;
-        if (action == "move") {
-            status = move(*city, operands[2], out, error);
-        } else if (CityList::remove(city->stateID)) {
-            out += "removed " + city->name + "\n";
-        } else {
-            error = "could not remove " + city->name;
-            return failed;
-        }
-    }
+    bool committed = db.inTransaction([&] {
+        status = change(options, action, out, error);
+        return status == 0;
+    });
     if (status != 0)
         return status;
+    if (!committed) {
+        out.clear();
+        const auto& cause = db.lastError();
+        error = "could not change your list; nothing was changed: "
+            + (cause ? cause->message : std::string("the database refused it"));
+        return failed;
+    }
     // The list has changed: its first city's reminders follow, as when the list screen closes.
     if (auto rescheduled = MyNotification::initialize().update(); !rescheduled) {
         error = "the list has changed, but the reminders could not be rescheduled: " + rescheduled.error;

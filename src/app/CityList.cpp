@@ -24,14 +24,14 @@ std::string degrees(double value)
     return text;
 }
 
+// The count before it plus one, as an added city has always been numbered, unless a removal
+// left that number to a city already selected: then one past the largest, so that no two
+// cities share a place and the new one comes last. One statement, so that it reads the
+// selection it writes to even beside other writers.
 bool appendToSelection(MyDB& db, const std::string& key)
 {
-    auto count = db.ExecuteScaler("SELECT COUNT(*) FROM tSelectedStates");
-    if (!count)
-        return false;
-    int n = Utility::readInt(*count);
-    return db.ExecuteNonQuery(
-        "INSERT INTO tSelectedStates(StateID, Ordering)VALUES(" + key + ", " + std::to_string(n + 1) + ")");
+    return db.ExecuteNonQuery("INSERT INTO tSelectedStates(StateID, Ordering) SELECT " + key
+        + ", MAX(COUNT(*), COALESCE(MAX(Ordering), 0)) + 1 FROM tSelectedStates");
 }
 
 // The city's own row, then what gives it its times, then the selection: one transaction, so
@@ -92,33 +92,50 @@ std::string CityList::searchQuery(int typeID, const std::string& text)
 bool CityList::add(int stateID)
 {
     auto& db = MyDB::initialize();
-    int n = Utility::readInt(db.ExecuteScaler("SELECT COUNT(*) AS Count FROM tSelectedStates").value_or(""));
-    return db.ExecuteNonQuery("INSERT INTO tSelectedStates(StateID, Ordering)VALUES(" + std::to_string(stateID) + ", "
-        + std::to_string(n + 1) + ")");
+    return db.inTransaction([&] { return appendToSelection(db, std::to_string(stateID)); });
 }
 
+// One transaction: killed midway, the list keeps its old order, never a mix of both. A city
+// selected meanwhile by another writer, and so missing from `stateIDs`, is numbered after them
+// in its old order, so that no two cities share a place.
 bool CityList::reorder(const std::vector<int>& stateIDs)
 {
     auto& db = MyDB::initialize();
-    bool all = true;
-    for (std::size_t i = 0; i < stateIDs.size(); ++i)
-        all = db.ExecuteNonQuery("UPDATE tSelectedStates SET Ordering = " + std::to_string(i)
-                  + " WHERE StateID = " + std::to_string(stateIDs[i]))
-            && all;
-    return all;
+    return db.inTransaction([&] {
+        std::string given;
+        for (std::size_t i = 0; i < stateIDs.size(); ++i) {
+            std::string key = std::to_string(stateIDs[i]);
+            given += (i ? ", " : "") + key;
+            if (!db.ExecuteNonQuery(
+                    "UPDATE tSelectedStates SET Ordering = " + std::to_string(i) + " WHERE StateID = " + key))
+                return false;
+        }
+        Rows others = db.run("SELECT StateID FROM tSelectedStates WHERE StateID NOT IN (" + given
+            + ") ORDER BY Ordering, rowid");
+        if (db.lastError())
+            return false;
+        for (std::uint32_t i = 0; i < others.size(); ++i)
+            if (!db.ExecuteNonQuery("UPDATE tSelectedStates SET Ordering = " + std::to_string(stateIDs.size() + i)
+                    + " WHERE StateID = " + MyDB::getValue(others, i, "StateID").value_or("0")))
+                return false;
+        return true;
+    });
 }
 
 bool CityList::remove(int stateID)
 {
     std::string key = std::to_string(stateID);
     auto& db = MyDB::initialize();
-    bool removed = db.ExecuteNonQuery("DELETE FROM tSelectedStates WHERE StateID = " + key);
-    if (stateID > lastShippedStateID) {
+    // Whole or not at all: a created city out of the list but still in its tables would be lost
+    // to the user and found by nothing.
+    return db.inTransaction([&] {
+        if (!db.ExecuteNonQuery("DELETE FROM tSelectedStates WHERE StateID = " + key))
+            return false;
         // Its coordinates, if any, go with its tStates row.
-        removed = db.ExecuteNonQuery("DELETE FROM tStates WHERE StateID = " + key) && removed;
-        removed = db.ExecuteNonQuery("DELETE FROM tTimes WHERE StateID = " + key) && removed;
-    }
-    return removed;
+        return stateID <= lastShippedStateID
+            || (db.ExecuteNonQuery("DELETE FROM tStates WHERE StateID = " + key)
+                && db.ExecuteNonQuery("DELETE FROM tTimes WHERE StateID = " + key));
+    });
 }
 
 std::optional<int> CityList::create(const std::string& name, int provinceID, const std::array<int, 6>& offsets)

@@ -26,9 +26,10 @@ public:
     static Rows listing();
     // Cities not yet selected (type 0) or provinces (type 1) whose display name holds `text`.
     static std::string searchQuery(int typeID, const std::string& text);
-    // Appends a city to the selection, its Ordering the count before it plus one.
+    // Appends a city to the selection, its Ordering the count before it plus one, or one past the
+    // largest where that number is taken. Each change is one transaction, whoever else writes.
     static bool add(int stateID);
-    // Numbers the selection 0 to n - 1 in the order given.
+    // Numbers the selection 0 to n - 1 in the order given (cities not given after them).
     static bool reorder(const std::vector<int>& stateIDs);
     // Takes a city out of the selection; one the user created goes altogether.
     static bool remove(int stateID);

@@ -2,6 +2,8 @@
 
 #include "app/OptionsScreens.h"
 #include "calendar/DateTimePersian.h"
+#include "calendar/PersianCalendar.h"
+#include "calendar/Utility.h"
 
 #include <algorithm>
 #include <charconv>
@@ -90,6 +92,22 @@ std::optional<std::string> monthOption(CommandLine& result, const std::string& n
     return std::nullopt;
 }
 
+// Solar Hijri years of four digits: a date key of eight digits sorts, and is stored, as every
+// other; the days before have no times to show.
+constexpr CivilDate earliestPersianDay { 1000, 1, 1 };
+
+Instant earliestNow()
+{
+    return IranTime::instant(PersianCalendar::toGregorian(earliestPersianDay), 0, 0);
+}
+
+// Its start on Iran's clock, which was then the local mean time of Tehran.
+std::string earliestNowText()
+{
+    return "1 Farvardin " + std::to_string(earliestPersianDay.year) + " (" + CommandLine::formatInstant(earliestNow())
+        + ")";
+}
+
 std::optional<float> decimalNumber(std::string_view text)
 {
     float value = 0;
@@ -155,10 +173,29 @@ std::optional<Instant> CommandLine::parseInstant(std::string_view text)
     return std::chrono::time_point_cast<std::chrono::milliseconds>(local - std::chrono::minutes(offsetMinutes));
 }
 
+std::optional<CivilDate> CommandLine::parseDate(std::string_view text)
+{
+    const std::string latin = Utility::latinDigits(text);
+    size_t at = 0;
+    auto year = digits(latin, at, 4);
+    auto month = year && expect(latin, at, '-') ? digits(latin, at, 2) : std::nullopt;
+    auto day = month && expect(latin, at, '-') ? digits(latin, at, 2) : std::nullopt;
+    if (!day || at != latin.size() || *month < 1 || *month > 12 || *day < 1
+        || *day > PersianCalendar::monthLength(*year, *month))
+        return std::nullopt;
+    return CivilDate { *year, *month, *day };
+}
+
+Instant CommandLine::sameTimeOn(const CivilDate& persianDay, Instant now)
+{
+    auto clock = IranTime::civil(now);
+    return IranTime::instant(PersianCalendar::toGregorian(persianDay), clock.hour, clock.minute, clock.second);
+}
+
 const std::vector<std::string>& CommandLine::screens()
 {
     static const std::vector<std::string> names = [] {
-        std::vector<std::string> all { "main" };
+        std::vector<std::string> all { "main", "month" };
         for (const auto& name : OptionsScreens::names())
             all.push_back(name);
         return all;
@@ -189,9 +226,16 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         return std::nullopt;
     };
 
+    // After "--" every word is an operand, so that a city's name may begin with '-'.
+    bool optionsEnded = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
         std::string argument = arguments[i];
-        if (argument.size() > 2 && argument.starts_with("--")) {
+        bool option = !optionsEnded && argument.size() > 1 && argument[0] == '-';
+        if (option && argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (option && argument.starts_with("--")) {
             std::string name = argument;
             std::optional<std::string> inlineValue;
             if (auto equals = argument.find('='); equals != std::string::npos) {
@@ -202,7 +246,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 return name == "--now" || name == "--page" || name == "--scale" || name == "--screen"
                     || name == "--data-dir" || name == "--resources-dir" || name == "--city" || name == "--month"
                     || name == "--format" || name == "--output" || name == "--province" || name == "--offsets"
-                    || name == "--lat" || name == "--lon";
+                    || name == "--lat" || name == "--lon" || name == "--date";
             };
             if (!takesValue()) {
                 if (inlineValue)
@@ -233,6 +277,12 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                     return fail("--now '" + value
                         + "' is not an instant: give a date, a time and an offset, e.g. 2026-03-21T07:00+03:30 or "
                           "2026-03-21T03:30Z");
+            } else if (name == "--date") {
+                result.date = parseDate(value);
+                if (!result.date)
+                    return fail("--date '" + value
+                        + "' is not a day of the Solar Hijri calendar: give the year, the month and the day, e.g. "
+                          "1405-12-01");
             } else if (name == "--page") {
                 auto page = wholeNumber(value);
                 if (!page || *page < 1)
@@ -275,18 +325,18 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             continue;
         }
 
-        if (argument == "-h") {
+        if (option && argument == "-h") {
             result.help = true;
             continue;
         }
-        if (argument == "-o") {
+        if (option && argument == "-o") {
             if (i + 1 >= arguments.size())
                 return fail("-o needs a file name");
             if (auto problem = monthOption(result, "--output", arguments[++i]))
                 return fail(*problem);
             continue;
         }
-        if (argument.size() > 1 && argument[0] == '-')
+        if (option)
             return fail("unknown option '" + argument + "'");
         if (!haveCommand) {
             bool known = false;
@@ -307,8 +357,14 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             return fail("unexpected argument '" + argument + "'");
         }
     }
+    // The agent shows no day itself: before the first day it has simply nothing to remind of.
+    if (!result.help && result.now && result.command != Command::Agent && *result.now < earliestNow())
+        return fail("--now '" + formatInstant(*result.now) + "' lies before " + earliestNowText()
+            + ", the first day whose date and times tamril gives");
     if (!result.help && result.command == Command::Screenshot && result.file.empty())
         return fail("screenshot needs the name of the PNG file to write");
+    if (!result.help && result.date && result.command != Command::Today)
+        return fail("--date is an option of today: tamril today --date 1405-12-01");
     if (!result.help && result.command == Command::Month && result.format == "pdf" && result.output.empty())
         return fail("month --format pdf needs the file to write: -o FILE");
     return result;
@@ -368,16 +424,23 @@ Commands:
                        degrees (latitude 25 to 40, longitude 44 to 64)
   cities remove NAME   take a city out of your list (a city you created is deleted)
   cities move NAME N   move a city to position N of your list (1 is the first)
+  cities search TEXT   the places whose Persian or Latin name holds TEXT: the provinces
+                       and centres, then Iran's towns, then the world's places by
+                       population; name with province or country, Latin name, zone,
+                       latitude and longitude, tab-separated
 
 Options:
   --now INSTANT        let the clock run from INSTANT, ISO 8601 with an offset or Z,
-                       e.g. 2026-03-21T07:00+03:30
+                       e.g. 2026-03-21T07:00+03:30; from 1 Farvardin 1000 (1621-03-21) on
+  --date YYYY-MM-DD    today: show that Solar Hijri day's pages instead of today's, e.g.
+                       1405-12-01 (Latin or Persian digits)
   --latin              today, reminders, month: Latin digits instead of Arabic-Indic ones
   --page N             screenshot: show the page of the N-th city of your list; 1, the
                        default, is the first city, whose page is the rightmost one
   --scale S            screenshot: pixels per point, 0.5 to 8 (default 2)
-  --screen NAME        screenshot: the screen to render: main (default), or one of the
-                       options screens: list, search, newcity, settings, about
+  --screen NAME        screenshot: the screen to render: main (default), month (the
+                       month of the --page city), or one of the options screens: list,
+                       search, newcity, settings, about
   --data-dir DIR       keep the working copy of the database in DIR/Documents (default
                        $TAMRIL_DATA_DIR, else $XDG_DATA_HOME/tamril, else ~/.local/share/tamril)
   --city NAME          month: the city (default the first city of your list)
@@ -389,6 +452,8 @@ Options:
   --province P         cities create: the province, by name
   --offsets LIST       cities create: six whole minutes, comma-separated
   --lat X, --lon Y     cities create: latitude north and longitude east in degrees
+  --                   end the options: every later word is a command or an operand, so
+                       that a name may begin with '-' (tamril cities remove -- -Foo)
   --verbose            today, reminders, screenshot, month: also write the diagnostic lines
                        (each scheduled reminder, each statement that failed) to stderr
   --version            print the version
@@ -396,10 +461,11 @@ Options:
 
 Environment: TAMRIL_TIME_ZONE (Iran's time zone, default Asia/Tehran),
 TAMRIL_LAST_SUMMER_TIME_YEAR (the last Solar Hijri year with summer time, 1300 to 1500,
-default 1401), TAMRIL_DATA_DIR, TAMRIL_RESOURCES_DIR.
+default 1401), TAMRIL_DATA_DIR, TAMRIL_RESOURCES_DIR, TAMRIL_DEBUG (set: the window and the
+agent also write each scheduled reminder to stderr, as --verbose does for a command).
 
 Exit status: 0 on success, 1 when the work failed (no database, data that could not be
-read), 2 for a bad command line.
+read, output that could not be written), 2 for a bad command line.
 )";
 }
 

@@ -26,6 +26,7 @@ struct CommandLine {
     std::filesystem::path file;               // screenshot FILE
     std::string city;                         // --city (month)
     std::optional<CivilDate> month;           // --month 1405-10: Solar Hijri year and month, day 1
+    std::optional<CivilDate> date;            // --date 1405-12-01 (today): a Solar Hijri day
     std::string format { "text" };            // --format (month): text, csv, ics, pdf
     std::filesystem::path output;             // -o, --output (month)
     std::vector<std::string> operands;        // cities ACTION [NAME [POSITION]]
@@ -46,6 +47,10 @@ struct CommandLine {
     static std::optional<CommandLine> parse(int argc, char** argv, std::string& error);
     // ISO 8601 with an offset or Z: 2026-03-21T07:00+03:30, 2026-03-21T03:30:00Z.
     static std::optional<Instant> parseInstant(std::string_view text);
+    // A Solar Hijri day, YYYY-MM-DD in Latin, Persian or Arabic-Indic digits, that exists.
+    static std::optional<CivilDate> parseDate(std::string_view text);
+    // The instant on `persianDay` at the time of day Iran's clock shows at `now`.
+    static Instant sameTimeOn(const CivilDate& persianDay, Instant now);
     static const std::vector<std::string>& screens();
     static const std::vector<std::string>& formats();
     static std::string usage();

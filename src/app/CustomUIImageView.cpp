@@ -2,6 +2,7 @@
 
 #include "app/NextTime.h"
 #include "app/TodayReport.h"
+#include "calendar/PersianCalendar.h"
 #include "calendar/Utility.h"
 
 #include <memory>
@@ -34,9 +35,10 @@ std::string valueOf(const Row& row, const std::string& column)
 
 }
 
-CustomUIImageView::CustomUIImageView(const Row& row, int index, int hijriAdjustment)
+CustomUIImageView::CustomUIImageView(const Row& row, int index, int hijriAdjustment, std::optional<DateTimePersian> day)
     : ui::ImageView({ pageWidth * static_cast<float>(index), 0, pageWidth, pageHeight }, backgroundImage)
     , m_row(row)
+    , m_showsToday(!day)
 {
     setBackgroundColor(ui::Color::black());
     auto name = makeLabel({ 180, 58, 100, 40 }, valueOf(row, "Name"), ui::TextAlignment::Right, 30, { -1, 3 });
@@ -46,13 +48,21 @@ CustomUIImageView::CustomUIImageView(const Row& row, int index, int hijriAdjustm
     addSubview(std::move(name));
 
     // The dates and the summer-time shift follow the moment the page is made, not the day of the
-    // Row: a page made just after midnight shows the new day's dates.
-    DateTimePersian d;
+    // Row: a page made just after midnight shows the new day's dates. Another day is the user's.
+    DateTimePersian d = day.value_or(DateTimePersian());
     m_day = d;
     addSubview(makeLabel({ 30, 45, 160, 40 }, Utility::ConvertToPersian(d.getHijriDate(hijriAdjustment)),
         ui::TextAlignment::Left, 20, { -1, 3 }));
-    addSubview(makeLabel({ 30, 75, 160, 40 }, Utility::ConvertToPersian(d.getFullPersianDate()),
-        ui::TextAlignment::Left, 20, { -1, 3 }));
+    auto date = makeLabel({ 30, 75, 160, 40 }, Utility::ConvertToPersian(d.getFullPersianDate()), ui::TextAlignment::Left,
+        20, { -1, 3 });
+    if (!m_showsToday) {
+        // Another day says which: its weekday before its date.
+        date->setText(std::string(DateTimePersian::weekdayName(PersianCalendar::weekday({ d.year(), d.month(), d.day() })))
+            + " " + date->text());
+        date->setAdjustsFontSizeToFitWidth(true);
+        date->setMinimumFontSize(minimumNameSize - 4);
+    }
+    addSubview(std::move(date));
 
     for (int k = 1; k <= timeCount; ++k) {
         // Times 7 and 8 are tomorrow's and the day after's as far as the shift goes: the
@@ -66,7 +76,8 @@ CustomUIImageView::CustomUIImageView(const Row& row, int index, int hijriAdjustm
         label->setAccessibilityLabel(std::string(TodayReport::heading(k)) + " " + label->text());
         addSubview(std::move(label));
     }
-    updateMark();
+    if (m_showsToday)
+        updateMark();
 }
 
 CustomUIImageView::~CustomUIImageView()

@@ -6,6 +6,8 @@
 #include "ui/Label.h"
 #include "ui/RunLoop.h"
 
+#include <optional>
+
 namespace tamril {
 
 // One city's page: the Row's name, today's dates and its eight times over "MainView.png".
@@ -14,7 +16,10 @@ namespace tamril {
 class CustomUIImageView : public ui::ImageView {
 public:
     // hijriAdjustment: the days by which Iran's Ramadan follows the computed one (a setting).
-    CustomUIImageView(const Row& row, int index, int hijriAdjustment = DateTimePersian::defaultHijriAdjustment);
+    // `day`: another day than today, whose Row this is; the page then names its weekday with
+    // its date and marks no time.
+    CustomUIImageView(const Row& row, int index, int hijriAdjustment = DateTimePersian::defaultHijriAdjustment,
+        std::optional<DateTimePersian> day = {});
     ~CustomUIImageView() override;
     const char* className() const override { return "CustomUIImageView"; }
 
@@ -29,6 +34,7 @@ public:
     const ui::Label& ramadanLabel() const { return label(1); }
     const ui::Label& dateLabel() const { return label(2); }
     const ui::Label& timeLabel(int k) const { return label(static_cast<size_t>(2 + k)); } // k = 1..8
+    bool showsToday() const { return m_showsToday; }
 
     // The time row marked as the next one (1 to 7; 0 when no time can be read).
     int markedTime() const { return m_markedTime; }
@@ -42,6 +48,7 @@ private:
 
     Row m_row;
     DateTimePersian m_day;
+    bool m_showsToday { true };
     int m_markedTime { 0 };
     ui::RunLoop::TimerId m_markTimer { 0 };
     const ui::Label& label(size_t index) const { return static_cast<const ui::Label&>(*subview(index)); }

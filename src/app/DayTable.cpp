@@ -1,9 +1,8 @@
 #include "app/DayTable.h"
 
+#include "app/CityTimes.h"
 #include "app/ComputedDay.h"
-#include "calendar/DateTimePersian.h"
 #include "calendar/Utility.h"
-#include "store/DiagnosticLog.h"
 #include "store/MyDB.h"
 
 #include <array>
@@ -29,12 +28,8 @@ const std::string firstCityQuery = citiesSelect + "Ordering LIMIT 1";
 // Texts made once, not at each of their runs.
 const std::string centreQuery = "SELECT a.StateID FROM tStates a INNER JOIN tStates b ON a.ParentID = b.ParentID "
                                 "WHERE a.IsCenter = 1 AND b.StateID = ?";
-// Without the selection: the centre of a selected city need not be selected itself.
-const std::string centreRowQuery = "SELECT Name, vTimes.* FROM vTimes INNER JOIN tStates ON vTimes.StateID = "
-                                   "tStates.StateID WHERE Date = ? AND tStates.StateID = ?";
-// T7 and T8 take the offsets of T1 and T2.
-const std::array<std::string, 9> offsetColumns { "", "Offset1", "Offset2", "Offset3", "Offset4", "Offset5", "Offset6",
-    "Offset1", "Offset2" };
+// T1 to T6; T7 and T8 take the offsets of T1 and T2.
+const std::array<std::string, 6> offsetColumns { "Offset1", "Offset2", "Offset3", "Offset4", "Offset5", "Offset6" };
 
 const std::string& slot(int k)
 {
@@ -63,19 +58,6 @@ Row unreadableRow(const std::string& name, int id)
     return row;
 }
 
-// A stored time that is no time of day ("25:99", "abc") is shown as missing, never as it stands
-// nor moved by an offset into a time that looks right.
-void dropBadTimes(Row& row, const std::string& dateKey)
-{
-    for (int k = 1; k <= 8; ++k) {
-        auto& time = row[slot(k)];
-        if (!time.empty() && !DateTimePersian::isTimeOfDay(time)) {
-            DiagnosticLog::line("tamril: the stored time '" + time + "' (T" + std::to_string(k) + " of "
-                + value(row, "StateID") + " on " + dateKey + ") is no time of day; shown as missing");
-            time.clear();
-        }
-    }
-}
 
 }
 
@@ -130,10 +112,10 @@ Row DayTable::cityRow(const Row& city)
         return unreadableRow(name, id);
 
     Row row = named(*centre, name);
-    for (int k = 1; k <= 8; ++k) {
-        std::string& time = row[slot(k)];
-        time = DateTimePersian::add(time, value(city, offsetColumns[k]));
-    }
+    CityTimes::Offsets offsets;
+    for (size_t k = 0; k < offsets.size(); ++k)
+        offsets[k] = value(city, offsetColumns[k]);
+    CityTimes::moveBy(row, offsets);
     return row;
 }
 
@@ -158,16 +140,8 @@ const std::optional<Row>& DayTable::centreRow(int centreID)
     auto found = m_centreRows.find(centreID);
     if (found != m_centreRows.end())
         return found->second;
-    Rows rows = m_db.Execute(centreRowQuery, { m_dateKey, std::int64_t { centreID } });
-    std::optional<Row> row;
-    if (!rows.empty()) {
-        dropBadTimes(rows[0], m_dateKey);
-        row = std::move(rows[0]);
-        ComputedDay::completeNextDay(*row, centreID);
-    } else {
-        // A day the table does not hold: computed, where the program knows the centre's place.
-        row = ComputedDay::centreRow(centreID, m_dateKey);
-    }
+    // Read once, however many of the province's cities are selected.
+    auto row = CityTimes::centreDay(m_db, centreID, m_dateKey);
     return m_centreRows.emplace(centreID, std::move(row)).first->second;
 }
 

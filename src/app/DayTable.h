@@ -15,7 +15,8 @@ class MyDB;
 // city's Row is its centre's with the city's own name and its minute offsets added slot by slot
 // ("%d:%d"), T7 and T8 taking the offsets of T1 and T2. A centre's day the table does not hold,
 // and every day of a city given by its coordinates, is computed by the times engine in the stored
-// form. A city whose times can't be read keeps its place, with its name and empty times.
+// form. A city whose times can't be read keeps its place, with its name and empty times. The
+// rules are CityTimes'; the table adds reading all cities at once and each centre once.
 class DayTable {
 public:
     DayTable(MyDB& db, std::string dateKey);

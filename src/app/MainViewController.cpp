@@ -4,7 +4,10 @@
 #include "app/DayTable.h"
 #include "app/HijriAdjustment.h"
 #include "app/InterfaceFiles.h"
+#include "app/MonthViewController.h"
 #include "app/OptionsViewController.h"
+#include "calendar/PersianCalendar.h"
+#include "calendar/Utility.h"
 #include "store/MyDB.h"
 #include "ui/Button.h"
 #include "ui/PageControl.h"
@@ -19,6 +22,23 @@ namespace {
 
 constexpr float pageWidth = CustomUIImageView::pageWidth;
 constexpr float pageHeight = CustomUIImageView::pageHeight;
+
+// The cities in the day table's order, with the ids of their own.
+const std::string selectedCitiesQuery = "SELECT tStates.StateID, tStates.Name FROM tStates INNER JOIN tSelectedStates "
+                                        "ON tStates.StateID = tSelectedStates.StateID ORDER BY Ordering DESC";
+
+std::unique_ptr<ui::Button> barButton(ui::Rect frame, const char* title, const char* accessibleName)
+{
+    auto button = std::make_unique<ui::Button>(ui::ButtonType::Custom, frame);
+    button->setTitle(title);
+    button->setFont({ "Helvetica-Bold", 14 });
+    button->setTitleColor(ui::Color::white());
+    button->setAccessibilityLabel(accessibleName);
+    // A button over the picture, not a word of it.
+    button->setBackgroundColor(ui::Color::white().withAlpha(38));
+    button->setCornerRadius(6);
+    return button;
+}
 
 }
 
@@ -50,6 +70,15 @@ void MainViewController::viewDidLoad()
     info->addTarget([this](ui::Control&) { showSelector(); }, ui::ControlEvent::TouchUpInside);
     view().addSubview(std::move(info));
 
+    // Above the pages' dates, clear of the indicator, whose whole width takes taps.
+    auto month = barButton({ 10, 8, 48, 26 }, "ماه", "جدول ماه");
+    month->addTarget([this](ui::Control&) { showMonth(); }, ui::ControlEvent::TouchUpInside);
+    m_monthButton = &view().add(std::move(month));
+    auto today = barButton({ 62, 8, 56, 26 }, "امروز", "بازگشت به امروز");
+    today->addTarget([this](ui::Control&) { showToday(); }, ui::ControlEvent::TouchUpInside);
+    today->setHidden(!m_shownDay);
+    m_todayButton = &view().add(std::move(today));
+
     if (!m_datasource.empty())
         Bind();
     ui::ViewController::viewDidLoad();
@@ -79,9 +108,13 @@ void MainViewController::Bind()
     m_pageControl->setCurrentPage(m_pageCount - 1);
     // Deferral is meant for the user's taps only; a page set in code shows at once.
     m_pageControl->updateCurrentPageDisplay();
+    std::optional<DateTimePersian> day;
+    if (m_shownDay)
+        day = DateTimePersian::fromPersian(*m_shownDay);
     for (int i = 0; i < m_pageCount; ++i)
         m_scrollView->addSubview(
-            std::make_unique<CustomUIImageView>(m_datasource[static_cast<size_t>(i)], i, m_hijriAdjustment));
+            std::make_unique<CustomUIImageView>(m_datasource[static_cast<size_t>(i)], i, m_hijriAdjustment, day));
+    m_todayButton->setHidden(!m_shownDay);
 }
 
 // The indicator follows only a page that has come exactly into place.
@@ -106,22 +139,113 @@ void MainViewController::pageAction(ui::Control&)
     m_pageControl->updateCurrentPageDisplay();
 }
 
-// Only the day of the year is compared: that is what the pages depend on.
+// Only the day of the year is compared: that is what the pages depend on. Another day the user
+// went to stays shown (they were reading it on purpose), but its pages lose or gain the mark
+// of today as midnight makes it today or yesterday.
 void MainViewController::refresh()
 {
     DateTimePersian now;
     if (now.dayOfYear() == m_today.dayOfYear())
         return;
     m_today = DateTimePersian();
+    if (m_shownDay && *m_shownDay == CivilDate { m_today.year(), m_today.month(), m_today.day() })
+        m_shownDay.reset();
     updateDataSource();
+    if (m_shownDay)
+        rebuildOnShownPage();
+    else
+        Bind();
+    // The month over the pages marks the new today.
+    if (auto* month = dynamic_cast<MonthViewController*>(modalViewController()))
+        month->reload();
+}
+
+DateTimePersian MainViewController::shownDay() const
+{
+    return m_shownDay ? DateTimePersian::fromPersian(*m_shownDay) : m_today;
+}
+
+void MainViewController::showDay(int days)
+{
+    if (days == 0 || m_pageCount == 0)
+        return;
+    DateTimePersian from = shownDay();
+    CivilDate day = PersianCalendar::persianFromDays(
+        PersianCalendar::daysFromPersian({ from.year(), from.month(), from.day() }) + days);
+    if (day == CivilDate { m_today.year(), m_today.month(), m_today.day() })
+        m_shownDay.reset();
+    else
+        m_shownDay = day;
+    updateDataSource();
+    rebuildOnShownPage();
+}
+
+void MainViewController::showToday()
+{
+    if (!m_shownDay)
+        return;
+    m_shownDay.reset();
+    updateDataSource();
+    rebuildOnShownPage();
+}
+
+int MainViewController::shownPage() const
+{
+    return m_scrollView ? m_scrollView->currentHorizontalPage() : 0;
+}
+
+void MainViewController::rebuildOnShownPage()
+{
+    int page = shownPage();
     Bind();
+    if (page >= 0 && page < m_pageCount) {
+        m_scrollView->setContentOffset({ static_cast<float>(page) * m_scrollView->frame().width, 0 }, false);
+        m_pageControl->setCurrentPage(page);
+        m_pageControl->updateCurrentPageDisplay();
+    }
+}
+
+bool MainViewController::keyAction(ui::Key key)
+{
+    if (key != ui::Key::PageDown && key != ui::Key::PageUp)
+        return false;
+    showDay(key == ui::Key::PageDown ? 1 : -1);
+    return true;
+}
+
+void MainViewController::scrollViewDidSwipeAcross(ui::ScrollView&, ui::Point moved)
+{
+    // With one page the content cannot scroll sideways either: only an upright swipe counts.
+    if (std::fabs(moved.y) > std::fabs(moved.x))
+        showDay(moved.y < 0 ? 1 : -1);
+}
+
+void MainViewController::showMonth()
+{
+    if (modalViewController() || m_pageCount == 0)
+        return;
+    int page = shownPage();
+    if (page < 0 || page >= m_pageCount || static_cast<size_t>(page) >= m_cities.size())
+        return;
+    auto name = m_datasource[static_cast<size_t>(page)].find("Name");
+    const auto& city = m_cities[static_cast<size_t>(page)];
+    // The two lists come from one moment of the database in one order; a name that differs would
+    // mean they do not, and then no month is better than another city's.
+    if (name == m_datasource[static_cast<size_t>(page)].end() || name->second != city.second)
+        return;
+    DateTimePersian day = shownDay();
+    presentModalViewController(std::make_unique<MonthViewController>(city.first, city.second, day.year(), day.month()), true);
 }
 
 void MainViewController::updateDataSource()
 {
     MyDB& db = MyDB::initialize();
     db.inSnapshot([&] {
-        m_datasource = DayTable(db, m_today.getPersianDate()).read();
+        m_datasource = DayTable(db, shownDay().getPersianDate()).read();
+        // A city's own id, which the Row of a city by offsets does not carry (it is its centre's).
+        m_cities.clear();
+        for (const Row& city : db.Execute(selectedCitiesQuery))
+            m_cities.emplace_back(Utility::readInt(city.at("StateID")), city.at("Name"));
         m_hijriAdjustment = HijriAdjustment::read(db);
     });
 }

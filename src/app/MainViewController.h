@@ -2,13 +2,20 @@
 
 #include "app/SelectionControllerDelegate.h"
 #include "calendar/DateTimePersian.h"
+#include "calendar/IranTime.h"
 #include "store/Row.h"
 #include "ui/ScrollView.h"
 #include "ui/ViewController.h"
 
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace tamril {
 
 namespace ui {
+class Button;
 class Control;
 class PageControl;
 }
@@ -25,6 +32,10 @@ public:
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
     void scrollViewDidScroll(ui::ScrollView& scrollView) override;
+    // A vertical swipe over the pages turns the day: up to the next, down to the previous.
+    void scrollViewDidSwipeAcross(ui::ScrollView& scrollView, ui::Point moved) override;
+    // PageDown and PageUp: the next and the previous day.
+    bool keyAction(ui::Key key) override;
     void closeForm() override;
 
     // Rebuilds the pages from the day table and shows the rightmost one.
@@ -32,9 +43,18 @@ public:
     void pageAction(ui::Control& sender);
     // Rebuilds the day table and the pages when the day of the year has changed.
     void refresh();
-    // Replaces the day table with one for the day of today().
+    // Replaces the day table with one for the shown day (today's unless another is shown).
     void updateDataSource();
     void showSelector();
+
+    // Every page moves this many days from the one shown, staying on its city.
+    void showDay(int days);
+    void showToday();
+    bool showsToday() const { return !m_shownDay; }
+    // The day the pages show: today, or the one the user went to.
+    DateTimePersian shownDay() const;
+    // The month screen over this one, for the city of the page shown, at the shown day's month.
+    void showMonth();
 
     // Scrolls, without animation, to the page of the city at this 1-based place of the user's
     // list; false when there is no such page.
@@ -43,15 +63,27 @@ public:
     int pageCount() const { return m_pageCount; }
     ui::ScrollView* scrollView() const { return m_scrollView; }
     ui::PageControl* pageControl() const { return m_pageControl; }
+    ui::Button* todayButton() const { return m_todayButton; }
+    ui::Button* monthButton() const { return m_monthButton; }
     const Rows& datasource() const { return m_datasource; }
     const DateTimePersian& today() const { return m_today; }
 
 private:
+    // The pages made again for the shown day, on the page of the same city.
+    void rebuildOnShownPage();
+    int shownPage() const;
+
     int m_pageCount { 0 };
     ui::ScrollView* m_scrollView { nullptr };   // owned by view()
     ui::PageControl* m_pageControl { nullptr }; // owned by view()
+    ui::Button* m_todayButton { nullptr };      // owned by view(); shown while another day is
+    ui::Button* m_monthButton { nullptr };      // owned by view()
     Rows m_datasource;
+    // Each page's city: its own StateID and its name, read with the day table.
+    std::vector<std::pair<int, std::string>> m_cities;
     DateTimePersian m_today;
+    // Another day than today the user went to; it stays shown past midnight.
+    std::optional<CivilDate> m_shownDay;
     int m_hijriAdjustment { DateTimePersian::defaultHijriAdjustment }; // read with the day table
 };
 

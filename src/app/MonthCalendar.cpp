@@ -2,6 +2,7 @@
 
 #include "calendar/Clock.h"
 #include "calendar/PersianCalendar.h"
+#include "calendar/Utility.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -98,11 +99,17 @@ std::string utcStamp()
 std::string MonthCalendar::escape(const std::string& text)
 {
     std::string out;
-    for (char c : text) {
+    // A calendar is UTF-8 text without control characters but the tab (RFC 5545, 3.1 and 3.3.11);
+    // a name from an older file may hold anything.
+    for (char c : Utility::validUtf8(text)) {
         if (c == '\\' || c == ';' || c == ',')
             out += '\\';
         if (c == '\n') {
             out += "\\n";
+            continue;
+        }
+        if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == '\x7F') {
+            out += "\uFFFD";
             continue;
         }
         out += c;
@@ -147,13 +154,20 @@ std::string MonthCalendar::ics(const MonthTable& table)
         char date[16];
         std::snprintf(date, sizeof date, "%04d%02d%02d", day.gregorian.year, day.gregorian.month, day.gregorian.day);
         for (const auto& call : calls) {
-            const std::string& time = day.times[static_cast<size_t>(call.slot)];
-            if (time.size() != 5)
+            // The event's instant is the time's own; its text is what the zone's clock, as the
+            // VTIMEZONE describes it, shows then: where the summer-time setting and the zone
+            // data disagree, the instant stays right and only the clock reading differs.
+            const auto& instant = day.instants[static_cast<size_t>(call.slot)];
+            if (!instant)
                 continue;
+            auto local = IranTime::civil(*instant);
+            char start[24];
+            std::snprintf(start, sizeof start, "%04d%02d%02dT%02d%02d%02d", local.date.year, local.date.month,
+                local.date.day, local.hour, local.minute, local.second);
             out += "BEGIN:VEVENT\r\n";
             out += "UID:" + std::string(date) + "-" + call.key + "-" + std::to_string(table.stateID) + "@tamril\r\n";
             out += "DTSTAMP:" + stamp + "\r\n";
-            out += "DTSTART;TZID=" + zone + ":" + date + "T" + time.substr(0, 2) + time.substr(3, 2) + "00\r\n";
+            out += "DTSTART;TZID=" + zone + ":" + start + "\r\n";
             out += fold("SUMMARY:" + escape("اذان " + std::string(call.word) + " به افق " + table.city));
             out += fold("LOCATION:" + escape(table.city));
             out += "TRANSP:TRANSPARENT\r\nEND:VEVENT\r\n";

@@ -2,15 +2,13 @@
 
 #include "app/MonthCalendar.h"
 #include "app/MonthPage.h"
+#include "app/ProgramOutput.h"
 #include "app/TodayReport.h"
 #include "calendar/DateTimePersian.h"
 #include "calendar/Utility.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
 
 namespace tamril {
 
@@ -44,18 +42,6 @@ std::string isoDate(const CivilDate& date)
     return buffer;
 }
 
-bool writeFile(const std::filesystem::path& file, const std::string& content, std::string& error)
-{
-    std::ofstream stream(file, std::ios::binary | std::ios::trunc);
-    if (stream)
-        stream << content;
-    if (!stream || !stream.flush()) {
-        error = "can't write " + file.string() + ": " + std::strerror(errno);
-        return false;
-    }
-    return true;
-}
-
 }
 
 std::string MonthCommand::text(const MonthTable& table, bool latinDigits)
@@ -79,7 +65,7 @@ std::string MonthCommand::text(const MonthTable& table, bool latinDigits)
         for (size_t i = 0; i < line.size(); ++i)
             widths[i] = std::max(widths[i], cells(line[i]));
 
-    std::string out = table.city + " — " + digits(table.title()) + "\n";
+    std::string out = Utility::oneLine(table.city) + " — " + digits(table.title()) + "\n";
     for (const auto& line : lines) {
         std::string joined;
         for (size_t i = 0; i < line.size(); ++i)
@@ -101,6 +87,24 @@ std::string MonthCommand::csv(const MonthTable& table)
     return out;
 }
 
+bool MonthCommand::save(const MonthTable& table, const std::string& format, const std::filesystem::path& file,
+    const PdfWriter& writePdf, std::string& error)
+{
+    std::string content;
+    if (format == "pdf") {
+        MonthPage page(table);
+        auto document = writePdf ? writePdf(page, table.city + " — " + table.title()) : std::nullopt;
+        if (!document) {
+            error = "can't print the PDF page for " + file.string();
+            return false;
+        }
+        content = std::move(*document);
+    } else {
+        content = format == "csv" ? csv(table) : MonthCalendar::ics(table);
+    }
+    return ProgramOutput::writeFile(file, content, error);
+}
+
 int MonthCommand::run(const CommandLine& options, const PdfWriter& writePdf, std::string& out, std::string& error)
 {
     CivilDate month = options.month.value_or(CivilDate {});
@@ -112,14 +116,8 @@ int MonthCommand::run(const CommandLine& options, const PdfWriter& writePdf, std
     if (!table)
         return 1;
 
-    if (options.format == "pdf") {
-        MonthPage page(*table);
-        if (!writePdf || !writePdf(page, table->city + " — " + table->title())) {
-            error = "can't write the PDF file " + options.output.string();
-            return 1;
-        }
-        return 0;
-    }
+    if (options.format == "pdf" || (!options.output.empty() && options.format != "text"))
+        return save(*table, options.format, options.output, writePdf, error) ? 0 : 1;
     std::string content = options.format == "csv" ? csv(*table)
         : options.format == "ics"                 ? MonthCalendar::ics(*table)
                                                   : text(*table, options.latin);
@@ -127,7 +125,7 @@ int MonthCommand::run(const CommandLine& options, const PdfWriter& writePdf, std
         out = std::move(content);
         return 0;
     }
-    return writeFile(options.output, content, error) ? 0 : 1;
+    return ProgramOutput::writeFile(options.output, content, error) ? 0 : 1;
 }
 
 }

@@ -1,7 +1,6 @@
 #include "app/MyNotification.h"
 
-#include "app/CityList.h"
-#include "app/ComputedDay.h"
+#include "app/CityTimes.h"
 #include "app/SettingRange.h"
 #include "calendar/DateTimePersian.h"
 #include "calendar/IranTime.h"
@@ -12,9 +11,7 @@
 #include "ui/Application.h"
 #include "ui/NotificationService.h"
 
-#include <algorithm>
 #include <array>
-#include <cstdio>
 
 namespace tamril {
 
@@ -23,15 +20,6 @@ namespace {
 // The Part's five kinds, then the warnings before sunrise (5) and before the noon call (6).
 constexpr int kindCount = 7;
 constexpr int daysAhead = 6;
-constexpr const char* offsetRowKey = "14000101";
-
-std::string format(const char* pattern, auto... values)
-{
-    int length = std::snprintf(nullptr, 0, pattern, values...);
-    std::string text(static_cast<size_t>(length), '\0');
-    std::snprintf(text.data(), text.size() + 1, pattern, values...);
-    return text;
-}
 
 std::string alertBody(int type, const std::string& cityName, int value)
 {
@@ -61,37 +49,8 @@ int intValue(const Rows& rows, std::uint32_t row, const std::string& column)
     return Utility::readInt(MyDB::getValue(rows, row, column).value_or(""));
 }
 
-// The reminder slots of today and the next days, named by kind: stored rows where the table
-// holds the day, the engine's where it does not (past the shipped years) or where the city is
-// given by its place.
-Rows reminderDays(MyDB& db, const DateTimePersian& today, int centreId, const std::optional<CityPlace>& place)
-{
-    Rows stored;
-    if (!place)
-        stored = db.Execute(format("SELECT StateID, Date, T1 AS '0', T3 AS '1', T5 AS '2', T1 AS '3', T5 AS '4', "
-                                   "T2 AS '5', T3 AS '6' FROM tTimes WHERE Date >= '%s' AND StateID = %d ORDER BY Date LIMIT %d",
-            today.getPersianDate().c_str(), centreId, daysAhead));
-    Rows days;
-    long long first = PersianCalendar::daysFromPersian({ today.year(), today.month(), today.day() });
-    for (int d = 0; d < daysAhead; ++d) {
-        std::string key = DateTimePersian::fromPersian(PersianCalendar::persianFromDays(first + d)).getPersianDate();
-        auto found = std::find_if(stored.begin(), stored.end(), [&](const Row& row) {
-            auto date = row.find("Date");
-            return date != row.end() && date->second == key;
-        });
-        if (found != stored.end()) {
-            days.push_back(*found);
-            continue;
-        }
-        auto computed = place ? ComputedDay::row(centreId, key, *place) : ComputedDay::centreRow(centreId, key);
-        if (!computed)
-            continue;
-        Row& times = *computed;
-        days.push_back({ { "StateID", times["StateID"] }, { "Date", key }, { "0", times["T1"] }, { "1", times["T3"] },
-            { "2", times["T5"] }, { "3", times["T1"] }, { "4", times["T5"] }, { "5", times["T2"] }, { "6", times["T3"] } });
-    }
-    return days;
-}
+// The slot of each kind: the calls and their warnings, then sunrise and the noon call.
+const std::array<std::string, kindCount> kindSlots { "T1", "T3", "T5", "T1", "T5", "T2", "T3" };
 
 }
 
@@ -121,7 +80,6 @@ ui::StoreResult MyNotification::update()
 
 void MyNotification::schedule(Instant now)
 {
-    cancelAll();
     MyDB& db = MyDB::initialize();
     // One connection and one read for all of the reminder city's rows.
     MyDB::Snapshot snapshot(db);
@@ -131,29 +89,11 @@ void MyNotification::schedule(Instant now)
         return;
     Rows settings = db.Execute("SELECT * FROM tSetting");
 
-    bool isCenter = MyDB::getValue(city, 0, "IsCenter").value_or("") == "1";
     std::string name = MyDB::getValue(city, 0, "Name").value_or("");
-    int cityId = intValue(city, 0, "StateID");
-
-    int centreId = cityId;
-    std::array<int, kindCount> offsets {};
-    // A city given by its coordinates has its own times, computed, and no offsets.
-    std::optional<CityPlace> place = isCenter ? std::nullopt : CityList::place(cityId);
-    if (!isCenter && !place) {
-        auto centre = db.ExecuteScaler(format("SELECT a.StateID FROM tStates a INNER JOIN tStates b ON a.ParentID = "
-                                              "b.ParentID WHERE a.IsCenter = 1 AND b.StateID = %d",
-            cityId));
-        centreId = Utility::readInt(centre.value_or(""));
-        // The offset row is found by its key: 14000101 now lies before today, so a look-ahead
-        // from today's key would never meet it.
-        Rows offsetRow = db.Execute(format("SELECT T1 AS '0', T3 AS '1', T5 AS '2', T1 AS '3', T5 AS '4', T2 AS '5', T3 AS '6' FROM tTimes "
-                                           "WHERE StateID = %d AND Date = '%s'",
-            cityId, offsetRowKey));
-        if (centreId == 0 || offsetRow.empty())
-            return;
-        for (int k = 0; k < kindCount; ++k)
-            offsets[k] = intValue(offsetRow, 0, std::to_string(k));
-    }
+    std::string error;
+    auto times = CityTimes::read(db, intValue(city, 0, "StateID"), error);
+    if (!times)
+        return;
 
     // Each kind's setting is read once, not once a day.
     std::array<int, kindCount> values {};
@@ -161,43 +101,58 @@ void MyNotification::schedule(Instant now)
         values[k] = SettingRange::clamp(k, intValue(settings, 0, "Item" + std::to_string(k)));
 
     DateTimePersian today(now);
-    Rows days = reminderDays(db, today, centreId, place);
+    auto days = times->days(db, { today.year(), today.month(), today.day() }, daysAhead);
 
-    for (std::uint32_t r = 0; r < days.size(); ++r) {
-        std::string key = MyDB::getValue(days, r, "Date").value_or("");
+    for (const auto& day : days) {
+        if (!day)
+            continue;
+        auto date = day->find("Date");
+        const std::string key = date == day->end() ? "" : date->second;
         for (int k = 0; k < kindCount; ++k) {
             const int value = values[k];
             if (value == 0)
                 continue;
-            std::string time = MyDB::getValue(days, r, std::to_string(k)).value_or("");
-            if (time.empty())
+            auto found = day->find(kindSlots[k]);
+            if (found == day->end() || found->second.empty())
                 continue;
+            const std::string& time = found->second;
             if (!DateTimePersian::isTimeOfDay(time)) {
                 DiagnosticLog::line("tamril: the stored time '" + time + "' of " + key + " is no time of day; no reminder");
                 continue;
             }
-            Instant fire = getDate(key, time, today) + std::chrono::minutes(offsets[k]);
+            Instant fire = getDate(key, time, today);
             if (value > 1)
                 fire -= std::chrono::minutes(value);
             if (fire >= now)
-                add(fire, name, k, value);
+                m_batch->push_back(reminder(fire, name, k, value));
         }
     }
 }
 
-void MyNotification::cancelAll()
+ui::StoreResult MyNotification::cancelAll()
 {
-    if (m_batch)
-        m_batch->clear();
-    else
-        ui::Application::shared().cancelAllLocalNotifications();
+    if (!m_batch)
+        return ui::Application::shared().cancelAllLocalNotifications();
+    m_batch->clear();
+    return {};
 }
 
-void MyNotification::add(Instant fireDate, const std::string& cityName, int type, int value)
+ui::StoreResult MyNotification::add(Instant fireDate, const std::string& cityName, int type, int value)
 {
-    CivilDateTime local = IranTime::civil(fireDate);
-    DiagnosticLog::line(std::to_string(local.date.day) + ' ' + std::to_string(local.date.month) + ' '
-        + std::to_string(local.date.year) + " / " + std::to_string(local.hour) + ':' + std::to_string(local.minute));
+    ui::LocalNotification notification = reminder(fireDate, cityName, type, value);
+    if (!m_batch)
+        return ui::Application::shared().scheduleLocalNotification(notification);
+    m_batch->push_back(std::move(notification));
+    return {};
+}
+
+ui::LocalNotification MyNotification::reminder(Instant fireDate, const std::string& cityName, int type, int value) const
+{
+    if (DiagnosticLog::debugEnabled()) {
+        CivilDateTime local = IranTime::civil(fireDate);
+        DiagnosticLog::debug(std::to_string(local.date.day) + ' ' + std::to_string(local.date.month) + ' '
+            + std::to_string(local.date.year) + " / " + std::to_string(local.hour) + ':' + std::to_string(local.minute));
+    }
 
     ui::LocalNotification notification;
     notification.fireDate = fireDate.time_since_epoch().count();
@@ -209,10 +164,7 @@ void MyNotification::add(Instant fireDate, const std::string& cityName, int type
     // A call to prayer stays on the desktop until it is seen; a warning passes.
     if (type < 3)
         notification.userInfo.emplace("interruption", "alarm");
-    if (m_batch)
-        m_batch->push_back(std::move(notification));
-    else
-        ui::Application::shared().scheduleLocalNotification(notification);
+    return notification;
 }
 
 Instant MyNotification::getDate(const std::string& dateKey, const std::string& time) const

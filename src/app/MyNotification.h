@@ -20,15 +20,18 @@ public:
 
     // Empty when the new schedule is in the store, else why it is not.
     ui::StoreResult update();
-    void cancelAll();
-    void add(Instant fireDate, const std::string& cityName, int type, int value);
+    // Outside update, each goes to the store at once.
+    ui::StoreResult cancelAll();
+    ui::StoreResult add(Instant fireDate, const std::string& cityName, int type, int value);
     // The instant at which Iran's clock shows the time on the day of the date key, after the
     // summer-time shift as judged by today's date.
     Instant getDate(const std::string& dateKey, const std::string& time) const;
 
 private:
     MyNotification() = default;
+    // Into the batch, which update has started empty.
     void schedule(Instant now);
+    ui::LocalNotification reminder(Instant fireDate, const std::string& cityName, int type, int value) const;
     // With today's date given: judging it costs a time-zone conversion, once a schedule is enough.
     Instant getDate(const std::string& dateKey, const std::string& time, const DateTimePersian& today) const;
 

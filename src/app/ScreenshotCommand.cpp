@@ -2,6 +2,7 @@
 
 #include "app/CustomUIImageView.h"
 #include "app/MainViewController.h"
+#include "app/MonthViewController.h"
 #include "app/OptionsScreens.h"
 #include "ui/Clock.h"
 #include "ui/TestDriver.h"
@@ -13,14 +14,14 @@ namespace tamril {
 
 std::vector<std::string> ScreenshotCommand::images(const CommandLine& options)
 {
-    if (options.screen != "main")
+    if (options.screen != "main" && options.screen != "month")
         return {};
     return { CustomUIImageView::backgroundImage };
 }
 
 int ScreenshotCommand::run(const CommandLine& options, const Writer& write, std::string& error)
 {
-    if (options.screen != "main") {
+    if (options.screen != "main" && options.screen != "month") {
         auto shown = OptionsScreens::makeScreen(options.screen, error);
         if (!shown || !write(*shown)) {
             error = "--screen " + options.screen + ": " + (shown ? "cannot write the screenshot" : error);
@@ -44,6 +45,14 @@ int ScreenshotCommand::run(const CommandLine& options, const Writer& write, std:
         error = "--page " + std::to_string(options.page) + ": your list has " + std::to_string(main.pageCount())
             + (main.pageCount() == 1 ? " city" : " cities");
         return CommandLine::badUsageExitCode;
+    }
+    if (options.screen == "month") {
+        main.showMonth();
+        driver.settle();
+        if (!dynamic_cast<MonthViewController*>(main.modalViewController())) {
+            error = "--screen month: the month opens only once a city is selected";
+            return 1;
+        }
     }
     if (!write(window)) {
         error = "cannot write the screenshot " + options.file.string();

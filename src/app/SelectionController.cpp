@@ -3,9 +3,9 @@
 #include "app/CityList.h"
 #include "app/CustomUITabBarController.h"
 #include "app/Maker.h"
-#include "app/MyNotification.h"
 #include "app/NewCityController.h"
 #include "app/SearchController.h"
+#include "app/TamrilAppDelegate.h"
 #include "calendar/Utility.h"
 #include "store/MyDB.h"
 #include "ui/Application.h"
@@ -211,7 +211,7 @@ void SelectionController::closeForm()
 
 void SelectionController::Done()
 {
-    MyNotification::initialize().update();
+    TamrilAppDelegate::reschedule();
     // The main screen dismisses the options screen, and with it this controller.
     if (m_delegate)
         m_delegate->closeForm();

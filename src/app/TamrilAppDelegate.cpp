@@ -13,6 +13,7 @@
 
 #include <exception>
 #include <iostream>
+#include <system_error>
 
 namespace tamril {
 
@@ -57,7 +58,12 @@ bool TamrilAppDelegate::didFinishLaunching(ui::Application& application)
 std::future<void> TamrilAppDelegate::prepareLaunch()
 {
     // A failure here is met again, and handled, when the launch asks for the database.
-    return std::async(std::launch::async, [] { MyDB::initialize(); });
+    try {
+        return std::async(std::launch::async, [] { MyDB::initialize(); });
+    } catch (const std::system_error&) {
+        // No thread to spare: the launch puts it in place itself.
+        return {};
+    }
 }
 
 std::vector<std::string> TamrilAppDelegate::launchImages()
@@ -114,10 +120,39 @@ void TamrilAppDelegate::dayDidChange()
     m_midnight.arm();
 }
 
+namespace {
+
+std::string& saidFailure()
+{
+    static std::string said;
+    return said;
+}
+
+void sayFailure(const std::string& error, bool deferred)
+{
+    if (!ui::Application::shared().keyWindow()) {
+        // At launch the reminders may come before the window is up.
+        if (!deferred)
+            ui::RunLoop::main().after(0, [error] { sayFailure(error, true); });
+        return;
+    }
+    if (error == saidFailure())
+        return;
+    saidFailure() = error;
+    ui::AlertView("", std::string(TamrilAppDelegate::remindersNotRescheduled) + "\n\n" + error, "Ok").show();
+}
+
+}
+
 void TamrilAppDelegate::reschedule()
 {
-    if (auto result = MyNotification::initialize().update(); !result)
-        std::cerr << "tamril: reminders not rescheduled: " << result.error << std::endl;
+    const auto result = MyNotification::initialize().update();
+    if (result) {
+        saidFailure().clear();
+        return;
+    }
+    std::cerr << "tamril: reminders not rescheduled: " << result.error << std::endl;
+    sayFailure(result.error, false);
 }
 
 void TamrilAppDelegate::refreshMainScreen()

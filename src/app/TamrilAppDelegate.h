@@ -48,9 +48,14 @@ public:
     // The store's notices not yet shown, in one alert.
     void showNotices();
 
+    static constexpr const char* remindersNotRescheduled
+        = "یادآوری‌ها زمان‌بندی نشدند؛ یادآوری‌های پیشین به جای خود مانده‌اند.";
+    // The reminders rescheduled from the database; a failure is said in an alert, once until it
+    // changes or a reschedule succeeds, and on stderr.
+    static void reschedule();
+
 private:
     void refreshMainScreen();
-    static void reschedule();
 
     std::unique_ptr<ui::Window> m_window;
     MidnightTimer m_midnight { [this] { dayDidChange(); } };

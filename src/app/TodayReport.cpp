@@ -2,6 +2,7 @@
 
 #include "app/CustomUIImageView.h"
 #include "app/MainViewController.h"
+#include "calendar/Utility.h"
 
 namespace tamril {
 
@@ -21,20 +22,7 @@ const char* TodayReport::heading(int k)
 
 std::string TodayReport::toLatinDigits(std::string_view text)
 {
-    // U+0660..U+0669 are D9 A0..D9 A9 in UTF-8.
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        auto lead = static_cast<unsigned char>(text[i]);
-        auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
-        if (lead == 0xD9 && next >= 0xA0 && next <= 0xA9) {
-            out += static_cast<char>('0' + (next - 0xA0));
-            ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
+    return Utility::latinDigits(text, false);
 }
 
 std::string TodayReport::text(bool latinDigits)
@@ -54,7 +42,8 @@ std::string TodayReport::text(bool latinDigits)
             continue;
         if (!out.empty())
             out += "\n";
-        out += page->nameLabel().text() + "\n";
+        // A name from an older file may hold a line break; the report keeps one line a field.
+        out += Utility::oneLine(page->nameLabel().text()) + "\n";
         if (!page->ramadanLabel().text().empty())
             out += shown(page->ramadanLabel().text()) + "\n";
         out += shown(page->dateLabel().text()) + "\n";

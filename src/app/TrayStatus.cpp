@@ -8,9 +8,19 @@
 #include "calendar/Utility.h"
 #include "store/MyDB.h"
 
+#include <mutex>
+
 namespace tamril {
 
 namespace {
+
+std::mutex warningMutex;
+
+std::string& currentWarning()
+{
+    static std::string warning;
+    return warning;
+}
 
 std::string number(long long value)
 {
@@ -50,13 +60,22 @@ ui::TrayContent TrayStatus::content(const Row& row, const DateTimePersian& day, 
     return content;
 }
 
+void TrayStatus::setWarning(std::string warning)
+{
+    std::lock_guard lock(warningMutex);
+    currentWarning() = std::move(warning);
+}
+
 ui::TrayContent TrayStatus::content(Instant now)
 {
     DateTimePersian today(now);
     auto first = DayTable(MyDB::initialize(), today.getPersianDate()).readFirst();
-    if (!first)
-        return { "هیچ شهری انتخاب نشده است", "", {} };
-    return content(*first, today, now);
+    ui::TrayContent content = first ? TrayStatus::content(*first, today, now)
+                                    : ui::TrayContent { "هیچ شهری انتخاب نشده است", "", {} };
+    std::lock_guard lock(warningMutex);
+    if (!currentWarning().empty())
+        content.toolTip += "\n" + currentWarning();
+    return content;
 }
 
 }

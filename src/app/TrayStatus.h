@@ -5,6 +5,7 @@
 #include "ui/TrayContent.h"
 
 #include <string>
+#include <utility>
 
 namespace tamril {
 
@@ -16,6 +17,9 @@ class TrayStatus {
 public:
     static ui::TrayContent content(Instant now);
     static ui::TrayContent content() { return content(Clock::now()); }
+    // A line under the tooltip's first, for what the user must know about the agent itself;
+    // empty for none.
+    static void setWarning(std::string warning);
 
     // For one day-table Row on `day`.
     static ui::TrayContent content(const Row& row, const DateTimePersian& day, Instant now);

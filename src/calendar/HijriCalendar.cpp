@@ -1,5 +1,7 @@
 #include "calendar/HijriCalendar.h"
 
+#include "calendar/ProlepticGregorian.h"
+
 #include <cstdio>
 #include <string_view>
 #include <memory>
@@ -16,7 +18,7 @@ namespace {
 struct Calendars {
     std::mutex mutex;
     // Both on GMT: a civil date is turned into its noon there, far from either day's edge.
-    std::unique_ptr<icu::Calendar> gregorian;
+    std::unique_ptr<icu::GregorianCalendar> gregorian;
     std::unique_ptr<icu::Calendar> islamic;
     bool failed { false };
 };
@@ -28,6 +30,8 @@ bool ready(Calendars& c)
         return !c.failed;
     UErrorCode status = U_ZERO_ERROR;
     c.gregorian = std::make_unique<icu::GregorianCalendar>(icu::TimeZone::getGMT()->clone(), status);
+    if (U_SUCCESS(status))
+        makeProleptic(*c.gregorian);
     c.islamic.reset(icu::Calendar::createInstance(icu::TimeZone::getGMT()->clone(),
         icu::Locale("en@calendar=islamic"), status));
     if (U_FAILURE(status) || !c.islamic || std::string_view(c.islamic->getType()) != "islamic") {

@@ -1,6 +1,7 @@
 #include "calendar/IranTime.h"
 
 #include "calendar/PersianCalendar.h"
+#include "calendar/ProlepticGregorian.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -74,6 +75,7 @@ icu::Calendar& calendar(ZoneState& s)
             status = U_ZERO_ERROR;
             gregorian = std::make_unique<icu::GregorianCalendar>(fallbackZone().release(), status);
         }
+        makeProleptic(*gregorian);
         s.calendar = std::move(gregorian);
         s.zoneIdOfCalendar = s.zoneId;
     }
@@ -129,6 +131,20 @@ Instant IranTime::instant(const CivilDate& gregorian, int hour, int minute, int 
     cal.set(gregorian.year, gregorian.month - 1, gregorian.day, hour, minute, second);
     UDate millis = cal.getTime(status);
     return Instant(std::chrono::milliseconds(static_cast<long long>(millis)));
+}
+
+Instant IranTime::standardInstant(const CivilDate& gregorian, int hour, int minute, int second)
+{
+    const double local = static_cast<double>(PersianCalendar::daysFromCivil(gregorian) * 86'400'000LL
+        + ((hour * 60LL + minute) * 60 + second) * 1000);
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t raw = fallbackOffsetMs, summer = 0;
+    calendar(s).getTimeZone().getOffset(local, true, raw, summer, status);
+    if (U_FAILURE(status))
+        raw = fallbackOffsetMs;
+    return Instant(std::chrono::milliseconds(static_cast<long long>(local) - raw));
 }
 
 Instant IranTime::nextMidnight(Instant after)

@@ -34,6 +34,8 @@ public:
     static CivilDateTime civil(Instant instant);
     // The instant at which Iran's clock shows this Gregorian date and time.
     static Instant instant(const CivilDate& gregorian, int hour, int minute, int second = 0);
+    // The instant at which the zone's standard time, its clock without summer time, shows this.
+    static Instant standardInstant(const CivilDate& gregorian, int hour, int minute, int second = 0);
     // The next instant after `after` at which Iran's clock shows 00:00.
     static Instant nextMidnight(Instant after);
 };

@@ -116,4 +116,11 @@ int PersianCalendar::dayOfYear(const CivilDate& persian)
     return daysBeforeMonth(persian.month) + persian.day;
 }
 
+int PersianCalendar::weekday(const CivilDate& persian)
+{
+    // 1 January 1970 was a Thursday, day 5 of the week that starts on Saturday.
+    long long days = daysFromPersian(persian);
+    return static_cast<int>(((days + 5) % 7 + 7) % 7);
+}
+
 }

@@ -18,6 +18,8 @@ public:
     static CivilDate toPersian(const CivilDate& gregorian);
     static CivilDate toGregorian(const CivilDate& persian);
     static int dayOfYear(const CivilDate& persian);
+    // 0 Saturday, the first day of the Persian week, to 6 Friday.
+    static int weekday(const CivilDate& persian);
 };
 
 }

@@ -7,28 +7,23 @@ namespace tamril {
 
 namespace {
 
-std::atomic<bool>& enabledFlag()
-{
-    static std::atomic<bool> enabled { true };
-    return enabled;
-}
+std::atomic<bool> linesWanted { true };
+std::atomic<bool> debugWanted { false };
 
-}
-
-void DiagnosticLog::line(const std::string& text)
+void write(const std::atomic<bool>& wanted, const std::string& text)
 {
-    if (enabledFlag().load())
+    if (wanted.load())
         std::fprintf(stderr, "%s\n", text.c_str());
 }
 
-bool DiagnosticLog::enabled()
-{
-    return enabledFlag().load();
 }
 
-void DiagnosticLog::setEnabled(bool enabled)
-{
-    enabledFlag().store(enabled);
-}
+void DiagnosticLog::line(const std::string& text) { write(linesWanted, text); }
+bool DiagnosticLog::enabled() { return linesWanted.load(); }
+void DiagnosticLog::setEnabled(bool enabled) { linesWanted.store(enabled); }
+
+void DiagnosticLog::debug(const std::string& text) { write(debugWanted, text); }
+bool DiagnosticLog::debugEnabled() { return debugWanted.load(); }
+void DiagnosticLog::setDebugEnabled(bool enabled) { debugWanted.store(enabled); }
 
 }

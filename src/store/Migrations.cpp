@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace tamril {
 
 const std::vector<MigrationStep>& Migrations::steps()
@@ -33,15 +35,56 @@ int Migrations::currentVersion()
     return steps().empty() ? 0 : steps().back().toVersion;
 }
 
-int Migrations::version(sqlite3* db)
+namespace {
+
+// False when the version could not be read (the file locked, say); a negative one reads as 0.
+bool readVersion(sqlite3* db, int& version)
 {
     sqlite3_stmt* statement = nullptr;
-    int found = -1;
-    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &statement, nullptr) == SQLITE_OK
-        && sqlite3_step(statement) == SQLITE_ROW)
-        found = sqlite3_column_int(statement, 0);
+    bool read = sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &statement, nullptr) == SQLITE_OK
+        && sqlite3_step(statement) == SQLITE_ROW;
+    if (read)
+        version = std::max(0, sqlite3_column_int(statement, 0));
     sqlite3_finalize(statement);
-    return found;
+    return read;
+}
+
+// What a step adds may be there already when the file's version was set back or lost: that
+// part of the step is done, and the rest of it still runs.
+bool alreadyThere(const std::string& message)
+{
+    return message.starts_with("duplicate column name") || message.ends_with("already exists");
+}
+
+// The step's statements one by one, each whole (a trigger's body holds semicolons of its own).
+// False on the first that fails for another reason.
+bool runStep(sqlite3* db, const std::string& sql, bool& repaired)
+{
+    std::string statement;
+    size_t from = 0;
+    while (from <= sql.size()) {
+        auto end = sql.find(';', from);
+        statement += sql.substr(from, end == std::string::npos ? std::string::npos : end + 1 - from);
+        from = end == std::string::npos ? sql.size() + 1 : end + 1;
+        if (end != std::string::npos && !sqlite3_complete(statement.c_str()))
+            continue;
+        if (statement.find_first_not_of(" \t\r\n;") != std::string::npos
+            && sqlite3_exec(db, statement.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            if (!alreadyThere(sqlite3_errmsg(db)))
+                return false;
+            repaired = true;
+        }
+        statement.clear();
+    }
+    return true;
+}
+
+}
+
+int Migrations::version(sqlite3* db)
+{
+    int found = -1;
+    return readVersion(db, found) ? found : -1;
 }
 
 std::optional<std::string> Migrations::migrate(sqlite3* db)
@@ -49,24 +92,32 @@ std::optional<std::string> Migrations::migrate(sqlite3* db)
     return migrate(db, steps());
 }
 
-std::optional<std::string> Migrations::migrate(sqlite3* db, const std::vector<MigrationStep>& steps)
+std::optional<std::string> Migrations::migrate(sqlite3* db, const std::vector<MigrationStep>& steps, std::string* repairs)
 {
+    // Outside a transaction the error code stays the failure's own, for the caller to tell a
+    // held lock.
     const auto failure = [db](const MigrationStep* step) -> std::optional<std::string> {
         std::string message = sqlite3_errmsg(db);
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (!sqlite3_get_autocommit(db))
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         if (step)
             return "migration to version " + std::to_string(step->toVersion) + " (" + step->description + "): " + message;
         return "migration: " + message;
     };
+    int now = 0;
+    if (!readVersion(db, now))
+        return failure(nullptr);
+    // A file at this version asks for no write lock: it has nothing to wait for.
+    if (steps.empty() || now >= steps.back().toVersion)
+        return std::nullopt;
     for (const auto& step : steps) {
-        if (version(db) >= step.toVersion)
+        if (now >= step.toVersion)
             continue;
         // IMMEDIATE, and the version read again under the lock: the window and the agent may both
         // open an old file at once, and only one of them may apply the step.
         if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
             return failure(nullptr);
-        int now = version(db);
-        if (now < 0)
+        if (!readVersion(db, now))
             return failure(&step);
         if (now >= step.toVersion) {
             sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
@@ -77,11 +128,17 @@ std::optional<std::string> Migrations::migrate(sqlite3* db, const std::vector<Mi
             return "migration: the file is at version " + std::to_string(now) + ", no step leads from it to "
                 + std::to_string(step.toVersion);
         }
-        std::string sql = std::string(step.sql) + ";\nPRAGMA user_version = " + std::to_string(step.toVersion) + ";";
-        if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        bool repaired = false;
+        if (!runStep(db, step.sql, repaired))
+            return failure(&step);
+        std::string version = "PRAGMA user_version = " + std::to_string(step.toVersion);
+        if (sqlite3_exec(db, version.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
             return failure(&step);
         if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
             return failure(&step);
+        now = step.toVersion;
+        if (repaired && repairs)
+            *repairs += std::string(repairs->empty() ? "" : ", ") + step.description;
     }
     return std::nullopt;
 }

@@ -24,11 +24,14 @@ public:
     static int currentVersion();
     static int version(sqlite3* db);
 
-    // Applies every step above the file's version, each in its own transaction. A file newer than
-    // this program is left alone. Returns the error of the step that failed, if any; the file then
+    // Applies every step above the file's version, each in its own transaction (a negative
+    // version counts as 0). A file newer than this program is left alone. Returns the error of the step that failed, if any; the file then
     // stays at the last version that was reached.
     static std::optional<std::string> migrate(sqlite3* db);
-    static std::optional<std::string> migrate(sqlite3* db, const std::vector<MigrationStep>& steps);
+    // `repairs` gains the description of each step that found part of its change already made
+    // (a version set back behind the tables): the rest of such a step is applied all the same.
+    static std::optional<std::string> migrate(sqlite3* db, const std::vector<MigrationStep>& steps,
+        std::string* repairs = nullptr);
 };
 
 }

@@ -1,5 +1,6 @@
 #include "store/MyDB.h"
 
+#include "store/DatabaseLock.h"
 #include "store/DiagnosticLog.h"
 #include "store/Notices.h"
 #include "store/Paths.h"
@@ -56,7 +57,7 @@ bool isDamage(int rc)
 
 bool isBusy(int rc)
 {
-    return (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED;
+    return DatabaseLock::isBusy(rc);
 }
 
 bool startsWithInsert(const char* sql)
@@ -150,7 +151,10 @@ MyDB::MyDB(std::filesystem::path documentsDirectory, std::filesystem::path resou
     , m_resourcesDirectory(std::move(resourcesDirectory))
 {
     configureSqliteOnce();
-    m_ready = WorkingCopy(m_dbPath, m_resourcesDirectory / m_fileName).putInPlace();
+    WorkingCopy copy(m_dbPath, m_resourcesDirectory / m_fileName);
+    m_ready = copy.putInPlace();
+    m_setUpFailed = copy.saidWhyMissing();
+    m_checkDeferred = copy.deferred();
 }
 
 MyDB::~MyDB()
@@ -180,6 +184,16 @@ int MyDB::loadDB()
         return SQLITE_OK;
     }
     closeConnection();
+    // Locked at start: checked and brought up to date now, with the one wait for the lock.
+    if (m_checkDeferred) {
+        auto outcome = WorkingCopy(m_dbPath, m_resourcesDirectory / m_fileName).bringUpToDate();
+        if (outcome == WorkingCopy::Outcome::locked) {
+            m_lastError = Error { SQLITE_BUSY, DatabaseLock::lockedMessage(m_dbPath, DatabaseLock::waitMs) };
+            return SQLITE_BUSY;
+        }
+        m_checkDeferred = false;
+        m_ready = outcome == WorkingCopy::Outcome::ready;
+    }
     // A file that is not a regular, readable one is never given to SQLite (a FIFO would read
     // as an empty database); checked only while set-up found it so, since it costs system calls.
     if (!m_ready) {
@@ -302,12 +316,8 @@ void MyDB::fail(int rc)
         m_lastError = Error { rc, std::string(sqlite3_errmsg(m_database)) + " (in " + m_dbPath.string() + ")" };
     else if (!m_lastError)
         m_lastError = Error { rc, sqlite3_errstr(rc) };
-    if (isBusy(rc)) {
-        char waited[32];
-        std::snprintf(waited, sizeof waited, "%g", m_busyTimeoutMs * m_lockAttempts / 1000.0);
-        m_lastError->message = "the database " + m_dbPath.string() + " is locked by another program (waited "
-            + waited + " s)";
-    }
+    if (isBusy(rc))
+        m_lastError->message = DatabaseLock::lockedMessage(m_dbPath, m_busyTimeoutMs * m_lockAttempts);
 }
 
 // Outside a transaction a statement can be run again as a whole: after a lock, and once after
@@ -426,8 +436,10 @@ Rows MyDB::run(const std::string& statement, const Parameters& parameters)
             m_lastError.reset();
             continue;
         }
-        // The rows read before a failure are kept, as they always were. A file that can't be
-        // opened is said as set-up said it, so it is said once.
+        // The rows read before a failure are kept, as they always were. A working copy that
+        // set-up could not put in place was said, with its cause: not again with another.
+        if (m_lastError && rc == SQLITE_CANTOPEN && m_setUpFailed)
+            return rows;
         if (m_lastError && rc == SQLITE_CANTOPEN)
             Notices::post({ m_lastError->message, "پایگاه داده خوانده نشد:\n" + m_lastError->message, true });
         else if (readOnly && m_lastError)

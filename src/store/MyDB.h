@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/DatabaseLock.h"
 #include "store/Row.h"
 
 #include <cstdint>
@@ -141,10 +142,12 @@ private:
     std::filesystem::path m_dbPath;
     std::filesystem::path m_resourcesDirectory;
     bool m_ready { false };
+    bool m_setUpFailed { false }; // to put a working copy in place, and said why
     int m_replacements { 0 };
     bool m_damagedInTransaction { false };
-    int m_busyTimeoutMs { 2000 };
-    int m_lockAttempts { 3 };
+    bool m_checkDeferred { false };
+    int m_busyTimeoutMs { DatabaseLock::waitMs };
+    int m_lockAttempts { 1 };
     std::optional<Error> m_lastError;
     int m_changes { 0 };
     sqlite3* m_database { nullptr };

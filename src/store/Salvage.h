@@ -24,6 +24,8 @@ public:
         std::vector<std::string> citiesWithoutOffsets; // carried with neither offsets nor a place
         int selectionDropped { 0 };               // selected cities whose city was not carried
         bool readable { false };                  // the broken copy could be opened at all
+        bool failed { false };                    // what was read could not be written
+        std::string failure;                      // why, when it failed
 
         // What was restored and what could not be, in English and in Persian.
         std::string text() const;

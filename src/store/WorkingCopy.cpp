@@ -1,15 +1,21 @@
 #include "store/WorkingCopy.h"
 
+#include "store/DatabaseLock.h"
 #include "store/Migrations.h"
 #include "store/Notices.h"
 #include "store/Salvage.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <span>
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <fstream>
+#include <random>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -28,7 +34,22 @@ constexpr const char* companionSuffixes[] = { "-journal", "-wal", "-shm" };
 // Without these the statements of the screens can't work: the copy is not one of this system's.
 constexpr const char* requiredTables[] = { "tStates", "tTimes", "tSelectedStates", "tSetting", "vTimes" };
 
-constexpr int busyTimeoutMs = 2000;
+
+// What the statements of this version read, once the migrations have run, and can't do
+// without: a setting that its readers take as its default when missing (the Ramadan day
+// adjustment, the two later warnings) is not listed.
+struct Needed {
+    const char* name;
+    std::array<const char*, 8> columns;
+};
+constexpr Needed needed[] = {
+    { "tStates", { "StateID", "Name", "ParentID", "IsCenter" } },
+    { "tSelectedStates", { "StateID", "Ordering" } },
+    { "tTimes", { "StateID", "Date", "T1", "T2", "T3", "T4", "T5", "T6" } },
+    { "vTimes", { "StateID", "Date", "T1", "T2", "T3", "T4", "T5", "T6" } },
+    { "tSetting", { "Item0", "Item1", "Item2", "Item3", "Item4" } },
+    { "tCoordinates", { "StateID", "Latitude", "Longitude" } },
+};
 
 fs::path withSuffix(const fs::path& path, const std::string& suffix)
 {
@@ -60,13 +81,37 @@ fs::path asideName(const fs::path& path)
     return withSuffix(path, suffix);
 }
 
+// Read, not set and restored with umask(2): another thread may create a file meanwhile.
+mode_t currentUmask()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with("Umask:"))
+            return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+    return 022;
+}
+
+// A set-aside copy keeps the user's data, so it is no more open to others than the umask lets
+// a new file be; one a user made narrower stays so.
+void narrowToUmask(const fs::path& path)
+{
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+        ::chmod(path.c_str(), info.st_mode & 07777 & ~currentUmask());
+}
+
 void moveCompanions(const fs::path& path, const fs::path& aside)
 {
     for (const char* companion : companionSuffixes) {
         auto from = withSuffix(path, companion);
-        if (fileExists(from) && ::rename(from.c_str(), withSuffix(aside, companion).c_str()) != 0)
+        if (!fileExists(from))
+            continue;
+        if (::rename(from.c_str(), withSuffix(aside, companion).c_str()) != 0)
             Notices::post({ "could not set " + from.string() + " aside: " + std::strerror(errno),
                 "فایل " + from.string() + " کنار گذاشته نشد.", false });
+        else
+            narrowToUmask(withSuffix(aside, companion));
     }
 }
 
@@ -100,14 +145,26 @@ class Temporary {
 public:
     Temporary(const Temporary&) = delete;
     Temporary& operator=(const Temporary&) = delete;
+    // Not mkstemp, which makes the file 0600 whatever the umask: the working copy takes the
+    // mode that the user's umask gives any new file of theirs.
     explicit Temporary(const fs::path& folder, const std::string& fileName)
     {
-        std::string pattern = (folder / ("." + fileName + ".XXXXXX")).string();
-        m_fd = ::mkstemp(pattern.data());
-        if (m_fd < 0)
+        static constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
+            std::string name = "." + fileName + ".";
+            for (int i = 0; i < 6; ++i)
+                name += letters[random() % (sizeof letters - 1)];
+            m_path = folder / name;
+            m_fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+            if (m_fd < 0 && errno != EEXIST)
+                break;
+        }
+        if (m_fd < 0) {
+            m_path.clear();
             return;
+        }
         ::flock(m_fd, LOCK_EX);
-        m_path = pattern;
     }
     ~Temporary()
     {
@@ -167,8 +224,7 @@ std::optional<std::string> WorkingCopy::fileProblem(const fs::path& path)
         return "it is a device or a socket, not a file";
     if (::access(path.c_str(), R_OK) != 0)
         return "it cannot be read (" + std::string(std::strerror(errno)) + ")";
-    if (::access(path.c_str(), W_OK) != 0)
-        return "it cannot be written (" + std::string(std::strerror(errno)) + ")";
+    // A file that can be read but not written still answers every query: only changes fail.
     return std::nullopt;
 }
 
@@ -193,10 +249,19 @@ bool WorkingCopy::putInPlace()
     }
     if (fileExists(m_dbPath)) {
         std::string why;
-        if (!isUsable(why) && !replace(why))
-            return false;
-        migrate(m_dbPath);
-        return true;
+        switch (isUsable(why)) {
+        case State::broken:
+            return replace(why);
+        case State::locked:
+            // Waited for by the first statement, once, instead of here and again there.
+            m_deferred = true;
+            return true;
+        case State::usable:
+            break;
+        }
+        Outcome outcome = bringUpToDate();
+        m_deferred = outcome == Outcome::locked;
+        return outcome != Outcome::unusable;
     }
     for (const char* companion : companionSuffixes) {
         if (fileExists(withSuffix(m_dbPath, companion))) {
@@ -206,29 +271,165 @@ bool WorkingCopy::putInPlace()
     }
     Temporary temporary(m_dbPath.parent_path(), m_dbPath.filename().string());
     if (!copyShipped(temporary.fd()))
-        return false;
-    // link, not rename: a working copy that another process put in place meanwhile is kept.
-    if (::link(temporary.path().c_str(), m_dbPath.c_str()) != 0 && errno != EEXIST
-        && ::rename(temporary.path().c_str(), m_dbPath.c_str()) != 0) {
-        Notices::post({ "could not put the database in place at " + m_dbPath.string() + ": " + std::strerror(errno),
-            persianFor(m_dbPath, std::strerror(errno)), true });
-        return false;
+        return missing();
+    std::string failed;
+    std::string repairs;
+    // A copy set aside by a start that could not replace it (the disk was full, say) holds what
+    // the user made: carried over before the fresh copy takes its place.
+    migrate(temporary.path(), failed, repairs);
+    std::optional<fs::path> from;
+    Salvage::Report report;
+    for (const auto& aside : setAsideCopies()) {
+        report = Salvage::carry(aside, temporary.path());
+        if (report.failed) {
+            Notices::post({ "could not restore what " + aside.string() + " holds into a fresh copy of the database: "
+                    + report.failure + "; it is kept for the next start",
+                persianFor(m_dbPath, report.failure), true });
+            return missing();
+        }
+        if (report.readable) {
+            from = aside;
+            break;
+        }
     }
-    migrate(m_dbPath);
+    // link, not rename: a working copy that another process put in place meanwhile is kept.
+    if (::link(temporary.path().c_str(), m_dbPath.c_str()) != 0) {
+        bool taken = errno == EEXIST;
+        if (taken || ::rename(temporary.path().c_str(), m_dbPath.c_str()) != 0) {
+            if (taken)
+                return true;
+            Notices::post({ "could not put the database in place at " + m_dbPath.string() + ": " + std::strerror(errno),
+                persianFor(m_dbPath, std::strerror(errno)), true });
+            return missing();
+        }
+    }
+    if (from)
+        Notices::post({ "there was no database at " + m_dbPath.string() + "; a fresh copy was put in place with what "
+                "could be read from " + from->string() + ". " + report.text(),
+            "پایگاه داده نبود و نسخه‌ای تازه جای آن را گرفت.\n" + report.persianText(), false });
     return true;
 }
 
+// The copies set aside beside the working copy, the newest first.
+// Set-up said why there is no working copy: a statement must not say it again with a cause
+// of its own ("it is missing").
+bool WorkingCopy::missing()
+{
+    m_saidWhyMissing = true;
+    return false;
+}
+
+std::vector<fs::path> WorkingCopy::setAsideCopies() const
+{
+    auto prefix = m_dbPath.filename().string() + ".broken-";
+    std::vector<std::pair<std::int64_t, fs::path>> found;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(m_dbPath.parent_path(), error)) {
+        auto name = entry.path().filename().string();
+        if (!name.starts_with(prefix)
+            || std::any_of(std::begin(companionSuffixes), std::end(companionSuffixes),
+                [&](const char* suffix) { return name.ends_with(suffix); }))
+            continue;
+        struct stat info {};
+        if (::lstat(entry.path().c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            found.emplace_back(static_cast<std::int64_t>(info.st_ctim.tv_sec) * 1'000'000'000 + info.st_ctim.tv_nsec,
+                entry.path());
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second > b.second;
+    });
+    std::vector<fs::path> paths;
+    for (auto& [stamp, path] : found)
+        paths.push_back(std::move(path));
+    return paths;
+}
+
+// A copy that lacks what this version's statements need is damaged, like one SQLite rejects:
+// statements on it would fail at every start, or read a missing setting as off.
+WorkingCopy::Outcome WorkingCopy::bringUpToDate()
+{
+    std::string error;
+    std::string repairs;
+    if (migrate(m_dbPath, error, repairs) == Outcome::locked)
+        return Outcome::locked;
+    if (auto missing = lacking())
+        return replace(*missing) ? Outcome::ready : Outcome::unusable;
+    if (!error.empty())
+        Notices::post({ "could not bring the database " + m_dbPath.string() + " up to date: " + error,
+            persianFor(m_dbPath, error), false });
+    else if (!repairs.empty())
+        Notices::post({ "the database " + m_dbPath.string() + " gave an earlier version than its tables have; it was "
+                "brought up to date, keeping what it had (" + repairs + ")",
+            "شمارهٔ نسخهٔ پایگاه داده از جدول‌هایش عقب بود و درست شد.", false });
+    return Outcome::ready;
+}
+
 // A working copy of an earlier version keeps the user's rows and gains what this version adds.
-void WorkingCopy::migrate(const fs::path& path) const
+// A file already at this version is only read: no write lock is asked for.
+WorkingCopy::Outcome WorkingCopy::migrate(const fs::path& path, std::string& error, std::string& repairs) const
 {
     sqlite3* db = nullptr;
+    Outcome outcome = Outcome::ready;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(db, busyTimeoutMs);
-        if (auto error = Migrations::migrate(db))
-            Notices::post({ "could not bring the database " + m_dbPath.string() + " up to date: " + *error,
-                persianFor(m_dbPath, *error), false });
+        sqlite3_busy_timeout(db, DatabaseLock::waitMs);
+        if (auto failed = Migrations::migrate(db, Migrations::steps(), &repairs)) {
+            if (DatabaseLock::isBusy(sqlite3_extended_errcode(db)))
+                outcome = Outcome::locked;
+            else
+                error = *failed;
+        }
     }
     sqlite3_close(db);
+    return outcome;
+}
+
+namespace {
+
+std::vector<std::string> column(sqlite3* db, const char* sql, const std::string& parameter = {})
+{
+    std::vector<std::string> values;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK) {
+        if (!parameter.empty())
+            sqlite3_bind_text(statement, 1, parameter.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            auto* text = sqlite3_column_text(statement, 0);
+            values.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+        }
+    }
+    sqlite3_finalize(statement);
+    return values;
+}
+
+}
+
+// What a copy brought up to date must have: each table and view with the columns that this
+// version's statements read, and the settings row. Nothing when nothing is missing, or when the
+// schema can't be read (locked, say), which is no proof.
+std::optional<std::string> WorkingCopy::lacking() const
+{
+    sqlite3* copy = nullptr;
+    std::optional<std::string> missing;
+    if (sqlite3_open_v2(m_dbPath.c_str(), &copy, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(copy, DatabaseLock::waitMs);
+        auto have = column(copy, "SELECT name FROM sqlite_master WHERE type IN ('table', 'view')");
+        for (const auto& table : have.empty() ? std::span<const Needed> {} : std::span(needed)) {
+            if (std::find(have.begin(), have.end(), table.name) == have.end()) {
+                missing = "it lacks the table " + std::string(table.name);
+                break;
+            }
+            auto its = column(copy, "SELECT name FROM pragma_table_info(?)", table.name);
+            for (const char* name : table.columns)
+                if (name && std::find(its.begin(), its.end(), name) == its.end())
+                    missing = "it lacks the column " + std::string(name) + " of " + table.name;
+            if (missing)
+                break;
+        }
+        if (!missing && !have.empty() && column(copy, "SELECT COUNT(*) FROM tSetting") == std::vector<std::string> { "0" })
+            missing = "it has no settings row";
+    }
+    sqlite3_close(copy);
+    return missing;
 }
 
 bool WorkingCopy::replaceDamaged()
@@ -239,13 +440,13 @@ bool WorkingCopy::replaceDamaged()
 // Only a file that SQLite positively rejects, or that lacks a table of this system, counts as
 // broken: a busy or unreadable file may well be a good working copy, and is left alone.
 // Read-write, because a read-only connection refuses to play back a leftover journal.
-bool WorkingCopy::isUsable(std::string& why) const
+// Not waited for when locked: the first statement waits, once.
+WorkingCopy::State WorkingCopy::isUsable(std::string& why) const
 {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(m_dbPath.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    bool usable = true;
+    State usable = State::usable;
     if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(db, busyTimeoutMs);
         sqlite3_stmt* statement = nullptr;
         std::string names;
         for (const char* table : requiredTables)
@@ -259,15 +460,17 @@ bool WorkingCopy::isUsable(std::string& why) const
                 ++found;
         }
         if (rc == SQLITE_DONE && found < static_cast<int>(std::size(requiredTables))) {
-            usable = false;
+            usable = State::broken;
             why = "it lacks tables of this program";
         } else if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) {
-            usable = false;
+            usable = State::broken;
             why = sqlite3_errmsg(db);
+        } else if (DatabaseLock::isBusy(rc)) {
+            usable = State::locked;
         }
         sqlite3_finalize(statement);
     } else if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) {
-        usable = false;
+        usable = State::broken;
         why = sqlite3_errstr(rc);
     }
     sqlite3_close(db);
@@ -284,8 +487,13 @@ bool WorkingCopy::replace(const std::string& why)
     Salvage::Report report;
     if (copied) {
         // The user's rows go into this version's tables, whatever version the shipped file has.
-        migrate(temporary.path());
+        std::string error;
+        std::string repairs;
+        migrate(temporary.path(), error, repairs);
         report = Salvage::carry(m_dbPath, temporary.path());
+        // A fresh copy without what could be read must not take its place: the copy is set
+        // aside all the same, and the next start carries from it.
+        copied = !report.failed;
     }
     auto aside = asideName(m_dbPath);
     moveCompanions(m_dbPath, aside);
@@ -304,12 +512,15 @@ bool WorkingCopy::replace(const std::string& why)
             persianFor(m_dbPath, why), true });
         return false;
     }
+    narrowToUmask(aside);
     if (!copied) {
         Notices::post({ "the database " + m_dbPath.string() + " was broken (" + why + ") and was set aside as "
                 + aside.string() + "; it could not be replaced"
-                + (fileExists(m_shippedPath) ? "" : ": there is no shipped copy at " + m_shippedPath.string()),
+                + (report.failed ? ": " + report.failure
+                        : fileExists(m_shippedPath) ? ""
+                                                    : ": there is no shipped copy at " + m_shippedPath.string()),
             persianFor(m_dbPath, why), true });
-        return false;
+        return missing();
     }
     Notices::post({ "the database " + m_dbPath.string() + " was broken (" + why + "); it was set aside as "
             + aside.string() + " and replaced by a fresh copy. " + report.text(),
@@ -323,9 +534,9 @@ bool WorkingCopy::copyShipped(int to)
     if (from < 0) {
         Notices::post({ "no shipped copy at " + m_shippedPath.string() + ": " + std::strerror(errno),
             persianFor(m_shippedPath, std::strerror(errno)), true });
-        return false;
+        return missing();
     }
-    bool ok = to >= 0 && copyBytes(from, to) && ::fchmod(to, 0644) == 0 && ::fsync(to) == 0;
+    bool ok = to >= 0 && copyBytes(from, to) && ::fsync(to) == 0;
     int cause = errno;
     ::close(from);
     if (!ok) {
@@ -343,9 +554,18 @@ void WorkingCopy::removeStaleTemporaries() const
 {
     auto prefix = "." + m_dbPath.filename().string() + ".";
     std::error_code error;
+    std::vector<fs::path> companions;
     for (const auto& entry : fs::directory_iterator(m_dbPath.parent_path(), error)) {
         auto name = entry.path().filename().string();
-        if (!name.starts_with(prefix) || name.size() != prefix.size() + 6)
+        if (!name.starts_with(prefix) || name.size() < prefix.size() + 6)
+            continue;
+        // A killed salvage leaves the journal of its temporary copy too.
+        auto rest = name.substr(prefix.size() + 6);
+        if (std::find(std::begin(companionSuffixes), std::end(companionSuffixes), rest) != std::end(companionSuffixes)) {
+            companions.push_back(entry.path());
+            continue;
+        }
+        if (!rest.empty())
             continue;
         int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         if (fd < 0)
@@ -354,6 +574,16 @@ void WorkingCopy::removeStaleTemporaries() const
         if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
             ::unlink(entry.path().c_str());
         ::close(fd);
+    }
+    // Kept only while their temporary copy is (its start still running).
+    for (const auto& companion : companions) {
+        auto name = companion.string();
+        for (const char* suffix : companionSuffixes)
+            if (name.ends_with(suffix))
+                name.resize(name.size() - std::strlen(suffix));
+        struct stat info {};
+        if (::lstat(name.c_str(), &info) != 0 && ::lstat(companion.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            ::unlink(companion.c_str());
     }
 }
 

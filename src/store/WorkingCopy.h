@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tamril {
 
@@ -16,6 +17,13 @@ public:
 
     // At start. False when there is no working copy that statements can use.
     bool putInPlace();
+    // The lock was held at start: the copy was neither checked nor brought up to date, which
+    // bringUpToDate does once the lock is free.
+    bool deferred() const { return m_deferred; }
+    // Set-up failed and said why no working copy is in place.
+    bool saidWhyMissing() const { return m_saidWhyMissing; }
+    enum class Outcome { ready, locked, unusable };
+    Outcome bringUpToDate();
     // The copy was found damaged while reading: replaced as at start, with what can be carried.
     bool replaceDamaged();
 
@@ -26,15 +34,21 @@ public:
     static std::string describeProblem(const std::filesystem::path& path, const std::string& problem);
 
 private:
-    bool isUsable(std::string& why) const;
+    enum class State { usable, broken, locked };
+    State isUsable(std::string& why) const;
     bool replace(const std::string& why);
     // Into the temporary file `to`; false, with a Notice, when it could not be done.
     bool copyShipped(int to);
     void removeStaleTemporaries() const;
-    void migrate(const std::filesystem::path& path) const;
+    std::vector<std::filesystem::path> setAsideCopies() const;
+    bool missing();
+    Outcome migrate(const std::filesystem::path& path, std::string& error, std::string& repairs) const;
+    std::optional<std::string> lacking() const;
 
     std::filesystem::path m_dbPath;
     std::filesystem::path m_shippedPath;
+    bool m_deferred { false };
+    bool m_saidWhyMissing { false };
 };
 
 }

@@ -1,8 +1,8 @@
 #include "times/CentreList.h"
 
 #include "calendar/Utility.h"
+#include "times/TabFields.h"
 
-#include <charconv>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -10,27 +10,6 @@
 namespace tamril {
 
 namespace {
-
-std::vector<std::string> fields(const std::string& line)
-{
-    std::vector<std::string> result;
-    std::size_t start = 0;
-    while (true) {
-        std::size_t tab = line.find('\t', start);
-        result.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-        if (tab == std::string::npos)
-            return result;
-        start = tab + 1;
-    }
-}
-
-template<typename Number>
-bool readNumber(const std::string& text, Number& value)
-{
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end;
-}
 
 // The search folds what the user types, so a stored name must already be in the folded forms.
 bool isFolded(const std::string& name)
@@ -69,12 +48,12 @@ std::optional<std::vector<Centre>> CentreList::parse(const std::string& text, st
             line.pop_back();
         if (line.empty() || line.front() == '#')
             continue;
-        std::vector<std::string> parts = fields(line);
+        std::vector<std::string_view> parts = tabFields(line);
         if (parts.size() != 6)
             return fail("expected 6 tab-separated fields");
         Centre centre;
-        centre.province = parts[2];
-        centre.name = parts[3];
+        centre.province = std::string(parts[2]);
+        centre.name = std::string(parts[3]);
         if (!readNumber(parts[0], centre.provinceId) || !readNumber(parts[1], centre.centreId))
             return fail("bad StateID");
         if (!readNumber(parts[4], centre.latitude) || !readNumber(parts[5], centre.longitude))

@@ -96,16 +96,14 @@ void Application::setNotificationService(std::unique_ptr<NotificationService> se
     m_notifications = std::move(service);
 }
 
-void Application::scheduleLocalNotification(const LocalNotification& notification)
+StoreResult Application::scheduleLocalNotification(const LocalNotification& notification)
 {
-    if (m_notifications)
-        m_notifications->schedule(notification);
+    return m_notifications ? m_notifications->schedule(notification) : StoreResult {};
 }
 
-void Application::cancelAllLocalNotifications()
+StoreResult Application::cancelAllLocalNotifications()
 {
-    if (m_notifications)
-        m_notifications->cancelAll();
+    return m_notifications ? m_notifications->cancelAll() : StoreResult {};
 }
 
 std::vector<LocalNotification> Application::scheduledLocalNotifications() const
@@ -152,6 +150,7 @@ void Application::reset()
     m_notifications.reset();
     m_notifier = nullptr;
     m_soundPlayer = nullptr;
+    m_documentSaver = nullptr;
     m_urlOpener = nullptr;
     m_fileWatcher = nullptr;
     m_firstFrameDeferral = nullptr;

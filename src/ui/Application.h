@@ -11,6 +11,7 @@
 namespace tamril::ui {
 
 class Application;
+class DocumentSaver;
 class Window;
 
 class ApplicationDelegate {
@@ -59,8 +60,9 @@ public:
     // Local notifications, kept by the service (the host installs it; tests make their own).
     NotificationService* notificationService() const { return m_notifications.get(); }
     void setNotificationService(std::unique_ptr<NotificationService> service);
-    void scheduleLocalNotification(const LocalNotification& notification);
-    void cancelAllLocalNotifications();
+    // Without a service there is nowhere to keep it, and nothing is said.
+    StoreResult scheduleLocalNotification(const LocalNotification& notification);
+    StoreResult cancelAllLocalNotifications();
     std::vector<LocalNotification> scheduledLocalNotifications() const;
     // Delivers what is due at ui::Clock::now(): to the delegate while the application is active,
     // else through the desktop notifier; what neither could show stays. The host calls it at each
@@ -72,12 +74,17 @@ public:
     SoundPlayer* soundPlayer() const { return m_soundPlayer; }
     void setSoundPlayer(SoundPlayer* player) { m_soundPlayer = player; }
 
+    // The save dialog and the PDF printer (the host installs them); none without a host.
+    DocumentSaver* documentSaver() const { return m_documentSaver; }
+    void setDocumentSaver(DocumentSaver* saver) { m_documentSaver = saver; }
+
     // Opens a web address in the desktop's browser (the host installs the opener).
     bool openURL(const std::string& url);
     void setURLOpener(std::function<bool(const std::string&)> opener) { m_urlOpener = std::move(opener); }
 
     // Calls `changed` on the main loop whenever the file is changed or replaced by another
-    // process (the host installs the watcher); false when nothing watches.
+    // process (the host installs the watcher); false when nothing watches. Asked again for the
+    // same file, it watches it again if the watch was lost, `changed` replacing the earlier one.
     using FileWatcher = std::function<bool(const std::filesystem::path&, std::function<void()>)>;
     bool watchFile(const std::filesystem::path& file, std::function<void()> changed);
     void setFileWatcher(FileWatcher watcher) { m_fileWatcher = std::move(watcher); }
@@ -98,6 +105,7 @@ private:
     std::unique_ptr<NotificationService> m_notifications;
     DesktopNotifier* m_notifier { nullptr };
     SoundPlayer* m_soundPlayer { nullptr };
+    DocumentSaver* m_documentSaver { nullptr };
     std::function<bool(const std::string&)> m_urlOpener;
     FileWatcher m_fileWatcher;
     Deferral m_firstFrameDeferral;

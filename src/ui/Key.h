@@ -19,6 +19,8 @@ enum class Key {
     Delete,
     MoveUp,   // Alt+Up: the focused row of a list being edited goes up a place
     MoveDown, // Alt+Down
+    PageUp,
+    PageDown,
 };
 
 // The desktop's editing commands (Ctrl+A, Ctrl+C, Ctrl+X, Ctrl+V).

@@ -36,14 +36,17 @@ std::filesystem::path siblingPath(const std::filesystem::path& store, const char
 
 // An exclusive advisory lock on a file beside the store, so that the window and the background
 // agent take turns at every read-modify-write; readers need none, since the store is replaced by
-// a rename. Another process's hold is waited for lockWaitMs at most.
+// a rename. Another process's hold is waited for lockWaitMs at most. The delivery lock, beside
+// it, keeps two deliverers from showing the same reminder while neither holds the store.
 class StoreLock {
 public:
-    explicit StoreLock(const std::filesystem::path& store)
+    enum class Kind { Store, Delivery };
+
+    explicit StoreLock(const std::filesystem::path& store, Kind kind = Kind::Store)
     {
         std::error_code ignored;
         std::filesystem::create_directories(store.parent_path(), ignored);
-        const auto lockFile = siblingPath(store, ".lock");
+        const auto lockFile = siblingPath(store, kind == Kind::Store ? ".lock" : ".deliver.lock");
         m_fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
         if (m_fd < 0) {
             m_error = "cannot open the lock file " + lockFile.string() + ": " + std::strerror(errno);
@@ -54,6 +57,12 @@ public:
         while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
             if (errno != EWOULDBLOCK && errno != EINTR) {
                 m_error = "cannot lock " + lockFile.string() + ": " + std::strerror(errno);
+                return;
+            }
+            // Another deliverer shows what is due: nothing to wait for.
+            if (kind == Kind::Delivery && errno == EWOULDBLOCK) {
+                m_busy = true;
+                m_error = "another process is delivering the due reminders";
                 return;
             }
             if (std::chrono::steady_clock::now() >= deadline) {
@@ -75,10 +84,13 @@ public:
 
     // Empty once held.
     const std::string& error() const { return m_error; }
+    // A delivery lock that another process holds.
+    bool busy() const { return m_busy; }
 
 private:
     int m_fd { -1 };
     std::string m_error;
+    bool m_busy { false };
 };
 
 struct Contents {
@@ -368,45 +380,69 @@ NotificationService::Delivery NotificationService::deliver(std::int64_t now, boo
     const std::function<bool(const LocalNotification&)>& show)
 {
     Delivery delivery;
-    StoreLock lock(m_storeFile);
-    if (!lock.error().empty()) {
-        delivery.result = { lock.error() };
+    StoreLock delivering(m_storeFile, StoreLock::Kind::Delivery);
+    if (delivering.busy())
+        return delivery; // its rewrite of the store says when to look again
+    if (!delivering.error().empty()) {
+        delivery.result = { delivering.error() };
         return delivery;
     }
-    Contents contents = readStore(m_storeFile);
     std::vector<LocalNotification> due;
-    std::vector<LocalNotification> later;
-    for (const auto& notification : contents.notifications)
-        (notification.fireDate <= now ? due : later).push_back(notification);
-    if (due.empty())
-        return delivery;
+    {
+        StoreLock lock(m_storeFile);
+        if (!lock.error().empty()) {
+            delivery.result = { lock.error() };
+            return delivery;
+        }
+        Contents contents = readStore(m_storeFile);
+        for (const auto& notification : contents.notifications)
+            if (notification.fireDate <= now)
+                due.push_back(notification);
+        if (due.empty())
+            return delivery;
+        // Rewritten once as it is before anything is shown: a store that can't be rewritten keeps
+        // its due ones, rather than showing them again at every try.
+        delivery.result = writeStore(m_storeFile, std::move(contents));
+        if (!delivery.result)
+            return delivery;
+    }
 
-    // Rewritten once as it is before anything is shown: a store that can't be rewritten keeps its
-    // due ones, rather than showing them again at every try.
-    delivery.result = writeStore(m_storeFile, contents);
-    if (!delivery.result)
-        return delivery;
-
-    std::vector<LocalNotification> unshown;
-    std::optional<std::int64_t> delivered = contents.delivered;
-    for (auto& notification : due) {
+    // Shown with the store free: showing may wait seconds for the desktop, and a reschedule
+    // meanwhile must not. The delivery lock keeps another deliverer off these.
+    std::vector<std::string> gone; // their store lines
+    std::optional<std::int64_t> delivered;
+    for (const auto& notification : due) {
         if (dropStale && isStale(notification, now)) {
             logMissed(notification, now);
             ++delivery.missed;
         } else if (show(notification)) {
             ++delivery.shown;
         } else {
-            unshown.push_back(std::move(notification));
+            ++delivery.waiting;
             continue;
         }
+        gone.push_back(notification.toStoreLine());
         delivered = std::max(delivered.value_or(notification.fireDate), notification.fireDate);
     }
-    delivery.waiting = static_cast<int>(unshown.size());
-    if (delivery.shown == 0 && delivery.missed == 0)
+    if (gone.empty())
         return delivery;
-    contents.notifications = std::move(later);
-    contents.notifications.insert(contents.notifications.end(), unshown.begin(), unshown.end());
-    contents.delivered = delivered;
+
+    // The store as it is now (a reschedule may have rewritten it meanwhile), without any copy of
+    // what has gone: a reschedule may have put the same one in again.
+    StoreLock lock(m_storeFile);
+    if (!lock.error().empty()) {
+        delivery.result = { lock.error() };
+        return delivery;
+    }
+    Contents contents = readStore(m_storeFile);
+    std::vector<LocalNotification> kept;
+    for (auto& notification : contents.notifications) {
+        if (notification.fireDate > now
+            || std::find(gone.begin(), gone.end(), notification.toStoreLine()) == gone.end())
+            kept.push_back(std::move(notification));
+    }
+    contents.notifications = std::move(kept);
+    contents.delivered = std::max(contents.delivered.value_or(*delivered), *delivered);
     delivery.result = writeStore(m_storeFile, std::move(contents));
     return delivery;
 }

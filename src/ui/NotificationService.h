@@ -11,7 +11,7 @@
 namespace tamril::ui {
 
 // What became of a change of the store: empty when it was made, else why not, said for the user.
-struct StoreResult {
+struct [[nodiscard]] StoreResult {
     std::string error;
     explicit operator bool() const { return error.empty(); }
 };

@@ -9,6 +9,8 @@ namespace tamril::ui {
 
 namespace {
 
+// A finger that went this far across the content's axis meant to swipe, not to tremble.
+constexpr float swipeAcrossPoints = 40;
 constexpr float dragSlop = 5;          // a touch on the scroll view itself may tremble this much
 constexpr float transferSlop = 10;     // a touch on a subview must move this far to become a drag
 constexpr float flickVelocity = 300;   // points per second that turn a short drag into a page turn
@@ -273,6 +275,17 @@ void ScrollView::touchEnded(const Touch& touch)
             m_delegate->scrollViewDidEndDragging(*this);
     }
     settle(velocity);
+    noticeSwipeAcross(touch.windowLocation - m_dragStart);
+}
+
+void ScrollView::noticeSwipeAcross(Point moved)
+{
+    if (!m_delegate)
+        return;
+    Point maximum = maximumOffset();
+    auto across = [](float far, float little) { return std::fabs(far) >= swipeAcrossPoints && std::fabs(far) > 2 * std::fabs(little); };
+    if ((maximum.y <= 0 && across(moved.y, moved.x)) || (maximum.x <= 0 && across(moved.x, moved.y)))
+        m_delegate->scrollViewDidSwipeAcross(*this, moved);
 }
 
 void ScrollView::touchCancelled()

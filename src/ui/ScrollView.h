@@ -13,6 +13,9 @@ public:
     virtual void scrollViewWillBeginDragging(ScrollView&) {}
     virtual void scrollViewDidEndDragging(ScrollView&) {}
     virtual void scrollViewDidEndScrollingAnimation(ScrollView&) {}
+    // A swipe across the way the content scrolls: the finger went far along an axis the content
+    // cannot scroll and little along the other. `moved`: from where it touched to where it rose.
+    virtual void scrollViewDidSwipeAcross(ScrollView&, Point /*moved*/) {}
 };
 
 // Content larger than the frame, moved by dragging. With paging, a drag always comes to rest
@@ -83,6 +86,7 @@ private:
     Point restingOffset(Point offset, Point velocity) const;
     void animateTo(Point target, std::int64_t durationMs, bool programmatic);
     void settle(Point velocity);
+    void noticeSwipeAcross(Point moved);
 
     Size m_contentSize;
     Point m_contentOffset;

@@ -98,9 +98,9 @@ void TestDriver::command(EditCommand command)
     step(0);
 }
 
-void TestDriver::wheel(Point windowPoint, Point delta, bool continuous)
+void TestDriver::wheel(Point windowPoint, Point delta, bool continuous, bool shifted)
 {
-    m_window.wheel(windowPoint, delta, continuous);
+    m_window.wheel(windowPoint, delta, continuous, shifted);
     step(0);
 }
 

@@ -31,8 +31,8 @@ public:
     void press(Key key);
     void command(EditCommand command);
     // A wheel or touchpad turn over a point, in points as the content should move (positive:
-    // down, to the right); one notch of a mouse wheel is 48.
-    void wheel(Point windowPoint, Point delta, bool continuous = false);
+    // down, to the right); one notch of a mouse wheel is 48. `shifted`: with Shift held.
+    void wheel(Point windowPoint, Point delta, bool continuous = false, bool shifted = false);
 
     // Advances the clock and runs what fell due (animations, timers).
     void step(std::int64_t milliseconds);

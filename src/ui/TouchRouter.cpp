@@ -98,10 +98,18 @@ void TouchRouter::touchCancelled()
         target->touchCancelled();
 }
 
-void TouchRouter::wheel(Point point, Point delta, bool continuous)
+void TouchRouter::wheel(Point point, Point delta, bool continuous, bool shifted)
 {
     if (delta.x == 0 && delta.y == 0)
         return;
+    if (shifted) {
+        // Some desktops turn a shifted wheel sideways; either way, down and right page on.
+        const bool sideways = std::fabs(delta.x) > std::fabs(delta.y);
+        const float down = sideways ? delta.x : delta.y;
+        if (int pages = wheelPages({ 0, -down }, continuous))
+            m_window.screenKey(pages > 0 ? Key::PageDown : Key::PageUp);
+        return;
+    }
     View* hit = m_window.hitTest(point);
     for (View* view = hit; view && view != &m_window.rootView(); view = view->superview()) {
         auto* scroll = dynamic_cast<ScrollView*>(view);
@@ -127,18 +135,24 @@ void TouchRouter::wheelEnded()
 
 void TouchRouter::pageByWheel(ScrollView& scroll, Point delta, bool continuous)
 {
-    if (m_wheelPaged)
-        return;
     // The pages run right to left: down (the way one reads on) goes to the next page, which
     // lies to the left; a sideways turn goes the way it points.
+    if (int pages = wheelPages(delta, continuous))
+        scroll.scrollByPage(pages, true);
+}
+
+int TouchRouter::wheelPages(Point delta, bool continuous)
+{
+    if (m_wheelPaged)
+        return 0;
     const bool sideways = std::fabs(delta.x) > std::fabs(delta.y);
     m_wheelAccumulated += sideways ? delta.x : -delta.y;
     if (std::fabs(m_wheelAccumulated) < wheelPagePoints)
-        return;
+        return 0;
     const int pages = m_wheelAccumulated > 0 ? 1 : -1;
     m_wheelAccumulated = 0;
     m_wheelPaged = continuous;
-    scroll.scrollByPage(pages, true);
+    return pages;
 }
 
 }

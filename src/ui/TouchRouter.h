@@ -28,12 +28,15 @@ public:
     View* touchTarget() const;
 
     // `delta` in points, as the content should move (positive: down or to the right). A
-    // continuous turn (a touchpad's gesture) pages at most once until wheelEnded().
-    void wheel(Point point, Point delta, bool continuous);
+    // continuous turn (a touchpad's gesture) pages at most once until wheelEnded(). A shifted
+    // turn goes to the screen on top as the page keys, one notch a press.
+    void wheel(Point point, Point delta, bool continuous, bool shifted = false);
     void wheelEnded();
 
 private:
     void pageByWheel(ScrollView& scroll, Point delta, bool continuous);
+    // How many pages a turn amounts to with what came before it (0 until a notch is complete).
+    int wheelPages(Point delta, bool continuous);
 
     Window& m_window;
     View* m_touchTarget { nullptr };

@@ -374,4 +374,11 @@ bool ViewController::cancel()
     return cancelAction();
 }
 
+bool ViewController::screenKey(Key key)
+{
+    if (ViewController* child = shownChild(); child && child->screenKey(key))
+        return true;
+    return keyAction(key);
+}
+
 }

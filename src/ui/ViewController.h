@@ -77,6 +77,11 @@ public:
     bool cancel();
     // What Escape does on this screen (cancel, go back); false for nothing.
     virtual bool cancelAction() { return false; }
+    // A key that nothing focused used: the child shown first, then this controller's own
+    // keyAction().
+    bool screenKey(Key key);
+    // What a key does on this screen as a whole (the page keys turning its days); false for nothing.
+    virtual bool keyAction(Key) { return false; }
 
     // Called by containers when this controller's view is given a new frame.
     virtual void layoutInFrame(const Rect& frame);

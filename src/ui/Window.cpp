@@ -257,7 +257,7 @@ void Window::touchEnded(Point point) { m_touches.touchEnded(point); }
 
 void Window::touchCancelled() { m_touches.touchCancelled(); }
 
-void Window::wheel(Point point, Point delta, bool continuous) { m_touches.wheel(point, delta, continuous); }
+void Window::wheel(Point point, Point delta, bool continuous, bool shifted) { m_touches.wheel(point, delta, continuous, shifted); }
 
 void Window::wheelEnded() { m_touches.wheelEnded(); }
 
@@ -322,11 +322,19 @@ bool Window::keyPressed(Key key)
     }
     if (m_focus.key(key))
         return true;
+    if (screenKey(key))
+        return true;
     if (key == Key::Left || key == Key::Right) {
         scrollPages(key == Key::Left ? -1 : 1);
         return true;
     }
     return false;
+}
+
+bool Window::screenKey(Key key)
+{
+    ViewController* top = topViewController();
+    return top && top->screenKey(key);
 }
 
 bool Window::editCommand(EditCommand command)

@@ -72,12 +72,15 @@ public:
     void returnKey();
     // The left and right arrows where nothing else takes them: the visible pages move by one.
     void scrollPages(int pages);
-    // Wheel and touchpad, in points as the content should move (TouchRouter).
-    void wheel(Point point, Point delta, bool continuous = false);
+    // Wheel and touchpad, in points as the content should move (TouchRouter). With Shift held
+    // (`shifted`) a turn presses the page keys instead: a notch down is PageDown.
+    void wheel(Point point, Point delta, bool continuous = false, bool shifted = false);
     void wheelEnded();
     // A key: Tab and Shift+Tab move the focus, Escape cancels or goes back, the others go to
     // the text being edited or the focused stop. False when nothing used it.
     bool keyPressed(Key key);
+    // The key to the screen on top as a whole (its keyAction()), past any focused stop.
+    bool screenKey(Key key);
     bool editCommand(EditCommand command);
 
     FocusChain& focusChain() { return m_focus; }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -82,14 +83,17 @@ protected:
         std::string log;
         ASSERT_TRUE(bus->ready(log)) << log;
     }
-    // `clicking`: the server clicks every notification a moment after it is shown.
-    void startServer(bool clicking = false)
+    // `clicking`: the server clicks every notification a moment after it is shown. `held`: it
+    // answers a Notify only once that file exists.
+    void startServer(bool clicking = false, const std::filesystem::path& held = {})
     {
         const auto log = folder() / "server.log";
         std::vector<std::string> arguments { "/usr/bin/python3", TAMRIL_TEST_SOURCE_DIR "/tests/app/notification_server.py",
             busAddress(), (folder() / "shown").string() };
         if (clicking)
             arguments.push_back("click");
+        else if (!held.empty())
+            arguments.push_back("hold:" + held.string());
         server.emplace(arguments, Environment {}, log);
         ASSERT_TRUE(eventually([&] { return readFile(log).find("ready") != std::string::npos; })) << readFile(log);
     }
@@ -424,6 +428,43 @@ TEST_F(AgentTest, ARescheduleRacingADeliveryNeverDeliversTwice)
     EXPECT_EQ(shown().size(), 2u) << "delivered twice";
 }
 
+// With no thread to spare (a stack limit so large that no thread's stack can be mapped), the
+// window still opens: what it would have started ahead on a thread it does itself.
+TEST_F(AgentTest, WithoutAThreadToSpareTheWindowStillOpens)
+{
+    std::vector<std::string> arguments { "/usr/bin/prlimit", "--stack=1099511627776" };
+    for (auto& argument : command("window", noon(0) - 1h))
+        arguments.push_back(argument);
+    Environment all = environment(false);
+    all["TAMRIL_EXIT_AFTER_FIRST_FRAME"] = "1";
+    Process window(arguments, all, folder() / "window.log");
+    EXPECT_EQ(window.exitCode(), 0) << window.log();
+    EXPECT_EQ(window.log().find("terminate called"), std::string::npos) << window.log();
+}
+
+// A reminder that the desktop takes long to show leaves the reminder store free meanwhile: the
+// server holds its answer to Notify until the test lets it go, and in the meantime a reschedule
+// (`tamril reminders`) takes the store's lock and finishes; then the reminder is shown once.
+TEST_F(AgentTest, AReminderTheDesktopTakesLongToShowLeavesTheStoreFree)
+{
+    startBus();
+    const auto release = folder() / "release";
+    startServer(false, release);
+    scheduleAhead(noon(0));
+    // However long the server takes, the agent waits for it, not treating it as absent.
+    auto agent = start("agent", noon(0) + 1min, true, { { "TAMRIL_TEST_NOTIFY_TIMEOUT_MS", "600000" } });
+    ASSERT_TRUE(eventually([&] { return server->log().find("holding") != std::string::npos; })) << agent->log();
+
+    auto reminders = start("reminders", noon(0) + 1min);
+    EXPECT_EQ(reminders->exitCode(), 0) << reminders->log();
+    EXPECT_EQ(reminders->log().find("held"), std::string::npos) << reminders->log();
+    EXPECT_EQ(server->log().find("holding", server->log().find("holding") + 1), std::string::npos) << "one Notify so far";
+
+    std::ofstream(release) << "go\n";
+    ASSERT_TRUE(eventually([&] { return !storedAt(noon(0)); })) << agent->log();
+    EXPECT_EQ(shown().size(), 1u);
+}
+
 // One agent a user and data folder: a second says so and leaves, with or without a session bus.
 TEST_F(AgentTest, ASecondAgentExitsWithALine)
 {
@@ -461,6 +502,37 @@ TEST_F(AgentTest, ASecondWindowRaisesTheFirstAndExits)
     auto withoutBus = start("window", noon(0) - 1h, false);
     EXPECT_EQ(withoutBus->exitCode(), 0);
     EXPECT_NE(withoutBus->log().find("the window is already open"), std::string::npos) << withoutBus->log();
+    EXPECT_TRUE(first->running());
+}
+
+// A second window leaves the working copy to the one that runs: here one it would take for
+// broken (and set aside and salvage) if it looked at it before finding the first.
+TEST_F(AgentTest, ASecondWindowLeavesTheWorkingCopyAlone)
+{
+    startBus();
+    auto first = start("window", noon(0) - 1h);
+    // Its tray item is the last thing it starts: what it reads at its start has been read then.
+    ASSERT_TRUE(eventually([&] { return first->log().find("the tray item waits") != std::string::npos; })) << first->log();
+    const auto documents = db.databasePath().parent_path();
+    {
+        std::fstream file(db.databasePath(), std::ios::in | std::ios::out | std::ios::binary);
+        file.write("garbage garbage!", 16);
+    }
+    const std::string before = readFile(db.databasePath());
+    auto names = [&] {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(documents))
+            found.push_back(entry.path().filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    const auto namesBefore = names();
+
+    auto second = start("window", noon(0) - 1h);
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_NE(second->log().find("the window is already open"), std::string::npos) << second->log();
+    EXPECT_TRUE(readFile(db.databasePath()) == before) << second->log();
+    EXPECT_EQ(names(), namesBefore) << second->log();
     EXPECT_TRUE(first->running());
 }
 

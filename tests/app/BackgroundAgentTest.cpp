@@ -1,7 +1,9 @@
 #include "FixtureDatabase.h"
 
 #include "app/BackgroundAgent.h"
+#include "app/TrayStatus.h"
 #include "calendar/Clock.h"
+#include "store/DiagnosticLog.h"
 #include "ui/Application.h"
 #include "ui/Clock.h"
 #include "ui/NotificationService.h"
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -37,6 +40,8 @@ protected:
         auto& application = ui::Application::shared();
         application.setNotificationService(std::make_unique<ui::NotificationService>(db.directory() / "notifications"));
         application.setFileWatcher([this](const std::filesystem::path& file, std::function<void()> changed) {
+            if (refuseWatches)
+                return false;
             watched[file].push_back(std::move(changed));
             return true;
         });
@@ -44,6 +49,8 @@ protected:
     }
     void TearDown() override
     {
+        DiagnosticLog::setEnabled(true);
+        DiagnosticLog::setDebugEnabled(false);
         ui::Application::shared().reset();
         ui::RunLoop::main().reset();
         ui::Clock::reset();
@@ -74,6 +81,7 @@ protected:
 
     test::FixtureDatabase db;
     BackgroundAgent agent;
+    bool refuseWatches { false }; // as inotify does when its watches run out
     std::map<std::filesystem::path, std::vector<std::function<void()>>> watched;
 };
 
@@ -84,6 +92,25 @@ TEST_F(BackgroundAgentTest, LaunchSchedulesAndStaysInTheBackground)
     ui::Application::shared().launchInBackground();
     EXPECT_EQ(ui::Application::shared().state(), ui::ApplicationState::Background);
     EXPECT_EQ(scheduled(), noons(10, 15));
+}
+
+// The agent's diagnostic lines go to the session log, but not one a reminder at every reschedule:
+// those only when debugging.
+TEST_F(BackgroundAgentTest, ReschedulingLogsEachReminderOnlyWhenDebugging)
+{
+    DiagnosticLog::setEnabled(true);
+    DiagnosticLog::setDebugEnabled(false);
+    testing::internal::CaptureStderr();
+    ui::Application::shared().launchInBackground();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_EQ(scheduled().size(), 6u);
+
+    DiagnosticLog::setDebugEnabled(true);
+    testing::internal::CaptureStderr();
+    agent.reschedule();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 6) << log;
+    EXPECT_NE(log.find("30 4 2026 / 13:5\n"), std::string::npos) << log;
 }
 
 // Each midnight on Iran's clock reaches one day further, for as long as it runs.
@@ -115,6 +142,38 @@ TEST_F(BackgroundAgentTest, AChangedDatabaseIsRescheduledOnceItSettles)
     EXPECT_EQ(scheduled().size(), 6u) << "not before it settles";
     run(std::chrono::milliseconds(BackgroundAgent::settleMs));
     EXPECT_EQ(scheduled().size(), 12u);
+}
+
+// A watch the system refuses is said on stderr and in the tray's tooltip; meanwhile the database
+// is read again every little while, so a change still reaches the schedule, and once the watch
+// can be made again the agent says so and follows the changes as before.
+TEST_F(BackgroundAgentTest, ARefusedWatchIsSaidAndTheDatabaseReadAgainUntilItCanBeWatched)
+{
+    refuseWatches = true;
+    testing::internal::CaptureStderr();
+    ui::Application::shared().launchInBackground();
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("refused to watch " + db.databasePath().string()), std::string::npos) << log;
+    EXPECT_FALSE(agent.followsDatabase());
+    EXPECT_NE(TrayStatus::content().toolTip.find(BackgroundAgent::notFollowing), std::string::npos);
+
+    db.setSettings({ 0, 1, 1, 0, 0 });
+    run(std::chrono::milliseconds(BackgroundAgent::pollMs));
+    EXPECT_EQ(scheduled().size(), 12u) << "read again without a watch";
+
+    refuseWatches = false;
+    testing::internal::CaptureStderr();
+    run(std::chrono::milliseconds(BackgroundAgent::pollMs));
+    log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("following the changes to " + db.databasePath().string() + " again"), std::string::npos) << log;
+    EXPECT_TRUE(agent.followsDatabase());
+    EXPECT_EQ(TrayStatus::content().toolTip.find(BackgroundAgent::notFollowing), std::string::npos);
+    ASSERT_EQ(watched.count(db.databasePath()), 1u);
+    db.setSettings({ 0, 1, 0, 0, 0 });
+    for (auto& changed : watched[db.databasePath()])
+        changed();
+    run(std::chrono::milliseconds(BackgroundAgent::settleMs));
+    EXPECT_EQ(scheduled().size(), 6u);
 }
 
 // After a sleep across days the host says the time changed: the schedule starts from the new day

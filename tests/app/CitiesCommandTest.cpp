@@ -1,3 +1,4 @@
+#include "ChildProcess.h"
 #include "FixtureDatabase.h"
 #include "ProgramRun.h"
 #include "TemporaryDirectory.h"
@@ -9,7 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
+#include <random>
+#include <thread>
 
 namespace tamril {
 namespace {
@@ -18,12 +23,15 @@ namespace {
 // what one saved, the next one finds.
 class CitiesCommandTest : public ::testing::Test {
 protected:
-    test::ProgramRun cities(std::vector<std::string> arguments)
+    // The folder and the clock come first, so that the arguments may end the options with "--".
+    std::vector<std::string> withFolderAndClock(const std::vector<std::string>& arguments) const
     {
-        arguments.insert(arguments.begin(), "cities");
-        arguments.insert(arguments.end(), { "--data-dir", dataDir.string(), "--now", "2026-03-21T07:00+03:30" });
-        return test::runTamril(arguments);
+        std::vector<std::string> all { "cities", "--data-dir", dataDir.string(), "--now", "2026-03-21T07:00+03:30" };
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        return all;
     }
+
+    test::ProgramRun cities(const std::vector<std::string>& arguments) { return test::runTamril(withFolderAndClock(arguments)); }
 
     std::string list()
     {
@@ -32,7 +40,57 @@ protected:
         return run.out;
     }
 
-    std::string scalar(const std::string& sql) const { return test::scalarIn(dataDir / "Documents" / "Icons", sql); }
+    std::filesystem::path database() const { return dataDir / "Documents" / "Icons"; }
+    // On a connection that may write, so that what a killed change left in the journal is rolled back.
+    std::string scalar(const std::string& sql) const { return test::scalarIn(database(), sql, true); }
+
+    // `tamril cities ...` started, not waited for.
+    std::unique_ptr<test::Process> start(const std::vector<std::string>& arguments, const std::string& logName)
+    {
+        auto all = withFolderAndClock(arguments);
+        all.insert(all.begin(), TAMRIL_TEST_BINARY_DIR "/tamril");
+        return std::make_unique<test::Process>(all, test::Environment {}, temporary.path() / logName);
+    }
+
+    // The shipped centres' names, in StateID order.
+    std::vector<std::string> centres(int count)
+    {
+        list(); // puts the working copy in place
+        std::vector<std::string> names;
+        for (int i = 0; i < count; ++i)
+            names.push_back(
+                scalar("SELECT Name FROM tStates WHERE IsCenter = 1 ORDER BY StateID LIMIT 1 OFFSET " + std::to_string(i)));
+        return names;
+    }
+
+    // Every row that the statement `kind` (UPDATE, INSERT, DELETE) writes to the table takes a
+    // while, as on a slow disk, so that a change of several statements is often caught between them.
+    void slowDown(const std::string& kind, const std::string& table)
+    {
+        test::executeIn(database(), "CREATE TRIGGER slow" + kind + table + " AFTER " + kind + " ON " + table
+                + " BEGIN SELECT COUNT(*) FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c "
+                  "WHERE x < 30000) SELECT x FROM c); END");
+    }
+
+    // The list's names in list order, "|"-separated.
+    std::string order() const
+    {
+        return scalar("SELECT COALESCE(group_concat(Name, '|'), '') FROM (SELECT Name FROM tSelectedStates INNER JOIN "
+                      "tStates USING (StateID) ORDER BY Ordering)");
+    }
+
+    // What no change may ever leave: two cities in one place, a created city out of the list but
+    // still in the tables (or its times or place without it), a selection of nothing.
+    std::string brokenRules() const
+    {
+        return scalar("SELECT (SELECT COUNT(*) - COUNT(DISTINCT Ordering) FROM tSelectedStates) || ' shared places, ' || "
+                      "(SELECT COUNT(*) FROM tStates WHERE StateID > 62 AND StateID NOT IN (SELECT StateID FROM "
+                      "tSelectedStates)) || ' created cities out of the list, ' || "
+                      "((SELECT COUNT(*) FROM tTimes WHERE StateID > 62 AND StateID NOT IN (SELECT StateID FROM tStates)) "
+                      "+ (SELECT COUNT(*) FROM tCoordinates WHERE StateID NOT IN (SELECT StateID FROM tStates)) "
+                      "+ (SELECT COUNT(*) FROM tSelectedStates WHERE StateID NOT IN (SELECT StateID FROM tStates))) "
+                      "|| ' rows of no city'");
+    }
 
     test::TemporaryDirectory temporary { "tamril-cities" };
     const std::filesystem::path& dataDir = temporary.path();
@@ -117,6 +175,17 @@ TEST_F(CitiesCommandTest, ErrorsSayWhyAndChangeNothing)
         { { "create", "کرج", "--province", "آتلانتیس", "--lat", "35", "--lon", "51" }, 1, "no province named 'آتلانتیس'" },
         { { "create", "کرج", "--province", "خراسان", "--lat", "35", "--lon", "51" }, 1, "'خراسان' names more than one province" },
         { { "add", "تهران", "--lat", "35" }, 2, "belong to cities create" },
+        // A name must show as one, on one line.
+        { { "create", "   ", "--province", "البرز", "--offsets", "1,2,3,4,5,6" }, 2, "a city's name can't be blank" },
+        { { "create", "\u200c\u00a0", "--province", "البرز", "--lat", "35", "--lon", "51" }, 2, "can't be blank" },
+        { { "add", " " }, 2, "a city's name can't be blank: give the name of a city (tamril cities add NAME)" },
+        { { "remove", "\t" }, 2, "can't be blank" },
+        { { "move", "  ", "1" }, 2, "can't be blank" },
+        { { "create", "کرج\nمهرشهر", "--province", "البرز", "--offsets", "1,2,3,4,5,6" }, 2,
+            "a city's name can't hold a control character (a line break, a tab)" },
+        { { "create", "کرج\t", "--province", "البرز", "--offsets", "1,2,3,4,5,6" }, 2, "can't hold a control character" },
+        { { "create", "\xD9\xFF", "--province", "البرز", "--offsets", "1,2,3,4,5,6" }, 2, "the name is not UTF-8 text" },
+        { { "remove", "-Foo" }, 2, "unknown option '-Foo'" },
     };
     std::string before = list();
     for (const Case& c : cases) {
@@ -148,6 +217,206 @@ TEST_F(CitiesCommandTest, ACreateThatFailsLeavesNothing)
     EXPECT_NE(run.err.find("could not save the city; nothing was changed"), std::string::npos) << run.err;
     EXPECT_EQ(list(), "1\tتهران\tتهران\tcentre\n");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM tStates"), "62");
+}
+
+using namespace std::chrono_literals;
+
+// After "--", a word beginning with '-' is a name like any other.
+TEST_F(CitiesCommandTest, ANameBeginningWithADashIsGivenAfterTwoDashes)
+{
+    ASSERT_EQ(cities({ "add", "تهران" }).exitCode, 0);
+    auto created = cities({ "create", "--province", "تهران", "--offsets", "1,0,0,0,0,2", "--", "-Foo" });
+    ASSERT_EQ(created.exitCode, 0) << created.err;
+    EXPECT_EQ(created.out, "created -Foo (تهران)\n");
+    EXPECT_EQ(cities({ "move", "--", "-Foo", "1" }).exitCode, 0);
+    EXPECT_EQ(list(), "1\t-Foo\tتهران\toffsets\n2\tتهران\tتهران\tcentre\n");
+    auto removed = cities({ "remove", "--", "-Foo" });
+    EXPECT_EQ(removed.exitCode, 0) << removed.err;
+    EXPECT_EQ(list(), "1\tتهران\tتهران\tcentre\n");
+}
+
+// A name that an older version or another program stored with a line break, a tab and bytes
+// that are not UTF-8 is printed with U+FFFD in their place: one line a city, one field a column,
+// and text that a calendar program can read.
+TEST_F(CitiesCommandTest, AStoredNameOfAnyBytesIsPrintedOnItsLineAsUtf8)
+{
+    ASSERT_EQ(cities({ "add", "تهران" }).exitCode, 0);
+    std::string province = scalar("SELECT StateID FROM tStates WHERE ParentID IS NULL AND Name = 'تهران'");
+    test::executeIn(database(),
+        "INSERT INTO tStates(StateID, Name, ParentID, IsCenter) VALUES (63, CAST(X'4E6577FF0A4C696E6509546162' AS TEXT), "
+            + province + ", 0); INSERT INTO tTimes(StateID, Date, T1, T2, T3, T4, T5, T6) VALUES "
+                         "(63, 14000101, 0, 0, 0, 0, 0, 0); INSERT INTO tSelectedStates(StateID, Ordering) VALUES (63, 0)");
+    const std::string shown = "New\uFFFD\uFFFDLine\uFFFDTab";
+
+    EXPECT_EQ(list(), "1\t" + shown + "\tتهران\toffsets\n2\tتهران\tتهران\tcentre\n");
+    auto today = test::runTamril({ "today", "--data-dir", dataDir.string(), "--now", "2026-03-21T07:00+03:30" });
+    EXPECT_EQ(today.exitCode, 0) << today.err;
+    EXPECT_NE(("\n" + today.out).find("\n" + shown + "\n"), std::string::npos) << today.out;
+    auto month = test::runTamril({ "month", "--data-dir", dataDir.string(), "--now", "2026-03-21T07:00+03:30" });
+    EXPECT_EQ(month.exitCode, 0) << month.err;
+    EXPECT_TRUE(month.out.starts_with(shown + " — ")) << month.out.substr(0, 80);
+
+    auto file = temporary.path() / "farvardin.ics";
+    auto calendar = test::runTamril({ "month", "--format", "ics", "-o", file.string(), "--data-dir", dataDir.string(),
+        "--now", "2026-03-21T07:00+03:30" });
+    ASSERT_EQ(calendar.exitCode, 0) << calendar.err;
+    std::string ics = test::readFile(file);
+    EXPECT_NE(ics.find("LOCATION:New\uFFFD\\nLine\tTab\r\n"), std::string::npos);
+    auto parsed = test::runProgram("/usr/bin/python3",
+        { "-c", "import sys, icalendar; c = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read().decode('utf-8')); "
+                "print(sum(1 for e in c.walk('VEVENT')))",
+            file.string() });
+    EXPECT_EQ(parsed.exitCode, 0) << parsed.err;
+    EXPECT_NE(parsed.out, "0\n");
+}
+
+
+constexpr const char* noBrokenRule = "0 shared places, 0 created cities out of the list, 0 rows of no city";
+
+std::vector<std::string> split(const std::string& text)
+{
+    std::vector<std::string> parts;
+    for (std::size_t start = 0; !text.empty();) {
+        std::size_t bar = text.find('|', start);
+        parts.push_back(text.substr(start, bar - start));
+        if (bar == std::string::npos)
+            break;
+        start = bar + 1;
+    }
+    return parts;
+}
+
+std::string joined(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (const auto& name : names)
+        text += (text.empty() ? "" : "|") + name;
+    return text;
+}
+
+// Killed with SIGKILL at a random moment, a move, a removal, an addition or a creation is found
+// done or not begun, never in part, and no two cities ever share a place. Whatever moment the
+// kill hits, the same must hold, so the verdict never depends on when it came.
+TEST_F(CitiesCommandTest, AChangeKilledAtAnyMomentIsWholeOrNotBegun)
+{
+    auto shipped = centres(8);
+    for (std::size_t i = 0; i < 4; ++i)
+        ASSERT_EQ(cities({ "add", shipped[i] }).exitCode, 0) << shipped[i];
+    int created = 0;
+    auto createArguments = [&created] {
+        ++created;
+        return std::vector<std::string> { "create", "Town-" + std::to_string(created) + "-", "--province",
+            "تهران", "--offsets", "1,0,0,0,0,2" };
+    };
+    for (int i = 0; i < 2; ++i)
+        ASSERT_EQ(cities(createArguments()).exitCode, 0);
+    slowDown("UPDATE", "tSelectedStates");
+    slowDown("DELETE", "tSelectedStates");
+    slowDown("DELETE", "tStates");
+    slowDown("INSERT", "tSelectedStates");
+
+    // A kill lands anywhere from the start to beyond the end of a change left to finish.
+    auto began = std::chrono::steady_clock::now();
+    ASSERT_EQ(cities({ "move", shipped[0], "6" }).exitCode, 0);
+    auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - began);
+
+    unsigned seed = std::random_device {}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    auto below = [&random](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+    constexpr int rounds = 24;
+    for (int round = 0; round < rounds; ++round) {
+        auto before = split(order());
+        std::vector<std::string> towns, absent;
+        for (const auto& name : before)
+            if (name.starts_with("Town-"))
+                towns.push_back(name);
+        for (const auto& name : shipped)
+            if (std::find(before.begin(), before.end(), name) == before.end())
+                absent.push_back(name);
+
+        std::vector<std::string> arguments;
+        auto after = before;
+        switch (round % 4) {
+        case 0:
+        case 2: {
+            std::size_t from = below(before.size()), to = below(before.size());
+            arguments = { "move", before[from], std::to_string(to + 1) };
+            after.erase(after.begin() + static_cast<std::ptrdiff_t>(from));
+            after.insert(after.begin() + static_cast<std::ptrdiff_t>(to), before[from]);
+            break;
+        }
+        case 1:
+            if (!towns.empty()) {
+                arguments = { "remove", towns[below(towns.size())] };
+                after.erase(std::find(after.begin(), after.end(), arguments[1]));
+            } else {
+                arguments = createArguments();
+                after.push_back(arguments[1]);
+            }
+            break;
+        default:
+            if (!absent.empty()) {
+                arguments = { "add", absent[below(absent.size())] };
+                after.push_back(arguments[1]);
+            } else {
+                arguments = { "remove", before[below(before.size())] };
+                after.erase(std::find(after.begin(), after.end(), arguments[1]));
+            }
+        }
+        std::string shown = joined(arguments);
+        SCOPED_TRACE("round " + std::to_string(round) + ": " + shown);
+
+        auto change = start(arguments, "change.log");
+        std::this_thread::sleep_for(std::chrono::microseconds(
+            std::uniform_int_distribution<long long>(0, whole.count() * 5 / 4)(random)));
+        change->signal(SIGKILL);
+        auto status = change->exitCode(60s);
+        ASSERT_TRUE(status);
+        if (*status != 128 + SIGKILL) {
+            EXPECT_EQ(*status, 0) << change->log();
+        }
+
+        EXPECT_EQ(brokenRules(), noBrokenRule);
+        std::string now = order();
+        EXPECT_TRUE(now == joined(before) || now == joined(after))
+            << "before: " << joined(before) << "\nafter:  " << joined(after) << "\nfound:  " << now;
+        if (*status == 0) {
+            EXPECT_EQ(now, joined(after));
+        }
+        if (HasFailure())
+            break;
+    }
+    // The program carries on from whatever the kills left.
+    auto listed = cities({ "list" });
+    EXPECT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_EQ(static_cast<std::size_t>(std::count(listed.out.begin(), listed.out.end(), '\n')), split(order()).size());
+}
+
+// Eight additions at once: each reads the list it adds to in its own transaction, so the places
+// come out distinct and without a gap, and no addition is lost.
+TEST_F(CitiesCommandTest, ParallelAdditionsTakePlacesOfTheirOwn)
+{
+    auto shipped = centres(12);
+    for (std::size_t i = 0; i < 4; ++i)
+        ASSERT_EQ(cities({ "add", shipped[i] }).exitCode, 0) << shipped[i];
+    slowDown("INSERT", "tSelectedStates");
+
+    std::vector<std::unique_ptr<test::Process>> writers;
+    for (std::size_t i = 4; i < shipped.size(); ++i)
+        writers.push_back(start({ "add", shipped[i] }, "add" + std::to_string(i) + ".log"));
+    for (auto& writer : writers) {
+        auto status = writer->exitCode(60s);
+        ASSERT_TRUE(status);
+        EXPECT_EQ(*status, 0) << writer->log();
+    }
+    EXPECT_EQ(brokenRules(), noBrokenRule);
+    EXPECT_EQ(scalar("SELECT group_concat(Ordering, ' ') FROM (SELECT Ordering FROM tSelectedStates ORDER BY Ordering)"),
+        "1 2 3 4 5 6 7 8 9 10 11 12");
+    auto listed = split(order());
+    std::sort(listed.begin(), listed.end());
+    std::sort(shipped.begin(), shipped.end());
+    EXPECT_EQ(listed, shipped);
 }
 
 }

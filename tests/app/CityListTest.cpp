@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace tamril {
 namespace {
 
@@ -117,6 +119,56 @@ TEST_F(CityListTest, ACityIsSavedWholeOrNotAtAll)
         EXPECT_EQ(everything(), before);
         db.execute("DROP TRIGGER failing");
     }
+}
+
+// A change of several statements is one transaction: the last of them failing undoes the first.
+TEST_F(CityListTest, AChangeThatFailsMidwayLeavesEveryRowAsItWas)
+{
+    auto created = CityList::create("بم", 1, std::array<int, 6> { 1, 2, 3, 4, 5, 6 });
+    ASSERT_TRUE(created);
+    std::string id = std::to_string(*created);
+    struct Case {
+        const char* trigger;
+        std::function<bool()> change;
+    };
+    const Case cases[] = {
+        { "BEFORE UPDATE ON tSelectedStates WHEN NEW.StateID = 2", [] { return CityList::reorder({ 62, 2 }); } },
+        { "BEFORE DELETE ON tTimes", [&] { return CityList::remove(*created); } },
+        { "BEFORE DELETE ON tStates", [&] { return CityList::remove(*created); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trigger);
+        std::string before = everything();
+        db.execute(std::string("CREATE TRIGGER failing ") + c.trigger + " BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        EXPECT_FALSE(c.change());
+        EXPECT_EQ(everything(), before);
+        db.execute("DROP TRIGGER failing");
+    }
+}
+
+// Whatever another writer did since the list was read, no two cities end in one place: a city
+// selected and moved meanwhile (63, at 1) is numbered after the cities given, and an addition
+// comes after every city, even where a removal left the count plus one to another.
+TEST_F(CityListTest, PlacesStayDistinctWhateverOthersWroteMeanwhile)
+{
+    auto orderings = [this] {
+        return db.scalar("SELECT group_concat(StateID || ':' || Ordering, ' ') FROM (SELECT * FROM tSelectedStates "
+                         "ORDER BY Ordering)");
+    };
+    db.addCity(63, "بم", 1, { 1, 2, 3, 4, 5, 6 });
+    db.execute("UPDATE tSelectedStates SET Ordering = 0 WHERE StateID = 2");
+    db.select(63, 1);
+    db.execute("UPDATE tSelectedStates SET Ordering = 2 WHERE StateID = 62");
+    ASSERT_TRUE(CityList::reorder({ 62, 2 })); // the order a screen read before 63 came
+    EXPECT_EQ(orderings(), "62:0 2:1 63:2");
+
+    ASSERT_TRUE(CityList::remove(62));
+    db.addCity(64, "رفسنجان", 1, { 0, 0, 0, 0, 0, 0 });
+    ASSERT_TRUE(CityList::add(64)); // the count plus one is 3, taken by no one: it is used
+    EXPECT_EQ(orderings(), "2:1 63:2 64:3");
+    ASSERT_TRUE(CityList::remove(2));
+    ASSERT_TRUE(CityList::add(62)); // the count plus one, 3, is 64's: one past the largest instead
+    EXPECT_EQ(orderings(), "63:2 64:3 62:4");
 }
 
 }

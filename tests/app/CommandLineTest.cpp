@@ -147,6 +147,58 @@ TEST(CommandLineTest, BadInputIsNamedInTheError)
     }
 }
 
+// "--" ends the options, so that a name may begin with '-'; without it such a word is an option.
+TEST(CommandLineTest, DoubleDashEndsTheOptions)
+{
+    auto create = parse({ "cities", "create", "--province", "تهران", "--offsets", "1,0,0,0,0,0", "--", "-Foo" });
+    ASSERT_TRUE(create);
+    EXPECT_EQ(create->operands, (std::vector<std::string> { "create", "-Foo" }));
+    EXPECT_EQ(create->province, "تهران");
+
+    auto move = parse({ "cities", "move", "--", "--latin", "-2" });
+    ASSERT_TRUE(move);
+    EXPECT_EQ(move->operands, (std::vector<std::string> { "move", "--latin", "-2" }));
+    EXPECT_FALSE(move->latin);
+    auto command = parse({ "--", "today" });
+    ASSERT_TRUE(command);
+    EXPECT_EQ(command->command, CommandLine::Command::Today);
+    auto value = parse({ "month", "--city", "--", "--latin" });
+    ASSERT_TRUE(value) << "a value is taken whatever it is";
+    EXPECT_EQ(value->city, "--");
+    EXPECT_TRUE(value->latin);
+
+    std::string error;
+    EXPECT_FALSE(parse({ "cities", "remove", "-Foo" }, &error));
+    EXPECT_EQ(error, "unknown option '-Foo'");
+    EXPECT_FALSE(parse({ "today", "--", "--latin" }, &error));
+    EXPECT_EQ(error, "unexpected argument '--latin'");
+}
+
+// Before 1 Farvardin 1000 a date key has fewer than eight digits and no times could be given:
+// --now refuses those days to every command that shows one. The agent shows none.
+TEST(CommandLineTest, NowStartsAtTheFirstDayOfTheYear1000)
+{
+    const char* refusal = "lies before 1 Farvardin 1000 (1621-03-20T20:34:16Z), the first day whose date and times "
+                          "tamril gives";
+    for (const char* early : { "1621-03-20T20:34:15Z", "1621-03-21T00:00+03:30", "1582-10-14T12:00Z", "0999-03-21T12:00Z",
+             "0001-01-01T00:00Z" }) {
+        std::string error;
+        EXPECT_FALSE(parse({ "today", "--now", early }, &error)) << early;
+        EXPECT_NE(error.find(refusal), std::string::npos) << error;
+    }
+    for (const char* late : { "1621-03-20T20:34:16Z", "1621-03-21T00:05+03:30", "2026-03-21T07:00+03:30", "9999-12-31T23:59Z" })
+        EXPECT_TRUE(parse({ "today", "--now", late })) << late;
+    const std::vector<std::string> commands[] = { { "window" }, { "screenshot", "x.png" }, { "reminders" }, { "month" },
+        { "cities", "list" } };
+    for (auto command : commands) {
+        command.insert(command.end(), { "--now", "1500-03-21T12:00Z" });
+        std::string error;
+        EXPECT_FALSE(parse(command, &error)) << command.front();
+        EXPECT_NE(error.find(refusal), std::string::npos) << error;
+    }
+    EXPECT_TRUE(parse({ "agent", "--now", "0001-01-01T00:00Z" }));
+}
+
 // The window the agent starts runs on the agent's folders and, with --now, on its clock.
 TEST(CommandLineTest, TheWindowIsStartedOnTheSameFoldersAndClock)
 {

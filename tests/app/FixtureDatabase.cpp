@@ -123,10 +123,15 @@ void FixtureDatabase::setSettings(const std::array<int, 5>& items)
 
 void FixtureDatabase::execute(const std::string& sql) const
 {
+    executeIn(databasePath(), sql);
+}
+
+void executeIn(const std::filesystem::path& path, const std::string& sql)
+{
     sqlite3* db = nullptr;
-    if (sqlite3_open(databasePath().c_str(), &db) != SQLITE_OK) {
+    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
         sqlite3_close(db);
-        throw std::runtime_error("cannot open " + databasePath().string());
+        throw std::runtime_error("cannot open " + path.string());
     }
     char* message = nullptr;
     int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
@@ -142,11 +147,12 @@ std::string FixtureDatabase::scalar(const std::string& sql) const
     return scalarIn(databasePath(), sql);
 }
 
-std::string scalarIn(const std::filesystem::path& path, const std::string& sql)
+std::string scalarIn(const std::filesystem::path& path, const std::string& sql, bool mayWrite)
 {
     sqlite3* db = nullptr;
     std::string result = "<none>";
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &db, mayWrite ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, nullptr)
+        == SQLITE_OK) {
         sqlite3_stmt* statement = nullptr;
         if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK
             && sqlite3_step(statement) == SQLITE_ROW) {

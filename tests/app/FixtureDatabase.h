@@ -70,7 +70,11 @@ public:
 };
 
 // The first column of the first row of a query on the database file at `path`, or "<none>".
-std::string scalarIn(const std::filesystem::path& path, const std::string& sql);
+// A connection that may write rolls back what a writer killed midway left in the journal;
+// a read-only one fails on it.
+std::string scalarIn(const std::filesystem::path& path, const std::string& sql, bool mayWrite = false);
+// Statements on the database file at `path`, as another program would run them; throws when one fails.
+void executeIn(const std::filesystem::path& path, const std::string& sql);
 
 // Noon (or the given hour) on Iran's clock of a Solar Hijri date.
 Instant persianMoment(int year, int month, int day, int hour = 12, int minute = 0);

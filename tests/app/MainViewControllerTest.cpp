@@ -2,6 +2,8 @@
 #include "MainScreenHarness.h"
 
 #include "app/CustomUIImageView.h"
+#include "app/MidnightTimer.h"
+#include "calendar/Utility.h"
 #include "calendar/Clock.h"
 #include "ui/Button.h"
 #include "ui/PageControl.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 
 namespace tamril {
 namespace {
@@ -68,7 +71,10 @@ TEST_F(MainViewControllerTest, ViewHoldsScrollViewIndicatorAndInfoButtonInThatOr
     ui::View& view = controller.view();
     EXPECT_EQ(view.frame(), (ui::Rect { 0, 0, 320, 460 }));
     EXPECT_EQ(view.backgroundColor(), ui::Color::black());
-    ASSERT_EQ(view.subviews().size(), 3u);
+    // Then the month's and today's buttons, above the pages.
+    ASSERT_EQ(view.subviews().size(), 5u);
+    EXPECT_EQ(view.subview(3), controller.monthButton());
+    EXPECT_EQ(view.subview(4), controller.todayButton());
 
     auto* scroll = dynamic_cast<ui::ScrollView*>(view.subview(0));
     ASSERT_EQ(scroll, controller.scrollView());
@@ -266,6 +272,104 @@ TEST_F(MainViewControllerTest, ClosingTheOptionsScreenRebuildsAndDismissesIt)
     EXPECT_EQ(pages().front()->nameLabel().text(), cityName(3));
     EXPECT_EQ(controller.scrollView()->contentOffset().x, 640);
     EXPECT_EQ(controller.pageControl()->displayedPage(), 2);
+}
+
+}
+}
+
+namespace tamril {
+namespace {
+
+// Every page turns a day at once and keeps its city; a day other than today names its weekday,
+// marks no time and offers the way back to today.
+class MainViewControllerDaysTest : public MainViewControllerTest {
+protected:
+    // What every page shows: the day of its first time, whether a time is marked, and its date.
+    void expectDay(int day, const char* date)
+    {
+        for (auto* page : pages()) {
+            EXPECT_EQ(page->timeLabel(1).text(), Utility::ConvertToPersian("04:" + std::to_string(day)));
+            EXPECT_EQ(page->dateLabel().text(), date);
+            EXPECT_EQ(page->markedTime() != 0, day == 10) << day;
+            EXPECT_EQ(page->showsToday(), day == 10);
+        }
+        EXPECT_EQ(screen.controller().todayButton()->isHidden(), day == 10);
+        EXPECT_EQ(screen.controller().showsToday(), day == 10);
+    }
+};
+
+TEST_F(MainViewControllerDaysTest, KeysSwipesAndTheShiftedWheelTurnEveryPageADayOnItsCity)
+{
+    auto& controller = show(3);
+    controller.showCityAt(2);
+    auto& driver = screen.driver();
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int day;
+        const char* date;
+    };
+    const Step steps[] = {
+        { "PageDown", [&] { driver.press(ui::Key::PageDown); }, 11, "جمعه ١١ اردیبهشت ١٤٠٥" },
+        { "swipe up", [&] { driver.drag({ 160, 330 }, { 165, 200 }); }, 12, "شنبه ١٢ اردیبهشت ١٤٠٥" },
+        { "wheel down with Shift", [&] { driver.wheel({ 160, 200 }, { 0, 48 }, false, true); }, 13,
+            "یکشنبه ١٣ اردیبهشت ١٤٠٥" },
+        { "PageUp", [&] { driver.press(ui::Key::PageUp); }, 12, "شنبه ١٢ اردیبهشت ١٤٠٥" },
+        { "swipe down", [&] { driver.drag({ 160, 200 }, { 158, 330 }); }, 11, "جمعه ١١ اردیبهشت ١٤٠٥" },
+        { "wheel up with Shift", [&] { driver.wheel({ 160, 200 }, { 0, -48 }, false, true); }, 10,
+            "١٠ اردیبهشت ١٤٠٥" },
+        { "PageDown again", [&] { driver.press(ui::Key::PageDown); }, 11, "جمعه ١١ اردیبهشت ١٤٠٥" },
+        { "the today button", [&] { driver.tap(*controller.todayButton()); }, 10, "١٠ اردیبهشت ١٤٠٥" },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        driver.settle();
+        expectDay(step.day, step.date);
+        EXPECT_EQ(controller.scrollView()->contentOffset().x, 320);
+        EXPECT_EQ(controller.pageControl()->displayedPage(), 1);
+    }
+    // A plain wheel still turns the cities, not the days.
+    driver.wheel({ 160, 200 }, { 0, 48 });
+    driver.settle();
+    EXPECT_EQ(controller.scrollView()->contentOffset().x, 0);
+    expectDay(10, "١٠ اردیبهشت ١٤٠٥");
+}
+
+// Past midnight the day the user went to stays shown; once midnight makes it today it is
+// today's page again, its mark moving by its timer.
+TEST_F(MainViewControllerDaysTest, MidnightKeepsTheShownDayAndMarksItOnceItIsToday)
+{
+    test::followManualClockFrom(test::persianMoment(1405, 2, 10, 23, 58));
+    auto& controller = show(2);
+    MidnightTimer midnight([&] {
+        controller.refresh();
+        midnight.arm();
+    });
+    midnight.arm();
+    screen.driver().press(ui::Key::PageDown);
+    screen.driver().press(ui::Key::PageDown);
+    expectDay(12, "شنبه ١٢ اردیبهشت ١٤٠٥");
+
+    screen.driver().step(3 * 60'000); // into the 11th
+    EXPECT_EQ(controller.today().getPersianDate(), "14050211");
+    for (auto* page : pages()) {
+        EXPECT_EQ(page->timeLabel(1).text(), "٠٤:١٢");
+        EXPECT_EQ(page->markedTime(), 0);
+    }
+    EXPECT_FALSE(controller.todayButton()->isHidden());
+
+    screen.driver().step(24 * 3'600'000); // into the 12th: the shown day is today now
+    EXPECT_EQ(controller.today().getPersianDate(), "14050212");
+    EXPECT_TRUE(controller.showsToday());
+    EXPECT_TRUE(controller.todayButton()->isHidden());
+    for (auto* page : pages()) {
+        EXPECT_EQ(page->dateLabel().text(), "١٢ اردیبهشت ١٤٠٥");
+        EXPECT_EQ(page->markedTime(), 1); // at 00:01, the dawn call comes next
+    }
+    screen.driver().step(5 * 3'600'000); // 05:01, past the dawn call at 04:12
+    for (auto* page : pages())
+        EXPECT_EQ(page->markedTime(), 2);
 }
 
 }

@@ -4,6 +4,10 @@
 #include "app/CommandLine.h"
 #include "app/MonthCalendar.h"
 #include "app/MonthPage.h"
+#include "app/NextTime.h"
+#include "calendar/DateTimePersian.h"
+#include "calendar/PersianCalendar.h"
+#include "TemporaryDirectory.h"
 
 #include <QColor>
 #include <QImage>
@@ -12,6 +16,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -222,6 +227,176 @@ TEST_F(MonthCommandTest, CalendarZoneCarriesTheSummerTimeOfYearsThatHadIt)
     ASSERT_EQ(events.size(), 93u);
     // Shown an hour later in the first half of the year, 05:50 on the summer clock.
     EXPECT_EQ(events[3], "event 20210322-dawn-8@tamril Asia/Tehran 2021-03-22T01:20Z اذان صبح به افق تهران");
+}
+
+// With the summer-time years raised past the zone data's last summer time, the page shows the
+// times an hour later; the events still fall when the times do, the stored time on standard
+// time. In a year that had summer time they fall where the page's own instants put them.
+TEST_F(MonthCommandTest, CalendarEventsFallAtTheTimesInstantsInYearsWithSummerTime)
+{
+    const std::array<std::string, 6> stored { "04:50", "06:10", "12:10", "18:20", "18:40", "23:30" };
+    for (int year : { 1399, 1405 }) {
+        std::vector<test::DayTimes> ordibehesht;
+        for (int day = 1; day <= 31; ++day)
+            ordibehesht.push_back({ test::dateKey(year, 2, day), stored });
+        db.addDays(8, ordibehesht);
+    }
+    struct Case {
+        int year;
+        std::string lastSummerTimeYear;
+    };
+    for (const Case& c : { Case { 1399, "1401" }, Case { 1405, "1405" } }) {
+        SCOPED_TRACE(c.year);
+        std::string ics = file(std::to_string(c.year) + ".ics").string();
+        std::string csv = file(std::to_string(c.year) + ".csv").string();
+        for (const auto& [format, output] : { std::pair { "ics", ics }, std::pair { "csv", csv } }) {
+            auto run = test::runProgram("env", { "TAMRIL_LAST_SUMMER_TIME_YEAR=" + c.lastSummerTimeYear,
+                TAMRIL_TEST_BINARY_DIR "/tamril", "month", "--data-dir", db.dataDirectory().string(), "--month",
+                std::to_string(c.year) + "-02", "--format", format, "-o", output });
+            ASSERT_EQ(run.exitCode, 0) << run.err;
+        }
+        // The page's clock: an hour on in the first half of the year.
+        std::ifstream rows(csv);
+        std::string header, first;
+        std::getline(rows, header);
+        std::getline(rows, first);
+        EXPECT_NE(first.find(",05:50,07:10,13:10,19:20,19:40,00:30"), std::string::npos) << first;
+
+        auto events = withPrefix(parseCalendar(ics).out, "event ");
+        ASSERT_EQ(events.size(), 93u);
+        const int saved = DateTimePersian::lastSummerTimeYear();
+        DateTimePersian::setLastSummerTimeYear(std::stoi(c.lastSummerTimeYear));
+        for (int day = 1; day <= 31; ++day) {
+            CivilDate persian { c.year, 2, day };
+            auto gregorian = PersianCalendar::toGregorian(persian);
+            // 04:50 on Iran Standard Time, UTC+03:30.
+            char expected[24];
+            std::snprintf(expected, sizeof expected, "%04d-%02d-%02dT01:20Z", gregorian.year, gregorian.month,
+                gregorian.day);
+            const std::string& dawn = events[static_cast<size_t>(3 * (day - 1))];
+            EXPECT_NE(dawn.find(std::string(" ") + expected + " "), std::string::npos) << dawn;
+            if (c.year <= 1401) {
+                // Where the zone data had summer time, also where the page's mark puts the time.
+                Row row { { "T1", stored[0] } };
+                auto instant = NextTime::instantOf(row, DateTimePersian::fromPersian(persian), 1);
+                ASSERT_TRUE(instant);
+                EXPECT_EQ(CommandLine::formatInstant(*instant).substr(0, 16) + "Z", expected);
+            }
+        }
+        DateTimePersian::setLastSummerTimeYear(saved);
+    }
+}
+
+// The shipped database with Tehran, a city of its province by offsets and one of Alborz by its
+// coordinates chosen, made as a user makes them.
+class MonthOfEveryCityTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const auto& arguments : std::vector<std::vector<std::string>> { { "cities", "add", "تهران" },
+                 { "cities", "create", offsetCity, "--province", "تهران", "--offsets", "-2,-1,0,1,2,3" },
+                 { "cities", "create", placeCity, "--province", "البرز", "--lat", "35.72", "--lon", "50.98" } }) {
+            auto run = tamril(arguments);
+            ASSERT_EQ(run.exitCode, 0) << run.err;
+        }
+    }
+
+    test::ProgramRun tamril(std::vector<std::string> arguments) const
+    {
+        arguments.insert(arguments.end(), { "--data-dir", temporary.path().string() });
+        return test::runTamril(arguments);
+    }
+
+    // The six times each page of `today --date` shows, by the page's city.
+    std::map<std::string, std::array<std::string, 6>> pagesOn(const std::string& date) const
+    {
+        auto run = tamril({ "today", "--date", date, "--latin" });
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        std::map<std::string, std::array<std::string, 6>> pages;
+        auto shown = lines(run.out);
+        for (size_t start = 0; start < shown.size();) {
+            size_t end = start;
+            while (end < shown.size() && !shown[end].empty())
+                ++end;
+            if (end - start >= 10) {
+                auto& times = pages[shown[start]];
+                for (size_t k = 0; k < 6; ++k) {
+                    const std::string& line = shown[end - 8 + k];
+                    times[k] = line.substr(line.find(": ") + 2);
+                }
+            }
+            start = end + 1;
+        }
+        return pages;
+    }
+
+    std::filesystem::path file(const std::string& name) const { return temporary.path() / name; }
+
+    static constexpr const char* offsetCity = "دهکده";
+    static constexpr const char* placeCity = "فردیس";
+    test::TemporaryDirectory temporary { "tamril-month" };
+};
+
+// Stored, past the table, before it with summer time, and the table's last day.
+TEST_F(MonthOfEveryCityTest, EveryFormatHoldsTheTimesTheDaysPagesShow)
+{
+    const CivilDate days[] = { { 1405, 10, 5 }, { 1431, 1, 1 }, { 1399, 5, 20 }, { 1430, 12, 29 } };
+    for (const CivilDate& day : days) {
+        char date[16], month[16];
+        std::snprintf(date, sizeof date, "%04d-%02d-%02d", day.year, day.month, day.day);
+        std::snprintf(month, sizeof month, "%04d-%02d", day.year, day.month);
+        SCOPED_TRACE(date);
+        auto pages = pagesOn(date);
+        ASSERT_EQ(pages.size(), 3u);
+        for (const std::string city : { "تهران", offsetCity, placeCity }) {
+            SCOPED_TRACE(city);
+            const auto& page = pages[city];
+            ASSERT_FALSE(page[0].empty());
+            auto gregorian = PersianCalendar::toGregorian(day);
+
+            auto csv = tamril({ "month", "--city", city, "--month", month, "--format", "csv" });
+            ASSERT_EQ(csv.exitCode, 0) << csv.err;
+            std::string joined;
+            for (const auto& time : page)
+                joined += "," + time;
+            EXPECT_NE(csv.out.find("," + std::string(date) + joined + "\n"), std::string::npos) << csv.out;
+
+            auto text = tamril({ "month", "--city", city, "--month", month, "--latin" });
+            ASSERT_EQ(text.exitCode, 0) << text.err;
+            auto rows = lines(text.out);
+            ASSERT_EQ(rows.size(), 2u + static_cast<size_t>(PersianCalendar::monthLength(day.year, day.month)));
+            std::istringstream row(rows[static_cast<size_t>(1 + day.day)]);
+            std::vector<std::string> words;
+            for (std::string word; row >> word;)
+                words.push_back(word);
+            ASSERT_GE(words.size(), 7u);
+            EXPECT_EQ(std::vector<std::string>(words.end() - 6, words.end()),
+                std::vector<std::string>(page.begin(), page.end()));
+
+            std::string ics = file(std::string(month) + ".ics").string();
+            ASSERT_EQ(tamril({ "month", "--city", city, "--month", month, "--format", "ics", "-o", ics }).exitCode, 0);
+            auto events = withPrefix(parseCalendar(ics).out, "event ");
+            ASSERT_EQ(events.size(), 3u * static_cast<size_t>(PersianCalendar::monthLength(day.year, day.month)));
+            auto at = [&](const std::string& time) {
+                return CommandLine::formatInstant(IranTime::instant(gregorian, std::stoi(time.substr(0, 2)),
+                                                      std::stoi(time.substr(3, 2))))
+                           .substr(0, 16)
+                    + "Z";
+            };
+            for (int call = 0; call < 3; ++call)
+                EXPECT_NE(events[static_cast<size_t>(3 * (day.day - 1) + call)].find(" " + at(page[2 * call]) + " "),
+                    std::string::npos)
+                    << events[static_cast<size_t>(3 * (day.day - 1) + call)];
+
+            std::string pdf = file(std::string(month) + ".pdf").string();
+            auto printed = tamril({ "month", "--city", city, "--month", month, "--format", "pdf", "-o", pdf });
+            ASSERT_EQ(printed.exitCode, 0) << printed.err;
+            std::ifstream written(pdf, std::ios::binary);
+            std::string magic(4, '\0');
+            written.read(magic.data(), 4);
+            EXPECT_EQ(magic, "%PDF");
+        }
+    }
 }
 
 TEST(MonthCalendarTest, LongLinesFoldWithinUtf8Characters)

@@ -6,6 +6,7 @@
 #include "calendar/DateTimePersian.h"
 #include "calendar/IranTime.h"
 #include "calendar/PersianCalendar.h"
+#include "store/DiagnosticLog.h"
 #include "store/MyDB.h"
 #include "ui/Application.h"
 #include "times/Centres.h"
@@ -81,7 +82,7 @@ protected:
     }
     std::vector<std::string> update()
     {
-        MyNotification::initialize().update();
+        EXPECT_TRUE(MyNotification::initialize().update());
         return lines();
     }
 
@@ -116,7 +117,7 @@ TEST_F(MyNotificationTest, NotificationContent)
     db.addCentre(centre, centreName, province, centreDays(2));
     db.select(centre, 1);
     db.setSettings({ 0, 1, 0, 0, 0 });
-    MyNotification::initialize().update();
+    EXPECT_TRUE(MyNotification::initialize().update());
 
     auto notifications = scheduled();
     ASSERT_EQ(notifications.size(), 2u);
@@ -136,7 +137,7 @@ TEST_F(MyNotificationTest, OnlyTheCallsAreAlarms)
     db.select(centre, 1);
     db.setSettings({ 1, 1, 1, 10, 15 });
     Clock::fix(test::persianMoment(1405, 2, 10, 0, 1));
-    MyNotification::initialize().update();
+    ASSERT_TRUE(MyNotification::initialize().update());
     const auto notifications = scheduled();
     ASSERT_EQ(notifications.size(), 5u);
     for (const auto& notification : notifications)
@@ -213,7 +214,7 @@ TEST_F(MyNotificationTest, PastInstantsAreSkippedAndNowIsKept)
         "1405/2/10 19:28 | اذان مغرب به افق کاشمر | 0.wav"));
 
     // From an empty store: a due reminder not yet delivered would be kept for its deliverer.
-    MyNotification::initialize().cancelAll();
+    EXPECT_TRUE(MyNotification::initialize().cancelAll());
     Clock::fix(test::persianMoment(1405, 2, 10, 13, 5) + std::chrono::milliseconds(1));
     EXPECT_THAT(update(), ElementsAre("1405/2/10 19:28 | اذان مغرب به افق کاشمر | 0.wav"));
 }
@@ -362,22 +363,28 @@ TEST_F(MyNotificationTest, AnUpdateOpensTheFileOnce)
 TEST_F(MyNotificationTest, AddAndCancelAllOnTheirOwn)
 {
     auto& scheduler = MyNotification::initialize();
-    scheduler.add(test::persianMoment(1405, 2, 11, 4, 30), centreName, 3, 25);
+    EXPECT_TRUE(scheduler.add(test::persianMoment(1405, 2, 11, 4, 30), centreName, 3, 25));
     EXPECT_THAT(lines(), ElementsAre("1405/2/11 04:30 | تا اذان صبح تنها ٢٥ دقیفه زمان باقیست | 1.wav"));
-    scheduler.cancelAll();
+    EXPECT_TRUE(scheduler.cancelAll());
     EXPECT_TRUE(lines().empty());
 }
 
-// The log line of each reminder: day, month and year (Gregorian) and the time on Iran's clock.
-TEST_F(MyNotificationTest, LogsOneLinePerReminder)
+// The debug line of each reminder: day, month and year (Gregorian) and the time on Iran's clock;
+// nothing when not debugging.
+TEST_F(MyNotificationTest, LogsOneLinePerReminderWhenDebugging)
 {
     db.addCentre(centre, centreName, province, centreDays(1));
     db.select(centre, 1);
     db.setSettings({ 0, 1, 1, 0, 0 });
+    DiagnosticLog::setDebugEnabled(true);
     ::testing::internal::CaptureStderr();
-    MyNotification::initialize().update();
+    EXPECT_TRUE(MyNotification::initialize().update());
     // 1405/2/10 is 30 April 2026.
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "30 4 2026 / 13:5\n30 4 2026 / 19:28\n");
+    DiagnosticLog::setDebugEnabled(false);
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(MyNotification::initialize().update());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 // The summer-time shift is judged by today's date, for every day scheduled, and only in years

@@ -272,14 +272,15 @@ TEST_F(NewCityControllerTest, DraggingAThumbToTheEndsGivesTheExtremes)
     }
 }
 
-TEST_F(NewCityControllerTest, TheNewCityJoinsTheSelectionAtCountPlusOne)
+// At the count plus one (3) it would come before the city of Ordering 5, not last.
+TEST_F(NewCityControllerTest, TheNewCityJoinsTheSelectionLast)
 {
     db.select(9, 5); // two selected, the largest Ordering 5
     openForm();
     typeName("طرقبه", true);
     chooseProvince("خراسان");
     tapSave();
-    EXPECT_EQ(db.scalar("SELECT Ordering FROM tSelectedStates WHERE StateID = 63"), "3");
+    EXPECT_EQ(db.scalar("SELECT Ordering FROM tSelectedStates WHERE StateID = 63"), "6");
 }
 
 TEST_F(NewCityControllerTest, TheInsertIsLoggedAndTheCreatedCityCanBeDeletedForGood)

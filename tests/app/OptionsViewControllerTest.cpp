@@ -83,15 +83,16 @@ TEST_F(OptionsViewControllerTest, AboutShowsTheBuildsText)
 TEST(AboutTextTest, MakerValuesLeftEmptyLeaveNoBlankParagraphs)
 {
     const std::string date = "رمضان ۱۴۳۲ - مرداد ۱۳۹۰";
+    const std::string credit = "\n\nجاها از GeoNames.org، با مجوز CC\u00A0BY\u00A04.0";
     struct Case {
         std::string name, url, email, text;
     };
     const Case cases[] = {
         {"Maker", "https://maker.example", "a@maker.example",
-         "Maker\n\n" + date + "\n\nhttps://maker.example\n\na@maker.example"},
-        {"", "", "", date},
-        {"", "", "a@maker.example", date + "\n\na@maker.example"},
-        {"Maker", "", "", "Maker\n\n" + date},
+         "Maker\n\n" + date + "\n\nhttps://maker.example\n\na@maker.example" + credit},
+        {"", "", "", date + credit},
+        {"", "", "a@maker.example", date + "\n\na@maker.example" + credit},
+        {"Maker", "", "", "Maker\n\n" + date + credit},
     };
     for (const Case& c : cases)
         EXPECT_EQ(AboutController::aboutText(c.name, c.url, c.email), c.text) << c.name << "|" << c.url << "|" << c.email;

@@ -87,6 +87,23 @@ TEST_F(ProgramConventionsTest, ExitStatusAndMessagesSayWhatWentWrong)
     }
 }
 
+// A database that can't be used is said once, with its reason; no second message gives another.
+TEST_F(ProgramConventionsTest, ADatabaseThatCannotBeUsedIsSaidOnce)
+{
+    auto data = temporary.path() / "folder in its place";
+    std::filesystem::create_directories(data / "Documents" / "Icons");
+    for (const std::vector<std::string>& command : std::vector<std::vector<std::string>> {
+             { "month" }, { "today" }, { "cities", "list" }, { "reminders" } }) {
+        SCOPED_TRACE(command[0]);
+        auto arguments = command;
+        arguments.insert(arguments.end(), { "--data-dir", data.string() });
+        auto result = run({}, arguments);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err, "tamril: cannot use the database " + (data / "Documents" / "Icons").string()
+                + ": it is a folder, not a file\n");
+    }
+}
+
 // The diagnostic lines (one per scheduled reminder) go to stderr only when asked; a name's tab
 // or line break can't break the lines of `reminders`.
 TEST_F(ProgramConventionsTest, RemindersStayOneLineEachAndTalkOnlyWhenAsked)
@@ -117,6 +134,13 @@ TEST_F(ProgramConventionsTest, RemindersStayOneLineEachAndTalkOnlyWhenAsked)
     }());
     EXPECT_EQ(verbose.out, quiet.out);
     EXPECT_EQ(static_cast<size_t>(std::count(verbose.err.begin(), verbose.err.end(), '\n')), lines) << verbose.err;
+
+    // TAMRIL_DEBUG asks for the lines of each scheduled reminder (what the window and the agent
+    // write then); 0 does not.
+    auto debugging = run({ "TAMRIL_DEBUG=1" }, reminders);
+    EXPECT_EQ(debugging.out, quiet.out);
+    EXPECT_EQ(static_cast<size_t>(std::count(debugging.err.begin(), debugging.err.end(), '\n')), lines) << debugging.err;
+    EXPECT_EQ(run({ "TAMRIL_DEBUG=0" }, reminders).err, "");
 }
 
 }

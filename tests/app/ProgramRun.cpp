@@ -1,6 +1,10 @@
 #include "ProgramRun.h"
 
+#include <csignal>
+
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,12 +40,12 @@ void drain(int fds[2], std::string* outputs[2])
 
 }
 
-ProgramRun runTamril(const std::vector<std::string>& arguments)
+ProgramRun runTamril(const std::vector<std::string>& arguments, const ProgramSetup& setup)
 {
-    return runProgram(TAMRIL_TEST_BINARY_DIR "/tamril", arguments);
+    return runProgram(TAMRIL_TEST_BINARY_DIR "/tamril", arguments, setup);
 }
 
-ProgramRun runProgram(std::string program, const std::vector<std::string>& arguments)
+ProgramRun runProgram(std::string program, const std::vector<std::string>& arguments, const ProgramSetup& setup)
 {
     std::vector<char*> argv { program.data() };
     std::vector<std::string> copies(arguments);
@@ -57,8 +61,20 @@ ProgramRun runProgram(std::string program, const std::vector<std::string>& argum
     if (child < 0)
         throw std::runtime_error("fork failed");
     if (child == 0) {
-        dup2(out[1], STDOUT_FILENO);
+        int standardOutput = setup.standardOutput.empty()
+            ? out[1]
+            : open(setup.standardOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        dup2(standardOutput, STDOUT_FILENO);
         dup2(err[1], STDERR_FILENO);
+        if (setup.fileSizeLimit) {
+            // Ignored, the signal lets the write fail with EFBIG instead of ending the program;
+            // the ignoring survives exec.
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit limit { static_cast<rlim_t>(*setup.fileSizeLimit), static_cast<rlim_t>(*setup.fileSizeLimit) };
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        if (setup.umask)
+            umask(*setup.umask);
         execvp(program.c_str(), argv.data());
         _exit(127);
     }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <sys/types.h>
 
 namespace tamril::test {
 
@@ -12,9 +15,16 @@ struct ProgramRun {
     std::string err;
 };
 
+// How the child is started, beyond its arguments.
+struct ProgramSetup {
+    std::string standardOutput;           // a file for the standard output (such as /dev/full) instead of `out`
+    std::optional<long> fileSizeLimit;    // bytes: a write past it fails (EFBIG), as on a disk that is full
+    std::optional<mode_t> umask;
+};
+
 // Runs TAMRIL_TEST_BINARY_DIR/tamril with the arguments, without a shell, and waits for it.
-ProgramRun runTamril(const std::vector<std::string>& arguments);
+ProgramRun runTamril(const std::vector<std::string>& arguments, const ProgramSetup& setup = {});
 // Any program, found on PATH when its name has no slash.
-ProgramRun runProgram(std::string program, const std::vector<std::string>& arguments);
+ProgramRun runProgram(std::string program, const std::vector<std::string>& arguments, const ProgramSetup& setup = {});
 
 }

@@ -74,6 +74,23 @@ TEST_F(ScreenshotCommandTest, RendersTheMainScreenWithItsStatusBar)
     EXPECT_EQ(QImage((dir / "small.png").c_str()).size(), QSize(320, 480));
 }
 
+// The month of the page's city over the main screen: white rows under a dark bar, dark times.
+TEST_F(ScreenshotCommandTest, RendersTheMonthScreenOfThePagesCity)
+{
+    ASSERT_EQ(screenshot("empty.png").exitCode, 0);
+    selectCentres(2);
+    auto first = screenshot("month1.png", { "--screen", "month" });
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    auto second = screenshot("month2.png", { "--screen", "month", "--page", "2" });
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    QImage one((dir / "month1.png").c_str());
+    ASSERT_EQ(one.size(), QSize(640, 960));
+    EXPECT_GT(whitePixels(one, 0, 20 + 100, 320, 300), 80000) << "the rows";
+    EXPECT_LT(whitePixels(one, 0, 20 + 2, 320, 40), 10000) << "the bar, its title and turns white on it";
+    EXPECT_NE(one.copy(120, 44, 400, 80), QImage((dir / "month2.png").c_str()).copy(120, 44, 400, 80))
+        << "another city's title";
+}
+
 TEST_F(ScreenshotCommandTest, PageBeyondTheListIsABadCommandLine)
 {
     ASSERT_EQ(screenshot("empty.png").exitCode, 0);
@@ -95,6 +112,7 @@ TEST_F(ScreenshotCommandTest, ScreensThatCannotBeShownOrWrittenFail)
     } cases[] = {
         { "about.png", { "--screen", "about" },
             "tamril: --screen about: the about screen opens only once a city is selected\n" },
+        { "month.png", { "--screen", "month" }, "tamril: --screen month: the month opens only once a city is selected\n" },
         { "missing/main.png", {}, "tamril: cannot write the screenshot " + (dir / "missing/main.png").string() + "\n" },
         { "missing/list.png", { "--screen", "list" }, "tamril: --screen list: cannot write the screenshot\n" },
     };

@@ -152,14 +152,16 @@ TEST_F(SearchControllerTest, TappingACityAddsItLastAndReturnsToTheList)
     EXPECT_EQ(list.datasource().back().at("StateName"), "کاشان (اصفهان)");
 }
 
-TEST_F(SearchControllerTest, AnAddedCityCountsTheSelectionNotItsLargestOrdering)
+// The count plus one would be 3, the place of a city selected: which of the two came first,
+// and got the reminders, would be the database's choice.
+TEST_F(SearchControllerTest, AnAddedCityNeverSharesTheOrderingOfACitySelected)
 {
     db.select(2, 1);
     db.select(5, 3); // the city of Ordering 2 was deleted
     auto& search = openSearch();
     host.driver().type("نائین");
     host.tapRow(*search.tblResult(), { 0, 0 });
-    EXPECT_EQ(selection(), "2:1 5:3 7:3");
+    EXPECT_EQ(selection(), "2:1 5:3 7:4");
 }
 
 TEST_F(SearchControllerTest, CancelAddsNothing)

@@ -258,6 +258,42 @@ TEST_F(TamrilAppDelegateTest, ABrokenWorkingCopyIsRestoredAndTheWindowSaysSo)
     EXPECT_EQ(delegate->window()->visibleAlert(), nullptr);
 }
 
+// A reschedule that cannot be stored (here a folder stands where the store's new copy is
+// written) is said in an alert over the window, not only on stderr; the same failure again is
+// not said twice, and once it has been overcome a new one is said again.
+TEST_F(TamrilAppDelegateTest, AFailedRescheduleIsSaidInAnAlert)
+{
+    const auto blocker = db.directory() / "notifications.tmp";
+    std::filesystem::create_directory(blocker);
+    testing::internal::CaptureStderr();
+    launch();
+    ui::RunLoop::main().tick(); // the host's loop comes round once the window is up
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("reminders not rescheduled: cannot write the reminder store"), std::string::npos) << log;
+    ui::AlertView* alert = delegate->window()->visibleAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->message().find(TamrilAppDelegate::remindersNotRescheduled), 0u) << alert->message();
+    EXPECT_NE(alert->message().find("cannot write the reminder store"), std::string::npos) << alert->message();
+    driver->tap(alert->convertToWindow(alert->buttonFrame().center()));
+    driver->settle();
+
+    testing::internal::CaptureStderr();
+    awayFor(1min);
+    log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("reminders not rescheduled"), std::string::npos) << log;
+    EXPECT_EQ(delegate->window()->visibleAlert(), nullptr) << "the same failure is said once";
+
+    std::filesystem::remove(blocker);
+    awayFor(1min);
+    EXPECT_EQ(delegate->window()->visibleAlert(), nullptr);
+    EXPECT_EQ(scheduled().size(), 17u);
+    std::filesystem::create_directory(blocker);
+    testing::internal::CaptureStderr();
+    awayFor(24h);
+    testing::internal::GetCapturedStderr();
+    EXPECT_NE(delegate->window()->visibleAlert(), nullptr) << "a new day's schedule could not be stored";
+}
+
 // A reminder that falls due while the window is active is an alert with its text, no title and
 // "Ok"; the button only closes it. In the background it goes to the desktop instead.
 TEST_F(TamrilAppDelegateTest, ArrivingReminderShowsAnAlert)

@@ -221,6 +221,53 @@ TEST_F(TodayCommandTest, AYearTheTableDoesNotHoldShowsTheComputedTimes)
     EXPECT_EQ(run.out, expected);
 }
 
+// Another day's pages are the pages the window shows on that day, in either digits; a day with
+// summer time, one of the shipped table and one past it alike.
+TEST_F(TodayCommandTest, ADatesPagesAreThoseOfThatDay)
+{
+    ASSERT_EQ(today({}).exitCode, 0);
+    query("INSERT INTO tSelectedStates(StateID, Ordering) VALUES(39, 0)");
+    struct Case {
+        std::string latin;
+        std::string persian;
+        std::string thatDay; // --now on it
+        std::string dateLine;
+    };
+    const Case cases[] = {
+        { "1405-12-01", "۱۴۰۵-۱۲-۰۱", "2027-02-20T09:00+03:30", "01 اسفند 1405" },
+        { "1399-03-10", "۱۳۹۹-۰۳-۱۰", "2020-05-30T09:00+04:30", "10 خرداد 1399" },
+        { "1431-07-01", "١٤٣١-٠٧-٠١", "2052-09-22T09:00+03:30", "01 مهر 1431" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.latin);
+        auto expected = today({ "--now", c.thatDay, "--latin" });
+        ASSERT_EQ(expected.exitCode, 0) << expected.err;
+        ASSERT_NE(expected.out.find("\n" + c.dateLine + "\n"), std::string::npos) << expected.out;
+        for (const auto& date : { c.latin, c.persian }) {
+            auto run = today({ "--date", date, "--latin" });
+            EXPECT_EQ(run.exitCode, 0) << run.err;
+            EXPECT_EQ(run.out, expected.out);
+        }
+    }
+}
+
+TEST_F(TodayCommandTest, ADayThatIsNoneIsABadCommandLine)
+{
+    // 1405 is a common year: Esfand has 29 days.
+    for (const std::string date : { "1405-12-30", "1405-13-01", "1405-00-10", "1405-01-00", "1405-1-01", "14051201",
+             "1405-12-01x", "۱۴۰۵/۱۲/۰۱", "" }) {
+        SCOPED_TRACE(date);
+        auto run = today({ "--date", date });
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.err.find("--date '" + date + "' is not a day of the Solar Hijri calendar"), std::string::npos)
+            << run.err;
+        EXPECT_TRUE(run.out.empty());
+    }
+    auto month = test::runTamril({ "month", "--date", "1405-12-01", "--data-dir", dataDir.string() });
+    EXPECT_EQ(month.exitCode, 2);
+    EXPECT_NE(month.err.find("--date is an option of today"), std::string::npos) << month.err;
+}
+
 TEST_F(TodayCommandTest, BadCommandLineExitsWith2AndSaysWhy)
 {
     auto run = today({ "--now", "yesterday" });

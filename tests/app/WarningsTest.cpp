@@ -47,7 +47,7 @@ protected:
 
     std::vector<std::string> update()
     {
-        MyNotification::initialize().update();
+        EXPECT_TRUE(MyNotification::initialize().update());
         std::vector<std::string> out;
         for (const auto& notification : ui::Application::shared().scheduledLocalNotifications())
             out.push_back(test::onIranClock(notification.fireDate) + " | " + notification.alertBody + " | "

@@ -1,5 +1,6 @@
 #include "calendar/Clock.h"
 #include "calendar/DateTimePersian.h"
+#include "calendar/HijriCalendar.h"
 #include "calendar/IranTime.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +71,22 @@ TEST_F(IranTimeTest, InstantIsTheInverseOfCivil)
     EXPECT_EQ(back.hour, 23);
     EXPECT_EQ(back.minute, 59);
     EXPECT_EQ(back.second, 58);
+}
+
+// Before 15 October 1582 as after it, the dates are those of std::chrono and of the Solar Hijri
+// arithmetic: Gregorian counted back, never Julian.
+TEST_F(IranTimeTest, EarlyDatesAreGregorianCountedBack)
+{
+    IranTime::setTimeZone("UTC");
+    for (CivilDate date : { CivilDate { 1582, 10, 15 }, CivilDate { 1582, 10, 4 }, CivilDate { 1500, 3, 21 },
+             CivilDate { 1, 1, 1 } }) {
+        SCOPED_TRACE(date.year);
+        Instant noon = utc(date.year, static_cast<unsigned>(date.month), static_cast<unsigned>(date.day), 12);
+        EXPECT_EQ(IranTime::civil(noon).date, date);
+        EXPECT_EQ(IranTime::instant(date, 12, 0), noon);
+    }
+    // The ten days that the switch to the Julian calendar skips are days of their own.
+    EXPECT_NE(HijriCalendar::fromGregorian({ 1582, 10, 5 }), HijriCalendar::fromGregorian({ 1582, 10, 15 }));
 }
 
 TEST_F(IranTimeTest, NextMidnightIsStrictlyLater)

@@ -1,5 +1,6 @@
-// The sanitizers' defaults for a test binary run by hand, without scripts/sanitize.sh's
-// environment: the same options, and the one known leak (tests/sanitizer/leaks.supp).
+// The sanitizer build's defaults for its programs and tests, run by hand or by ctest without
+// scripts/sanitize.sh's environment: the same options, and the one known leak
+// (tests/sanitizer/leaks.supp).
 extern "C" {
 
 const char* __asan_default_options()

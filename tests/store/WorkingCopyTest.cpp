@@ -16,6 +16,7 @@
 #include <functional>
 #include <random>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -140,14 +141,29 @@ protected:
             return start();
         for (const auto& dir : { m_dir.path(), documents(), resources() })
             fs::permissions(dir, fs::perms::all);
+        return startInChild("", [] { return setgid(65534) == 0 && setuid(65534) == 0; });
+    }
+    // The same on a disk that holds no more than `bytes` a file: writes past them fail as on a
+    // full disk (EFBIG, where a full disk gives ENOSPC).
+    Outcome startOnAFullDisk(rlim_t bytes, const std::string& probe = "") const
+    {
+        return startInChild(probe, [bytes] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit { bytes, bytes };
+            return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+        });
+    }
+    // In a child process that `prepare` has changed first.
+    Outcome startInChild(const std::string& probe, const std::function<bool()>& prepare) const
+    {
         int pipeEnds[2];
         EXPECT_EQ(pipe(pipeEnds), 0);
         pid_t child = fork();
         if (child == 0) {
             close(pipeEnds[0]);
-            if (setgid(65534) != 0 || setuid(65534) != 0)
+            if (!prepare())
                 _exit(2);
-            Outcome outcome = start();
+            Outcome outcome = start(probe);
             std::string text = outcome.told + '\x1e' + (outcome.failed ? "1" : "0") + '\x1e' + outcome.settings;
             for (const auto& name : outcome.files)
                 text += '\x1e' + name;
@@ -315,10 +331,351 @@ TEST_F(WorkingCopyTest, APathLongerThanSQLiteAcceptsIsNamed)
     EXPECT_EQ(db.ExecuteScaler("SELECT COUNT(*) FROM tStates"), std::nullopt);
 }
 
+mode_t modeOf(const fs::path& path)
+{
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+}
+
+// The working copy and a set-aside one hold the user's data: no more open than their umask says.
+TEST_F(WorkingCopyTest, CopiesFollowTheUmask)
+{
+    struct Case {
+        mode_t umask;
+        mode_t expected;
+    };
+    for (const Case c : { Case { 077, 0600 }, Case { 022, 0644 }, Case { 027, 0640 } }) {
+        SCOPED_TRACE(c.umask);
+        fs::remove_all(documents());
+        fs::create_directories(documents());
+        Notices::reset();
+        mode_t before = ::umask(c.umask);
+        start();
+        EXPECT_EQ(modeOf(workingCopy()), c.expected) << "a fresh copy";
+
+        // A copy an earlier version left open to all, then found broken.
+        fs::permissions(workingCopy(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read
+                | fs::perms::others_read);
+        test::writeFile(workingCopy(), std::string(8192, 'x'));
+        Outcome outcome = start();
+        ::umask(before);
+        ASSERT_EQ(outcome.files.size(), 2u) << outcome.told;
+        EXPECT_EQ(modeOf(documents() / outcome.files[1]), c.expected & 0644) << "the set-aside copy";
+        EXPECT_EQ(modeOf(workingCopy()), c.expected) << "its replacement";
+    }
+}
+
+// Another process holding the database's lock, as the sqlite3 shell does after BEGIN EXCLUSIVE.
+class OtherProcessLock {
+public:
+    OtherProcessLock(const fs::path& path, const char* begin)
+    {
+        int ends[2];
+        EXPECT_EQ(pipe(ends), 0);
+        m_pid = fork();
+        if (m_pid == 0) {
+            close(ends[0]);
+            sqlite3* db = nullptr;
+            char done = sqlite3_open(path.c_str(), &db) == SQLITE_OK
+                    && sqlite3_exec(db, begin, nullptr, nullptr, nullptr) == SQLITE_OK
+                ? 'y'
+                : 'n';
+            if (write(ends[1], &done, 1) != 1)
+                _exit(1);
+            pause();
+            _exit(0);
+        }
+        close(ends[1]);
+        char done = 0;
+        EXPECT_EQ(read(ends[0], &done, 1), 1);
+        EXPECT_EQ(done, 'y');
+        close(ends[0]);
+    }
+    ~OtherProcessLock() { release(); }
+    void release()
+    {
+        if (m_pid <= 0)
+            return;
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+    pid_t pid() const { return m_pid; }
+
+private:
+    pid_t m_pid { -1 };
+};
+
+// A file already up to date needs no write lock at start; a held lock is waited for once, by
+// the first statement, and named with its holder.
+TEST_F(WorkingCopyTest, AHeldLockIsWaitedForOnceAndNamed)
+{
+    makeUsersCopy();
+    struct Case {
+        const char* begin;
+        const char* lock; // what the message says is held, or nothing when statements succeed
+    };
+    for (const Case c : { Case { "BEGIN IMMEDIATE", nullptr }, Case { "BEGIN EXCLUSIVE", "holds its exclusive lock" } }) {
+        SCOPED_TRACE(c.begin);
+        Notices::reset();
+        OtherProcessLock other(workingCopy(), c.begin);
+        testing::internal::CaptureStderr();
+        MyDB db(documents(), resources());
+        auto settings = db.ExecuteScaler("SELECT Item3 FROM tSetting");
+        std::string told = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(told.find("up to date"), std::string::npos) << told;
+        if (!c.lock) {
+            EXPECT_EQ(settings, "15");
+            EXPECT_EQ(told, "");
+            continue;
+        }
+        EXPECT_EQ(settings, std::nullopt);
+        EXPECT_EQ(told,
+            "tamril: could not read the data: the database " + workingCopy().string()
+                + " is locked by another program (process " + std::to_string(other.pid()) + ", "
+                + std::string(program_invocation_short_name).substr(0, 15) + ", " + c.lock + "; waited 5 s)\n");
+        other.release();
+        EXPECT_EQ(db.ExecuteScaler("SELECT Item3 FROM tSetting"), "15") << "read once the lock is gone";
+    }
+}
+
+// A copy without what this version's statements need is damaged: set aside, said, and what can
+// be read carried into a fresh one.
+TEST_F(WorkingCopyTest, ASchemaLackingWhatThisVersionNeedsIsDamage)
+{
+    struct Case {
+        const char* damage;
+        const char* why;
+        const char* selection;
+        const char* settings;
+    };
+    const Case cases[] = {
+        { "DROP TABLE tCoordinates", "it lacks the table tCoordinates", "30:1,63:2,31:3", "010,15,20" },
+        { "ALTER TABLE tSelectedStates DROP COLUMN Ordering", "it lacks the column Ordering of tSelectedStates",
+            "30:1,31:2,63:3", "010,15,20" },
+        { "DROP INDEX tStatesCentreByProvince; ALTER TABLE tStates DROP COLUMN ParentID",
+            "it lacks the column ParentID of tStates", "30:1,63:2,31:3", "010,15,20" },
+        { "ALTER TABLE tSetting DROP COLUMN Item3", "it lacks the column Item3 of tSetting", "30:1,63:2,31:3",
+            "010,0,20" },
+        { "DELETE FROM tSetting", "it has no settings row", "30:1,63:2,31:3", "111,0,0" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damage);
+        fs::remove_all(documents());
+        fs::create_directories(documents());
+        Notices::reset();
+        makeUsersCopy();
+        test::makeDatabase(workingCopy(), c.damage);
+
+        Outcome outcome = start("SELECT COUNT(*) FROM tSelectedStates");
+        EXPECT_NE(outcome.told.find("was broken (" + std::string(c.why) + "); it was set aside as "), std::string::npos)
+            << outcome.told;
+        EXPECT_EQ(std::count(outcome.told.begin(), outcome.told.end(), '\n'), 1) << "told once: " << outcome.told;
+        EXPECT_FALSE(outcome.failed);
+        EXPECT_EQ(outcome.probe, "3");
+        EXPECT_EQ(outcome.selection, c.selection);
+        EXPECT_EQ(outcome.settings, c.settings);
+        EXPECT_NE(outcome.cities.find("ده نو 5,-3,0,2,1,-1"), std::string::npos) << outcome.cities;
+        ASSERT_EQ(outcome.files.size(), 2u);
+        EXPECT_TRUE(outcome.files[1].starts_with("Icons.broken-")) << outcome.files[1];
+
+        Notices::reset();
+        EXPECT_EQ(start().told, "") << "the fresh copy is whole";
+    }
+}
+
+// A version set back behind the tables is brought up to date by the steps that can still run,
+// said once, with the user's rows kept in place.
+TEST_F(WorkingCopyTest, AVersionBehindTheTablesIsRepairedAndSaidOnce)
+{
+    for (int version : { 0, -1, 2 }) {
+        SCOPED_TRACE(version);
+        fs::remove_all(documents());
+        fs::create_directories(documents());
+        Notices::reset();
+        makeUsersCopy();
+        test::makeDatabase(workingCopy(), "PRAGMA user_version = " + std::to_string(version));
+
+        Outcome outcome = start("SELECT Item5 FROM tSetting");
+        EXPECT_NE(outcome.told.find("gave an earlier version than its tables have; it was brought up to date"),
+            std::string::npos)
+            << outcome.told;
+        EXPECT_EQ(outcome.told.find("not an error"), std::string::npos) << outcome.told;
+        EXPECT_EQ(std::count(outcome.told.begin(), outcome.told.end(), '\n'), 1) << "told once: " << outcome.told;
+        EXPECT_FALSE(outcome.failed);
+        EXPECT_EQ(outcome.probe, "0");
+        EXPECT_EQ(outcome.files, std::vector<std::string> { "Icons" });
+        EXPECT_EQ(outcome.selection, "30:1,63:2,31:3");
+        EXPECT_EQ(outcome.settings, "010,15,20");
+        EXPECT_EQ(test::scalar(workingCopy(), "PRAGMA user_version"), std::to_string(Migrations::currentVersion()));
+
+        Notices::reset();
+        EXPECT_EQ(start().told, "") << "said once";
+    }
+}
+
+// A start on a full disk sets the broken copy aside but cannot replace it; the next start, with
+// room again, carries what the user made out of the newest set-aside copy that can be read.
+TEST_F(WorkingCopyTest, WhatASetAsideCopyHoldsIsRestoredOnceThereIsRoom)
+{
+    makeUsersCopy();
+    {
+        std::fstream file(workingCopy(), std::ios::in | std::ios::out | std::ios::binary);
+        file.write("\xAB\xAB\xAB\xAB\xAB\xAB\xAB\xAB\xAB\xAB\xAB\xAB\xAB\xAB\xAB\xAB", 16);
+    }
+    Outcome full = startOnAFullDisk(8192, "SELECT COUNT(*) FROM tSelectedStates");
+    EXPECT_TRUE(full.failed);
+    EXPECT_NE(full.told.find("it could not be replaced"), std::string::npos) << full.told;
+    EXPECT_EQ(full.told.find("it is missing"), std::string::npos) << "said once, with its cause: " << full.told;
+    ASSERT_EQ(full.files.size(), 1u) << full.told;
+    EXPECT_TRUE(full.files[0].starts_with("Icons.broken-")) << full.files[0];
+    auto aside = documents() / full.files[0];
+    // A later set-aside file that holds nothing readable is passed over for it.
+    test::writeFile(documents() / (full.files[0] + "-9"), std::string(8192, 'x'));
+
+    Notices::reset();
+    Outcome room = start();
+    EXPECT_FALSE(room.failed);
+    EXPECT_NE(room.told.find("a fresh copy was put in place with what could be read from " + aside.string()
+                  + ". Restored: 3 selected cities, 2 created cities (ده نو, کوه), the reminder settings."),
+        std::string::npos)
+        << room.told;
+    EXPECT_NE(room.persian.find("بازیابی شد"), std::string::npos) << room.persian;
+    EXPECT_EQ(room.selection, "30:1,63:2,31:3");
+    EXPECT_EQ(room.cities, "ده نو 5,-3,0,2,1,-1,کوه");
+    EXPECT_EQ(room.settings, "010,15,20");
+    EXPECT_EQ(room.places, "64:32.5,51.75");
+
+    Notices::reset();
+    Outcome again = start();
+    EXPECT_EQ(again.told, "") << "restored once";
+    EXPECT_EQ(again.selection, "30:1,63:2,31:3");
+}
+
+// Room for the fresh copy but not for the rows carried into it: it does not take the place of
+// the broken copy, which stays set aside for the next start.
+TEST_F(WorkingCopyTest, AFreshCopyWithoutTheCarriedRowsIsNotPutInPlace)
+{
+    makeUsersCopy();
+    // More than the shipped file's free pages take.
+    test::makeDatabase(workingCopy(), "WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 399) "
+                                      "INSERT INTO tStates SELECT i, printf('%.200c', 'x'), 1, 0 FROM n");
+    {
+        std::fstream file(workingCopy(), std::ios::in | std::ios::out | std::ios::binary);
+        file.write("\xAB\xAB\xAB\xAB\xAB\xAB\xAB\xAB\xAB\xAB\xAB\xAB\xAB\xAB\xAB\xAB", 16);
+    }
+    Outcome full = startOnAFullDisk(fs::file_size(resources() / "Icons"));
+    EXPECT_NE(full.told.find("it could not be replaced: "), std::string::npos) << full.told;
+    EXPECT_TRUE(full.failed);
+    EXPECT_NE(full.told.find("it could not be replaced"), std::string::npos) << full.told;
+    ASSERT_EQ(full.files.size(), 1u) << full.told;
+    Notices::reset();
+    EXPECT_EQ(start().selection, "30:1,63:2,31:3");
+}
+
+// Salvage reads what can be read: a header rebuilt from the file's own pages, the tables read
+// by the structure of their pages when the schema page is gone, and every cell of a page whose
+// cell index is overwritten. It never makes up a row.
+TEST_F(WorkingCopyTest, SalvageReadsEveryRowThatCanBeRead)
+{
+    const auto overwrite = [](const fs::path& p, size_t at, size_t length, unsigned seed) {
+        auto bytes = test::readFile(p);
+        std::mt19937 random(seed);
+        for (size_t i = 0; i < length; ++i)
+            bytes[at + i] = static_cast<char>(random());
+        test::writeFile(p, bytes);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&, unsigned)> damage;
+    };
+    const Case cases[] = {
+        { "100 random bytes over the header", [&](const fs::path& p, unsigned seed) { overwrite(p, 0, 100, seed); } },
+        { "random bytes over the schema page",
+            [&](const fs::path& p, unsigned seed) { overwrite(p, 100, 4096 - 100, seed); } },
+        { "200 random bytes over the cities page's cell index",
+            [&](const fs::path& p, unsigned seed) { overwrite(p, pageHolding(test::readFile(p), "ده نو") + 8, 200, seed); } },
+    };
+    for (const auto& c : cases) {
+        for (unsigned seed : { 1u, 2u, 3u, 4u }) {
+            SCOPED_TRACE(std::string(c.name) + ", seed " + std::to_string(seed));
+            fs::remove_all(documents());
+            fs::create_directories(documents());
+            Notices::reset();
+            makeUsersCopy();
+            // More created cities than one page's cell index names, so that the damage falls
+            // among them.
+            test::makeDatabase(workingCopy(),
+                "WITH RECURSIVE n(i) AS (SELECT 65 UNION ALL SELECT i + 1 FROM n WHERE i < 160) "
+                "INSERT INTO tStates SELECT i, 'شهر ' || i, 1, 0 FROM n;"
+                "INSERT INTO tTimes SELECT StateID, 14000101, '1', '2', '3', '4', '5', '6', NULL, NULL FROM tStates "
+                "WHERE StateID >= 65");
+            c.damage(workingCopy(), seed);
+
+            // Damage inside a page is found when the page is read.
+            Outcome outcome = start("SELECT GROUP_CONCAT(Name) FROM tStates");
+            EXPECT_FALSE(outcome.failed) << outcome.told;
+            EXPECT_EQ(outcome.told.find("Nothing"), std::string::npos) << outcome.told;
+            EXPECT_EQ(outcome.selection, "30:1,63:2,31:3");
+            EXPECT_EQ(outcome.settings, "010,15,20");
+            EXPECT_EQ(outcome.places, "64:32.5,51.75");
+            EXPECT_EQ(test::scalar(workingCopy(), "SELECT COUNT(*) FROM tStates WHERE StateID > 31"), "98") << outcome.told;
+            EXPECT_EQ(test::scalar(workingCopy(),
+                          "SELECT COUNT(*) FROM tStates WHERE StateID >= 65 AND Name = 'شهر ' || StateID AND ParentID = 1"),
+                "96")
+                << "each as it was";
+            EXPECT_EQ(test::scalar(workingCopy(), "SELECT COUNT(*) FROM tTimes WHERE Date = 14000101"), "97");
+            EXPECT_NE(outcome.cities.find("ده نو 5,-3,0,2,1,-1"), std::string::npos) << outcome.cities;
+        }
+    }
+}
+
+// A working copy that can be read but not written answers every query; only changes fail.
+TEST_F(WorkingCopyTest, AReadOnlyCopyIsReadAsItIs)
+{
+    makeUsersCopy();
+    fs::permissions(workingCopy(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    Outcome outcome = startAsNobody();
+    EXPECT_EQ(outcome.told, "");
+    EXPECT_FALSE(outcome.failed);
+    EXPECT_EQ(outcome.settings, "010,15,20");
+    EXPECT_EQ(outcome.files, std::vector<std::string> { "Icons" });
+}
+
+// A torn write put the places' page where the selection's was: a page SQLite reads without
+// complaint, as selected cities. Salvage takes a row only for the table whose shape it has.
+TEST_F(WorkingCopyTest, APageOfAnotherTableIsNotReadAsTheSelection)
+{
+    makeUsersCopy();
+    test::makeDatabase(workingCopy(), "UPDATE tCoordinates SET Latitude = 32, Longitude = 51");
+    auto root = [&](const char* table) {
+        return std::stoul(test::scalar(workingCopy(), std::string("SELECT rootpage FROM sqlite_master WHERE name = '") + table + "'"));
+    };
+    size_t places = (root("tCoordinates") - 1) * 4096;
+    size_t selection = (root("tSelectedStates") - 1) * 4096;
+    auto bytes = test::readFile(workingCopy());
+    bytes.replace(selection, 4096, bytes.substr(places, 4096));
+    // And a header overwritten, so that the start finds the copy broken.
+    bytes.replace(0, 16, std::string(16, '\xAB'));
+    test::writeFile(workingCopy(), bytes);
+
+    Outcome outcome = start();
+    EXPECT_FALSE(outcome.failed) << outcome.told;
+    EXPECT_EQ(outcome.selection, "<null>") << outcome.told;
+    EXPECT_EQ(outcome.places, "64:32.0,51.0");
+    EXPECT_EQ(outcome.cities, "ده نو 5,-3,0,2,1,-1,کوه");
+    EXPECT_EQ(outcome.settings, "010,15,20");
+}
+
 // A start killed while copying leaves its temporary file; one still being written is locked.
 TEST_F(WorkingCopyTest, StaleTemporaryCopiesAreRemovedAndLiveOnesKept)
 {
     test::writeFile(documents() / ".Icons.AbC123", std::string(5000, 'x'));
+    test::writeFile(documents() / ".Icons.AbC123-journal", std::string(512, 'j'));
+    // A salvage killed midway: its temporary copy gone (or removed above), its journal left.
+    test::writeFile(documents() / ".Icons.Gone99-journal", std::string(512, 'j'));
+    test::writeFile(documents() / ".Icons.Live42-journal", std::string(512, 'j'));
     test::writeFile(documents() / ".Icons.notmine", "other");
     int live = ::open((documents() / ".Icons.Live42").c_str(), O_RDWR | O_CREAT, 0600);
     ASSERT_GE(live, 0);
@@ -334,7 +691,8 @@ TEST_F(WorkingCopyTest, StaleTemporaryCopiesAreRemovedAndLiveOnesKept)
     MyDB db(documents(), resources());
     kill(holder, SIGKILL);
     waitpid(holder, nullptr, 0);
-    EXPECT_EQ(filesIn(documents()), (std::vector<std::string> { ".Icons.Live42", ".Icons.notmine", "Icons" }));
+    EXPECT_EQ(filesIn(documents()),
+        (std::vector<std::string> { ".Icons.Live42", ".Icons.Live42-journal", ".Icons.notmine", "Icons" }));
 }
 
 }

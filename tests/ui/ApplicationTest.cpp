@@ -192,18 +192,18 @@ TEST_F(ApplicationTest, OpenURLUsesTheInstalledOpener)
 
 TEST_F(ApplicationTest, NotificationsAreScheduledListedAndCancelledThroughTheService)
 {
-    app.scheduleLocalNotification(reminder(1000, "ignored: no service yet"));
+    EXPECT_TRUE(app.scheduleLocalNotification(reminder(1000, "ignored: no service yet")));
     EXPECT_THAT(app.scheduledLocalNotifications(), IsEmpty());
 
     app.setNotificationService(std::make_unique<NotificationService>(folder / "notifications"));
     const std::int64_t now = Clock::now();
-    app.scheduleLocalNotification(reminder(now + 2000, "دوم"));
-    app.scheduleLocalNotification(reminder(now + 1000, "اول"));
+    EXPECT_TRUE(app.scheduleLocalNotification(reminder(now + 2000, "دوم")));
+    EXPECT_TRUE(app.scheduleLocalNotification(reminder(now + 1000, "اول")));
     auto scheduled = app.scheduledLocalNotifications();
     ASSERT_EQ(scheduled.size(), 2u);
     EXPECT_EQ(scheduled[0], reminder(now + 1000, "اول"));
     EXPECT_EQ(scheduled[1].alertBody, "دوم");
-    app.cancelAllLocalNotifications();
+    EXPECT_TRUE(app.cancelAllLocalNotifications());
     EXPECT_THAT(app.scheduledLocalNotifications(), IsEmpty());
 }
 
@@ -214,8 +214,8 @@ TEST_F(ApplicationTest, ADueNotificationGoesToTheDelegateWhileActiveAndToTheDesk
     app.setNotificationService(std::make_unique<NotificationService>(folder / "notifications"));
     app.launch();
     const std::int64_t now = Clock::now();
-    app.scheduleLocalNotification(reminder(now + 60'000, "اذان ظهر به افق تهران"));
-    app.scheduleLocalNotification(reminder(now + 120'000, "اذان مغرب به افق تهران"));
+    EXPECT_TRUE(app.scheduleLocalNotification(reminder(now + 60'000, "اذان ظهر به افق تهران")));
+    EXPECT_TRUE(app.scheduleLocalNotification(reminder(now + 120'000, "اذان مغرب به افق تهران")));
 
     Clock::advance(59'999);
     app.deliverDueNotifications();
@@ -240,7 +240,7 @@ TEST_F(ApplicationTest, ADueNotificationGoesToTheDelegateWhileActiveAndToTheDesk
 TEST_F(ApplicationTest, WithoutADesktopNotifierADueNotificationStays)
 {
     app.setNotificationService(std::make_unique<NotificationService>(folder / "notifications"));
-    app.scheduleLocalNotification(reminder(Clock::now(), "now"));
+    EXPECT_TRUE(app.scheduleLocalNotification(reminder(Clock::now(), "now")));
     auto delivery = app.deliverDueNotifications();
     EXPECT_EQ(delivery.waiting, 1);
     EXPECT_EQ(app.scheduledLocalNotifications().size(), 1u);

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <atomic>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -61,9 +62,9 @@ TEST_F(NotificationServiceTest, EveryFieldSurvivesARestartOfTheService)
     awkward.userInfo = { { "some\tKey", "some\\Value\n" }, { "", "" } };
     {
         NotificationService service(store);
-        service.schedule(reminder(1774094500000));
-        service.schedule(awkward);
-        service.schedule(reminder(1774094450000, "وسط"));
+        EXPECT_TRUE(service.schedule(reminder(1774094500000)));
+        EXPECT_TRUE(service.schedule(awkward));
+        EXPECT_TRUE(service.schedule(reminder(1774094450000, "وسط")));
     }
     NotificationService restarted(store);
     auto scheduled = restarted.scheduled();
@@ -79,8 +80,8 @@ TEST_F(NotificationServiceTest, EveryFieldSurvivesARestartOfTheService)
 TEST_F(NotificationServiceTest, CancelAllEmptiesTheStore)
 {
     NotificationService service(store);
-    service.schedule(reminder(1000));
-    service.schedule(reminder(2000));
+    EXPECT_TRUE(service.schedule(reminder(1000)));
+    EXPECT_TRUE(service.schedule(reminder(2000)));
     EXPECT_TRUE(service.cancelAll());
     EXPECT_THAT(NotificationService(store).scheduled(), IsEmpty());
 }
@@ -88,9 +89,9 @@ TEST_F(NotificationServiceTest, CancelAllEmptiesTheStore)
 TEST_F(NotificationServiceTest, TakeDueRemovesWhatIsDueAtItsInstantAndNothingLater)
 {
     NotificationService service(store);
-    service.schedule(reminder(3000, "c"));
-    service.schedule(reminder(1000, "a"));
-    service.schedule(reminder(2000, "b"));
+    EXPECT_TRUE(service.schedule(reminder(3000, "c")));
+    EXPECT_TRUE(service.schedule(reminder(1000, "a")));
+    EXPECT_TRUE(service.schedule(reminder(2000, "b")));
     EXPECT_THAT(service.takeDue(999), IsEmpty());
     auto due = service.takeDue(2000);
     ASSERT_EQ(due.size(), 2u);
@@ -104,7 +105,7 @@ TEST_F(NotificationServiceTest, TakeDueRemovesWhatIsDueAtItsInstantAndNothingLat
 TEST_F(NotificationServiceTest, ACorruptLineIsSkippedAndTheRestRead)
 {
     NotificationService service(store);
-    service.schedule(reminder(1000, "good"));
+    EXPECT_TRUE(service.schedule(reminder(1000, "good")));
     const std::string good = readStore();
     std::ofstream(store, std::ios::app) << "not a number\tx\tx\tx\tx\n"
                                         << "2000\ttoo few fields\n"
@@ -118,7 +119,7 @@ TEST_F(NotificationServiceTest, ACorruptLineIsSkippedAndTheRestRead)
     EXPECT_EQ(scheduled[1].soundName, "1.wav");
 
     // The next change writes back only what could be read.
-    service.schedule(reminder(6000, "new"));
+    EXPECT_TRUE(service.schedule(reminder(6000, "new")));
     EXPECT_EQ(NotificationService(store).scheduled().size(), 3u);
     EXPECT_EQ(readStore().find("not a number"), std::string::npos);
 }
@@ -153,7 +154,7 @@ TEST_F(NotificationServiceTest, TwoServicesOnOneStoreDeliverEachNotificationOnce
     {
         NotificationService scheduler(store);
         for (int i = 0; i < count; ++i)
-            scheduler.schedule(reminder(i, std::to_string(i)));
+            EXPECT_TRUE(scheduler.schedule(reminder(i, std::to_string(i))));
     }
     scheduling = false;
     a.join();
@@ -174,7 +175,7 @@ TEST_F(NotificationServiceTest, AnotherProcessTakingDueOnesLeavesNoneForThisOne)
 {
     NotificationService service(store);
     for (int i = 0; i < 20; ++i)
-        service.schedule(reminder(i, std::to_string(i)));
+        EXPECT_TRUE(service.schedule(reminder(i, std::to_string(i))));
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -218,7 +219,7 @@ TEST_F(NotificationServiceTest, DeliveryShowsFreshOnesDropsStaleOnesAndKeepsUnsh
         SCOPED_TRACE(c.name);
         NotificationService service(store);
         ASSERT_TRUE(service.cancelAll());
-        service.schedule(reminder(now - c.late, c.name));
+        EXPECT_TRUE(service.schedule(reminder(now - c.late, c.name)));
         std::vector<std::string> shown;
         ::testing::internal::CaptureStderr();
         auto delivery = service.deliverDue(now, [&](const LocalNotification& notification) {
@@ -243,9 +244,9 @@ TEST_F(NotificationServiceTest, RescheduleKeepsDueUnshownOnesAndNeverRestoresADe
 {
     constexpr std::int64_t minute = 60'000;
     NotificationService service(store);
-    service.schedule(reminder(100 * minute, "stale"));
-    service.schedule(reminder(115 * minute, "due, unshown"));
-    service.schedule(reminder(200 * minute, "old future"));
+    EXPECT_TRUE(service.schedule(reminder(100 * minute, "stale")));
+    EXPECT_TRUE(service.schedule(reminder(115 * minute, "due, unshown")));
+    EXPECT_TRUE(service.schedule(reminder(200 * minute, "old future")));
     ::testing::internal::CaptureStderr();
     EXPECT_TRUE(service.reschedule([&] {
         return NotificationService::Schedule { 120 * minute, { reminder(120 * minute, "new now"), reminder(300 * minute, "new") } };
@@ -258,13 +259,13 @@ TEST_F(NotificationServiceTest, RescheduleKeepsDueUnshownOnesAndNeverRestoresADe
 
     // Delivered at 120: a schedule made for that same millisecond leaves it out.
     service.deliverDue(120 * minute, [](const LocalNotification&) { return true; });
-    service.reschedule([&] {
+    EXPECT_TRUE(service.reschedule([&] {
         return NotificationService::Schedule { 120 * minute, { reminder(120 * minute, "new now"), reminder(300 * minute, "new") } };
-    });
+    }));
     ASSERT_EQ(service.scheduled().size(), 1u);
     EXPECT_EQ(service.scheduled()[0].alertBody, "new");
     // The clock set back before the delivered instant: the schedule is taken whole.
-    service.reschedule([&] { return NotificationService::Schedule { 50 * minute, { reminder(110 * minute, "again") } }; });
+    EXPECT_TRUE(service.reschedule([&] { return NotificationService::Schedule { 50 * minute, { reminder(110 * minute, "again") } }; }));
     ASSERT_EQ(service.scheduled().size(), 1u);
     EXPECT_EQ(service.scheduled()[0].alertBody, "again");
 }
@@ -328,13 +329,13 @@ TEST_F(NotificationServiceTest, AStoppedHolderOfTheStoreIsWaitedForAFewSecondsOn
     const pid_t holder = ::fork();
     ASSERT_GE(holder, 0);
     if (holder == 0) {
-        NotificationService(store).reschedule([&] {
+        const bool rescheduled = static_cast<bool>(NotificationService(store).reschedule([&] {
             char byte = 1;
             (void)!::write(ready[1], &byte, 1);
             ::raise(SIGSTOP);
             return NotificationService::Schedule {};
-        });
-        ::_exit(0);
+        }));
+        ::_exit(rescheduled ? 0 : 1);
     }
     char byte = 0;
     ASSERT_EQ(::read(ready[0], &byte, 1), 1);
@@ -347,6 +348,40 @@ TEST_F(NotificationServiceTest, AStoppedHolderOfTheStoreIsWaitedForAFewSecondsOn
     ::close(ready[0]);
     ::close(ready[1]);
     EXPECT_TRUE(service.schedule(reminder(2000))) << "free again once it is gone";
+}
+
+// Showing a reminder may wait seconds for the desktop; the store is free meanwhile, so that a
+// reschedule (here another service on the same file, which waits for the store's lock) goes
+// through at once. Another deliverer leaves alone what is being shown, and whatever the
+// reschedule put in again of it leaves with it.
+TEST_F(NotificationServiceTest, WhileAReminderIsShownTheStoreIsFreeAndNoOtherDelivererShowsIt)
+{
+    NotificationService service(store);
+    ASSERT_TRUE(service.schedule(reminder(1000, "due")));
+    ASSERT_TRUE(service.schedule(reminder(9000, "later")));
+    NotificationService other(store);
+    std::optional<StoreResult> rescheduled;
+    NotificationService::Delivery second;
+    int shownBySecond = 0;
+    auto delivery = service.deliverDue(2000, [&](const LocalNotification& notification) {
+        EXPECT_EQ(notification.alertBody, "due");
+        rescheduled = other.reschedule([] {
+            return NotificationService::Schedule { 1000, { reminder(1000, "due"), reminder(5000, "new") } };
+        });
+        second = other.deliverDue(2000, [&](const LocalNotification&) { return ++shownBySecond > 0; });
+        return true;
+    });
+    ASSERT_TRUE(rescheduled.has_value());
+    EXPECT_TRUE(*rescheduled) << rescheduled->error;
+    EXPECT_TRUE(second.result) << second.result.error;
+    EXPECT_EQ(shownBySecond, 0);
+    EXPECT_EQ(delivery.shown, 1);
+    EXPECT_TRUE(delivery.result) << delivery.result.error;
+    std::vector<std::string> bodies;
+    for (const auto& notification : service.scheduled())
+        bodies.push_back(notification.alertBody);
+    EXPECT_EQ(bodies, (std::vector<std::string> { "new" })) << "the reschedule replaced the later ones";
+    EXPECT_THAT(service.takeDue(2000), IsEmpty());
 }
 
 }

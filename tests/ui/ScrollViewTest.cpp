@@ -12,6 +12,8 @@ namespace {
 using testing::ToolkitScreen;
 
 struct Recorder : ScrollViewDelegate {
+    std::vector<Point> swipes;
+    void scrollViewDidSwipeAcross(ScrollView&, Point moved) override { swipes.push_back(moved); }
     std::vector<float> offsets;
     int beganDragging = 0;
     int endedAnimation = 0;
@@ -78,6 +80,35 @@ TEST(ScrollViewPaging, EveryDragComesToRestOnAWholePage)
         EXPECT_FALSE(screen.scroll->isAnimating());
         ASSERT_FALSE(screen.recorder.offsets.empty());
         EXPECT_EQ(screen.recorder.offsets.back(), 320.f * c.endPage);
+    }
+}
+
+// A swipe across the pages is far along the axis they cannot scroll and little along the other;
+// the pages stay where they were.
+TEST(ScrollViewPaging, AnUprightSwipeIsASwipeAcrossTheSidewaysPages)
+{
+    const struct {
+        const char* name;
+        Point from, to;
+        bool swipe;
+    } cases[] = {
+        { "up", { 160, 330 }, { 165, 200 }, true },
+        { "down", { 160, 150 }, { 150, 300 }, true },
+        { "too short", { 160, 250 }, { 160, 220 }, false },
+        { "slanting", { 100, 330 }, { 180, 230 }, false },
+        { "sideways", { 60, 250 }, { 260, 250 }, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pager pager;
+        pager.showPage(2);
+        pager.driver->drag(c.from, c.to);
+        pager.driver->settle();
+        ASSERT_EQ(pager.recorder.swipes.size(), c.swipe ? 1u : 0u);
+        if (c.swipe) {
+            EXPECT_EQ(pager.recorder.swipes[0], c.to - c.from);
+            EXPECT_EQ(pager.scroll->contentOffset().x, 640);
+        }
     }
 }
 

@@ -16,11 +16,10 @@ namespace {
 
 std::string png(int scale)
 {
-    // Opaque, so RGB; stored without compression or row filters, since the window decodes it at
-    // every start and inflating and unfiltering cost more there than the larger file does. One
-    // band, so that every machine builds the same bytes.
+    // Opaque, so RGB; without row filters, since the window decodes it at every start and
+    // unfiltering would cost more there than it saves in the file (a ninth of the rows' size).
     return ui::qt::PngFile::encode(MainViewArt::render(scale).convertToFormat(QImage::Format_RGB32),
-        ui::qt::PngFile::Deflate::Stored, 1);
+        ui::qt::PngFile::Deflate::Smallest);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "ui/qt/SoundOutput.h"
 #include <atomic>
 #include <cstdio>
+#include <system_error>
 
 namespace tamril::ui::qt {
 
@@ -21,6 +22,7 @@ void logOnce(std::atomic<bool>& logged, const std::string& message)
 
 std::atomic<bool> loggedNoDevice { false };
 std::atomic<bool> loggedRefused { false };
+std::atomic<bool> loggedNoThread { false };
 
 }
 
@@ -74,8 +76,16 @@ SoundPlayer::Ticket DesktopSoundPlayer::play(const Sound& sound)
         ticket = ++m_last;
         m_waiting.emplace(ticket, sound);
         wake(); // the one that plays gives way
-        if (!m_thread.joinable())
-            m_thread = std::thread([this] { run(); });
+        if (!m_thread.joinable()) {
+            try {
+                m_thread = std::thread([this] { run(); });
+            } catch (const std::system_error& error) {
+                // The reminder is shown all the same; playing here would hold up the event loop.
+                m_waiting.reset();
+                logOnce(loggedNoThread, std::string("no thread to play the sound on (") + error.what() + "); not played");
+                return ticket;
+            }
+        }
     }
     m_changed.notify_all();
     return ticket;

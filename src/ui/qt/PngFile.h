@@ -6,20 +6,18 @@
 
 namespace tamril::ui::qt {
 
-// Writes pictures as PNG files for speed rather than size: no row filters and zlib's fastest
-// level, which is a few times quicker than Qt's writer for a file about a tenth larger, and the
-// rows deflated in bands on all processors at once. An opaque picture is written without its
-// alpha channel.
+// Writes pictures as PNG files through libpng, for speed rather than size: no row filters and
+// zlib's fastest level, a few times quicker than Qt's writer for a file about a tenth larger. An
+// opaque picture is written without its alpha channel.
 class PngFile {
 public:
-    // Stored: not compressed at all, for a picture that is read far more often than copied.
-    enum class Deflate { Fastest, Stored };
+    // Smallest: for a picture read far more often than written. Unfiltered all the same, and
+    // zlib's best level inflates faster than its fastest one.
+    enum class Deflate { Fastest, Smallest };
 
-    // bands: how many pieces the rows are deflated in; 0 picks by the size and the processors,
-    // so that the bytes, never the pixels, differ from machine to machine.
-    static bool write(const QImage& image, const std::filesystem::path& file, int bands = 0);
-    // The file's bytes; empty when the picture is null or could not be deflated.
-    static std::string encode(const QImage& image, Deflate deflate = Deflate::Fastest, int bands = 0);
+    static bool write(const QImage& image, const std::filesystem::path& file);
+    // The file's bytes; empty when the picture is null or could not be encoded.
+    static std::string encode(const QImage& image, Deflate deflate = Deflate::Fastest);
 };
 
 }

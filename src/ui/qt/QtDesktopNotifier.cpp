@@ -8,6 +8,7 @@
 #include <QDBusReply>
 #include <QStringList>
 #include <cstdio>
+#include <cstdlib>
 
 namespace tamril::ui::qt {
 
@@ -17,8 +18,16 @@ const QString service = QStringLiteral("org.freedesktop.Notifications");
 const QString path = QStringLiteral("/org/freedesktop/Notifications");
 const QString defaultAction = QStringLiteral("default");
 const QString stopSoundAction = QStringLiteral("stop-sound");
-// A server that takes longer than this is treated as absent: the store is held meanwhile.
-constexpr int callTimeoutMs = 3000;
+// A server that takes longer than this is treated as absent: the deliverer waits meanwhile
+// (though not the store, which is free while a reminder is shown). Tests make it longer.
+int callTimeoutMs()
+{
+    static const int timeout = [] {
+        const char* test = std::getenv("TAMRIL_TEST_NOTIFY_TIMEOUT_MS");
+        return test && std::atoi(test) > 0 ? std::atoi(test) : 3000;
+    }();
+    return timeout;
+}
 
 void logOnce(bool& logged, const QString& message)
 {
@@ -114,7 +123,7 @@ bool QtDesktopNotifier::show(const LocalNotification& notification)
     auto message = QDBusMessage::createMethodCall(service, path, service, QStringLiteral("Notify"));
     message << QStringLiteral("tamril") << 0u << QStringLiteral("tamril") << summary(notification)
             << PersianDigits::drawn(notification.alertBody) << actions << hints(notification) << expiry(notification);
-    const QDBusReply<uint> reply = bus.call(message, QDBus::Block, callTimeoutMs);
+    const QDBusReply<uint> reply = bus.call(message, QDBus::Block, callTimeoutMs());
     if (!reply.isValid()) {
         logOnce(loggedNoServer, QStringLiteral("no desktop notification (") + reply.error().message()
                 + QStringLiteral("); reminders wait for a notification server"));

@@ -8,6 +8,7 @@
 #include "ui/qt/PngFile.h"
 #include "ui/qt/QtAppIcon.h"
 #include "ui/qt/QtDesktopNotifier.h"
+#include "ui/qt/QtDocumentSaver.h"
 #include "ui/qt/QtFontMetrics.h"
 #include "ui/qt/QtFonts.h"
 #include "ui/qt/QtPainter.h"
@@ -16,6 +17,7 @@
 #include "ui/qt/QtSingleInstance.h"
 #include "ui/qt/QtTray.h"
 #include "ui/qt/QtWindow.h"
+#include <QBuffer>
 #include <QDesktopServices>
 #include <QFileSystemWatcher>
 #include <QProcess>
@@ -78,6 +80,7 @@ struct QtHost::Impl {
     std::unique_ptr<QtFontMetrics> metrics;
     std::unique_ptr<DesktopSoundPlayer> soundPlayer;
     std::unique_ptr<QtDesktopNotifier> notifier;
+    std::unique_ptr<QtDocumentSaver> documentSaver;
     std::unique_ptr<QtScreen> screen;
     std::filesystem::path resourcesDirectory;
     std::function<TrayContent()> trayContent;
@@ -92,7 +95,11 @@ struct QtHost::Impl {
         const QString path = QString::fromStdString(file.string());
         if (!watcher->files().contains(path) && !watcher->directories().contains(path) && !watcher->addPath(path))
             return false;
-        watched.emplace_back(path, std::move(changed));
+        auto same = std::find_if(watched.begin(), watched.end(), [&path](const auto& entry) { return entry.first == path; });
+        if (same != watched.end())
+            same->second = std::move(changed);
+        else
+            watched.emplace_back(path, std::move(changed));
         return true;
     }
     void changed(const QString& path)
@@ -145,12 +152,14 @@ struct QtHost::Impl {
 QtHost::QtHost(int& argc, char** argv, HostOptions options)
     : m_impl(std::make_unique<Impl>())
 {
-    m_impl->fontsAhead = options.fontsAhead;
-    QtFonts::prepareAhead(options.fontsAhead);
+    // Before any thread of ours starts: fontconfig's reads the environment, and a setenv beside
+    // a getenv on another thread is undefined.
     if (const char* platform = std::getenv("QT_QPA_PLATFORM"))
         m_impl->platformBefore = platform;
     if (options.offscreen)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    m_impl->fontsAhead = options.fontsAhead;
+    QtFonts::prepareAhead(options.fontsAhead);
     m_impl->screen = std::make_unique<QtScreen>(options.resourcesDirectory, std::move(options.statusBarText));
     if (options.scale > 0)
         for (const auto& name : options.firstImages)
@@ -181,6 +190,9 @@ QtHost::QtHost(int& argc, char** argv, HostOptions options)
     auto& application = Application::shared();
     application.setDesktopNotifier(m_impl->notifier.get());
     application.setSoundPlayer(m_impl->soundPlayer.get());
+    m_impl->documentSaver = std::make_unique<QtDocumentSaver>(
+        [this](const View& page, const std::string& title) { return pdf(page, title); });
+    application.setDocumentSaver(m_impl->documentSaver.get());
     application.setURLOpener(openURL);
     Impl* impl = m_impl.get();
     impl->watcher = std::make_unique<QFileSystemWatcher>();
@@ -199,6 +211,7 @@ QtHost::~QtHost()
     auto& application = Application::shared();
     application.setDesktopNotifier(nullptr);
     application.setSoundPlayer(nullptr);
+    application.setDocumentSaver(nullptr);
     application.setURLOpener({});
     application.setFileWatcher({});
     FontMetrics::install(nullptr);
@@ -210,10 +223,37 @@ void QtHost::setDataDirectory(std::filesystem::path dataDirectory, std::function
     m_impl->windowArguments = std::move(windowArguments);
 }
 
+namespace {
+
+struct WindowClaim {
+    std::filesystem::path dataDirectory;
+    std::unique_ptr<QtSingleInstance> instance;
+};
+
+WindowClaim& windowClaim()
+{
+    static WindowClaim claim;
+    return claim;
+}
+
+}
+
+bool QtHost::claimWindow(const std::filesystem::path& dataDirectory)
+{
+    WindowClaim& claim = windowClaim();
+    if (!claim.instance || claim.dataDirectory != dataDirectory)
+        claim = { dataDirectory, QtSingleInstance::claimed(QtSingleInstance::Role::Window, dataDirectory) };
+    return claim.instance != nullptr;
+}
+
 int QtHost::run(Window& window)
 {
-    QtSingleInstance instance(QtSingleInstance::Role::Window, m_impl->dataDirectory);
-    if (!instance.claim()) {
+    std::unique_ptr<QtSingleInstance> claimed;
+    if (windowClaim().dataDirectory == m_impl->dataDirectory)
+        claimed = std::move(windowClaim().instance);
+    if (!claimed)
+        claimed = QtSingleInstance::claimed(QtSingleInstance::Role::Window, m_impl->dataDirectory);
+    if (!claimed) {
         const bool raised = QtSingleInstance::raiseRunning(m_impl->dataDirectory);
         std::fprintf(stderr, "tamril: the window is already open%s\n", raised ? "; raised it" : "");
         return 0;
@@ -241,12 +281,12 @@ int QtHost::run(Window& window)
             work();
         // Whatever that work scheduled is delivered on time.
         loop.service();
-        instance.publish([&qtWindow] { raise(qtWindow); });
+        claimed->publish([&qtWindow] { raise(qtWindow); });
         tray = impl->makeTray(QtSingleInstance::Role::Agent, [&qtWindow] { raise(qtWindow); });
     };
-    QObject::connect(&qtWindow, &QtWindow::framePainted, &instance, afterFirstFrame,
+    QObject::connect(&qtWindow, &QtWindow::framePainted, claimed.get(), afterFirstFrame,
         static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
-    QTimer::singleShot(500, &instance, afterFirstFrame);
+    QTimer::singleShot(500, claimed.get(), afterFirstFrame);
     QObject::connect(&qtWindow, &QtWindow::framePainted, &loop, &QtRunLoop::startWatching,
         static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
     // Decoding the icon's sizes took a fifth of the time to the first frame; the window manager
@@ -295,10 +335,12 @@ bool QtHost::screenshot(Window& window, const std::filesystem::path& file, float
     return PngFile::write(image, file);
 }
 
-bool QtHost::pdf(const View& page, const std::filesystem::path& file, const std::string& title)
+std::optional<std::string> QtHost::pdf(const View& page, const std::string& title)
 {
     constexpr int dotsPerInch = 288;
-    QPdfWriter writer(QString::fromStdString(file.string()));
+    QBuffer document;
+    document.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&document);
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     writer.setResolution(dotsPerInch);
@@ -307,10 +349,12 @@ bool QtHost::pdf(const View& page, const std::filesystem::path& file, const std:
     QtFonts::registerFonts();
     QPainter painter;
     if (!painter.begin(&writer))
-        return false;
+        return std::nullopt;
     QtPainter pagePainter(painter, dotsPerInch / 72.f, m_impl->screen->images());
     page.render(pagePainter);
-    return painter.end();
+    if (!painter.end())
+        return std::nullopt;
+    return document.data().toStdString();
 }
 
 }

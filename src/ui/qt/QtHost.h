@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,10 @@ public:
     // unless the agent already does. When a window already runs on the data folder, raises that
     // one instead and returns 0.
     int run(Window& window);
+    // Takes the window's claim on the data folder now, before anything reads the folder's data,
+    // for run to use; false when another window holds it. A second start must leave the working
+    // copy to the window that runs, and its claim is a file lock: no Qt needed yet.
+    static bool claimWindow(const std::filesystem::path& dataDirectory);
 
     // The background agent: no window; launches the application in the background and delivers
     // due notifications through the desktop, sleeping until the next fire instant and waking when
@@ -63,8 +68,9 @@ public:
     bool screenshot(Window& window, const std::filesystem::path& file, float scale,
         bool withStatusBar = true);
 
-    // Prints a view tree laid out in points on one A4 page of a PDF file.
-    bool pdf(const View& page, const std::filesystem::path& file, const std::string& title);
+    // Prints a view tree laid out in points on one A4 page: the PDF file's bytes, for the caller
+    // to write and check; nothing when it could not be printed.
+    std::optional<std::string> pdf(const View& page, const std::string& title);
 
 private:
     struct Impl;

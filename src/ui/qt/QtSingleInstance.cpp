@@ -60,6 +60,14 @@ QString QtSingleInstance::serviceName(const QString& base, const std::filesystem
     return base + QStringLiteral(".d") + QString::number(fnv1a(canonicalFolder(dataDirectory).string()), 16);
 }
 
+std::unique_ptr<QtSingleInstance> QtSingleInstance::claimed(Role role, std::filesystem::path dataDirectory)
+{
+    auto instance = std::make_unique<QtSingleInstance>(role, std::move(dataDirectory));
+    if (!instance->claim())
+        return nullptr;
+    return instance;
+}
+
 bool QtSingleInstance::claim()
 {
     if (m_dataDirectory.empty())

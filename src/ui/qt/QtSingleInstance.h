@@ -4,6 +4,7 @@
 #include <QString>
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 namespace tamril::ui::qt {
 
@@ -22,6 +23,9 @@ public:
 
     // Whether this process is the one; false when another one holds the claim.
     bool claim();
+    // One that holds the claim, or none when another process does; taken before anything reads
+    // the data folder, so that a second start leaves the data to the one running.
+    static std::unique_ptr<QtSingleInstance> claimed(Role role, std::filesystem::path dataDirectory);
     // Owns the bus name; `raise` then runs whenever another start asks (the window's).
     void publish(std::function<void()> raise = {});
 

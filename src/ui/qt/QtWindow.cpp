@@ -287,7 +287,9 @@ void QtWindow::wheelEvent(QWheelEvent* event)
     else
         delta = -QPointF(event->angleDelta()) / wheelStep * wheelNotchPoints;
     const bool continuous = event->phase() != Qt::NoScrollPhase;
-    m_window.wheel(toContentPoint(event->position()), { static_cast<float>(delta.x()), static_cast<float>(delta.y()) }, continuous);
+    const bool shifted = event->modifiers() & Qt::ShiftModifier;
+    m_window.wheel(toContentPoint(event->position()), { static_cast<float>(delta.x()), static_cast<float>(delta.y()) },
+        continuous, shifted);
 }
 
 void QtWindow::keyPressEvent(QKeyEvent* event)
@@ -325,6 +327,8 @@ void QtWindow::keyPressEvent(QKeyEvent* event)
     case Qt::Key_End: key = Key::End; break;
     case Qt::Key_Backspace: key = Key::Backspace; break;
     case Qt::Key_Delete: key = Key::Delete; break;
+    case Qt::Key_PageUp: key = Key::PageUp; break;
+    case Qt::Key_PageDown: key = Key::PageDown; break;
     default: break;
     }
     if (key) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -98,6 +99,42 @@ TEST_F(AtSpiTest, AScreenReaderReadsTheCityPageAndOperatesTheOptions)
     const std::vector<std::string> heard(events + 1, lines.end());
     EXPECT_THAT(heard, Contains("object:state-changed:checked|0|اذان صبح")) << out;
     EXPECT_THAT(heard, Contains("focus:|0|ذخیره")) << out;
+}
+
+// The month screen as a reader gets it, each row read whole, and saved through the desktop's
+// dialog (a portal of the tests, on the run's own session bus) as `tamril month` writes it.
+TEST_F(AtSpiTest, AReaderReadsTheMonthRowByRowAndSavesIt)
+{
+    const std::filesystem::path saved = dir / "saved";
+    std::filesystem::create_directories(saved);
+    const std::string out = run("timeout 120 dbus-run-session -- /usr/bin/python3 '" TAMRIL_TEST_SOURCE_DIR
+                                "/tests/app/qt/atspi_read.py' '" TAMRIL_TEST_BINARY_DIR "/tamril' '"
+        + dir.string() + "' month '" + saved.string() + "' 2>&1");
+    std::vector<std::string> rows;
+    std::string file;
+    bool inMonth = false;
+    std::istringstream stream(out);
+    for (std::string line; std::getline(stream, line);) {
+        if (line.rfind("SAVED|", 0) == 0)
+            file = line.substr(6);
+        else if (line == "MONTH")
+            inMonth = true;
+        else if (inMonth && line.find("|list item|") != std::string::npos)
+            rows.push_back(line.substr(line.find("|list item|") + 11));
+    }
+    ASSERT_GE(rows.size(), 5u) << out;
+    // 1 Farvardin 1405 is today: its row says so before its times.
+    EXPECT_EQ(rows[0].rfind("شنبه ٠١ فروردین، امروز، اذان صبح ٠٤:٤٣، طلوع آفتاب ٠٦:٠٧، اذان ظهر ١٢:١٢", 0), 0u) << rows[0];
+    EXPECT_EQ(rows[1].rfind("یکشنبه ٠٢ فروردین، اذان صبح ", 0), 0u) << rows[1];
+
+    ASSERT_FALSE(file.empty()) << out;
+    EXPECT_EQ(std::filesystem::path(file).filename(), "تهران 1405-01.csv");
+    std::ifstream in(file);
+    std::stringstream content;
+    content << in.rdbuf();
+    const std::string command = run("'" TAMRIL_TEST_BINARY_DIR "/tamril' month --format csv --data-dir '" + dir.string()
+        + "' --now 2026-03-21T07:00+03:30");
+    EXPECT_EQ(content.str(), command);
 }
 
 }

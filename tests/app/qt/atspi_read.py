@@ -6,6 +6,10 @@ on a free display, then the program with accessibility on; prints the main scree
 presses the info button and the reminders tab through their actions, and prints the settings
 screen's check boxes, one line an element: depth|role|name|checked. Then toggles a switch and
 presses Tab, and prints the events a reader heard: type|detail|name.
+
+With "month FOLDER" after the data folder: presses the month button instead, prints the month
+screen's rows (MONTH), presses the CSV button with a portal of the tests (tests/ui/qt) saving
+into FOLDER, and prints the file it saved: SAVED|path.
 """
 import os
 import shutil
@@ -17,6 +21,7 @@ import time
 import dbus
 
 program, data_dir = sys.argv[1], sys.argv[2]
+month_folder = sys.argv[4] if len(sys.argv) > 4 and sys.argv[3] == "month" else None
 children = []
 
 
@@ -84,6 +89,30 @@ def accessibility_bus():
     return address
 
 
+def read_month(main):
+    portal = start(["/usr/bin/python3", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "ui", "qt",
+                    "portal_server.py"), os.environ["DBUS_SESSION_BUS_ADDRESS"], month_folder], subprocess.PIPE)
+    if portal.stdout.readline().strip() != b"ready":
+        sys.exit("the portal did not start")
+    if not press(main, "push button", "جدول ماه"):
+        sys.exit("no month button")
+    month = wait_for(lambda: (lambda t: t if t and any(r == "list item" for _, r, _, _, _ in t) else None)(tree()))
+    if not month:
+        show("TREE", tree() or [])
+        sys.exit("the month screen never showed its rows")
+    show("MONTH", [node for node in month if node[1] == "list item"])
+    if not press(month, "push button", "ذخیره به CSV"):
+        sys.exit("no CSV button")
+    saved = wait_for(lambda: [name for name in os.listdir(month_folder) if name.endswith(".csv")])
+    if not saved:
+        sys.exit("nothing was saved")
+    # The file is written once the dialog has answered; its last line ends it.
+    path = os.path.join(month_folder, saved[0])
+    wait_for(lambda: open(path, encoding="utf-8").read().count("\n") >= 30)
+    print("SAVED|" + path)
+    sys.stdout.flush()
+
+
 # The launcher puts its bus's socket in the runtime folder (the cache folder without one): a
 # folder of this run's own, or another run at the same time takes the socket away.
 runtime = tempfile.mkdtemp(prefix="tamril-atspi-runtime-")
@@ -117,6 +146,9 @@ try:
             sys.exit("the program's window never showed on the accessibility bus (exit status %s): %s"
                      % (window.poll(), said.read()))
     show("MAIN", main)
+    if month_folder:
+        read_month(main)
+        sys.exit(0)
     if not press(main, "push button", "اطلاعات بیشتر"):
         sys.exit("no info button")
     tabs = wait_for(lambda: (lambda t: t if t and any(n == "یادآوری" for _, _, n, _, _ in t) else None)(tree()))

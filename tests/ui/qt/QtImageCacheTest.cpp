@@ -40,7 +40,7 @@ protected:
 };
 
 // Whichever decoder reads a file, and whether it was decoded ahead on another thread, the picture
-// drawn is the one Qt's reader gives: every kind of PNG, the program's own stored ones too.
+// drawn is the one Qt's reader gives: every kind of PNG, the program's own unfiltered ones too.
 TEST_F(QtImageCacheTest, PicturesAreWhatQtsReaderGivesDecodedAheadOrNot)
 {
     const QSize size(13, 7);
@@ -50,11 +50,11 @@ TEST_F(QtImageCacheTest, PicturesAreWhatQtsReaderGivesDecodedAheadOrNot)
     save(gradient(size, true).convertToFormat(QImage::Format_Grayscale8), "grey.png");
     save(gradient(size, false).convertToFormat(QImage::Format_RGBA64), "deep.png");
     {
-        std::ofstream out(m_folder / "stored.png", std::ios::binary);
-        const std::string bytes = PngFile::encode(gradient(size, false), PngFile::Deflate::Stored, 2);
+        std::ofstream out(m_folder / "own.png", std::ios::binary);
+        const std::string bytes = PngFile::encode(gradient(size, false), PngFile::Deflate::Smallest);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
-    for (const char* name : { "rgb.png", "rgba.png", "palette.png", "grey.png", "deep.png", "stored.png" }) {
+    for (const char* name : { "rgb.png", "rgba.png", "palette.png", "grey.png", "deep.png", "own.png" }) {
         QImage expected(path(name));
         ASSERT_FALSE(expected.isNull()) << name;
         if (expected.format() != QImage::Format_RGB32)

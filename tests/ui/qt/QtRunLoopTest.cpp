@@ -21,8 +21,8 @@ class QtRunLoopTest : public test::BackgroundFixture { };
 TEST_F(QtRunLoopTest, DeliversEachNotificationOnceAtItsInstant)
 {
     const std::int64_t start = Clock::now();
-    Application::shared().scheduleLocalNotification(reminder(start + 300, "اذان ظهر"));
-    Application::shared().scheduleLocalNotification(reminder(start + 150, "اذان صبح"));
+    EXPECT_TRUE(Application::shared().scheduleLocalNotification(reminder(start + 300, "اذان ظهر")));
+    EXPECT_TRUE(Application::shared().scheduleLocalNotification(reminder(start + 150, "اذان صبح")));
     QtRunLoop loop;
     loop.service();
     EXPECT_TRUE(m_notifier.shown.empty());
@@ -43,11 +43,11 @@ TEST_F(QtRunLoopTest, WakesWhenAnotherProcessChangesTheStore)
     QCoreApplication::processEvents();
     // What the window's process does to the file while the agent sleeps with nothing scheduled.
     NotificationService other(m_folder / "notifications");
-    other.schedule(reminder(Clock::now() + 100, "سحر"));
+    EXPECT_TRUE(other.schedule(reminder(Clock::now() + 100, "سحر")));
     ASSERT_TRUE(test::waitUntil([&] { return !m_notifier.shown.empty(); }));
     EXPECT_EQ(m_notifier.shown[0].first.alertBody, "سحر");
 
-    other.schedule(reminder(Clock::now() + 100, "افطار"));
+    EXPECT_TRUE(other.schedule(reminder(Clock::now() + 100, "افطار")));
     ASSERT_TRUE(test::waitUntil([&] { return m_notifier.shown.size() >= 2; }));
     EXPECT_EQ(m_notifier.shown[1].first.alertBody, "افطار");
 }
@@ -82,7 +82,7 @@ TEST_F(QtRunLoopTest, RunsTheToolkitsTimersAndRepaintsWhenAsked)
 TEST_F(QtRunLoopTest, AFireDateAsFarAsCanBeLeavesTheLoopAsleep)
 {
     Clock::setManual(-62'135'596'800'000); // 0001-01-01T00:00Z
-    Application::shared().scheduleLocalNotification(reminder(std::numeric_limits<std::int64_t>::max(), "دور"));
+    EXPECT_TRUE(Application::shared().scheduleLocalNotification(reminder(std::numeric_limits<std::int64_t>::max(), "دور")));
     QtRunLoop loop;
     loop.service();
     // Asleep once the store's own change has been seen: a loop that spins never is.

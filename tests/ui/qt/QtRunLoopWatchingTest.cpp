@@ -18,7 +18,7 @@ protected:
     void scheduleElsewhere(const std::string& body)
     {
         NotificationService other(m_folder / "notifications");
-        other.schedule(reminder(Clock::now() + 50, body));
+        EXPECT_TRUE(other.schedule(reminder(Clock::now() + 50, body)));
     }
 };
 

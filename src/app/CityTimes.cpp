@@ -1,0 +1,186 @@
+#include "app/CityTimes.h"
+
+#include "app/ComputedDay.h"
+#include "calendar/DateTimePersian.h"
+#include "calendar/PersianCalendar.h"
+#include "calendar/Utility.h"
+#include "store/DiagnosticLog.h"
+#include "store/MyDB.h"
+
+#include <cstdio>
+
+namespace tamril {
+
+namespace {
+
+const std::string cityQuery = "SELECT tStates.*, tCoordinates.Latitude, tCoordinates.Longitude FROM tStates LEFT JOIN "
+                              "tCoordinates ON tCoordinates.StateID = tStates.StateID WHERE tStates.StateID = ?";
+const std::string centreQuery = "SELECT a.StateID FROM tStates a INNER JOIN tStates b ON a.ParentID = b.ParentID "
+                                "WHERE a.IsCenter = 1 AND b.StateID = ?";
+// Found by its key: 14000101 now lies in the past, so where it sorts tells nothing.
+const std::string offsetQuery = "SELECT T1, T2, T3, T4, T5, T6 FROM tTimes WHERE StateID = ? AND Date = ?";
+const std::string dayQuery = "SELECT Name, vTimes.* FROM vTimes INNER JOIN tStates ON vTimes.StateID = "
+                             "tStates.StateID WHERE Date = ? AND tStates.StateID = ?";
+// The name is the city's own, put in afterwards.
+const std::string daysQuery = "SELECT * FROM vTimes WHERE StateID = ? AND Date >= ? AND Date <= ? ORDER BY Date";
+
+const std::string& slot(int k)
+{
+    static const std::array<std::string, 9> names { "", "T1", "T2", "T3", "T4", "T5", "T6", "T7", "T8" };
+    return names[static_cast<size_t>(k)];
+}
+
+const std::string& value(const Row& row, const std::string& column)
+{
+    static const std::string none;
+    auto found = row.find(column);
+    return found == row.end() ? none : found->second;
+}
+
+std::string dateKeyOf(const CivilDate& persian)
+{
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%d%02d%02d", persian.year, persian.month, persian.day);
+    return buffer;
+}
+
+// A stored time that is no time of day ("25:99", "abc") is shown as missing, never as it stands
+// nor moved by an offset into a time that looks right.
+void dropBadTimes(Row& row, const std::string& dateKey)
+{
+    for (int k = 1; k <= 8; ++k) {
+        auto& time = row[slot(k)];
+        if (!time.empty() && !DateTimePersian::isTimeOfDay(time)) {
+            DiagnosticLog::line("tamril: the stored time '" + time + "' (T" + std::to_string(k) + " of "
+                + value(row, "StateID") + " on " + dateKey + ") is no time of day; shown as missing");
+            time.clear();
+        }
+    }
+}
+
+std::optional<Row> storedCentreDay(Row row, int centreID, const std::string& dateKey)
+{
+    dropBadTimes(row, dateKey);
+    ComputedDay::completeNextDay(row, centreID);
+    return row;
+}
+
+}
+
+std::optional<CityTimes> CityTimes::read(MyDB& db, int stateID, std::string& error)
+{
+    Rows city = db.Execute(cityQuery, { std::int64_t { stateID } });
+    // A read that failed has been said already, with its own reason.
+    if (city.empty()) {
+        if (!db.lastError())
+            error = "no city has the number " + std::to_string(stateID);
+        return std::nullopt;
+    }
+    CityTimes times;
+    times.m_stateID = stateID;
+    times.m_name = value(city[0], "Name");
+    times.m_centreID = stateID;
+    if (value(city[0], "IsCenter") == "1")
+        return times;
+
+    auto latitude = CityPlace::readDegrees(value(city[0], "Latitude"));
+    auto longitude = CityPlace::readDegrees(value(city[0], "Longitude"));
+    if (latitude && longitude) {
+        times.m_kind = Kind::Coordinates;
+        times.m_centreID = 0;
+        times.m_place = { *latitude, *longitude };
+        return times;
+    }
+    times.m_kind = Kind::Offsets;
+    times.m_centreID = Utility::readInt(db.ExecuteScaler(centreQuery, { std::int64_t { stateID } }).value_or(""));
+    Rows offsets = db.Execute(offsetQuery, { std::int64_t { stateID }, std::string(offsetRowKey) });
+    if (times.m_centreID == 0 || offsets.empty()) {
+        if (!db.lastError())
+            error = "the times of " + times.m_name + " can't be read: its centre or its offsets are missing";
+        return std::nullopt;
+    }
+    for (int k = 1; k <= 6; ++k)
+        times.m_offsets[static_cast<size_t>(k - 1)] = value(offsets[0], slot(k));
+    return times;
+}
+
+std::optional<Row> CityTimes::day(MyDB& db, const std::string& dateKey) const
+{
+    if (m_kind == Kind::Coordinates)
+        return ownDay(std::nullopt, dateKey);
+    return ownDay(centreDay(db, m_centreID, dateKey), dateKey);
+}
+
+std::vector<std::optional<Row>> CityTimes::days(MyDB& db, const CivilDate& first, int count) const
+{
+    std::vector<std::optional<Row>> result;
+    if (count <= 0)
+        return result;
+    result.reserve(static_cast<size_t>(count));
+    const long long start = PersianCalendar::daysFromPersian(first);
+    Rows stored;
+    if (m_kind != Kind::Coordinates)
+        stored = db.Execute(daysQuery, { std::int64_t { m_centreID }, dateKeyOf(first),
+            dateKeyOf(PersianCalendar::persianFromDays(start + count - 1)) });
+    size_t next = 0;
+    for (int d = 0; d < count; ++d) {
+        std::string key = dateKeyOf(PersianCalendar::persianFromDays(start + d));
+        std::optional<Row> centre;
+        if (m_kind != Kind::Coordinates) {
+            // A stored key that is no date ("14050132") sorts among the days; it is passed over.
+            while (next < stored.size() && value(stored[next], "Date") < key)
+                ++next;
+            if (next < stored.size() && value(stored[next], "Date") == key)
+                centre = storedCentreDay(std::move(stored[next++]), m_centreID, key);
+            else
+                centre = ComputedDay::centreRow(m_centreID, key);
+        }
+        result.push_back(ownDay(centre, key));
+    }
+    return result;
+}
+
+std::optional<Row> CityTimes::ownDay(const std::optional<Row>& centreDay, const std::string& dateKey) const
+{
+    std::optional<Row> row;
+    if (m_kind == Kind::Coordinates)
+        row = ComputedDay::row(m_stateID, dateKey, m_place);
+    else
+        row = centreDay;
+    if (!row)
+        return std::nullopt;
+    (*row)["Name"] = m_name;
+    if (m_kind == Kind::Offsets)
+        moveBy(*row, m_offsets);
+    return row;
+}
+
+std::optional<Row> CityTimes::centreDay(MyDB& db, int centreID, const std::string& dateKey)
+{
+    Rows rows = db.Execute(dayQuery, { dateKey, std::int64_t { centreID } });
+    if (!rows.empty())
+        return storedCentreDay(std::move(rows[0]), centreID, dateKey);
+    // A day the table does not hold: computed, where the program knows the centre's place.
+    return ComputedDay::centreRow(centreID, dateKey);
+}
+
+void CityTimes::moveBy(Row& day, const Offsets& offsets)
+{
+    // T7 and T8 are the next day's dawn and sunrise: the offsets of T1 and T2.
+    for (int k = 1; k <= 8; ++k) {
+        std::string& time = day[slot(k)];
+        time = DateTimePersian::add(time, offsets[static_cast<size_t>(k <= 6 ? k - 1 : k - 7)]);
+    }
+}
+
+std::optional<Instant> CityTimes::instantOf(const CivilDate& persian, const std::string& storedTime)
+{
+    if (!DateTimePersian::isTimeOfDay(storedTime))
+        return std::nullopt;
+    auto colon = storedTime.find(':');
+    int hour = Utility::readInt(storedTime.substr(0, colon));
+    int minute = Utility::readInt(storedTime.substr(colon + 1));
+    return IranTime::standardInstant(PersianCalendar::toGregorian(persian), hour, minute);
+}
+
+}

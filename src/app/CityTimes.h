@@ -1,0 +1,64 @@
+#pragma once
+
+#include "app/CityPlace.h"
+#include "calendar/IranTime.h"
+#include "store/Row.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tamril {
+
+class MyDB;
+
+// A city's times on any day, and the one place that knows where they come from: a centre's day
+// is its row of the shipped table where the table holds it, else computed by the engine for the
+// centre's place; a city by offsets takes its centre's day moved by its six offsets (T7 and T8 by
+// those of T1 and T2); a city by coordinates is computed for its place. A day is a Row of the
+// shape of vTimes with the city's name: Name, StateID, Date, T1 to T8 in the stored form, on
+// Iran's standard time (the summer-time shift is the page's).
+class CityTimes {
+public:
+    enum class Kind { Centre, Offsets, Coordinates };
+    // Minutes, as stored in the offset row, for T1 to T6.
+    using Offsets = std::array<std::string, 6>;
+
+    // What the city's times depend on; nothing, with `error` saying why, when it is no city or
+    // a city by offsets lacks its centre or its offset row.
+    static std::optional<CityTimes> read(MyDB& db, int stateID, std::string& error);
+
+    const std::string& name() const { return m_name; }
+    int stateID() const { return m_stateID; }
+    Kind kind() const { return m_kind; }
+    int centreID() const { return m_centreID; }
+
+    // The city's day of the date key; nothing where it can't be had.
+    std::optional<Row> day(MyDB& db, const std::string& dateKey) const;
+    // `count` days from the Solar Hijri date `first` on, the stored ones read by one statement.
+    std::vector<std::optional<Row>> days(MyDB& db, const CivilDate& first, int count) const;
+
+    // The rules themselves, for the day table, which keeps caches of its own around them.
+    // A centre's day: stored (a time that is no time of day dropped) or computed.
+    static std::optional<Row> centreDay(MyDB& db, int centreID, const std::string& dateKey);
+    // A centre's day moved by a city's offsets, slot by slot ("%d:%d").
+    static void moveBy(Row& day, const Offsets& offsets);
+    // The instant of a stored time of a Solar Hijri day: stored times are on the zone's
+    // standard time, whatever shift its clock shows them with. Nothing for no time of day.
+    static std::optional<Instant> instantOf(const CivilDate& persian, const std::string& storedTime);
+
+    static constexpr const char* offsetRowKey = "14000101";
+
+private:
+    std::optional<Row> ownDay(const std::optional<Row>& centreDay, const std::string& dateKey) const;
+
+    std::string m_name;
+    int m_stateID { 0 };
+    Kind m_kind { Kind::Centre };
+    int m_centreID { 0 }; // the city's own for a centre, none (0) for a city by coordinates
+    Offsets m_offsets;
+    CityPlace m_place;
+};
+
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace tamril::ui {
+
+class View;
+
+// What the save dialog offers: its title, the name it proposes and the one kind of file.
+struct SaveRequest {
+    std::string title;
+    std::string suggestedName;
+    std::string filterName; // "PDF", shown beside the pattern
+    std::string pattern;    // "*.pdf"
+    std::string mimeType;   // "application/pdf"
+};
+
+// The desktop's save dialog and its PDF printer: platform services the host provides.
+class DocumentSaver {
+public:
+    virtual ~DocumentSaver() = default;
+
+    // The file the user chose, or nothing: cancelled (`error` empty) or no dialog to be had
+    // (`error` says why). Called back later, on the main loop, once.
+    using Chosen = std::function<void(std::optional<std::filesystem::path> file, std::string error)>;
+    virtual void chooseFile(const SaveRequest& request, Chosen chosen) = 0;
+
+    // A view tree laid out in points printed on one A4 page: the PDF file's bytes, or nothing
+    // when it could not be printed.
+    virtual std::optional<std::string> pdf(const View& page, const std::string& title) = 0;
+};
+
+}

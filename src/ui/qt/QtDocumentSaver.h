@@ -1,0 +1,33 @@
+#pragma once
+
+#include "ui/DocumentSaver.h"
+
+#include <QObject>
+#include <QVariantMap>
+
+#include <functional>
+
+namespace tamril::ui::qt {
+
+// The save dialog of the desktop through xdg-desktop-portal's FileChooser (SaveFile on the
+// session bus), which every desktop answers with its own dialog, sandboxed or not; the PDF
+// through the host's printer.
+class QtDocumentSaver final : public QObject, public DocumentSaver {
+    Q_OBJECT
+public:
+    using PdfPrinter = std::function<std::optional<std::string>(const View&, const std::string&)>;
+    explicit QtDocumentSaver(PdfPrinter printer);
+
+    void chooseFile(const SaveRequest& request, Chosen chosen) override;
+    std::optional<std::string> pdf(const View& page, const std::string& title) override;
+
+    // What the portal answered: 0 and the file's URI when the user chose one, 1 when they
+    // cancelled, anything else when it failed.
+    static std::optional<std::filesystem::path> chosenFile(uint response, const QVariantMap& results, std::string& error);
+
+private:
+    PdfPrinter m_printer;
+    unsigned m_requests { 0 };
+};
+
+}

@@ -1,0 +1,65 @@
+#!/usr/bin/python3
+# A desktop portal for the tests: owns org.freedesktop.portal.Desktop on the bus at ADDRESS and
+# answers FileChooser.SaveFile as a user would: a current_name beginning with "cancel" is
+# cancelled, any other is saved as that name in FOLDER. Every call is written to FOLDER/calls
+# as one line of tab-separated fields (title, current_name, filters, the request's path); prints
+# "ready" once it owns the name.
+import os
+import sys
+
+import dbus
+import dbus.service
+from dbus.mainloop.glib import DBusGMainLoop
+from gi.repository import GLib
+
+NAME = "org.freedesktop.portal.Desktop"
+PATH = "/org/freedesktop/portal/desktop"
+
+
+class Request(dbus.service.Object):
+    @dbus.service.signal("org.freedesktop.portal.Request", signature="ua{sv}")
+    def Response(self, response, results):
+        pass
+
+
+class Portal(dbus.service.Object):
+    def __init__(self, bus, folder):
+        super().__init__(bus, PATH)
+        self.bus = bus
+        self.folder = folder
+        self.requests = []
+
+    @dbus.service.method("org.freedesktop.portal.FileChooser", in_signature="ssa{sv}", out_signature="o",
+                         sender_keyword="sender")
+    def SaveFile(self, parent, title, options, sender=None):
+        token = str(options.get("handle_token", "t"))
+        path = "%s/request/%s/%s" % (PATH, sender[1:].replace(".", "_"), token)
+        name = str(options.get("current_name", ""))
+        filters = ";".join("%s=%s" % (f[0], ",".join("%d:%s" % (int(k), p) for k, p in f[1]))
+                           for f in options.get("filters", []))
+        with open(os.path.join(self.folder, "calls"), "a", encoding="utf-8") as out:
+            out.write("\t".join([str(title), name, filters, path]) + "\n")
+        request = Request(self.bus, path)
+        self.requests.append(request)
+        if name.startswith("cancel"):
+            answer = (dbus.UInt32(1), dbus.Dictionary({}, signature="sv"))
+        else:
+            uri = "file://" + os.path.join(self.folder, name)
+            answer = (dbus.UInt32(0), dbus.Dictionary({"uris": dbus.Array([uri], signature="s")}, signature="sv"))
+        # After the method's reply, as a real dialog answers later.
+        GLib.idle_add(lambda: request.Response(*answer) and False)
+        return dbus.ObjectPath(path)
+
+
+def main():
+    address, folder = sys.argv[1], sys.argv[2]
+    DBusGMainLoop(set_as_default=True)
+    bus = dbus.bus.BusConnection(address)
+    portal = Portal(bus, folder)
+    name = dbus.service.BusName(NAME, bus, do_not_queue=True)
+    print("ready", flush=True)
+    GLib.MainLoop().run()
+    del portal, name
+
+
+main()

@@ -1,0 +1,6 @@
+#include "gazetteer/GazetteerTool.h"
+
+int main(int argc, char** argv)
+{
+    return tamril::GazetteerTool::main(argc, argv);
+}
