@@ -35,15 +35,6 @@ std::string alertBody(int type, const std::string& cityName, int value)
     return std::string("تا اذان ") + words[type] + " تنها " + minutes + " دقیفه زمان باقیست";
 }
 
-const char* soundName(int type)
-{
-    if (type == 3 || type >= 5)
-        return "1.wav";
-    if (type == 4)
-        return "2.wav";
-    return "0.wav";
-}
-
 int intValue(const Rows& rows, std::uint32_t row, const std::string& column)
 {
     return Utility::readInt(MyDB::getValue(rows, row, column).value_or(""));
@@ -88,6 +79,7 @@ void MyNotification::schedule(Instant now)
     if (city.empty())
         return;
     Rows settings = db.Execute("SELECT * FROM tSetting");
+    m_sounds = ReminderSounds::read(settings);
 
     std::string name = MyDB::getValue(city, 0, "Name").value_or("");
     std::string error;
@@ -139,6 +131,8 @@ ui::StoreResult MyNotification::cancelAll()
 
 ui::StoreResult MyNotification::add(Instant fireDate, const std::string& cityName, int type, int value)
 {
+    if (!m_batch)
+        m_sounds = ReminderSounds::read(MyDB::initialize());
     ui::LocalNotification notification = reminder(fireDate, cityName, type, value);
     if (!m_batch)
         return ui::Application::shared().scheduleLocalNotification(notification);
@@ -159,11 +153,21 @@ ui::LocalNotification MyNotification::reminder(Instant fireDate, const std::stri
     notification.timeZone = IranTime::timeZone();
     notification.alertBody = alertBody(type, cityName, value);
     notification.alertAction = "Ok";
-    notification.soundName = soundName(type);
+    const auto kind = ReminderSounds::kindOf(type);
+    notification.soundName = ReminderSounds::soundName(m_sounds, kind);
     notification.userInfo = { { "someKey", "someValue" } };
-    // A call to prayer stays on the desktop until it is seen; a warning passes.
-    if (type < 3)
+    // A call to prayer sounds as an alarm and stays on the desktop until it is seen, unless the
+    // user keeps the server's own time; a warning passes.
+    if (type < 3) {
         notification.userInfo.emplace("interruption", "alarm");
+        if (!m_sounds.callsResident)
+            notification.userInfo.emplace("expiry", "default");
+    }
+    // The user's file gives way to the shipped sound when it cannot be played.
+    if (notification.soundName != ReminderSounds::shippedSound(kind) && !notification.soundName.empty())
+        notification.userInfo.emplace("shippedSound", ReminderSounds::shippedSound(kind));
+    if (m_sounds.volume != 100)
+        notification.userInfo.emplace("volume", std::to_string(m_sounds.volume));
     return notification;
 }
 

@@ -26,6 +26,15 @@ const std::vector<MigrationStep>& Migrations::steps()
         { 4, "warnings before sunrise and before the noon call, off",
             "ALTER TABLE tSetting ADD COLUMN Item5 INTEGER NOT NULL DEFAULT 0;"
             "ALTER TABLE tSetting ADD COLUMN Item6 INTEGER NOT NULL DEFAULT 0" },
+        { 5, "a sound for each kind of reminder, their volume, and calls that stay until seen",
+            // A sound is 'default' (the shipped one), 'none', or the path of the user's copy.
+            "ALTER TABLE tSetting ADD COLUMN SoundCall TEXT NOT NULL DEFAULT 'default';"
+            "ALTER TABLE tSetting ADD COLUMN SoundPredawn TEXT NOT NULL DEFAULT 'default';"
+            "ALTER TABLE tSetting ADD COLUMN SoundIftar TEXT NOT NULL DEFAULT 'default';"
+            "ALTER TABLE tSetting ADD COLUMN SoundPresunrise TEXT NOT NULL DEFAULT 'default';"
+            "ALTER TABLE tSetting ADD COLUMN SoundPrenoon TEXT NOT NULL DEFAULT 'default';"
+            "ALTER TABLE tSetting ADD COLUMN Volume INTEGER NOT NULL DEFAULT 100;"
+            "ALTER TABLE tSetting ADD COLUMN CallsResident INTEGER NOT NULL DEFAULT 1" },
     };
     return table;
 }

@@ -100,4 +100,10 @@ bool LocalNotification::isAlarm() const
     return interruption != userInfo.end() && interruption->second == "alarm";
 }
 
+bool LocalNotification::staysUntilSeen() const
+{
+    const auto expiry = userInfo.find("expiry");
+    return isAlarm() && (expiry == userInfo.end() || expiry->second != "default");
+}
+
 }

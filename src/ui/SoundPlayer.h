@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace tamril::ui {
 
@@ -38,6 +39,9 @@ public:
     // Stops that sound if it still plays (or waits to); a later one plays on.
     virtual void stop(Ticket ticket) = 0;
     virtual bool isPlaying(Ticket ticket) const = 0;
+    // Why `file` cannot be a reminder's sound (not audio, cut short, empty, huge…), or nothing
+    // when it can. Reads the whole file: for the moment a user chooses one, not at a reminder.
+    virtual std::optional<std::string> problemWith(const std::filesystem::path& file) const = 0;
 };
 
 }

@@ -181,6 +181,7 @@ public:
         requests.push_back(request);
         chosen(answer, {});
     }
+    void chooseFileToOpen(const ui::OpenRequest&, Chosen chosen) override { chosen(std::nullopt, {}); }
     std::optional<std::string> pdf(const ui::View& page, const std::string& title) override
     {
         printed = dynamic_cast<const MonthPage*>(&page) != nullptr;

@@ -54,6 +54,7 @@ public:
     }
     void stop(Ticket ticket) override { stopped.push_back(ticket); }
     bool isPlaying(Ticket) const override { return false; }
+    std::optional<std::string> problemWith(const std::filesystem::path&) const override { return std::nullopt; }
     std::vector<ui::Sound> played;
     std::vector<Ticket> stopped;
 };

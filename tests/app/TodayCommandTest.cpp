@@ -176,6 +176,8 @@ TEST_F(TodayCommandTest, AWorkingCopyOfThePreviousVersionIsBroughtUpToDateAndKee
     query("ALTER TABLE tSetting DROP COLUMN HijriAdjustment");
     query("ALTER TABLE tSetting DROP COLUMN Item5"); // the warnings came after it
     query("ALTER TABLE tSetting DROP COLUMN Item6");
+    for (const char* later : { "SoundCall", "SoundPredawn", "SoundIftar", "SoundPresunrise", "SoundPrenoon", "Volume", "CallsResident" })
+        query(std::string("ALTER TABLE tSetting DROP COLUMN ") + later);
     query("PRAGMA user_version = 1");
     query("UPDATE tSetting SET Item3 = 20");
     auto centre = query("SELECT StateID FROM tStates WHERE IsCenter = 1 LIMIT 1");

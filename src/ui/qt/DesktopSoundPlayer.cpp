@@ -108,6 +108,11 @@ bool DesktopSoundPlayer::isPlaying(Ticket ticket) const
     return ticket != 0 && (m_playing == ticket || (m_waiting && m_waiting->first == ticket));
 }
 
+std::optional<std::string> DesktopSoundPlayer::problemWith(const std::filesystem::path& file) const
+{
+    return SoundFile::check(file);
+}
+
 void DesktopSoundPlayer::wake()
 {
     if (m_wake)

@@ -27,6 +27,7 @@ public:
     Ticket play(const Sound& sound) override;
     void stop(Ticket ticket) override;
     bool isPlaying(Ticket ticket) const override;
+    std::optional<std::string> problemWith(const std::filesystem::path& file) const override;
 
     // Where a sound's name leads: a shipped sound's bare name to the resources folder.
     std::optional<std::filesystem::path> resolve(const std::filesystem::path& file) const;

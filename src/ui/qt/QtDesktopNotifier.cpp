@@ -77,14 +77,14 @@ QVariantMap QtDesktopNotifier::hints(const LocalNotification& notification) cons
     }
     // The sound is ours: the server must not play it a second time, nor one of its own, over it.
     hints.insert(QStringLiteral("suppress-sound"), true);
-    if (notification.isAlarm())
+    if (notification.staysUntilSeen())
         hints.insert(QStringLiteral("resident"), true);
     return hints;
 }
 
 int QtDesktopNotifier::expiry(const LocalNotification& notification)
 {
-    return notification.isAlarm() ? 0 : -1;
+    return notification.staysUntilSeen() ? 0 : -1;
 }
 
 void QtDesktopNotifier::connectSignals()

@@ -36,6 +36,8 @@ std::unique_ptr<SoundFile> SoundFile::open(const std::filesystem::path& file, st
     // Float samples come out clipped to [-1, 1], whatever the file's own range.
     sf_command(handle, SFC_SET_CLIPPING, nullptr, SF_TRUE);
     std::unique_ptr<SoundFile> sound(new SoundFile(handle, info.channels, info.samplerate));
+    if (info.frames > 0 && info.frames != SF_COUNT_MAX)
+        sound->m_frames = info.frames;
     // A file that opens but yields nothing is as silent as one that does not open.
     // Kept for the first read rather than sought back, which not every format does well.
     sound->m_first.resize(static_cast<size_t>(info.channels));
@@ -44,6 +46,37 @@ std::unique_ptr<SoundFile> SoundFile::open(const std::filesystem::path& file, st
         return nullptr;
     }
     return sound;
+}
+
+std::optional<std::string> SoundFile::check(const std::filesystem::path& file)
+{
+    std::error_code sizeError;
+    const auto bytes = std::filesystem::file_size(file, sizeError);
+    if (!sizeError && bytes > maximumBytes)
+        return "is too large (" + std::to_string(bytes >> 20) + " MB; a sound may have " + std::to_string(maximumBytes >> 20)
+            + " MB)";
+    std::string error;
+    auto sound = open(file, error);
+    if (!sound)
+        return error;
+    const long long longest = static_cast<long long>(maximumSeconds) * sound->m_sampleRate;
+    const auto tooLong = "lasts longer than " + std::to_string(maximumSeconds / 60) + " minutes";
+    if (sound->m_frames > longest)
+        return tooLong;
+    std::vector<float> piece(4096 * static_cast<size_t>(sound->m_channels));
+    long long frames = 0;
+    while (const size_t got = sound->read(piece.data(), 4096)) {
+        frames += static_cast<long long>(got);
+        if (frames > longest)
+            return tooLong;
+    }
+    const int status = sf_error(static_cast<SNDFILE*>(sound->m_handle));
+    if (status != SF_ERR_NO_ERROR)
+        return std::string("is damaged (") + sf_error_number(status) + ")";
+    // Fewer samples than the file says it holds: the end of it is missing.
+    if (sound->m_frames > 0 && frames < sound->m_frames)
+        return "is cut short (" + std::to_string(frames * 100 / sound->m_frames) + " % of it is there)";
+    return std::nullopt;
 }
 
 SoundFile::SoundFile(void* handle, int channels, int sampleRate)

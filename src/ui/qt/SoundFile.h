@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,11 @@ class SoundFile {
 public:
     // None when the file is missing, unreadable, not audio or holds no sample; `error` says why.
     static std::unique_ptr<SoundFile> open(const std::filesystem::path& file, std::string& error);
+    // Why the file cannot be a reminder's sound, having decoded it to its end: what open()
+    // refuses, and also a file cut short, one over maximumBytes or longer than maximumSeconds.
+    static std::optional<std::string> check(const std::filesystem::path& file);
+    static constexpr std::uintmax_t maximumBytes = std::uintmax_t(256) << 20;
+    static constexpr int maximumSeconds = 60 * 60;
     ~SoundFile();
     SoundFile(const SoundFile&) = delete;
     SoundFile& operator=(const SoundFile&) = delete;
@@ -28,6 +34,7 @@ private:
     void* m_handle;
     int m_channels { 0 };
     int m_sampleRate { 0 };
+    long long m_frames { -1 }; // what the file says it holds; -1 when it does not say
     std::vector<float> m_first; // the frame that showed the file holds sound
 };
 

@@ -148,3 +148,57 @@ TEST(SoundFileTest, DecodesEveryFormatAUserMayChoose)
 }
 
 }
+
+// What a user may choose: a whole file of any format passes; the bad ones are each refused with
+// why, before anything is kept.
+TEST(SoundFileTest, ACheckRefusesWhatCouldNotSoundAReminder)
+{
+    tamril::test::TemporaryDirectory folder("tamril-check");
+    const auto at = [&](const char* name) { return folder.path() / name; };
+    constexpr int rate = 48000;
+    std::vector<float> tone(rate * 3, 0.25f);
+    SF_INFO info { .frames = 0, .samplerate = rate, .channels = 1, .format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16, .sections = 0, .seekable = 0 };
+    SNDFILE* out = sf_open(at("whole.flac").c_str(), SFM_WRITE, &info);
+    ASSERT_NE(out, nullptr);
+    sf_writef_float(out, tone.data(), static_cast<sf_count_t>(tone.size()));
+    sf_close(out);
+    std::filesystem::copy_file(at("whole.flac"), at("cut.flac"));
+    std::filesystem::resize_file(at("cut.flac"), std::filesystem::file_size(at("whole.flac")) / 2);
+    test::writeTone(at("whole.wav"), 440, 1);
+    std::ofstream(at("empty.wav")).flush();
+    std::ofstream(at("words.mp3")) << "not a sound at all, only words\n";
+    std::filesystem::create_directory(at("folder.wav"));
+    // Sparse: its size is all that is read.
+    std::ofstream(at("huge.wav")).flush();
+    std::filesystem::resize_file(at("huge.wav"), SoundFile::maximumBytes + 1);
+    // Sixty-one minutes of 8-bit mono at 1 kHz: small, but longer than a reminder's sound may be.
+    const auto longBytes = wav({ .rate = 1000, .bits = 8, .dataBytes = 61 * 60 * 1000 });
+    std::ofstream(at("long.wav"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(longBytes.data()), static_cast<std::streamsize>(longBytes.size()));
+
+    struct Case {
+        const char* file;
+        const char* problem; // nullptr: no problem
+    };
+    const Case cases[] = {
+        { "whole.flac", nullptr },
+        { "whole.wav", nullptr },
+        { "cut.flac", "is cut short" },
+        { "empty.wav", "is not a sound" },
+        { "words.mp3", "is not a sound" },
+        { "gone.ogg", "cannot be read" },
+        { "folder.wav", "is not a file" },
+        { "huge.wav", "is too large" },
+        { "long.wav", "lasts longer than 60 minutes" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto problem = SoundFile::check(at(c.file));
+        if (!c.problem) {
+            EXPECT_FALSE(problem) << *problem;
+            continue;
+        }
+        ASSERT_TRUE(problem);
+        EXPECT_NE(problem->find(c.problem), std::string::npos) << *problem;
+    }
+}
