@@ -30,7 +30,9 @@ OutputResult playOnAlsa(SoundFile& file, const Sound& sound, SoundInterrupt& int
     }
     // Small pieces, so that a stop is heard at once; the volume is ours to apply here.
     const size_t piece = static_cast<size_t>(file.sampleRate() / 20 + 1);
-    const float gain = static_cast<float>(std::clamp(sound.volume, 0, 100)) / 100.0f;
+    // Cubed, as the sound server reads a volume's percent, so that a setting sounds alike on both.
+    const float share = static_cast<float>(std::clamp(sound.volume, 0, 100)) / 100.0f;
+    const float gain = share * share * share;
     std::vector<float> samples(piece * static_cast<size_t>(file.channels()));
     OutputResult result = OutputResult::Played;
     for (;;) {

@@ -98,7 +98,8 @@ bool connectStream(Loop& loop, const SoundFile& file, const Sound& sound, std::s
     buffer.minreq = static_cast<uint32_t>(-1);
     buffer.fragsize = static_cast<uint32_t>(-1);
     pa_cvolume volume;
-    pa_cvolume_set(&volume, spec.channels, pa_sw_volume_from_linear(std::clamp(sound.volume, 0, 100) / 100.0));
+    // The percent the mixer shows for the stream is the setting's own.
+    pa_cvolume_set(&volume, spec.channels, static_cast<pa_volume_t>(PA_VOLUME_NORM * static_cast<unsigned>(std::clamp(sound.volume, 0, 100)) / 100));
     if (pa_stream_connect_playback(loop.stream, nullptr, &buffer, PA_STREAM_ADJUST_LATENCY, &volume, nullptr) < 0) {
         error = pa_strerror(pa_context_errno(loop.context));
         return false;

@@ -202,6 +202,31 @@ TEST_F(QtDesktopNotificationsTest, AServerThatSaysItPlaysSoundsStillGetsOurs)
     EXPECT_TRUE(test::waitUntil([] { return pulse->sinkInputCount() == 0; }));
 }
 
+// A reminder with a file of the user's plays that file: what reaches the sink is its tone, not
+// the shipped sound's, at the volume the reminder gives.
+TEST_F(QtDesktopNotificationsTest, TheUsersFileIsWhatReachesTheSink)
+{
+    if (!pulse->running())
+        GTEST_SKIP() << "no pulseaudio to run a sound server of the test's own";
+    const auto mine = m_folder / "mine" / "اذان.wav";
+    std::filesystem::create_directories(mine.parent_path());
+    test::writeTone(mine, 660, 1);
+    LocalNotification reminder = call;
+    reminder.soundName = mine.string();
+    reminder.userInfo.emplace("shippedSound", "0.wav");
+    reminder.userInfo.emplace("volume", "50");
+    QtDesktopNotifier notifier(m_folder, *m_player);
+    pulse->startRecording();
+    ASSERT_TRUE(notifier.show(reminder));
+    std::string inputs;
+    ASSERT_TRUE(test::waitUntil([&] { return (inputs = pulse->sinkInputs()).find("اذان.wav") != std::string::npos; }));
+    EXPECT_NE(inputs.find("50%"), std::string::npos) << inputs;
+    ASSERT_TRUE(test::waitUntil([] { return pulse->sinkInputCount() == 0; }));
+    const auto recorded = pulse->stopRecording();
+    EXPECT_GT(test::toneShare(recorded, 660), 0.8);
+    EXPECT_LT(test::toneShare(recorded, 440), 0.1);
+}
+
 // Closing the notification stops its sound; a notification whose sound another's replaced
 // stops nothing when it closes.
 TEST_F(QtDesktopNotificationsTest, ClosingTheNotificationStopsItsSound)
@@ -225,16 +250,22 @@ TEST_F(QtDesktopNotificationsTest, ClosingTheNotificationStopsItsSound)
     EXPECT_TRUE(test::waitUntil([] { return pulse->sinkInputCount() == 0; }));
 }
 
-// A call to prayer stays until it is seen; a warning goes as the server likes.
+// A call to prayer stays until it is seen, unless the user keeps the server's time for it; a
+// warning goes as the server likes.
 TEST_F(QtDesktopNotificationsTest, CallsStayUntilSeen)
 {
     QtDesktopNotifier notifier(m_folder, *m_player);
     LocalNotification warning = call;
     warning.userInfo.clear();
+    LocalNotification passingCall = call;
+    passingCall.userInfo.emplace("expiry", "default");
     ASSERT_TRUE(notifier.show(call));
     ASSERT_TRUE(notifier.show(warning));
+    ASSERT_TRUE(notifier.show(passingCall));
     const auto received = m_server->fake.received();
-    ASSERT_EQ(received.size(), 2u);
+    ASSERT_EQ(received.size(), 3u);
+    EXPECT_EQ(received[2][7].toInt(), -1) << "the server's default";
+    EXPECT_FALSE(qdbus_cast<QVariantMap>(received[2][6]).contains(QStringLiteral("resident")));
     EXPECT_EQ(received[0][7].toInt(), 0) << "no expiry";
     EXPECT_TRUE(qdbus_cast<QVariantMap>(received[0][6]).value(QStringLiteral("resident")).toBool());
     EXPECT_EQ(received[1][7].toInt(), -1) << "the server's default";
