@@ -13,7 +13,7 @@
 
 namespace tamril {
 
-int SettingController::rowCounts = 6;
+int SettingController::rowCounts = 7;
 
 namespace {
 
@@ -27,11 +27,16 @@ constexpr int firstMinuteItem = 3;
 constexpr int firstWarningItem = 5;
 constexpr int itemCount = 7;
 constexpr int hijriAdjustmentSection = 5;
+constexpr int soundSection = 6;
 
 }
 
 SettingController::SettingController()
     : ui::ViewController("SettingController")
+    , m_sounds([this] { enableSave(true); }, [this] {
+        if (m_tbl)
+            m_tbl->reloadData();
+    })
 {
 }
 
@@ -64,6 +69,7 @@ void SettingController::load()
             m_difArray[static_cast<size_t>(i - firstMinuteItem)] = v;
     }
     m_hijriAdjustment = HijriAdjustment::read(MyDB::initialize());
+    m_sounds.load(MyDB::initialize());
     // A working copy whose columns could not be added reads as both warnings off.
     m_warnings = {};
     m_warningMinutes = { 5, 5 };
@@ -108,6 +114,8 @@ int SettingController::numberOfRowsInSection(ui::TableView&, int section)
         return m_warnings[static_cast<size_t>(section - 3)] + 1;
     case hijriAdjustmentSection:
         return 1;
+    case soundSection:
+        return SoundSettings::rows;
     default:
         return 0;
     }
@@ -115,6 +123,8 @@ int SettingController::numberOfRowsInSection(ui::TableView&, int section)
 
 std::unique_ptr<ui::TableViewCell> SettingController::cellForRowAtIndexPath(ui::TableView&, ui::IndexPath path)
 {
+    if (path.section == soundSection)
+        return m_sounds.cell(path.row);
     if (path.section == hijriAdjustmentSection)
         return HijriAdjustment::makeCell(m_hijriAdjustment, [this](int days) {
             m_hijriAdjustment = days;
@@ -228,13 +238,14 @@ void SettingController::save()
     MyDB& db = MyDB::initialize();
     bool saved = db.inTransaction([&] {
         return db.ExecuteNonQuery(updateStatement()) && db.changes() > 0 && db.ExecuteNonQuery(warningsStatement())
-            && db.ExecuteNonQuery(HijriAdjustment::updateStatement(m_hijriAdjustment));
+            && db.ExecuteNonQuery(HijriAdjustment::updateStatement(m_hijriAdjustment)) && m_sounds.save(db);
     });
     if (!saved) {
         std::string cause = db.lastError() ? db.lastError()->message : "there is no settings row in " + db.getDBPath().string();
         ui::AlertView("", "تنظیمات ذخیره نشد.\n" + cause, "Ok").show();
         return;
     }
+    m_sounds.saved();
     enableSave(false);
 }
 
