@@ -1,4 +1,5 @@
 #include "FixtureDatabase.h"
+#include "RecordingSoundPlayer.h"
 
 #include "app/CustomUITabBarController.h"
 #include "app/InterfaceFiles.h"
@@ -45,19 +46,7 @@ public:
 };
 
 // What the window asked of the sound player.
-class RecordingSoundPlayer : public ui::SoundPlayer {
-public:
-    Ticket play(const ui::Sound& sound) override
-    {
-        played.push_back(sound);
-        return static_cast<Ticket>(played.size());
-    }
-    void stop(Ticket ticket) override { stopped.push_back(ticket); }
-    bool isPlaying(Ticket) const override { return false; }
-    std::optional<std::string> problemWith(const std::filesystem::path&) const override { return std::nullopt; }
-    std::vector<ui::Sound> played;
-    std::vector<Ticket> stopped;
-};
+using test::RecordingSoundPlayer;
 
 // The delegate made by the main interface file, launched on a window driven headless. Both
 // clocks are the toolkit's manual one, so stepping it moves "today" as well.
