@@ -6,6 +6,7 @@
 #include "app/ProgramOutput.h"
 #include "app/RemindersReport.h"
 #include "app/ScreenshotCommand.h"
+#include "app/SettingsCommand.h"
 #include "app/StatusBar.h"
 #include "app/TamrilAppDelegate.h"
 #include "app/TodayReport.h"
@@ -17,6 +18,7 @@
 #include "ui/Application.h"
 #include "ui/Clock.h"
 #include "ui/qt/DisplayCheck.h"
+#include "ui/qt/DesktopSoundPlayer.h"
 #include "ui/qt/QtHost.h"
 
 #include <cstdio>
@@ -114,6 +116,14 @@ int runCommand(int& argc, char** argv)
                 problem->c_str(), ui::qt::DisplayCheck::commandsWithoutDisplay);
             return 1;
         }
+    }
+    if (options->command == CommandLine::Command::Settings) {
+        std::string out;
+        int status = SettingsCommand::run(*options, ui::qt::DesktopSoundPlayer(Paths::resourcesDirectory()), out, error);
+        report(out);
+        if (status != 0)
+            std::fprintf(stderr, "tamril: %s\n", error.c_str());
+        return finished(status);
     }
     if (options->command == CommandLine::Command::Cities) {
         std::string out;

@@ -29,6 +29,7 @@ constexpr Command commands[] = {
     { "agent", CommandLine::Command::Agent },
     { "month", CommandLine::Command::Month },
     { "cities", CommandLine::Command::Cities },
+    { "settings", CommandLine::Command::Settings },
 };
 
 // Reads exactly `count` decimal digits at `at`, moving past them.
@@ -351,7 +352,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             haveCommand = true;
         } else if (result.command == Command::Screenshot && result.file.empty() && !argument.empty()) {
             result.file = argument;
-        } else if (result.command == Command::Cities) {
+        } else if (result.command == Command::Cities || result.command == Command::Settings) {
             result.operands.push_back(argument);
         } else {
             return fail("unexpected argument '" + argument + "'");
@@ -428,6 +429,16 @@ Commands:
                        and centres, then Iran's towns, then the world's places by
                        population; name with province or country, Latin name, zone,
                        latitude and longitude, tab-separated
+  settings             the reminder settings, one a line: key and value, tab-separated
+  settings set KEY VALUE
+                       change one, with the settings screen's checks: reminder.dawn,
+                       reminder.noon, reminder.evening (on, off); reminder.predawn,
+                       reminder.iftar, reminder.presunrise, reminder.prenoon (off, or
+                       5 to 60 minutes ahead in steps of 5); sound.call, sound.predawn,
+                       sound.iftar, sound.presunrise, sound.prenoon (default, none, or
+                       a sound file, which is copied into the data folder); volume (0 to
+                       100); calls.expiry (never: a call stays until closed; server:
+                       the notification server's own time)
 
 Options:
   --now INSTANT        let the clock run from INSTANT, ISO 8601 with an offset or Z,

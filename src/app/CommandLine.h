@@ -13,7 +13,7 @@ namespace tamril {
 
 // The program's command line: `tamril [COMMAND] [OPTIONS]`.
 struct CommandLine {
-    enum class Command { Window, Today, Screenshot, Reminders, Agent, Month, Cities };
+    enum class Command { Window, Today, Screenshot, Reminders, Agent, Month, Cities, Settings };
 
     Command command { Command::Window };
     std::optional<Instant> now;               // --now
@@ -29,7 +29,7 @@ struct CommandLine {
     std::optional<CivilDate> date;            // --date 1405-12-01 (today): a Solar Hijri day
     std::string format { "text" };            // --format (month): text, csv, ics, pdf
     std::filesystem::path output;             // -o, --output (month)
-    std::vector<std::string> operands;        // cities ACTION [NAME [POSITION]]
+    std::vector<std::string> operands;        // cities ACTION [NAME [POSITION]], settings [set KEY VALUE]
     std::string province;                     // --province (cities create)
     std::string offsets;                      // --offsets (cities create)
     std::string latitude;                     // --lat (cities create)
