@@ -122,6 +122,57 @@ void BM_FirstSampleAtTheServer(benchmark::State& state)
 }
 BENCHMARK(BM_FirstSampleAtTheServer)->Iterations(20)->Unit(benchmark::kMillisecond);
 
+// From stop() (the notification's «قطع صدا») to the sink's monitor falling silent: what the
+// server still held of the sound, dropped.
+void BM_StopToSilence(benchmark::State& state)
+{
+    Server server;
+    write(server.folder / "long.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 30);
+    DesktopSoundPlayer player(server.folder);
+    const pa_sample_spec spec { PA_SAMPLE_FLOAT32NE, 48000, 1 };
+    pa_buffer_attr buffer {};
+    buffer.maxlength = static_cast<uint32_t>(-1);
+    buffer.fragsize = 48000 / 1000 * sizeof(float);
+    std::vector<double> latencies;
+    for (auto _ : state) {
+        int error = 0;
+        pa_simple* monitor = pa_simple_new(nullptr, "bench", PA_STREAM_RECORD, "bench.monitor", "monitor", &spec,
+            nullptr, &buffer, &error);
+        if (!monitor) {
+            state.SkipWithError(pa_strerror(error));
+            return;
+        }
+        float piece[48];
+        const auto ticket = player.play({ .file = "long.wav", .fallback = "long.wav" });
+        const auto loud = [&] {
+            pa_simple_read(monitor, piece, sizeof piece, &error);
+            return std::any_of(std::begin(piece), std::end(piece), [](float sample) { return std::abs(sample) > 0.01f; });
+        };
+        for (int heard = 0; heard < 100;) // a tenth of a second of it
+            heard += loud() ? 1 : 0;
+        const auto stop = Clock::now();
+        player.stop(ticket);
+        // Silent from the first of 50 quiet milliseconds in a row.
+        auto quietSince = Clock::now();
+        for (int quiet = 0; quiet < 50;) {
+            if (loud()) {
+                quiet = 0;
+                continue;
+            }
+            if (quiet++ == 0)
+                quietSince = Clock::now();
+        }
+        latencies.push_back(std::chrono::duration<double, std::milli>(quietSince - stop).count());
+        pa_simple_free(monitor);
+        while (player.isPlaying(ticket))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::sort(latencies.begin(), latencies.end());
+    state.counters["median_ms"] = latencies[latencies.size() / 2];
+    state.counters["worst_ms"] = latencies.back();
+}
+BENCHMARK(BM_StopToSilence)->Iterations(10)->Unit(benchmark::kMillisecond);
+
 void BM_LoopWhileALongOpusPlays(benchmark::State& state)
 {
     Server server;
@@ -139,6 +190,13 @@ void BM_LoopWhileALongOpusPlays(benchmark::State& state)
         while (file && file->read(piece.data(), piece.size()) > 0) {
         }
         state.counters["whole_decode_ms"] = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    }
+    // The check of a file the user chooses, which reads it whole on the window's loop.
+    {
+        const auto start = Clock::now();
+        const bool good = !tamril::ui::qt::SoundFile::check(server.folder / "call.opus");
+        state.counters["check_ms"] = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        state.counters["check_passed"] = good ? 1 : 0;
     }
     DesktopSoundPlayer player(server.folder);
     for (auto _ : state) {
