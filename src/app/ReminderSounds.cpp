@@ -21,10 +21,10 @@ struct KindInfo {
 
 constexpr std::array<KindInfo, ReminderSounds::kindCount> kinds { {
     { "sound.call", "SoundCall", "صدای اذان", "0.wav" },
-    { "sound.predawn", "SoundPredawn", "صدای وقت سحر", "1.wav" },
-    { "sound.iftar", "SoundIftar", "صدای وقت افطار", "2.wav" },
-    { "sound.presunrise", "SoundPresunrise", "صدای پیش از طلوع", "1.wav" },
-    { "sound.prenoon", "SoundPrenoon", "صدای پیش از ظهر", "1.wav" },
+    { "sound.predawn", "SoundPredawn", "صدای سحر", "1.wav" },
+    { "sound.iftar", "SoundIftar", "صدای افطار", "2.wav" },
+    { "sound.presunrise", "SoundPresunrise", "پیش از طلوع", "1.wav" },
+    { "sound.prenoon", "SoundPrenoon", "پیش از ظهر", "1.wav" },
 } };
 
 const KindInfo& info(ReminderSounds::Kind kind)
@@ -136,16 +136,16 @@ std::optional<std::filesystem::path> ReminderSounds::adopt(Kind kind, const std:
         return std::nullopt;
     }
     std::error_code failed;
-    const auto here = std::filesystem::absolute(folder(), failed);
+    // A folder a kind, so that the copy keeps the file's own name.
+    const auto here = std::filesystem::absolute(folder(), failed) / std::string(key(kind)).substr(6);
     // A copy chosen again is kept as it is.
     if (std::filesystem::equivalent(file.parent_path(), here, failed))
         return std::filesystem::weakly_canonical(file, failed);
     std::filesystem::create_directories(here, failed);
     // A name of its own for each copy: the one it replaces may still be the saved setting.
-    const std::string prefix = std::string(key(kind)).substr(6) + "-";
-    std::filesystem::path copy = here / (prefix + file.filename().string());
+    std::filesystem::path copy = here / file.filename();
     for (int n = 2; std::filesystem::exists(copy, failed); ++n)
-        copy = here / (prefix + file.stem().string() + "-" + std::to_string(n) + file.extension().string());
+        copy = here / (file.stem().string() + "-" + std::to_string(n) + file.extension().string());
     // Whole or not at all: copied beside it, then put in place.
     const auto part = here / ("." + copy.filename().string() + ".part");
     if (!std::filesystem::copy_file(file, part, std::filesystem::copy_options::overwrite_existing, failed)
@@ -160,7 +160,9 @@ std::optional<std::filesystem::path> ReminderSounds::adopt(Kind kind, const std:
 void ReminderSounds::forgetUnused(const Settings& settings)
 {
     std::error_code failed;
-    for (std::filesystem::directory_iterator it(folder(), failed), end; !failed && it != end; it.increment(failed)) {
+    for (std::filesystem::recursive_directory_iterator it(folder(), failed), end; !failed && it != end; it.increment(failed)) {
+        if (!it->is_regular_file())
+            continue;
         const auto path = it->path().string();
         if (std::find(settings.sounds.begin(), settings.sounds.end(), path) == settings.sounds.end()) {
             std::error_code ignored;

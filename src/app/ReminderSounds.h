@@ -51,7 +51,8 @@ public:
     // How a stored sound reads to the user: "default", "none" or the file's name.
     static std::string shown(const std::string& stored);
 
-    // Where the copies of the user's files are kept: the data folder's "sounds".
+    // Where the copies of the user's files are kept: the data folder's "sounds", a folder a kind
+    // ("call", "predawn"…).
     static std::filesystem::path folder();
     // Checks `file` with the player and copies it into folder(), so that it outlives the
     // original: the copy's path, or nothing with `error` saying why (nothing was changed).

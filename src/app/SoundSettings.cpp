@@ -66,12 +66,12 @@ std::unique_ptr<ui::TableViewCell> SoundSettings::cell(int row)
     cell->setSelectionStyle(ui::CellSelectionStyle::None);
     if (row == volumeRow) {
         cell->textLabel().setText("بلندی صدا");
-        auto slider = std::make_unique<ui::Slider>(ui::Rect { 20, 13, 150, 23 });
+        auto slider = std::make_unique<ui::Slider>(ui::Rect { 124, 13, 136, 23 });
         slider->setMinimumValue(0);
         slider->setMaximumValue(100);
         slider->setValue(static_cast<float>(m_settings.volume));
         auto& sliderView = cell->add(std::move(slider));
-        auto value = std::make_unique<ui::Label>(ui::Rect { 172, 13, 36, 15 },
+        auto value = std::make_unique<ui::Label>(ui::Rect { 264, 13, 38, 15 },
             Utility::ConvertToPersian(std::to_string(m_settings.volume)));
         value->setFont({ "Helvetica", 18 });
         value->setTextAlignment(ui::TextAlignment::Center);
@@ -89,8 +89,8 @@ std::unique_ptr<ui::TableViewCell> SoundSettings::cell(int row)
         return cell;
     }
     if (row == residentRow) {
-        cell->textLabel().setText("اذان تا دیده نشده بماند");
-        auto toggle = std::make_unique<ui::Switch>(ui::Rect { 20, 9, 94, 27 });
+        cell->textLabel().setText("اذان تا بستن بماند");
+        auto toggle = std::make_unique<ui::Switch>(ui::Rect { 200, 9, 94, 27 });
         toggle->setOn(m_settings.callsResident, false);
         toggle->addTarget(
             [this](ui::Control& sender) {
@@ -107,9 +107,10 @@ std::unique_ptr<ui::TableViewCell> SoundSettings::cell(int row)
     const auto& stored = m_settings.sounds[static_cast<size_t>(kind)];
     if (row % 2 == 0) {
         cell->textLabel().setText(ReminderSounds::label(kind));
-        auto choice = std::make_unique<ui::Label>(ui::Rect { 12, 12, 170, 20 }, shownChoice(stored));
+        // At the right edge, where the other rows have their switches.
+        auto choice = std::make_unique<ui::Label>(ui::Rect { 150, 12, 152, 20 }, shownChoice(stored));
         choice->setFont({ "Helvetica", 15 });
-        choice->setTextAlignment(ui::TextAlignment::Left);
+        choice->setTextAlignment(ui::TextAlignment::Right);
         cell->add(std::move(choice));
         return cell;
     }
@@ -129,6 +130,7 @@ std::unique_ptr<ui::TableViewCell> SoundSettings::cell(int row)
     for (const auto& action : actions) {
         auto button = std::make_unique<ui::Button>(ui::ButtonType::RoundedRect, ui::Rect { x, 7, 70, 30 });
         button->setTitle(action.title);
+        button->setFont({ "Helvetica-Bold", 13 });
         button->setEnabled(action.enabled);
         button->addTarget([act = action.act](ui::Control&) { act(); }, ui::ControlEvent::TouchUpInside);
         cell->add(std::move(button));

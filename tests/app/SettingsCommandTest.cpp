@@ -95,7 +95,7 @@ TEST_F(SettingsCommandTest, ASoundFileIsCheckedAndCopied)
     auto run = set("sound.call", original.string());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::filesystem::path copy = listed("sound.call");
-    EXPECT_EQ(copy, std::filesystem::absolute(dataDir / "sounds" / "call-اذان.wav"));
+    EXPECT_EQ(copy, std::filesystem::absolute(dataDir / "sounds" / "call" / "اذان.wav"));
     EXPECT_EQ(std::filesystem::file_size(copy), std::filesystem::file_size(original));
     std::filesystem::remove(original);
     EXPECT_TRUE(std::filesystem::exists(copy));

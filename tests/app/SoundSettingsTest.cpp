@@ -91,12 +91,12 @@ TEST_F(SoundSettingsTest, AChosenFileIsCopiedAndSaved)
     EXPECT_NE(std::find(dialogs.openRequests[0].patterns.begin(), dialogs.openRequests[0].patterns.end(), "*.opus"),
         dialogs.openRequests[0].patterns.end());
     EXPECT_EQ(host.window().visibleAlert(), nullptr);
-    EXPECT_EQ(choiceOf(Kind::Call), "call-اذان.opus");
+    EXPECT_EQ(choiceOf(Kind::Call), "اذان.opus");
     EXPECT_TRUE(settings().navigationItem().rightBarButtonItem()->isEnabled());
 
     save();
     const std::filesystem::path copy = stored("SoundCall");
-    EXPECT_EQ(copy.parent_path(), std::filesystem::absolute(Paths::dataDirectory() / "sounds"));
+    EXPECT_EQ(copy.parent_path(), std::filesystem::absolute(Paths::dataDirectory() / "sounds" / "call"));
     std::filesystem::remove(*dialogs.answer);
     EXPECT_TRUE(std::filesystem::exists(copy));
 
@@ -104,7 +104,7 @@ TEST_F(SoundSettingsTest, AChosenFileIsCopiedAndSaved)
     dialogs.answer = userFile("other.ogg");
     tap(Kind::Call, 0);
     save();
-    EXPECT_EQ(std::filesystem::path(stored("SoundCall")).filename(), "call-other.ogg");
+    EXPECT_EQ(std::filesystem::path(stored("SoundCall")).filename(), "other.ogg");
     EXPECT_FALSE(std::filesystem::exists(copy));
 }
 
@@ -136,7 +136,7 @@ TEST_F(SoundSettingsTest, ACancelOrABadFileChangesNothing)
         }
         EXPECT_EQ(choiceOf(Kind::Iftar), "صدای برنامه");
         EXPECT_FALSE(settings().navigationItem().rightBarButtonItem()->isEnabled());
-        EXPECT_FALSE(std::filesystem::exists(ReminderSounds::folder() / "iftar-words.mp3"));
+        EXPECT_FALSE(std::filesystem::exists(ReminderSounds::folder() / "iftar" / "words.mp3"));
     }
 }
 
