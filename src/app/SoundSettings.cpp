@@ -11,6 +11,8 @@
 #include "ui/Switch.h"
 
 #include <cmath>
+#include <future>
+#include <system_error>
 
 namespace tamril {
 
@@ -31,8 +33,15 @@ std::string shownChoice(const std::string& stored)
 constexpr int volumeRow = ReminderSounds::kindCount * 2;
 constexpr int residentRow = volumeRow + 1;
 constexpr int previewPollMs = 250;
+constexpr int checkPollMs = 50;
 
 }
+
+struct SoundSettings::Check {
+    ReminderSounds::Kind kind;
+    std::shared_ptr<std::string> why; // the thread's to write until `copy` is ready
+    std::future<std::optional<std::filesystem::path>> copy;
+};
 
 SoundSettings::SoundSettings(std::function<void()> changed, std::function<void()> shown)
     : m_changed(std::move(changed))
@@ -43,7 +52,7 @@ SoundSettings::SoundSettings(std::function<void()> changed, std::function<void()
 SoundSettings::~SoundSettings()
 {
     *m_alive = false;
-    for (auto timer : { m_watch, m_redraw })
+    for (auto timer : { m_watch, m_redraw, m_checkWatch })
         if (timer)
             ui::RunLoop::main().cancelTimer(timer);
     if (auto* player = ui::Application::shared().soundPlayer(); player && m_preview)
@@ -172,14 +181,45 @@ void SoundSettings::choose(Kind kind)
                 ui::AlertView("", "پنجرهٔ انتخاب فایل باز نشد.\n" + error, "Ok").show();
             return;
         }
-        std::string why;
-        auto copy = ReminderSounds::adopt(kind, *file, *player, why);
-        if (!copy) {
-            ui::AlertView("", "این فایل صدای یادآوری نمی‌شود؛ چیزی عوض نشد.\n" + why, "Ok").show();
+        if (m_checking)
+            return; // one file at a time
+        auto check = std::make_shared<Check>();
+        check->kind = kind;
+        check->why = std::make_shared<std::string>();
+        const auto adopt = [why = check->why, kind, file = *file, player] { return ReminderSounds::adopt(kind, file, *player, *why); };
+        try {
+            check->copy = std::async(std::launch::async, adopt);
+        } catch (const std::system_error&) {
+            // No thread to spare: checked here, the window waiting meanwhile.
+            std::promise<std::optional<std::filesystem::path>> now;
+            now.set_value(adopt());
+            check->copy = now.get_future();
+        }
+        m_checking = std::move(check);
+        watchCheck();
+    });
+}
+
+void SoundSettings::watchCheck()
+{
+    m_checkWatch = ui::RunLoop::main().after(checkPollMs, [this] {
+        m_checkWatch = 0;
+        if (m_checking->copy.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            watchCheck();
             return;
         }
-        setSound(kind, copy->string());
+        const auto check = std::move(m_checking);
+        checked(check->kind, check->copy.get(), *check->why);
     });
+}
+
+void SoundSettings::checked(Kind kind, const std::optional<std::filesystem::path>& copy, const std::string& why)
+{
+    if (!copy) {
+        ui::AlertView("", "این فایل صدای یادآوری نمی‌شود؛ چیزی عوض نشد.\n" + why, "Ok").show();
+        return;
+    }
+    setSound(kind, copy->string());
 }
 
 bool SoundSettings::previewing(Kind kind) const

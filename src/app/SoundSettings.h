@@ -36,8 +36,14 @@ public:
     void setSound(ReminderSounds::Kind kind, std::string stored);
     void preview(ReminderSounds::Kind kind); // plays it, or stops it when it plays
     bool previewing(ReminderSounds::Kind kind) const;
+    // A chosen file is read whole on a thread of its own before it is kept, so that a long
+    // recording never holds the window.
+    bool checking() const { return m_checking != nullptr; }
 
 private:
+    struct Check;
+    void watchCheck();
+    void checked(ReminderSounds::Kind kind, const std::optional<std::filesystem::path>& copy, const std::string& why);
     void watchPreview();
     void redraw();
 
@@ -48,6 +54,8 @@ private:
     ReminderSounds::Kind m_previewKind { ReminderSounds::Kind::Call };
     ui::RunLoop::TimerId m_watch { 0 };
     ui::RunLoop::TimerId m_redraw { 0 };
+    std::shared_ptr<Check> m_checking;
+    ui::RunLoop::TimerId m_checkWatch { 0 };
     // An answer of the open dialog that comes after the screen went finds this false.
     std::shared_ptr<bool> m_alive { std::make_shared<bool>(true) };
 };

@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 namespace tamril::test {
 namespace {
@@ -58,9 +60,17 @@ protected:
         cell(2 * static_cast<int>(kind) + 1).findAll(buttons);
         return *buttons.at(static_cast<size_t>(index));
     }
+    // A chosen file is checked on a thread: waited for, as the window's loop waits for it.
     void tap(Kind kind, int index)
     {
         host.driver().tap(button(kind, index));
+        const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (settings().sounds().checking() && std::chrono::steady_clock::now() < bound) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            host.driver().step(16);
+        }
+        EXPECT_FALSE(settings().sounds().checking());
+        host.driver().step(16); // the rows drawn again
         host.driver().settle();
     }
     void save() { host.tapBarButton(host.settingsNavigation(), true); }
