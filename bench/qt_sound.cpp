@@ -82,24 +82,33 @@ void write(const std::filesystem::path& file, int format, double seconds)
     sf_close(out);
 }
 
+// The null sink's monitor, mono floats, a millisecond a read; nothing (the run skipped) when
+// the server refuses it.
+pa_simple* openMonitor(benchmark::State& state)
+{
+    const pa_sample_spec spec { PA_SAMPLE_FLOAT32NE, 48000, 1 };
+    pa_buffer_attr buffer {};
+    buffer.maxlength = static_cast<uint32_t>(-1);
+    buffer.fragsize = 48000 / 1000 * sizeof(float);
+    int error = 0;
+    pa_simple* monitor = pa_simple_new(nullptr, "bench", PA_STREAM_RECORD, "bench.monitor", "monitor", &spec, nullptr,
+        &buffer, &error);
+    if (!monitor)
+        state.SkipWithError(pa_strerror(error));
+    return monitor;
+}
+
 void BM_FirstSampleAtTheServer(benchmark::State& state)
 {
     Server server;
     write(server.folder / "tone.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1);
     DesktopSoundPlayer player(server.folder);
-    const pa_sample_spec spec { PA_SAMPLE_FLOAT32NE, 48000, 1 };
-    pa_buffer_attr buffer {};
-    buffer.maxlength = static_cast<uint32_t>(-1);
-    buffer.fragsize = 48000 / 1000 * sizeof(float); // a millisecond a read
     std::vector<double> latencies;
     for (auto _ : state) {
         int error = 0;
-        pa_simple* monitor = pa_simple_new(nullptr, "bench", PA_STREAM_RECORD, "bench.monitor", "monitor", &spec,
-            nullptr, &buffer, &error);
-        if (!monitor) {
-            state.SkipWithError(pa_strerror(error));
+        pa_simple* monitor = openMonitor(state);
+        if (!monitor)
             return;
-        }
         float piece[48];
         for (int i = 0; i < 50; ++i) // the monitor settled
             pa_simple_read(monitor, piece, sizeof piece, &error);
@@ -129,19 +138,12 @@ void BM_StopToSilence(benchmark::State& state)
     Server server;
     write(server.folder / "long.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 30);
     DesktopSoundPlayer player(server.folder);
-    const pa_sample_spec spec { PA_SAMPLE_FLOAT32NE, 48000, 1 };
-    pa_buffer_attr buffer {};
-    buffer.maxlength = static_cast<uint32_t>(-1);
-    buffer.fragsize = 48000 / 1000 * sizeof(float);
     std::vector<double> latencies;
     for (auto _ : state) {
         int error = 0;
-        pa_simple* monitor = pa_simple_new(nullptr, "bench", PA_STREAM_RECORD, "bench.monitor", "monitor", &spec,
-            nullptr, &buffer, &error);
-        if (!monitor) {
-            state.SkipWithError(pa_strerror(error));
+        pa_simple* monitor = openMonitor(state);
+        if (!monitor)
             return;
-        }
         float piece[48];
         const auto ticket = player.play({ .file = "long.wav", .fallback = "long.wav" });
         const auto loud = [&] {
