@@ -1,6 +1,6 @@
 // The reminder's sound against a PulseAudio daemon of the bench's own (a null sink): how long
 // from play() to its first sample coming back from the sink's monitor (an upper bound of its
-// reaching the server), and how late the event loop's timers run while a three-minute Opus
+// reaching the server), how long from stop() to silence there, and how late the event loop's timers run while a three-minute Opus
 // file plays (decoded as it plays, on the player's thread).
 #include "ui/qt/DesktopSoundPlayer.h"
 #include "ui/qt/SoundFile.h"
@@ -98,59 +98,40 @@ pa_simple* openMonitor(benchmark::State& state)
     return monitor;
 }
 
-void BM_FirstSampleAtTheServer(benchmark::State& state)
+void report(benchmark::State& state, const char* name, std::vector<double>& latencies)
 {
-    Server server;
-    write(server.folder / "tone.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1);
-    DesktopSoundPlayer player(server.folder);
-    std::vector<double> latencies;
-    for (auto _ : state) {
-        int error = 0;
-        pa_simple* monitor = openMonitor(state);
-        if (!monitor)
-            return;
-        float piece[48];
-        for (int i = 0; i < 50; ++i) // the monitor settled
-            pa_simple_read(monitor, piece, sizeof piece, &error);
-        const auto start = Clock::now();
-        const auto ticket = player.play({ .file = "tone.wav", .fallback = "tone.wav" });
-        for (bool heard = false; !heard;) {
-            pa_simple_read(monitor, piece, sizeof piece, &error);
-            for (float sample : piece)
-                heard = heard || std::abs(sample) > 0.01f;
-        }
-        latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        player.stop(ticket);
-        pa_simple_free(monitor);
-        while (player.isPlaying(ticket))
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
     std::sort(latencies.begin(), latencies.end());
-    state.counters["median_ms"] = latencies[latencies.size() / 2];
-    state.counters["worst_ms"] = latencies.back();
+    state.counters[std::string(name) + "_median_ms"] = latencies[latencies.size() / 2];
+    state.counters[std::string(name) + "_worst_ms"] = latencies.back();
 }
-BENCHMARK(BM_FirstSampleAtTheServer)->Iterations(20)->Unit(benchmark::kMillisecond);
 
-// From stop() (the notification's «قطع صدا») to the sink's monitor falling silent: what the
-// server still held of the sound, dropped.
-void BM_StopToSilence(benchmark::State& state)
+// From play() to the first sample at the sink's monitor, and from stop() (the notification's
+// «قطع صدا») to the monitor falling silent: what the server still held of the sound, dropped.
+void BM_FirstSampleAndStop(benchmark::State& state)
 {
     Server server;
     write(server.folder / "long.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 30);
     DesktopSoundPlayer player(server.folder);
-    std::vector<double> latencies;
+    std::vector<double> starts;
+    std::vector<double> stops;
     for (auto _ : state) {
-        int error = 0;
         pa_simple* monitor = openMonitor(state);
         if (!monitor)
             return;
         float piece[48];
-        const auto ticket = player.play({ .file = "long.wav", .fallback = "long.wav" });
         const auto loud = [&] {
+            int error = 0;
             pa_simple_read(monitor, piece, sizeof piece, &error);
             return std::any_of(std::begin(piece), std::end(piece), [](float sample) { return std::abs(sample) > 0.01f; });
         };
-        for (int heard = 0; heard < 100;) // a tenth of a second of it
+        for (int i = 0; i < 50; ++i) // the monitor settled
+            loud();
+        const auto start = Clock::now();
+        const auto ticket = player.play({ .file = "long.wav", .fallback = "long.wav" });
+        while (!loud()) {
+        }
+        starts.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        for (int heard = 1; heard < 100;) // a tenth of a second of it
             heard += loud() ? 1 : 0;
         const auto stop = Clock::now();
         player.stop(ticket);
@@ -164,16 +145,15 @@ void BM_StopToSilence(benchmark::State& state)
             if (quiet++ == 0)
                 quietSince = Clock::now();
         }
-        latencies.push_back(std::chrono::duration<double, std::milli>(quietSince - stop).count());
+        stops.push_back(std::chrono::duration<double, std::milli>(quietSince - stop).count());
         pa_simple_free(monitor);
         while (player.isPlaying(ticket))
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    std::sort(latencies.begin(), latencies.end());
-    state.counters["median_ms"] = latencies[latencies.size() / 2];
-    state.counters["worst_ms"] = latencies.back();
+    report(state, "first_sample", starts);
+    report(state, "stop_to_silence", stops);
 }
-BENCHMARK(BM_StopToSilence)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstSampleAndStop)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 void BM_LoopWhileALongOpusPlays(benchmark::State& state)
 {
