@@ -30,8 +30,8 @@ std::string shownChoice(const std::string& stored)
     return ReminderSounds::shown(stored);
 }
 
-constexpr int volumeRow = ReminderSounds::kindCount * 2;
-constexpr int residentRow = volumeRow + 1;
+constexpr int volumeRowIndex = ReminderSounds::kindCount * 2;
+constexpr int residentRowIndex = volumeRowIndex + 1;
 constexpr int previewPollMs = 250;
 constexpr int checkPollMs = 50;
 
@@ -73,56 +73,70 @@ std::unique_ptr<ui::TableViewCell> SoundSettings::cell(int row)
 {
     auto cell = std::make_unique<ui::TableViewCell>();
     cell->setSelectionStyle(ui::CellSelectionStyle::None);
-    if (row == volumeRow) {
-        cell->textLabel().setText("بلندی صدا");
-        auto slider = std::make_unique<ui::Slider>(ui::Rect { 124, 13, 136, 23 });
-        slider->setMinimumValue(0);
-        slider->setMaximumValue(100);
-        slider->setValue(static_cast<float>(m_settings.volume));
-        auto& sliderView = cell->add(std::move(slider));
-        auto value = std::make_unique<ui::Label>(ui::Rect { 264, 13, 38, 15 },
-            Utility::ConvertToPersian(std::to_string(m_settings.volume)));
-        value->setFont({ "Helvetica", 18 });
-        value->setTextAlignment(ui::TextAlignment::Center);
-        auto& valueLabel = cell->add(std::move(value));
-        sliderView.addTarget(
-            [this, &valueLabel](ui::Control& sender) {
-                const int volume = static_cast<int>(std::lround(static_cast<ui::Slider&>(sender).value()));
-                valueLabel.setText(Utility::ConvertToPersian(std::to_string(volume)));
-                if (volume == m_settings.volume)
-                    return;
-                m_settings.volume = volume;
-                m_changed();
-            },
-            ui::ControlEvent::ValueChanged);
-        return cell;
-    }
-    if (row == residentRow) {
-        cell->textLabel().setText("اذان تا بستن بماند");
-        auto toggle = std::make_unique<ui::Switch>(ui::Rect { 200, 9, 94, 27 });
-        toggle->setOn(m_settings.callsResident, false);
-        toggle->addTarget(
-            [this](ui::Control& sender) {
-                m_settings.callsResident = static_cast<ui::Switch&>(sender).isOn();
-                m_changed();
-            },
-            ui::ControlEvent::ValueChanged);
-        cell->add(std::move(toggle));
-        return cell;
-    }
-    if (row < 0 || row >= volumeRow)
-        return cell;
-    const auto kind = static_cast<Kind>(row / 2);
+    if (row == volumeRowIndex)
+        volumeRow(*cell);
+    else if (row == residentRowIndex)
+        residentRow(*cell);
+    else if (row >= 0 && row < volumeRowIndex && row % 2 == 0)
+        choiceRow(*cell, static_cast<Kind>(row / 2));
+    else if (row >= 0 && row < volumeRowIndex)
+        buttonsRow(*cell, static_cast<Kind>(row / 2));
+    return cell;
+}
+
+void SoundSettings::volumeRow(ui::TableViewCell& cell)
+{
+    cell.textLabel().setText("بلندی صدا");
+    auto slider = std::make_unique<ui::Slider>(ui::Rect { 124, 13, 136, 23 });
+    slider->setMinimumValue(0);
+    slider->setMaximumValue(100);
+    slider->setValue(static_cast<float>(m_settings.volume));
+    auto& sliderView = cell.add(std::move(slider));
+    auto value = std::make_unique<ui::Label>(ui::Rect { 264, 13, 38, 15 },
+        Utility::ConvertToPersian(std::to_string(m_settings.volume)));
+    value->setFont({ "Helvetica", 18 });
+    value->setTextAlignment(ui::TextAlignment::Center);
+    auto& valueLabel = cell.add(std::move(value));
+    sliderView.addTarget(
+        [this, &valueLabel](ui::Control& sender) {
+            const int volume = static_cast<int>(std::lround(static_cast<ui::Slider&>(sender).value()));
+            valueLabel.setText(Utility::ConvertToPersian(std::to_string(volume)));
+            if (volume == m_settings.volume)
+                return;
+            m_settings.volume = volume;
+            m_changed();
+        },
+        ui::ControlEvent::ValueChanged);
+}
+
+void SoundSettings::residentRow(ui::TableViewCell& cell)
+{
+    cell.textLabel().setText("اذان تا بستن بماند");
+    auto toggle = std::make_unique<ui::Switch>(ui::Rect { 200, 9, 94, 27 });
+    toggle->setOn(m_settings.callsResident, false);
+    toggle->addTarget(
+        [this](ui::Control& sender) {
+            m_settings.callsResident = static_cast<ui::Switch&>(sender).isOn();
+            m_changed();
+        },
+        ui::ControlEvent::ValueChanged);
+    cell.add(std::move(toggle));
+}
+
+void SoundSettings::choiceRow(ui::TableViewCell& cell, Kind kind)
+{
     const auto& stored = m_settings.sounds[static_cast<size_t>(kind)];
-    if (row % 2 == 0) {
-        cell->textLabel().setText(ReminderSounds::label(kind));
-        // At the right edge, where the other rows have their switches.
-        auto choice = std::make_unique<ui::Label>(ui::Rect { 150, 12, 152, 20 }, shownChoice(stored));
-        choice->setFont({ "Helvetica", 15 });
-        choice->setTextAlignment(ui::TextAlignment::Right);
-        cell->add(std::move(choice));
-        return cell;
-    }
+    cell.textLabel().setText(ReminderSounds::label(kind));
+    // At the right edge, where the other rows have their switches.
+    auto choice = std::make_unique<ui::Label>(ui::Rect { 150, 12, 152, 20 }, shownChoice(stored));
+    choice->setFont({ "Helvetica", 15 });
+    choice->setTextAlignment(ui::TextAlignment::Right);
+    cell.add(std::move(choice));
+}
+
+void SoundSettings::buttonsRow(ui::TableViewCell& cell, Kind kind)
+{
+    const auto& stored = m_settings.sounds[static_cast<size_t>(kind)];
     // From the right as the screen reads: a file, the shipped sound, none, and the preview.
     struct Action {
         const char* title;
@@ -142,10 +156,9 @@ std::unique_ptr<ui::TableViewCell> SoundSettings::cell(int row)
         button->setFont({ "Helvetica-Bold", 13 });
         button->setEnabled(action.enabled);
         button->addTarget([act = action.act](ui::Control&) { act(); }, ui::ControlEvent::TouchUpInside);
-        cell->add(std::move(button));
+        cell.add(std::move(button));
         x -= 74;
     }
-    return cell;
 }
 
 void SoundSettings::setSound(Kind kind, std::string stored)

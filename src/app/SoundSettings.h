@@ -42,6 +42,10 @@ public:
 
 private:
     struct Check;
+    void volumeRow(ui::TableViewCell& cell);
+    void residentRow(ui::TableViewCell& cell);
+    void choiceRow(ui::TableViewCell& cell, ReminderSounds::Kind kind);
+    void buttonsRow(ui::TableViewCell& cell, ReminderSounds::Kind kind);
     void watchCheck();
     void checked(ReminderSounds::Kind kind, const std::optional<std::filesystem::path>& copy, const std::string& why);
     void watchPreview();
