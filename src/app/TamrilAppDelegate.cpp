@@ -28,9 +28,9 @@ bool TamrilAppDelegate::didFinishLaunching(ui::Application& application)
 {
     try {
         MyDB::initialize();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // The database then answers with empty results; the program still opens.
-        DiagnosticLog::line("asdasd");
+        DiagnosticLog::line(std::string("the database could not be opened: ") + error.what());
     }
     // What the store had to say before the window (a damaged copy restored, a file that can't be
     // read) is shown once it is up; what it says later, as soon as the run loop comes round.
