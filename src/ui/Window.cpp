@@ -42,7 +42,7 @@ Window::Window(Rect frame)
     m_rootView = std::make_unique<View>(full);
     // What shows behind a flip.
     m_rootView->setBackgroundColor(Color::black());
-    m_rootView->m_window = this;
+    m_rootView->setWindow({}, this);
     m_rootLayer = &m_rootView->add(std::make_unique<WindowLayer>(full, nullptr));
     m_overlay = &m_rootView->addSubview(std::make_unique<View>(full));
 }
@@ -80,7 +80,7 @@ void Window::installRoot()
 {
     if (!m_root)
         return;
-    m_root->attachView(*m_rootLayer);
+    m_root->attachView(Badge<Window> {}, *m_rootLayer);
     m_root->layoutInFrame(m_rootLayer->bounds());
     m_root->notifyWillAppear(false);
     m_root->notifyDidAppear(false);
@@ -104,7 +104,7 @@ ViewController* Window::topViewController() const
     return top;
 }
 
-WindowLayer& Window::addLayer(std::unique_ptr<WindowLayer> layer)
+WindowLayer& Window::addLayer(Badge<ViewController>, std::unique_ptr<WindowLayer> layer)
 {
     size_t index = 0;
     for (; index < m_rootView->subviews().size(); ++index)
@@ -113,7 +113,7 @@ WindowLayer& Window::addLayer(std::unique_ptr<WindowLayer> layer)
     return static_cast<WindowLayer&>(m_rootView->insertSubview(std::move(layer), index));
 }
 
-WindowLayer* Window::layerOf(const View& view) const
+WindowLayer* Window::layerOf(Badge<ViewController>, const View& view) const
 {
     const View* v = &view;
     while (v && v->superview() != m_rootView.get())
@@ -123,7 +123,7 @@ WindowLayer* Window::layerOf(const View& view) const
     return dynamic_cast<WindowLayer*>(const_cast<View*>(v));
 }
 
-WindowLayer* Window::layerBelow(const WindowLayer& layer) const
+WindowLayer* Window::layerBelow(Badge<ViewController>, const WindowLayer& layer) const
 {
     WindowLayer* below = nullptr;
     for (auto& child : m_rootView->subviews()) {
@@ -172,9 +172,9 @@ void Window::setFirstResponder(TextInput* input)
     TextInput* old = m_firstResponder;
     m_firstResponder = input;
     if (old)
-        old->didResignFirstResponder();
+        old->firstResponderDidChange({}, false);
     if (input && m_firstResponder == input) {
-        input->didBecomeFirstResponder();
+        input->firstResponderDidChange({}, true);
         // The focus follows the keyboard, wherever it went (a tap, the screen itself).
         if (m_focus.focusedView() != input && input->focusStops() > 0)
             m_focus.focus({ input, 0 }, m_focus.isRingVisible());
