@@ -143,7 +143,7 @@ public:
     }
 
     // The window marks the root of its tree.
-    void setWindow(Badge<Window>, Window* window) { m_window = window; }
+    void setWindow(Badge<Window>, Window* window);
 
 protected:
     // After this view (or an ancestor) was added to or removed from a tree; window() tells where.

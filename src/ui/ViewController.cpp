@@ -97,8 +97,6 @@ void ViewController::setView(std::unique_ptr<View> view)
         for (; index < host->subviews().size(); ++index)
             if (host->subview(index) == m_view)
                 break;
-        if (auto* window = m_view->window())
-            window->viewWillLeave(*m_view);
         m_view->removeFromSuperview();
     }
     m_ownedView = std::move(view);
@@ -193,8 +191,6 @@ void ViewController::detachView()
 {
     if (!isViewAttached())
         return;
-    if (auto* window = m_view->window())
-        window->viewWillLeave(*m_view);
     m_ownedView = m_view->removeFromSuperview();
 }
 

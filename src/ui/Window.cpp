@@ -1,5 +1,6 @@
 #include "ui/Window.h"
 
+#include "base/Assert.h"
 #include "ui/AlertView.h"
 #include "ui/Application.h"
 #include "ui/Clock.h"
@@ -151,8 +152,8 @@ bool Window::contains(const View* view) const
 
 void Window::viewWillLeave(const View& view)
 {
-    if (m_firstResponder && contains(m_firstResponder)
-        && (m_firstResponder == &view || m_firstResponder->isDescendantOf(view)))
+    TAMRIL_ASSERT(contains(&view));
+    if (m_firstResponder && m_firstResponder->isDescendantOf(view))
         setFirstResponder(nullptr);
     m_touches.viewWillLeave(view);
     m_focus.viewWillLeave(view);
@@ -160,13 +161,15 @@ void Window::viewWillLeave(const View& view)
 
 TextInput* Window::firstResponder() const
 {
-    return m_firstResponder && contains(m_firstResponder) ? m_firstResponder : nullptr;
+    // viewWillLeave() let go of it before it could leave the tree.
+    TAMRIL_ASSERT(!m_firstResponder || contains(m_firstResponder));
+    return m_firstResponder;
 }
 
 void Window::setFirstResponder(TextInput* input)
 {
-    if (m_firstResponder && !contains(m_firstResponder))
-        m_firstResponder = nullptr; // it was destroyed with its view
+    TAMRIL_ASSERT(!m_firstResponder || contains(m_firstResponder));
+    TAMRIL_ASSERT(!input || contains(input));
     if (m_firstResponder == input)
         return;
     TextInput* old = m_firstResponder;
@@ -263,20 +266,20 @@ void Window::wheelEnded() { m_touches.wheelEnded(); }
 
 void Window::insertText(std::string_view text)
 {
-    if (m_firstResponder && contains(m_firstResponder))
-        m_firstResponder->insertText(text);
+    if (TextInput* input = firstResponder())
+        input->insertText(text);
 }
 
 void Window::deleteBackward()
 {
-    if (m_firstResponder && contains(m_firstResponder))
-        m_firstResponder->deleteBackward();
+    if (TextInput* input = firstResponder())
+        input->deleteBackward();
 }
 
 void Window::returnKey()
 {
-    if (m_firstResponder && contains(m_firstResponder))
-        m_firstResponder->returnKey();
+    if (TextInput* input = firstResponder())
+        input->returnKey();
 }
 
 ScrollView* Window::visiblePagingScrollView() const

@@ -144,7 +144,7 @@ protected:
     }
     std::vector<std::string> command(const std::string& name, Instant now) const
     {
-        return { TAMRIL_TEST_BINARY_DIR "/tamril", name, "--now", test::isoUtc(now), "--data-dir", db.dataDirectory().string(),
+        return { TAMRIL_TEST_PROGRAM, name, "--now", test::isoUtc(now), "--data-dir", db.dataDirectory().string(),
             "--resources-dir", db.resourcesDirectory().string() };
     }
     std::unique_ptr<Process> start(const std::string& name, Instant now, bool withBus = true, Environment extra = {})

@@ -92,7 +92,7 @@ protected:
             environment["DISPLAY"] = std::nullopt;
             environment["QT_QPA_PLATFORM"] = "offscreen";
         }
-        std::vector<std::string> arguments { TAMRIL_TEST_BINARY_DIR "/tamril", "--now", test::isoUtc(now), "--data-dir",
+        std::vector<std::string> arguments { TAMRIL_TEST_PROGRAM, "--now", test::isoUtc(now), "--data-dir",
             db.dataDirectory().string(), "--resources-dir", TAMRIL_TEST_RESOURCES_DIR };
         if (name == "agent")
             arguments.insert(arguments.begin() + 1, "agent");
@@ -148,7 +148,7 @@ protected:
         for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
             std::string command = readFile(entry.path() / "cmdline");
             std::replace(command.begin(), command.end(), '\0', ' ');
-            if (command.starts_with(TAMRIL_TEST_BINARY_DIR "/tamril window ")
+            if (command.starts_with(TAMRIL_TEST_PROGRAM " window ")
                 && command.find(db.dataDirectory().string()) != std::string::npos)
                 return std::pair { std::stoi(entry.path().filename().string()), readFile(entry.path() / "environ") };
         }

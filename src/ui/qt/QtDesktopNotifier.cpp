@@ -7,6 +7,7 @@
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <QStringList>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,15 +19,10 @@ const QString service = QStringLiteral("org.freedesktop.Notifications");
 const QString path = QStringLiteral("/org/freedesktop/Notifications");
 const QString defaultAction = QStringLiteral("default");
 // A server that takes longer than this is treated as absent: the deliverer waits meanwhile
-// (though not the store, which is free while a reminder is shown). Tests make it longer.
-int callTimeoutMs()
-{
-    static const int timeout = [] {
-        const char* test = std::getenv("TAMRIL_TEST_NOTIFY_TIMEOUT_MS");
-        return test && std::atoi(test) > 0 ? std::atoi(test) : 3000;
-    }();
-    return timeout;
-}
+// (though not the store, which is free while a reminder is shown).
+std::atomic<int> callTimeout { 3000 };
+
+int callTimeoutMs() { return callTimeout.load(); }
 
 void logOnce(bool& logged, const QString& message)
 {
@@ -39,6 +35,12 @@ void logOnce(bool& logged, const QString& message)
 bool loggedNoBus = false;
 bool loggedNoServer = false;
 
+}
+
+void QtDesktopNotifier::setCallTimeout(int milliseconds)
+{
+    if (milliseconds > 0)
+        callTimeout = milliseconds;
 }
 
 QtDesktopNotifier::QtDesktopNotifier(std::filesystem::path resourcesDirectory)

@@ -28,6 +28,8 @@ public:
     // What the notification's summary says: the program's name, as a phone shows an
     // application's name above its alerts.
     static QString summary(const LocalNotification& notification);
+    // How long a call waits for the server before it counts as absent (test builds wait longer).
+    static void setCallTimeout(int milliseconds);
     // The hints of Notify: the desktop entry, the category, the urgency and the sound.
     QVariantMap hints(const LocalNotification& notification, bool playHere) const;
     // The sound file of the resources, if the notification names one that exists.
