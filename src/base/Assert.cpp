@@ -17,10 +17,17 @@ void reportOnce(const char* condition, const char* file, int line)
 }
 
 #ifdef TAMRIL_FATAL_ASSERTIONS
-constexpr Handler defaultHandler = abortWith;
+constexpr bool fatalByDefault = true;
 #else
-constexpr Handler defaultHandler = reportOnce;
+constexpr bool fatalByDefault = false;
 #endif
+
+void defaultHandler(const char* condition, const char* file, int line)
+{
+    if (fatalByDefault)
+        abortWith(condition, file, line);
+    reportOnce(condition, file, line);
+}
 
 std::atomic<Handler>& handler()
 {

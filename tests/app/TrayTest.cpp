@@ -28,7 +28,6 @@ using test::eventually;
 using test::Process;
 using test::readFile;
 
-constexpr int centre = 10;
 
 // One line of the host's log, split at its tabs.
 using Line = std::vector<std::string>;
@@ -40,8 +39,7 @@ protected:
         std::vector<test::DayTimes> days;
         for (int d = 0; d < 3; ++d)
             days.push_back({ test::dateKey(1405, 2, 10, d), { "04:35", "06:02", "13:05", "19:10", "19:28", "23:58" } });
-        db.addProvinceWithCentre(1, "خراسان رضوی", centre, "کاشمر", days);
-        db.select(centre, 1);
+        db.selectKashmar(days);
         db.setSettings({ 0, 0, 0, 0, 0 });
         bus.emplace(db.directory());
         std::string log;

@@ -1,4 +1,5 @@
 #include "StoreFixture.h"
+#include "ScalarQuery.h"
 
 #include "store/Migrations.h"
 
@@ -65,22 +66,7 @@ void makeShippedDatabase(const std::filesystem::path& path)
         throw std::runtime_error("fixture migration failed: " + *error);
 }
 
-std::string scalar(const std::filesystem::path& path, const std::string& sql)
-{
-    sqlite3* db = nullptr;
-    std::string result = "<none>";
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK
-            && sqlite3_step(statement) == SQLITE_ROW) {
-            auto text = sqlite3_column_text(statement, 0);
-            result = text ? reinterpret_cast<const char*>(text) : "<null>";
-        }
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return result;
-}
+std::string scalar(const std::filesystem::path& path, const std::string& sql) { return scalarIn(path, sql); }
 
 std::string readFile(const std::filesystem::path& path)
 {
