@@ -134,21 +134,6 @@ void FixtureDatabase::execute(const std::string& sql) const
     executeIn(databasePath(), sql);
 }
 
-void executeIn(const std::filesystem::path& path, const std::string& sql)
-{
-    sqlite3* db = nullptr;
-    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
-        sqlite3_close(db);
-        throw std::runtime_error("cannot open " + path.string());
-    }
-    char* message = nullptr;
-    int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
-    std::string error = message ? message : "";
-    sqlite3_free(message);
-    sqlite3_close(db);
-    if (rc != SQLITE_OK)
-        throw std::runtime_error("fixture SQL failed: " + error + " in " + sql);
-}
 
 std::string FixtureDatabase::scalar(const std::string& sql) const
 {

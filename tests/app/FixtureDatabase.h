@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TemporaryDirectory.h"
-#include "store/ScalarQuery.h"
+#include "store/SqlOnFile.h"
 
 #include "calendar/Clock.h"
 
@@ -72,9 +72,6 @@ public:
     int count() const;
     void clear();
 };
-
-// Statements on the database file at `path`, as another program would run them; throws when one fails.
-void executeIn(const std::filesystem::path& path, const std::string& sql);
 
 // Noon (or the given hour) on Iran's clock of a Solar Hijri date.
 Instant persianMoment(int year, int month, int day, int hour = 12, int minute = 0);

@@ -1,5 +1,5 @@
 #include "StoreFixture.h"
-#include "ScalarQuery.h"
+#include "SqlOnFile.h"
 
 #include "store/Migrations.h"
 
@@ -27,19 +27,7 @@ TemporaryDirectory::~TemporaryDirectory()
     std::filesystem::remove_all(m_path, error);
 }
 
-void makeDatabase(const std::filesystem::path& path, const std::string& sql)
-{
-    sqlite3* db = nullptr;
-    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK)
-        throw std::runtime_error("cannot create " + path.string());
-    char* message = nullptr;
-    int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
-    std::string error = message ? message : "";
-    sqlite3_free(message);
-    sqlite3_close(db);
-    if (rc != SQLITE_OK)
-        throw std::runtime_error("fixture SQL failed: " + error);
-}
+void makeDatabase(const std::filesystem::path& path, const std::string& sql) { executeIn(path, sql); }
 
 void makeShippedDatabase(const std::filesystem::path& path)
 {

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 namespace tamril::test {
@@ -26,6 +27,24 @@ inline std::string scalarIn(const std::filesystem::path& path, const std::string
     }
     sqlite3_close(db);
     return result;
+}
+
+// Statements on the database file at `path` (made if missing), as another program would run
+// them; throws when one fails.
+inline void executeIn(const std::filesystem::path& path, const std::string& sql)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
+        sqlite3_close(db);
+        throw std::runtime_error("cannot open " + path.string());
+    }
+    char* message = nullptr;
+    int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
+    std::string error = message ? message : "";
+    sqlite3_free(message);
+    sqlite3_close(db);
+    if (rc != SQLITE_OK)
+        throw std::runtime_error("fixture SQL failed: " + error + " in " + sql);
 }
 
 }
