@@ -10,7 +10,7 @@ namespace tamril::ui {
 
 namespace {
 
-// A hidden view takes the keyboard and the focus with it (a touch on it ends as it would).
+// A view that hides gives up the keyboard and the focus; a touch on it goes on to its end.
 void resignInside(View& view)
 {
     Window* window = view.window();
