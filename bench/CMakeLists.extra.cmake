@@ -5,8 +5,9 @@ if(TARGET bench_app_startup)
   target_link_libraries(bench_app_startup PRIVATE SQLite::SQLite3)
   add_dependencies(bench_app_startup minimal_window)
   target_compile_definitions(bench_app_startup PRIVATE TAMRIL_MINIMAL_WINDOW="$<TARGET_FILE:minimal_window>")
-  if(TARGET tamril)
-    add_dependencies(bench_app_startup tamril)
+  # It ends the program at its first frame through the test build's seam.
+  if(TARGET tamril_test_program)
+    add_dependencies(bench_app_startup tamril_test_program)
   endif()
 endif()
 # The idle agent and the idle window are the built program.

@@ -3,6 +3,7 @@
 #include "app/CityList.h"
 #include "app/MyNotification.h"
 #include "app/PlaceFinder.h"
+#include "app/TamrilAppDelegate.h"
 #include "calendar/Utility.h"
 #include "store/MyDB.h"
 
@@ -345,5 +346,46 @@ int CitiesCommand::run(const CommandLine& options, std::string& out, std::string
     }
     return 0;
 }
+
+namespace {
+
+int runCities(Invocation& invocation)
+{
+    TamrilAppDelegate::installNotificationService();
+    std::string out, error;
+    int status = CitiesCommand::run(invocation.options, out, error);
+    commandOutput::report(out);
+    if (status != 0)
+        commandOutput::sayError(error);
+    return commandOutput::finished(status);
+}
+
+bool takeOperand(CommandLine& options, const std::string& word)
+{
+    options.operands.push_back(word);
+    return true;
+}
+
+}
+
+const ProgramCommand CitiesCommand::command {
+    .name = CommandLine::Command::Cities,
+    .help = "  cities list          your cities in list order: position, name, province and kind\n"
+            "                       (centre, offsets or coordinates), tab-separated\n"
+            "  cities add NAME      add a city of the database, named as the search finds it (a\n"
+            "                       province's name adds its centre)\n"
+            "  cities create NAME --province P (--offsets a,b,c,d,e,f | --lat X --lon Y)\n"
+            "                       create a city of province P, by the minutes its six times differ\n"
+            "                       from the centre's (-10 to 10 each), or by its place in decimal\n"
+            "                       degrees (latitude 25 to 40, longitude 44 to 64)\n"
+            "  cities remove NAME   take a city out of your list (a city you created is deleted)\n"
+            "  cities move NAME N   move a city to position N of your list (1 is the first)\n"
+            "  cities search TEXT   the places whose Persian or Latin name holds TEXT: the provinces\n"
+            "                       and centres, then Iran's towns, then the world's places by\n"
+            "                       population; name with province or country, Latin name, zone,\n"
+            "                       latitude and longitude, tab-separated\n",
+    .run = runCities,
+    .operand = takeOperand,
+};
 
 }

@@ -3,8 +3,12 @@
 #include "app/MyNotification.h"
 #include "app/ReminderSounds.h"
 #include "app/SettingRange.h"
+#include "app/TamrilAppDelegate.h"
 #include "calendar/Utility.h"
 #include "store/MyDB.h"
+#include "store/Paths.h"
+#include "ui/Host.h"
+#include "ui/SoundPlayer.h"
 
 #include <algorithm>
 #include <array>
@@ -171,5 +175,43 @@ int SettingsCommand::run(const CommandLine& options, const ui::SoundPlayer& play
     }
     return 0;
 }
+
+namespace {
+
+int runSettings(Invocation& invocation)
+{
+    TamrilAppDelegate::installNotificationService();
+    auto player = invocation.desktop.makeSoundPlayer(Paths::resourcesDirectory());
+    std::string out, error;
+    int status = SettingsCommand::run(invocation.options, *player, out, error);
+    commandOutput::report(out);
+    if (status != 0)
+        commandOutput::sayError(error);
+    return commandOutput::finished(status);
+}
+
+bool takeOperand(CommandLine& options, const std::string& word)
+{
+    options.operands.push_back(word);
+    return true;
+}
+
+}
+
+const ProgramCommand SettingsCommand::command {
+    .name = CommandLine::Command::Settings,
+    .help = "  settings             the reminder settings, one a line: key and value, tab-separated\n"
+            "  settings set KEY VALUE\n"
+            "                       change one, with the settings screen's checks: reminder.dawn,\n"
+            "                       reminder.noon, reminder.evening (on, off); reminder.predawn,\n"
+            "                       reminder.iftar, reminder.presunrise, reminder.prenoon (off, or\n"
+            "                       5 to 60 minutes ahead in steps of 5); sound.call, sound.predawn,\n"
+            "                       sound.iftar, sound.presunrise, sound.prenoon (default, none, or\n"
+            "                       a sound file, which is copied into the data folder); volume (0 to\n"
+            "                       100); calls.expiry (never: a call stays until closed; server:\n"
+            "                       the notification server's own time)\n",
+    .run = runSettings,
+    .operand = takeOperand,
+};
 
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CommandLine.h"
+#include "app/ProgramCommand.h"
 
 #include <string>
 
@@ -15,6 +16,8 @@ class SoundPlayer;
 // reschedules the reminders, so that the next one already follows it.
 class SettingsCommand {
 public:
+    static const ProgramCommand command;
+
     // The exit status: 0, 1 when the work failed, 2 for a bad key or value; `out` gets what to
     // print, `error` why it failed.
     static int run(const CommandLine& options, const ui::SoundPlayer& player, std::string& out, std::string& error);

@@ -48,7 +48,7 @@ protected:
     std::unique_ptr<test::Process> start(const std::vector<std::string>& arguments, const std::string& logName)
     {
         auto all = withFolderAndClock(arguments);
-        all.insert(all.begin(), TAMRIL_TEST_BINARY_DIR "/tamril");
+        all.insert(all.begin(), TAMRIL_TEST_PROGRAM);
         return std::make_unique<test::Process>(all, test::Environment {}, temporary.path() / logName);
     }
 

@@ -7,6 +7,7 @@
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <QStringList>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -19,15 +20,10 @@ const QString path = QStringLiteral("/org/freedesktop/Notifications");
 const QString defaultAction = QStringLiteral("default");
 const QString stopSoundAction = QStringLiteral("stop-sound");
 // A server that takes longer than this is treated as absent: the deliverer waits meanwhile
-// (though not the store, which is free while a reminder is shown). Tests make it longer.
-int callTimeoutMs()
-{
-    static const int timeout = [] {
-        const char* test = std::getenv("TAMRIL_TEST_NOTIFY_TIMEOUT_MS");
-        return test && std::atoi(test) > 0 ? std::atoi(test) : 3000;
-    }();
-    return timeout;
-}
+// (though not the store, which is free while a reminder is shown).
+std::atomic<int> callTimeout { 3000 };
+
+int callTimeoutMs() { return callTimeout.load(); }
 
 void logOnce(bool& logged, const QString& message)
 {
@@ -40,6 +36,12 @@ void logOnce(bool& logged, const QString& message)
 bool loggedNoBus = false;
 bool loggedNoServer = false;
 
+}
+
+void QtDesktopNotifier::setCallTimeout(int milliseconds)
+{
+    if (milliseconds > 0)
+        callTimeout = milliseconds;
 }
 
 QtDesktopNotifier::QtDesktopNotifier(std::filesystem::path resourcesDirectory, SoundPlayer& player)

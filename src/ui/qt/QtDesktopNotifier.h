@@ -30,6 +30,8 @@ public:
     // What the notification's summary says: the program's name, as a phone shows an
     // application's name above its alerts.
     static QString summary(const LocalNotification& notification);
+    // How long a call waits for the server before it counts as absent (test builds wait longer).
+    static void setCallTimeout(int milliseconds);
     // The hints of Notify: the desktop entry, the category, the urgency, the sound (which the
     // server must not play) and, for an alarm, residence.
     QVariantMap hints(const LocalNotification& notification) const;

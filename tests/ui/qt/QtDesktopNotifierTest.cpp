@@ -16,6 +16,17 @@ namespace {
 
 class QtDesktopNotifierTest : public ::testing::Test {
 protected:
+    // No notification server but ours, if any: none on the desktop the tests run on shows a thing.
+    static void SetUpTestSuite()
+    {
+        test::host();
+        bus = new test::PrivateSessionBus;
+    }
+    static void TearDownTestSuite()
+    {
+        delete bus;
+        bus = nullptr;
+    }
     void SetUp() override
     {
         test::host();
@@ -28,6 +39,7 @@ protected:
 
     std::filesystem::path m_folder;
     DesktopSoundPlayer m_player { {} };
+    static inline test::PrivateSessionBus* bus { nullptr };
 };
 
 // The summary is the program's name whatever the alert's button says ("Ok" on every reminder).
@@ -55,14 +67,14 @@ TEST_F(QtDesktopNotifierTest, SoundIsAFileOfTheResourcesOnly)
 // Tests run without a notification server and, mostly, without a sound device: neither is an error.
 TEST_F(QtDesktopNotifierTest, ShowsWithoutAServerOrASoundDevice)
 {
+    if (bus->address().isEmpty())
+        GTEST_SKIP() << "no dbus-daemon to run a private session bus";
     QtDesktopNotifier notifier(m_folder / "resources", m_player);
     LocalNotification notification { .fireDate = 0, .timeZone = "Asia/Tehran", .alertBody = "اذان صبح به افق تهران",
         .alertAction = "", .soundName = "0.wav", .userInfo = {} };
     const bool shown = notifier.show(notification);
     notifier.show(notification);
-    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
-        EXPECT_FALSE(shown) << "not shown, so it stays to be shown later";
-    }
+    EXPECT_FALSE(shown) << "not shown, so it stays to be shown later";
 }
 
 }

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QProcess>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
@@ -80,6 +81,25 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
         loop.exec();
     }
     return true;
+}
+
+PrivateSessionBus::PrivateSessionBus()
+    : m_process(new QProcess)
+{
+    // Long enough for a loaded machine: the answer is waited for, not timed.
+    constexpr int startWaitMs = 30'000;
+    m_process->start(QStringLiteral("dbus-daemon"), { QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1") });
+    if (!m_process->waitForStarted(startWaitMs) || !m_process->waitForReadyRead(startWaitMs))
+        return;
+    m_address = QString::fromUtf8(m_process->readLine()).trimmed();
+    qputenv("DBUS_SESSION_BUS_ADDRESS", m_address.toUtf8());
+}
+
+PrivateSessionBus::~PrivateSessionBus()
+{
+    m_process->kill();
+    m_process->waitForFinished(30'000);
+    delete m_process;
 }
 
 }

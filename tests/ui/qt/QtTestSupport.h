@@ -3,10 +3,13 @@
 #include "ui/qt/QtHost.h"
 #include <QImage>
 #include <QRect>
+#include <QString>
 #include <functional>
 #include <set>
 #include <string>
 #include <sys/types.h>
+
+class QProcess;
 
 namespace tamril::ui::qt::test {
 
@@ -22,6 +25,22 @@ std::set<pid_t> threadIds();
 // The threads alive now that were not among `before`, each as "id (name)"; threads that ended
 // meanwhile are no concern of a test asking what was started.
 std::string threadsStartedSince(const std::set<pid_t>& before);
+
+// A session bus of this test binary alone, with no service on it until a test starts one. Make
+// it before anything asks for the session bus, which Qt connects to once a process. The address
+// is empty when dbus-daemon could not run.
+class PrivateSessionBus {
+public:
+    PrivateSessionBus();
+    ~PrivateSessionBus();
+    PrivateSessionBus(const PrivateSessionBus&) = delete;
+    PrivateSessionBus& operator=(const PrivateSessionBus&) = delete;
+    const QString& address() const { return m_address; }
+
+private:
+    QProcess* m_process { nullptr };
+    QString m_address;
+};
 
 // Runs Qt's event loop until the condition holds or the time is up; whether it held.
 // The bound is generous: it is reached only when something is wrong.
