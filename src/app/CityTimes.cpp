@@ -13,8 +13,8 @@ namespace tamril {
 
 namespace {
 
-const std::string cityQuery = "SELECT tStates.*, tCoordinates.Latitude, tCoordinates.Longitude FROM tStates LEFT JOIN "
-                              "tCoordinates ON tCoordinates.StateID = tStates.StateID WHERE tStates.StateID = ?";
+const std::string cityQuery = "SELECT tStates.*, tCoordinates.Latitude, tCoordinates.Longitude, "
+                              "tCoordinates.Zone FROM tStates LEFT JOIN tCoordinates ON tCoordinates.StateID = tStates.StateID WHERE tStates.StateID = ?";
 const std::string centreQuery = "SELECT a.StateID FROM tStates a INNER JOIN tStates b ON a.ParentID = b.ParentID "
                                 "WHERE a.IsCenter = 1 AND b.StateID = ?";
 // Found by its key: 14000101 now lies in the past, so where it sorts tells nothing.
@@ -89,6 +89,12 @@ std::optional<CityTimes> CityTimes::read(MyDB& db, int stateID, std::string& err
         times.m_kind = Kind::Coordinates;
         times.m_centreID = 0;
         times.m_place = { *latitude, *longitude };
+        auto clock = ZoneClock::named(value(city[0], "Zone"));
+        if (!clock) {
+            error = "the time zone '" + value(city[0], "Zone") + "' of " + times.m_name + " is unknown to ICU";
+            return std::nullopt;
+        }
+        times.m_clock = *clock;
         return times;
     }
     times.m_kind = Kind::Offsets;
@@ -144,7 +150,7 @@ std::optional<Row> CityTimes::ownDay(const std::optional<Row>& centreDay, const 
 {
     std::optional<Row> row;
     if (m_kind == Kind::Coordinates)
-        row = ComputedDay::row(m_stateID, dateKey, m_place);
+        row = ComputedDay::row(m_stateID, dateKey, m_place, m_clock);
     else
         row = centreDay;
     if (!row)
@@ -171,6 +177,43 @@ void CityTimes::moveBy(Row& day, const Offsets& offsets)
         std::string& time = day[slot(k)];
         time = DateTimePersian::add(time, offsets[static_cast<size_t>(k <= 6 ? k - 1 : k - 7)]);
     }
+}
+
+CivilDate CityTimes::today(Instant now) const
+{
+    return PersianCalendar::toPersian(m_clock.civil(now).date);
+}
+
+std::vector<ZoneClock> CityTimes::selectedClocks(MyDB& db)
+{
+    std::vector<ZoneClock> clocks;
+    for (const Row& row : db.Execute("SELECT DISTINCT Zone FROM tCoordinates INNER JOIN tSelectedStates ON "
+                                     "tSelectedStates.StateID = tCoordinates.StateID WHERE Zone IS NOT NULL"))
+        if (auto clock = ZoneClock::named(value(row, "Zone")); clock && !clock->isIran())
+            clocks.push_back(*clock);
+    return clocks;
+}
+
+ZoneClock CityTimes::clockOf(const Row& day)
+{
+    return ZoneClock::named(value(day, "Zone")).value_or(ZoneClock());
+}
+
+std::optional<Instant> CityTimes::instantOn(const ZoneClock& clock, const CivilDate& persian, int k, const std::string& time)
+{
+    if (!DateTimePersian::isTimeOfDay(time))
+        return std::nullopt;
+    auto colon = time.find(':');
+    int hour = Utility::readInt(time.substr(0, colon));
+    int minute = Utility::readInt(time.substr(colon + 1));
+    bool nextDay = k >= 7 || (k == 6 && hour < 12);
+    return clock.instant(PersianCalendar::civilFromDays(PersianCalendar::daysFromPersian(persian) + (nextDay ? 1 : 0)),
+        hour, minute);
+}
+
+std::optional<Instant> CityTimes::instantOf(const CivilDate& persian, int k, const std::string& time) const
+{
+    return m_clock.isIran() ? instantOf(persian, time) : instantOn(m_clock, persian, k, time);
 }
 
 std::optional<Instant> CityTimes::instantOf(const CivilDate& persian, const std::string& storedTime)

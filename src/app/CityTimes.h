@@ -2,6 +2,7 @@
 
 #include "app/CityPlace.h"
 #include "calendar/IranTime.h"
+#include "calendar/ZoneClock.h"
 #include "store/Row.h"
 
 #include <array>
@@ -18,7 +19,9 @@ class MyDB;
 // centre's place; a city by offsets takes its centre's day moved by its six offsets (T7 and T8 by
 // those of T1 and T2); a city by coordinates is computed for its place. A day is a Row of the
 // shape of vTimes with the city's name: Name, StateID, Date, T1 to T8 in the stored form, on
-// Iran's standard time (the summer-time shift is the page's).
+// Iran's standard time (the summer-time shift is the page's). A city abroad keeps its own clock,
+// its zone's with its summer time: its days are those that clock shows, its times as it shows
+// them, and its Row names the zone in "Zone".
 class CityTimes {
 public:
     enum class Kind { Centre, Offsets, Coordinates };
@@ -33,6 +36,9 @@ public:
     int stateID() const { return m_stateID; }
     Kind kind() const { return m_kind; }
     int centreID() const { return m_centreID; }
+    const ZoneClock& clock() const { return m_clock; }
+    // The Solar Hijri date the city's clock shows at the instant.
+    CivilDate today(Instant now) const;
 
     // The city's day of the date key; nothing where it can't be had.
     std::optional<Row> day(MyDB& db, const std::string& dateKey) const;
@@ -48,6 +54,16 @@ public:
     // standard time, whatever shift its clock shows them with. Nothing for no time of day.
     static std::optional<Instant> instantOf(const CivilDate& persian, const std::string& storedTime);
 
+    // The instant of time k (1 to 8) of the city's day `persian`, as its page shows it.
+    std::optional<Instant> instantOf(const CivilDate& persian, int k, const std::string& time) const;
+    // The clocks of the chosen cities abroad, each once.
+    static std::vector<ZoneClock> selectedClocks(MyDB& db);
+    // The clock a day's Row is shown on: its "Zone", or Iran's.
+    static ZoneClock clockOf(const Row& day);
+    // The instant of time k of a Row on another clock than Iran's: times 7 and 8 are the next
+    // day's, and a religious midnight before noon has passed the clock's midnight.
+    static std::optional<Instant> instantOn(const ZoneClock& clock, const CivilDate& persian, int k, const std::string& time);
+
     static constexpr const char* offsetRowKey = "14000101";
 
 private:
@@ -59,6 +75,7 @@ private:
     int m_centreID { 0 }; // the city's own for a centre, none (0) for a city by coordinates
     Offsets m_offsets;
     CityPlace m_place;
+    ZoneClock m_clock;
 };
 
 }

@@ -246,7 +246,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 return name == "--now" || name == "--page" || name == "--scale" || name == "--screen"
                     || name == "--data-dir" || name == "--resources-dir" || name == "--city" || name == "--month"
                     || name == "--format" || name == "--output" || name == "--province" || name == "--offsets"
-                    || name == "--lat" || name == "--lon" || name == "--date";
+                    || name == "--lat" || name == "--lon" || name == "--date" || name == "--country" || name == "--zone";
             };
             if (!takesValue()) {
                 if (inlineValue)
@@ -309,6 +309,10 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                     return fail(*problem);
             } else if (name == "--province") {
                 result.province = value;
+            } else if (name == "--country") {
+                result.country = value;
+            } else if (name == "--zone") {
+                result.zone = value;
             } else if (name == "--offsets") {
                 result.offsets = value;
             } else if (name == "--lat") {
@@ -408,7 +412,7 @@ Commands:
   screenshot FILE      render the main screen, status bar included, to the PNG FILE;
                        needs no display
   reminders            reschedule the reminders and list them, one a line: the instant on
-                       Iran's clock (Solar Hijri date), the text, the sound
+                       the city's clock (Solar Hijri date), the text, the sound
   agent                stay in the background without a window: keep the reminders
                        scheduled and deliver them as desktop notifications with their
                        sounds; one agent runs per data folder. While the window or the
@@ -416,12 +420,17 @@ Commands:
   month                the times of a month for a city, one day a line
   cities list          your cities in list order: position, name, province and kind
                        (centre, offsets or coordinates), tab-separated
-  cities add NAME      add a city of the database, named as the search finds it (a
-                       province's name adds its centre)
-  cities create NAME --province P (--offsets a,b,c,d,e,f | --lat X --lon Y)
+  cities add NAME [--country C | --province P]
+                       add a city of the database or a place of the gazetteer, named as
+                       the search finds it (a province's name adds its centre); among
+                       namesakes, the one of country C or province P; several left: the
+                       candidates are listed and nothing is added (exit 1)
+  cities create NAME --province P (--offsets a,b,c,d,e,f | --lat X --lon Y [--zone Z])
                        create a city of province P, by the minutes its six times differ
                        from the centre's (-10 to 10 each), or by its place in decimal
-                       degrees (latitude 25 to 40, longitude 44 to 64)
+                       degrees anywhere on Earth (latitude -90 to 90, longitude -180 to
+                       180), on the clock of the nearest place of the gazetteer or of
+                       zone Z; a place outside Iran needs no province
   cities remove NAME   take a city out of your list (a city you created is deleted)
   cities move NAME N   move a city to position N of your list (1 is the first)
   cities search TEXT   the places whose Persian or Latin name holds TEXT: the provinces
@@ -449,7 +458,11 @@ Options:
                        A4 page to print; needs -o)
   -o, --output FILE    month: write to FILE instead of the standard output
   --resources-dir DIR  read the shipped database, the pictures and the sounds from DIR
-  --province P         cities create: the province, by name
+  --province P         cities create: the province, by name; cities add: the province
+                       of the place meant
+  --country C          cities add: the country of the place meant, by its code (DE),
+                       its English or its Persian name
+  --zone Z             cities create: the IANA time zone of the city's clock
   --offsets LIST       cities create: six whole minutes, comma-separated
   --lat X, --lon Y     cities create: latitude north and longitude east in degrees
   --                   end the options: every later word is a command or an operand, so

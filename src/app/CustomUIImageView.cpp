@@ -1,5 +1,6 @@
 #include "app/CustomUIImageView.h"
 
+#include "app/CityTimes.h"
 #include "app/NextTime.h"
 #include "app/TodayReport.h"
 #include "calendar/PersianCalendar.h"
@@ -49,7 +50,10 @@ CustomUIImageView::CustomUIImageView(const Row& row, int index, int hijriAdjustm
 
     // The dates and the summer-time shift follow the moment the page is made, not the day of the
     // Row: a page made just after midnight shows the new day's dates. Another day is the user's.
-    DateTimePersian d = day.value_or(DateTimePersian());
+    // Today is the city's, on its own clock.
+    const ZoneClock clock = CityTimes::clockOf(row);
+    const Instant now = Clock::now();
+    DateTimePersian d = day.value_or(DateTimePersian::on(clock, now));
     m_day = d;
     addSubview(makeLabel({ 30, 45, 160, 40 }, Utility::ConvertToPersian(d.getHijriDate(hijriAdjustment)),
         ui::TextAlignment::Left, 20, { -1, 3 }));
@@ -69,15 +73,31 @@ CustomUIImageView::CustomUIImageView(const Row& row, int index, int hijriAdjustm
         // increase accumulates on purpose.
         if (k == 7 || k == 8)
             d.setDayOfYear(d.dayOfYear() + 1);
-        auto time = DateTimePersian::twoDigitTime(d.formatHour(valueOf(row, "T" + std::to_string(k))));
+        const std::string stored = valueOf(row, "T" + std::to_string(k));
+        // A clock abroad shows its own summer time in the Row already.
+        auto time = DateTimePersian::twoDigitTime(clock.isIran() ? d.formatHour(stored) : stored);
         float y = 112 + 38 * static_cast<float>(k - 1);
         auto label = makeLabel({ 35, y, 100, 40 }, Utility::ConvertToPersian(time), ui::TextAlignment::Left, 25, { -1, 2 });
         // The heading is part of the picture; a screen reader hears it with the time.
         label->setAccessibilityLabel(std::string(TodayReport::heading(k)) + " " + label->text());
         addSubview(std::move(label));
     }
+    if (auto note = clockNote(clock, now); !note.empty()) {
+        auto label = makeLabel({ 130, 94, 150, 18 }, note, ui::TextAlignment::Right, 12, { -1, 1 });
+        label->setAdjustsFontSizeToFitWidth(true);
+        label->setMinimumFontSize(9);
+        m_clockLabel = &add(std::move(label));
+    }
     if (m_showsToday)
         updateMark();
+}
+
+std::string CustomUIImageView::clockNote(const ZoneClock& clock, Instant now)
+{
+    if (clock.showsSameTime(ZoneClock::computer(), now))
+        return "";
+    std::string city = clock.persianCity();
+    return Utility::ConvertToPersian((city.empty() ? std::string("به وقت ") : "به وقت " + city + "، ") + clock.offsetText(now));
 }
 
 CustomUIImageView::~CustomUIImageView()

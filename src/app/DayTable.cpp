@@ -2,10 +2,13 @@
 
 #include "app/CityTimes.h"
 #include "app/ComputedDay.h"
+#include "calendar/DateTimePersian.h"
+#include "calendar/PersianCalendar.h"
 #include "calendar/Utility.h"
 #include "store/MyDB.h"
 
 #include <array>
+#include <cstdio>
 
 namespace tamril {
 
@@ -15,7 +18,8 @@ namespace {
 // any city but a centre: its first row in tTimes, as a look-up of its rows by StateID meets
 // them, read with the city instead of by a statement of its own. OffsetRow is empty where it
 // has none.
-const std::string citiesSelect = "SELECT tStates.*, tCoordinates.Latitude, tCoordinates.Longitude, o.StateID AS "
+const std::string citiesSelect = "SELECT tStates.*, tCoordinates.Latitude, tCoordinates.Longitude, tCoordinates.Zone, "
+                                 "o.StateID AS "
                                  "OffsetRow, o.T1 AS Offset1, o.T2 AS Offset2, o.T3 AS Offset3, o.T4 AS Offset4, "
                                  "o.T5 AS Offset5, o.T6 AS Offset6 FROM tStates INNER JOIN tSelectedStates ON "
                                  "tStates.StateID = tSelectedStates.StateID LEFT JOIN tCoordinates ON "
@@ -67,6 +71,24 @@ DayTable::DayTable(MyDB& db, std::string dateKey)
 {
 }
 
+DayTable::DayTable(MyDB& db, Instant now)
+    : m_db(db)
+    , m_dateKey(DateTimePersian(now).getPersianDate())
+    , m_now(now)
+{
+}
+
+std::string DayTable::dateKeyOn(const std::string& zone) const
+{
+    auto clock = ZoneClock::named(zone);
+    if (!m_now || !clock || clock->isIran())
+        return m_dateKey;
+    CivilDate persian = PersianCalendar::toPersian(clock->civil(*m_now).date);
+    char key[16];
+    std::snprintf(key, sizeof key, "%d%02d%02d", persian.year, persian.month, persian.day);
+    return key;
+}
+
 Rows DayTable::read()
 {
     return readCities(citiesQuery);
@@ -104,7 +126,11 @@ Row DayTable::cityRow(const Row& city)
     }
     if (auto latitude = CityPlace::readDegrees(value(city, "Latitude"))) {
         auto longitude = CityPlace::readDegrees(value(city, "Longitude"));
-        auto computed = longitude ? ComputedDay::row(id, m_dateKey, { *latitude, *longitude }) : std::nullopt;
+        const std::string& zone = value(city, "Zone");
+        auto clock = ZoneClock::named(zone);
+        auto computed = longitude && clock
+            ? ComputedDay::row(id, dateKeyOn(zone), { *latitude, *longitude }, *clock)
+            : std::nullopt;
         return computed ? named(*computed, name) : unreadableRow(name, id);
     }
     const auto& centre = centreRow(centreOf(city));

@@ -72,6 +72,7 @@ private:
     // The pages made again for the shown day, on the page of the same city.
     void rebuildOnShownPage();
     int shownPage() const;
+    bool anyCityOnANewDay() const;
 
     int m_pageCount { 0 };
     ui::ScrollView* m_scrollView { nullptr };   // owned by view()

@@ -38,6 +38,8 @@ private:
     // While update runs, cancelAll and add work on this, and the service gets it whole at the
     // end: one rewrite of the store instead of thirty-one.
     std::optional<std::vector<ui::LocalNotification>> m_batch;
+    // The reminder city's clock, when it is not Iran's: its reminders are on it.
+    std::string m_zone;
 };
 
 }

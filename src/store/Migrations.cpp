@@ -26,6 +26,12 @@ const std::vector<MigrationStep>& Migrations::steps()
         { 4, "warnings before sunrise and before the noon call, off",
             "ALTER TABLE tSetting ADD COLUMN Item5 INTEGER NOT NULL DEFAULT 0;"
             "ALTER TABLE tSetting ADD COLUMN Item6 INTEGER NOT NULL DEFAULT 0" },
+        { 5, "a chosen place's own zone, country and gazetteer id",
+            // Kept with the city, so that a newer gazetteer never moves it. A city without a zone
+            // lies in Iran, where every city of an earlier version lies, and keeps Iran's clock.
+            "ALTER TABLE tCoordinates ADD COLUMN Zone TEXT;"
+            "ALTER TABLE tCoordinates ADD COLUMN Country TEXT;"
+            "ALTER TABLE tCoordinates ADD COLUMN GeonameID INTEGER" },
     };
     return table;
 }
