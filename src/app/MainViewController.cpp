@@ -51,7 +51,8 @@ MainViewController::MainViewController()
 
 void MainViewController::viewDidLoad()
 {
-    m_today = DateTimePersian();
+    m_todayMoment = Clock::now();
+    m_today = DateTimePersian(m_todayMoment);
     view().setBackgroundColor(ui::Color::black());
 
     auto scrollView = std::make_unique<ui::ScrollView>(ui::Rect { 0, 0, pageWidth, pageHeight });
@@ -148,7 +149,8 @@ void MainViewController::refresh()
     DateTimePersian now;
     if (now.dayOfYear() == m_today.dayOfYear() && !anyCityOnANewDay())
         return;
-    m_today = DateTimePersian();
+    m_todayMoment = Clock::now();
+    m_today = DateTimePersian(m_todayMoment);
     if (m_shownDay && *m_shownDay == CivilDate { m_today.year(), m_today.month(), m_today.day() })
         m_shownDay.reset();
     updateDataSource();
@@ -190,7 +192,7 @@ void MainViewController::showDay(int days)
     int page = shownPage();
     if (page >= 0 && page < static_cast<int>(m_datasource.size()))
         if (auto clock = CityTimes::clockOf(m_datasource[static_cast<size_t>(page)]); !clock.isIran())
-            today = DateTimePersian::on(clock, Clock::now());
+            today = DateTimePersian::on(clock, m_todayMoment);
     DateTimePersian from = m_shownDay ? shownDay() : today;
     CivilDate day = PersianCalendar::persianFromDays(
         PersianCalendar::daysFromPersian({ from.year(), from.month(), from.day() }) + days);
@@ -263,7 +265,9 @@ void MainViewController::updateDataSource()
 {
     MyDB& db = MyDB::initialize();
     db.inSnapshot([&] {
-        m_datasource = m_shownDay ? DayTable(db, shownDay().getPersianDate()).read() : DayTable(db, Clock::now()).read();
+        // Today's as of when `today` was taken: a rebuild after midnight keeps that day until
+        // refresh sees the new one.
+        m_datasource = m_shownDay ? DayTable(db, shownDay().getPersianDate()).read() : DayTable(db, m_todayMoment).read();
         // A city's own id, which the Row of a city by offsets does not carry (it is its centre's).
         m_cities.clear();
         for (const Row& city : db.Execute(selectedCitiesQuery))

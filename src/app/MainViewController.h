@@ -83,6 +83,7 @@ private:
     // Each page's city: its own StateID and its name, read with the day table.
     std::vector<std::pair<int, std::string>> m_cities;
     DateTimePersian m_today;
+    Instant m_todayMoment { Clock::now() }; // when m_today was taken: the cities abroad take their today from it
     // Another day than today the user went to; it stays shown past midnight.
     std::optional<CivilDate> m_shownDay;
     int m_hijriAdjustment { DateTimePersian::defaultHijriAdjustment }; // read with the day table

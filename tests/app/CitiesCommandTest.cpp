@@ -156,7 +156,8 @@ TEST_F(CitiesCommandTest, ErrorsSayWhyAndChangeNothing)
         { { "add" }, 2, "usage: tamril cities add NAME" },
         { { "list", "extra" }, 2, "usage: tamril cities list" },
         { { "add", "تهران" }, 1, "تهران (تهران) is in your list already" },
-        { { "add", "آتلانتیس" }, 1, "no city that is not in your list named 'آتلانتیس'" },
+        // A name no city of the database and no place of the gazetteer has.
+        { { "add", "ناکجاآبادستان" }, 1, "no city that is not in your list named 'ناکجاآبادستان'" },
         { { "remove", "اصفهان" }, 1, "no city of your list named 'اصفهان'" },
         { { "move", "تهران", "2" }, 2, "position '2' is not in your list: give 1 to 1" },
         { { "move", "تهران", "first" }, 2, "position 'first' is not in your list" },
@@ -178,7 +179,7 @@ TEST_F(CitiesCommandTest, ErrorsSayWhyAndChangeNothing)
         // A name must show as one, on one line.
         { { "create", "   ", "--province", "البرز", "--offsets", "1,2,3,4,5,6" }, 2, "a city's name can't be blank" },
         { { "create", "\u200c\u00a0", "--province", "البرز", "--lat", "35", "--lon", "51" }, 2, "can't be blank" },
-        { { "add", " " }, 2, "a city's name can't be blank: give the name of a city (tamril cities add NAME)" },
+        { { "add", " " }, 2, "a city's name can't be blank: give the name of a city (tamril cities add NAME [--country C | --province P])" },
         { { "remove", "\t" }, 2, "can't be blank" },
         { { "move", "  ", "1" }, 2, "can't be blank" },
         { { "create", "کرج\nمهرشهر", "--province", "البرز", "--offsets", "1,2,3,4,5,6" }, 2,

@@ -176,6 +176,9 @@ TEST_F(TodayCommandTest, AWorkingCopyOfThePreviousVersionIsBroughtUpToDateAndKee
     query("ALTER TABLE tSetting DROP COLUMN HijriAdjustment");
     query("ALTER TABLE tSetting DROP COLUMN Item5"); // the warnings came after it
     query("ALTER TABLE tSetting DROP COLUMN Item6");
+    query("ALTER TABLE tCoordinates DROP COLUMN Zone"); // and a place's own zone after them
+    query("ALTER TABLE tCoordinates DROP COLUMN Country");
+    query("ALTER TABLE tCoordinates DROP COLUMN GeonameID");
     query("PRAGMA user_version = 1");
     query("UPDATE tSetting SET Item3 = 20");
     auto centre = query("SELECT StateID FROM tStates WHERE IsCenter = 1 LIMIT 1");
