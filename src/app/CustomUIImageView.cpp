@@ -97,7 +97,9 @@ std::string CustomUIImageView::clockNote(const ZoneClock& clock, Instant now)
     if (clock.showsSameTime(ZoneClock::computer(), now))
         return "";
     std::string city = clock.persianCity();
-    return Utility::ConvertToPersian((city.empty() ? std::string("به وقت ") : "به وقت " + city + "، ") + clock.offsetText(now));
+    // The offset reads left to right inside the Persian line.
+    return Utility::ConvertToPersian((city.empty() ? std::string("به وقت ") : "به وقت " + city + "، ") + "\u2066"
+        + clock.offsetText(now) + "\u2069");
 }
 
 CustomUIImageView::~CustomUIImageView()

@@ -1,11 +1,13 @@
 #include "app/PlaceFinder.h"
 
+#include "calendar/Utility.h"
 #include "places/Gazetteer.h"
 #include "store/Paths.h"
 #include "times/Centres.h"
 
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -120,6 +122,18 @@ std::vector<Place> PlaceFinder::provincesAndCentres()
         }
     }
     return places;
+}
+
+std::string PlaceFinder::whereText(const Place& place)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f\u00B0\u060C %.1f\u00B0", place.latitude, place.longitude);
+    std::string shown = Utility::ConvertToPersian(text);
+    // Persian text's own decimal point and minus sign.
+    for (auto [from, to] : { std::pair { ".", "\u066B" }, std::pair { "-", "\u2212" } })
+        for (std::size_t at = shown.find(from); at != std::string::npos; at = shown.find(from, at))
+            shown.replace(at, 1, to);
+    return shown;
 }
 
 std::string PlaceFinder::shownName(const Place& place)

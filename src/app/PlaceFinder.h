@@ -25,6 +25,8 @@ public:
     static std::optional<Place> nearest(double latitude, double longitude);
     // A zone of whole hours from the longitude alone ("Etc/GMT+5"), where no place is known.
     static std::string zoneByLongitude(double longitude);
+    // Where a place lies, for telling namesakes apart: latitude and longitude, "۴۲٫۸°، −۷۸٫۸°".
+    static std::string whereText(const Place& place);
     // "کاشان — اصفهان", "استان اصفهان — ایران": the name a result is shown by.
     static std::string shownName(const Place& place);
 };

@@ -135,8 +135,17 @@ std::unique_ptr<ui::TableViewCell> SearchController::cellForRowAtIndexPath(ui::T
 {
     auto cell = std::make_unique<ui::TableViewCell>(ui::CellStyle::Value1, "cell");
     if (path.section == placesSection) {
-        if (path.row >= 0 && path.row < static_cast<int>(m_places.size()))
-            cell->textLabel().setText(PlaceFinder::shownName(m_places[static_cast<size_t>(path.row)]));
+        if (path.row < 0 || path.row >= static_cast<int>(m_places.size()))
+            return cell;
+        const Place& place = m_places[static_cast<size_t>(path.row)];
+        const std::string shown = PlaceFinder::shownName(place);
+        cell->textLabel().setText(shown);
+        // Namesakes of one country are told apart by where they lie.
+        bool namesake = std::count_if(m_places.begin(), m_places.end(),
+                            [&](const Place& other) { return PlaceFinder::shownName(other) == shown; })
+            > 1;
+        if (namesake)
+            cell->detailTextLabel().setText(PlaceFinder::whereText(place));
         return cell;
     }
     cell->textLabel().setText(MyDB::getValue(m_datasource, static_cast<std::uint32_t>(path.row), "StateName").value_or(""));
