@@ -83,20 +83,8 @@ std::optional<CityTimes> CityTimes::read(MyDB& db, int stateID, std::string& err
     if (value(city[0], "IsCenter") == "1")
         return times;
 
-    auto latitude = CityPlace::readDegrees(value(city[0], "Latitude"));
-    auto longitude = CityPlace::readDegrees(value(city[0], "Longitude"));
-    if (latitude && longitude) {
-        times.m_kind = Kind::Coordinates;
-        times.m_centreID = 0;
-        times.m_place = { *latitude, *longitude };
-        auto clock = ZoneClock::named(value(city[0], "Zone"));
-        if (!clock) {
-            error = "the time zone '" + value(city[0], "Zone") + "' of " + times.m_name + " is unknown to ICU";
-            return std::nullopt;
-        }
-        times.m_clock = *clock;
-        return times;
-    }
+    if (!value(city[0], "Latitude").empty())
+        return times.readPlace(city[0], error) ? std::optional<CityTimes>(times) : std::nullopt;
     times.m_kind = Kind::Offsets;
     times.m_centreID = Utility::readInt(db.ExecuteScaler(centreQuery, { std::int64_t { stateID } }).value_or(""));
     Rows offsets = db.Execute(offsetQuery, { std::int64_t { stateID }, std::string(offsetRowKey) });
@@ -110,11 +98,51 @@ std::optional<CityTimes> CityTimes::read(MyDB& db, int stateID, std::string& err
     return times;
 }
 
+bool CityTimes::readPlace(const Row& city, std::string& error)
+{
+    auto latitude = CityPlace::readDegrees(value(city, "Latitude"));
+    auto longitude = CityPlace::readDegrees(value(city, "Longitude"));
+    if (!latitude || !longitude) {
+        error = "the place of " + m_name + " can't be read";
+        return false;
+    }
+    auto clock = ZoneClock::named(value(city, "Zone"));
+    if (!clock) {
+        error = "the time zone '" + value(city, "Zone") + "' of " + m_name + " is unknown to ICU";
+        return false;
+    }
+    m_kind = Kind::Coordinates;
+    m_centreID = 0;
+    m_place = { *latitude, *longitude };
+    m_clock = *clock;
+    return true;
+}
+
+std::optional<CityTimes> CityTimes::of(const Row& city, const std::function<int()>& centreOf)
+{
+    CityTimes times;
+    times.m_stateID = Utility::readInt(value(city, "StateID"));
+    times.m_name = value(city, "Name");
+    times.m_centreID = times.m_stateID;
+    if (value(city, "IsCenter") == "1")
+        return times;
+    std::string error;
+    if (!value(city, "Latitude").empty())
+        return times.readPlace(city, error) ? std::optional<CityTimes>(times) : std::nullopt;
+    if (value(city, "OffsetRow").empty())
+        return std::nullopt;
+    times.m_kind = Kind::Offsets;
+    times.m_centreID = centreOf();
+    for (int k = 1; k <= 6; ++k)
+        times.m_offsets[static_cast<size_t>(k - 1)] = value(city, "Offset" + std::to_string(k));
+    return times;
+}
+
 std::optional<Row> CityTimes::day(MyDB& db, const std::string& dateKey) const
 {
     if (m_kind == Kind::Coordinates)
-        return ownDay(std::nullopt, dateKey);
-    return ownDay(centreDay(db, m_centreID, dateKey), dateKey);
+        return dayFrom(std::nullopt, dateKey);
+    return dayFrom(centreDay(db, m_centreID, dateKey), dateKey);
 }
 
 std::vector<std::optional<Row>> CityTimes::days(MyDB& db, const CivilDate& first, int count) const
@@ -141,12 +169,12 @@ std::vector<std::optional<Row>> CityTimes::days(MyDB& db, const CivilDate& first
             else
                 centre = ComputedDay::centreRow(m_centreID, key);
         }
-        result.push_back(ownDay(centre, key));
+        result.push_back(dayFrom(centre, key));
     }
     return result;
 }
 
-std::optional<Row> CityTimes::ownDay(const std::optional<Row>& centreDay, const std::string& dateKey) const
+std::optional<Row> CityTimes::dayFrom(const std::optional<Row>& centreDay, const std::string& dateKey) const
 {
     std::optional<Row> row;
     if (m_kind == Kind::Coordinates)

@@ -6,6 +6,7 @@
 #include "store/Row.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,10 @@ public:
     // What the city's times depend on; nothing, with `error` saying why, when it is no city or
     // a city by offsets lacks its centre or its offset row.
     static std::optional<CityTimes> read(MyDB& db, int stateID, std::string& error);
+    // The same from a row already read: the city's tStates row with its place (Latitude,
+    // Longitude, Zone) and its offsets (OffsetRow, Offset1 to Offset6), as the day table reads
+    // every city at once. `centreOf` is asked only for a city by offsets.
+    static std::optional<CityTimes> of(const Row& city, const std::function<int()>& centreOf);
 
     const std::string& name() const { return m_name; }
     int stateID() const { return m_stateID; }
@@ -42,6 +47,8 @@ public:
 
     // The city's day of the date key; nothing where it can't be had.
     std::optional<Row> day(MyDB& db, const std::string& dateKey) const;
+    // The city's day of the date key from its centre's day (none needed for a city by coordinates).
+    std::optional<Row> dayFrom(const std::optional<Row>& centreDay, const std::string& dateKey) const;
     // `count` days from the Solar Hijri date `first` on, the stored ones read by one statement.
     std::vector<std::optional<Row>> days(MyDB& db, const CivilDate& first, int count) const;
 
@@ -67,7 +74,8 @@ public:
     static constexpr const char* offsetRowKey = "14000101";
 
 private:
-    std::optional<Row> ownDay(const std::optional<Row>& centreDay, const std::string& dateKey) const;
+    // A city by coordinates: its place and clock; false when they can't be read.
+    bool readPlace(const Row& city, std::string& error);
 
     std::string m_name;
     int m_stateID { 0 };

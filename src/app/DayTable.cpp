@@ -32,8 +32,6 @@ const std::string firstCityQuery = citiesSelect + "Ordering LIMIT 1";
 // Texts made once, not at each of their runs.
 const std::string centreQuery = "SELECT a.StateID FROM tStates a INNER JOIN tStates b ON a.ParentID = b.ParentID "
                                 "WHERE a.IsCenter = 1 AND b.StateID = ?";
-// T1 to T6; T7 and T8 take the offsets of T1 and T2.
-const std::array<std::string, 6> offsetColumns { "Offset1", "Offset2", "Offset3", "Offset4", "Offset5", "Offset6" };
 
 const std::string& slot(int k)
 {
@@ -46,12 +44,6 @@ const std::string& value(const Row& row, const std::string& column)
     static const std::string none;
     auto found = row.find(column);
     return found == row.end() ? none : found->second;
-}
-
-Row named(Row row, const std::string& name)
-{
-    row["Name"] = name;
-    return row;
 }
 
 Row unreadableRow(const std::string& name, int id)
@@ -78,12 +70,11 @@ DayTable::DayTable(MyDB& db, Instant now)
 {
 }
 
-std::string DayTable::dateKeyOn(const std::string& zone) const
+std::string DayTable::dateKeyOn(const ZoneClock& clock) const
 {
-    auto clock = ZoneClock::named(zone);
-    if (!m_now || !clock || clock->isIran())
+    if (!m_now || clock.isIran())
         return m_dateKey;
-    CivilDate persian = PersianCalendar::toPersian(clock->civil(*m_now).date);
+    CivilDate persian = PersianCalendar::toPersian(clock.civil(*m_now).date);
     char key[16];
     std::snprintf(key, sizeof key, "%d%02d%02d", persian.year, persian.month, persian.day);
     return key;
@@ -116,33 +107,20 @@ Rows DayTable::readCities(const std::string& query)
     return table;
 }
 
+// The rules are CityTimes'; the table gives it its centre's day from its own cache.
 Row DayTable::cityRow(const Row& city)
 {
     std::string name = value(city, "Name");
     int id = Utility::readInt(value(city, "StateID"));
-    if (value(city, "IsCenter") == "1") {
-        const auto& row = centreRow(id);
-        return row ? named(*row, name) : unreadableRow(name, id);
-    }
-    if (auto latitude = CityPlace::readDegrees(value(city, "Latitude"))) {
-        auto longitude = CityPlace::readDegrees(value(city, "Longitude"));
-        const std::string& zone = value(city, "Zone");
-        auto clock = ZoneClock::named(zone);
-        auto computed = longitude && clock
-            ? ComputedDay::row(id, dateKeyOn(zone), { *latitude, *longitude }, *clock)
-            : std::nullopt;
-        return computed ? named(*computed, name) : unreadableRow(name, id);
-    }
-    const auto& centre = centreRow(centreOf(city));
-    if (!centre || value(city, "OffsetRow").empty())
+    auto times = CityTimes::of(city, [&] { return centreOf(city); });
+    if (!times)
         return unreadableRow(name, id);
-
-    Row row = named(*centre, name);
-    CityTimes::Offsets offsets;
-    for (size_t k = 0; k < offsets.size(); ++k)
-        offsets[k] = value(city, offsetColumns[k]);
-    CityTimes::moveBy(row, offsets);
-    return row;
+    std::optional<Row> row;
+    if (times->kind() == CityTimes::Kind::Coordinates)
+        row = times->dayFrom(std::nullopt, dateKeyOn(times->clock()));
+    else
+        row = times->dayFrom(centreRow(times->centreID()), m_dateKey);
+    return row ? std::move(*row) : unreadableRow(name, id);
 }
 
 // The centre depends only on the city's province, so it is looked up once a province. A city

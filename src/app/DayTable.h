@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calendar/Clock.h"
+#include "calendar/ZoneClock.h"
 #include "store/Row.h"
 
 #include <optional>
@@ -41,7 +42,7 @@ private:
     const std::optional<Row>& centreRow(int centreID);
 
     // The day of a city on this clock.
-    std::string dateKeyOn(const std::string& zone) const;
+    std::string dateKeyOn(const ZoneClock& clock) const;
 
     MyDB& m_db;
     std::string m_dateKey; // Iran's cities'
