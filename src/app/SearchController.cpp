@@ -4,6 +4,7 @@
 #include "app/PlaceFinder.h"
 #include "calendar/Utility.h"
 #include "store/MyDB.h"
+#include "times/Centres.h"
 #include "ui/Window.h"
 
 #include <algorithm>
@@ -84,8 +85,10 @@ void SearchController::updatePlaces(const std::string& text)
             takenPlaces.push_back(static_cast<std::uint32_t>(Utility::readInt(row.at("GeonameID"))));
     }
     auto contains = [](const auto& list, auto value) { return std::find(list.begin(), list.end(), value) != list.end(); };
-    // A few more than are shown: some are in the list already.
-    for (Place& place : PlaceFinder::shared().search(text, placesShown + taken.size()).places) {
+    // Enough more than are shown for every province and centre, which rank first and are
+    // passed over here.
+    const std::size_t leading = 2 * Centres::all().size();
+    for (Place& place : PlaceFinder::shared().search(text, placesShown + leading).places) {
         if (m_places.size() == placesShown)
             break;
         bool listed = place.kind == Place::Kind::Province || (place.kind == Place::Kind::Centre && contains(taken, place.stateId))
