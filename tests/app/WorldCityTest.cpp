@@ -4,8 +4,12 @@
 #include "app/CityTimes.h"
 #include "app/CustomUIImageView.h"
 #include "app/DayTable.h"
+#include "app/MonthCalendar.h"
+#include "app/MonthCommand.h"
+#include "app/MonthTable.h"
 #include "app/MyNotification.h"
 #include "app/NextTime.h"
+#include "app/TrayStatus.h"
 #include "calendar/Clock.h"
 #include "calendar/DateTimePersian.h"
 #include "calendar/PersianCalendar.h"
@@ -218,6 +222,50 @@ TEST_F(WorldCityTest, RemindersFollowTheCitysClockAcrossItsSummerTime)
     EXPECT_NEAR(eveningOn(3) - eveningOn(2), 61, 2);
     EXPECT_NEAR(eveningOn(2) - eveningOn(1), 1, 2);
     ui::Application::shared().reset();
+}
+
+// The month of a city abroad: its times as its pages show them, and a calendar in its own zone
+// whose rules give the change of its clock within the month.
+TEST_F(WorldCityTest, AMonthAbroadIsOnTheCitysClockInItsTimesAndItsCalendar)
+{
+    int id = add(toronto, 1);
+    std::string error;
+    auto month = MonthTable::build(id, 1405, 12, error); // 20 February to 20 March 2027
+    ASSERT_TRUE(month) << error;
+    EXPECT_EQ(month->zone, "America/Toronto");
+    const ZoneClock clock = *ZoneClock::named(toronto.zone);
+    for (const auto& day : month->days) {
+        Instant noon = clock.instant(day.gregorian, 12, 0);
+        Row page = DayTable(MyDB::initialize(), noon).readFirst().value();
+        for (int k = 1; k <= MonthTable::timeCount; ++k)
+            EXPECT_EQ(day.times[static_cast<size_t>(k - 1)], page.at("T" + std::to_string(k)));
+    }
+    std::string csv = MonthCommand::csv(*month);
+    EXPECT_NE(csv.find("2027-03-14,1405-12-23," + month->days[22].times[0]), std::string::npos) << csv;
+    std::string ics = MonthCalendar::ics(*month);
+    EXPECT_NE(ics.find("BEGIN:VTIMEZONE\r\nTZID:America/Toronto\r\n"), std::string::npos);
+    EXPECT_NE(ics.find("BEGIN:DAYLIGHT\r\nDTSTART:20270314T020000\r\nTZOFFSETFROM:-0500\r\nTZOFFSETTO:-0400"),
+        std::string::npos) << ics;
+    std::string evening = month->days[22].times[4];
+    EXPECT_NE(ics.find("DTSTART;TZID=America/Toronto:20270314T" + evening.substr(0, 2) + evening.substr(3, 2) + "00"),
+        std::string::npos);
+}
+
+// The tray counts down to the first city's next call on that city's clock and day.
+TEST_F(WorldCityTest, TheTrayCountsDownOnTheCitysClock)
+{
+    add(toronto, 0);
+    const ZoneClock clock = *ZoneClock::named(toronto.zone);
+    // 23:00 in Toronto on 13 March, already the 14th's morning in Tehran: the next call is
+    // Toronto's dawn of the 14th, its first day of summer time.
+    const Instant now = clock.instant({ 2027, 3, 13 }, 23, 0);
+    Row tomorrow = DayTable(MyDB::initialize(), clock.instant({ 2027, 3, 14 }, 12, 0)).readFirst().value();
+    auto content = TrayStatus::content(now);
+    EXPECT_EQ(content.heading, "تورنتو");
+    EXPECT_TRUE(content.toolTip.starts_with("اذان صبح فردا " + Utility::ConvertToPersian(tomorrow.at("T1")) + " — "))
+        << content.toolTip;
+    Instant dawn = *CityTimes::instantOn(clock, { 1405, 12, 23 }, 1, tomorrow.at("T1"));
+    EXPECT_NE(content.toolTip.find(TrayStatus::timeLeft(now, dawn)), std::string::npos);
 }
 
 }
