@@ -6,6 +6,8 @@
 #include "calendar/PersianCalendar.h"
 #include "calendar/Utility.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace tamril {
@@ -82,7 +84,7 @@ CustomUIImageView::CustomUIImageView(const Row& row, int index, int hijriAdjustm
         label->setAccessibilityLabel(std::string(TodayReport::heading(k)) + " " + label->text());
         addSubview(std::move(label));
     }
-    if (auto note = clockNote(clock, now); !note.empty()) {
+    if (auto note = clockNote(clock, now, valueOf(row, "Name")); !note.empty()) {
         auto label = makeLabel({ 130, 94, 150, 18 }, note, ui::TextAlignment::Right, 12, { -1, 1 });
         label->setAdjustsFontSizeToFitWidth(true);
         label->setMinimumFontSize(9);
@@ -92,14 +94,18 @@ CustomUIImageView::CustomUIImageView(const Row& row, int index, int hijriAdjustm
         updateMark();
 }
 
-std::string CustomUIImageView::clockNote(const ZoneClock& clock, Instant now)
+std::string CustomUIImageView::clockNote(const ZoneClock& clock, Instant now, const std::string& city)
 {
     if (clock.showsSameTime(ZoneClock::computer(), now))
         return "";
-    std::string city = clock.persianCity();
-    // The offset reads left to right inside the Persian line.
-    return Utility::ConvertToPersian((city.empty() ? std::string("به وقت ") : "به وقت " + city + "، ") + "\u2066"
-        + clock.offsetText(now) + "\u2069");
+    // In words of the Persian face alone: a Latin "UTC" would load a second face for the first
+    // frame.
+    int minutes = clock.offsetMinutes(now);
+    char offset[16];
+    std::snprintf(offset, sizeof offset, "%02d:%02d", std::abs(minutes) / 60, std::abs(minutes) % 60);
+    std::string from = minutes == 0 ? "هم‌وقت گرینویچ"
+                                    : std::string(offset) + (minutes > 0 ? " جلوتر از گرینویچ" : " عقب‌تر از گرینویچ");
+    return Utility::ConvertToPersian("به وقت " + city + "، " + from);
 }
 
 CustomUIImageView::~CustomUIImageView()

@@ -37,9 +37,9 @@ public:
     const ui::Label& timeLabel(int k) const { return label(static_cast<size_t>(2 + k)); } // k = 1..8
     bool showsToday() const { return m_showsToday; }
     // What the page says of its clock when the computer's shows another time («به وقت تورنتو،
-    // UTC−۰۵:۰۰»); none when they agree.
+    // ۰۵:۰۰ عقب‌تر از گرینویچ»); none when they agree.
     const ui::Label* clockLabel() const { return m_clockLabel; }
-    static std::string clockNote(const ZoneClock& clock, Instant now);
+    static std::string clockNote(const ZoneClock& clock, Instant now, const std::string& city);
 
     // The time row marked as the next one (1 to 7; 0 when no time can be read).
     int markedTime() const { return m_markedTime; }

@@ -2,15 +2,11 @@
 
 #include "calendar/PersianCalendar.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <mutex>
 
 #include <unicode/basictz.h>
-#include <unicode/locid.h>
 #include <unicode/timezone.h>
-#include <unicode/tznames.h>
 #include <unicode/unistr.h>
 
 namespace tamril {
@@ -141,26 +137,6 @@ int ZoneClock::offsetMinutes(Instant instant) const
         return static_cast<int>((shown - std::chrono::floor<std::chrono::seconds>(instant).time_since_epoch().count()) / 60);
     }
     return rawPlusSummer(*m_zone, static_cast<double>(instant.time_since_epoch().count()), false) / 60'000;
-}
-
-std::string ZoneClock::offsetText(Instant instant) const
-{
-    int minutes = offsetMinutes(instant);
-    char text[32];
-    std::snprintf(text, sizeof text, "UTC%s%02d:%02d", minutes < 0 ? "\u2212" : "+", std::abs(minutes) / 60,
-        std::abs(minutes) % 60);
-    return text;
-}
-
-std::string ZoneClock::persianCity() const
-{
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::TimeZoneNames> names(icu::TimeZoneNames::createInstance(icu::Locale("fa"), status));
-    if (U_FAILURE(status) || !names)
-        return "";
-    icu::UnicodeString city;
-    names->getExemplarLocationName(icu::UnicodeString::fromUTF8(id()), city);
-    return utf8(city);
 }
 
 }

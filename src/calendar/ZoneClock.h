@@ -35,7 +35,8 @@ public:
 
     CivilDateTime civil(Instant instant) const;
     // The instant at which this clock shows the Gregorian date and time. A time that a change of
-    // the clock skips is read with the offset from before it, so it lands an hour later.
+    // the clock skips is read with the offset from before it, so it lands after the gap; a time
+    // it shows twice is its first showing.
     Instant instant(const CivilDate& gregorian, int hour, int minute, int second = 0) const;
     // The next instant after `after` at which this clock shows 00:00 (or the first time after a
     // skipped midnight).
@@ -44,10 +45,6 @@ public:
     int offsetMinutes(Instant instant) const;
     // Whether the two show the same time at `when`.
     bool showsSameTime(const ZoneClock& other, Instant when) const { return offsetMinutes(when) == other.offsetMinutes(when); }
-    // "UTC−05:00", the offset at the instant.
-    std::string offsetText(Instant instant) const;
-    // The zone's city in Persian as ICU names it («تورنتو»); empty when it has none.
-    std::string persianCity() const;
 
 private:
     explicit ZoneClock(std::shared_ptr<const icu::TimeZone> zone)

@@ -326,7 +326,7 @@ TEST_F(TodayCommandTest, ACopyWithoutThePlacesZonesGainsThemAndItsCitiesKeepIran
     auto toronto = timesOf("تورنتو");
     ASSERT_EQ(toronto.size(), 10u) << "its date, its clock and eight times";
     EXPECT_EQ(toronto[0], "23 اسفند 1405");
-    EXPECT_EQ(toronto[1], "به وقت تورنتو، \u2066UTC\u221204:00\u2069");
+    EXPECT_EQ(toronto[1], "به وقت تورنتو، 04:00 عقب‌تر از گرینویچ");
 }
 
 }

@@ -168,7 +168,7 @@ TEST_F(WorldCityTest, ThePageGivesTheCitysOwnDateAndSaysItsClock)
     EXPECT_EQ(abroad.dateLabel().text(), Utility::ConvertToPersian("22 اسفند 1405"));
     EXPECT_EQ(home.dateLabel().text(), Utility::ConvertToPersian("23 اسفند 1405"));
     ASSERT_NE(abroad.clockLabel(), nullptr);
-    EXPECT_EQ(abroad.clockLabel()->text(), "به وقت تورنتو، \u2066UTC\u2212٠٥:٠٠\u2069");
+    EXPECT_EQ(abroad.clockLabel()->text(), "به وقت تورنتو، ٠٥:٠٠ عقب‌تر از گرینویچ");
     EXPECT_EQ(home.clockLabel(), nullptr) << "the computer shows Tehran's clock";
     // The next time is the city's own: its religious midnight, not Tehran's morning.
     EXPECT_EQ(abroad.markedTime(), 6);
@@ -179,7 +179,7 @@ TEST_F(WorldCityTest, ThePageGivesTheCitysOwnDateAndSaysItsClock)
     CustomUIImageView homeThere(shown.at("تهران"), 1);
     EXPECT_EQ(abroadThere.clockLabel(), nullptr);
     ASSERT_NE(homeThere.clockLabel(), nullptr);
-    EXPECT_EQ(homeThere.clockLabel()->text(), "به وقت تهران، \u2066UTC+٠٣:٣٠\u2069");
+    EXPECT_EQ(homeThere.clockLabel()->text(), "به وقت تهران، ٠٣:٣٠ جلوتر از گرینویچ");
     setenv("TZ", "Asia/Tehran", 1);
 }
 

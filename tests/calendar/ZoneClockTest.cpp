@@ -54,9 +54,10 @@ TEST(ZoneClockTest, TimesAroundTheChangesOfTheClock)
             EXPECT_EQ(back.minute, c.minute);
         }
     }
-    EXPECT_EQ(ZoneClock::named("America/Toronto")->offsetText(utc(2027, 3, 14, 6, 0)), "UTC\u221205:00");
-    EXPECT_EQ(ZoneClock::named("America/Toronto")->offsetText(utc(2027, 3, 14, 8, 0)), "UTC\u221204:00");
-    EXPECT_EQ(ZoneClock::named("Asia/Kolkata")->offsetText(utc(2027, 3, 14, 8, 0)), "UTC+05:30");
+    EXPECT_EQ(ZoneClock::named("America/Toronto")->offsetMinutes(utc(2027, 3, 14, 6, 59)), -300);
+    EXPECT_EQ(ZoneClock::named("America/Toronto")->offsetMinutes(utc(2027, 3, 14, 7, 0)), -240);
+    EXPECT_EQ(ZoneClock::named("Asia/Kolkata")->offsetMinutes(utc(2027, 3, 14, 8, 0)), 330);
+    EXPECT_EQ(ZoneClock().offsetMinutes(utc(2027, 3, 14, 8, 0)), 210);
 }
 
 // Midnight comes on each clock's own: Toronto's after Tehran's, and where a change skips
