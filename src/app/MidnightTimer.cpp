@@ -17,9 +17,16 @@ void MidnightTimer::arm()
     // A city abroad begins its day at its own midnight.
     for (const ZoneClock& clock : CityTimes::selectedClocks(MyDB::initialize()))
         midnight = std::min(midnight, clock.nextMidnight(now));
-    m_timer = ui::RunLoop::main().at(midnight.time_since_epoch().count(), [this] {
+    // Looked at again within the hour, so that the midnight of a city chosen meanwhile is met.
+    const Instant lookAgain = now + std::chrono::hours(1);
+    const bool atMidnight = midnight <= lookAgain;
+    m_timer = ui::RunLoop::main().at(std::min(midnight, lookAgain).time_since_epoch().count(), [this, atMidnight, midnight] {
         m_timer = 0;
-        m_atMidnight();
+        // A machine that slept through the hour and the midnight meets the midnight now.
+        if (atMidnight || Clock::now() >= midnight)
+            m_atMidnight();
+        else
+            arm();
     });
 }
 

@@ -4,6 +4,7 @@
 #include "app/CityTimes.h"
 #include "app/CustomUIImageView.h"
 #include "app/DayTable.h"
+#include "app/MidnightTimer.h"
 #include "app/MonthCalendar.h"
 #include "app/MonthCommand.h"
 #include "app/MonthTable.h"
@@ -18,6 +19,7 @@
 #include "store/MyDB.h"
 #include "ui/Application.h"
 #include "ui/NotificationService.h"
+#include "ui/RunLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -266,6 +268,28 @@ TEST_F(WorldCityTest, TheTrayCountsDownOnTheCitysClock)
         << content.toolTip;
     Instant dawn = *CityTimes::instantOn(clock, { 1405, 12, 23 }, 1, tomorrow.at("T1"));
     EXPECT_NE(content.toolTip.find(TrayStatus::timeLeft(now, dawn)), std::string::npos);
+}
+
+// A city abroad chosen after the midnight timer was armed still has its day begin at its own
+// midnight, hours before Tehran's next one.
+TEST_F(WorldCityTest, MidnightComesOnTheClockOfACityChosenMeanwhile)
+{
+    const Instant start = ZoneClock().instant({ 2027, 3, 14 }, 0, 30); // Tehran's new day has begun
+    test::followManualClockFrom(start);
+    std::vector<Instant> calls;
+    MidnightTimer timer([&] { calls.push_back(Clock::now()); });
+    timer.arm();
+    add(toronto, 1);
+    const Instant torontoMidnight = ZoneClock::named(toronto.zone)->instant({ 2027, 3, 14 }, 0, 0);
+    while (Clock::now() < torontoMidnight + std::chrono::minutes(10)) {
+        ui::Clock::advance(60'000);
+        ui::RunLoop::main().tick();
+    }
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_LE(calls[0] - torontoMidnight, std::chrono::minutes(1));
+    timer.cancel();
+    ui::RunLoop::main().reset();
+    ui::Clock::reset();
 }
 
 }
