@@ -182,6 +182,15 @@ int search(const std::string& text, std::string& out, std::string& error)
     return 0;
 }
 
+// "name (province)", or "name (country)" for a place abroad, as the list shows it.
+std::string shownInList(int stateID, const std::string& name)
+{
+    for (const Row& row : CityList::selected())
+        if (Utility::readInt(row.at("StateID")) == stateID)
+            return Utility::oneLine(row.at("StateName"));
+    return Utility::GetProperString(name);
+}
+
 int create(const CommandLine& options, const std::string& name, std::string& out, std::string& error)
 {
     bool byOffsets = !options.offsets.empty();
@@ -216,7 +225,7 @@ int create(const CommandLine& options, const std::string& name, std::string& out
             error = "could not save the city; nothing was changed";
             return failed;
         }
-        out += "created " + Utility::GetProperString(name) + "\n";
+        out += "created " + shownInList(*created, name) + "\n";
         return 0;
     }
     auto province = pick(MyDB::initialize().run(CityList::searchQuery(1, Utility::GetProperString(options.province))),
@@ -229,7 +238,7 @@ int create(const CommandLine& options, const std::string& name, std::string& out
         error = "could not save the city; nothing was changed";
         return failed;
     }
-    out += "created " + Utility::GetProperString(name) + " (" + Utility::oneLine(province->name) + ")\n";
+    out += "created " + shownInList(*created, name) + "\n";
     return 0;
 }
 

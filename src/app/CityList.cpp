@@ -183,6 +183,9 @@ std::optional<int> CityList::create(const std::string& name, int provinceID, con
         zone = nearest ? nearest->zone : place.mayLieInIran() ? "" : PlaceFinder::zoneByLongitude(place.longitude);
     if (zone == "Asia/Tehran")
         zone.clear();
+    // A place abroad belongs to its country, not to the province the form asked for.
+    if (!country.empty() && country != "IR")
+        provinceID = 0;
     return createCity(name, provinceID, [&](const std::string& key) {
         return "INSERT INTO tCoordinates(StateID, Latitude, Longitude, Zone, Country)VALUES(" + key + ", "
             + degrees(place.latitude) + ", " + degrees(place.longitude) + ", "

@@ -39,7 +39,8 @@ public:
     // A new city of the province, added to the selection; whole or not at all. Its StateID.
     static std::optional<int> create(const std::string& name, int provinceID, const std::array<int, 6>& offsets);
     // By its coordinates, anywhere: on the clock of `zone`, or of the nearest place of the
-    // gazetteer when none is given (Iran's for a place in Iran).
+    // gazetteer when none is given (Iran's for a place in Iran). A place whose nearest place lies
+    // abroad is of its country, not of the province.
     static std::optional<int> create(const std::string& name, int provinceID, const CityPlace& place, std::string zone = "");
     // A place of the gazetteer, with its own name, coordinates, zone, country and id; in Iran, of
     // its province and on Iran's clock, elsewhere of no province (ParentID 0).
