@@ -109,7 +109,8 @@ void SearchController::waitForPlaces()
             return;
         }
         updatePlaces(m_text);
-        if (m_tblResult)
+        // Only when there is something to show: a reload under a finger would lose its tap.
+        if (m_tblResult && !m_places.empty())
             m_tblResult->reloadData();
     });
 }
