@@ -94,10 +94,7 @@ TEST_F(CitiesSearchCommandTest, AddTakesAPlaceOfTheGazetteerAndAsksAmongNamesake
         { { "list", "--country", "DE" }, 2, "", "--country belongs to cities add" },
     };
     for (const Case& c : cases) {
-        std::string shown;
-        for (const auto& argument : c.arguments)
-            shown += argument + " ";
-        SCOPED_TRACE(shown);
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
         auto run = cities(c.arguments);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
         EXPECT_EQ(run.out, c.out);

@@ -26,10 +26,7 @@ protected:
 
     SearchController& openSearch()
     {
-        host.open();
-        if (!host.top<SearchController>())
-            host.tapBarButton(host.listNavigation(), false);
-        auto* search = host.top<SearchController>();
+        auto* search = host.openCitySearch();
         EXPECT_NE(search, nullptr);
         return *search;
     }
