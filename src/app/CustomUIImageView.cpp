@@ -5,6 +5,7 @@
 #include "app/TodayReport.h"
 #include "calendar/PersianCalendar.h"
 #include "calendar/Utility.h"
+#include "ui/Application.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -85,10 +86,17 @@ CustomUIImageView::CustomUIImageView(const Row& row, int index, int hijriAdjustm
         addSubview(std::move(label));
     }
     if (auto note = clockNote(clock, now, valueOf(row, "Name")); !note.empty()) {
-        auto label = makeLabel({ 130, 94, 150, 18 }, note, ui::TextAlignment::Right, 12, { -1, 1 });
-        label->setAdjustsFontSizeToFitWidth(true);
-        label->setMinimumFontSize(9);
-        m_clockLabel = &add(std::move(label));
+        // Its size of text is the page's only one of its size: laid out after the first frame,
+        // which it would hold up by a millisecond. A page gone by then adds nothing.
+        ui::Application::shared().afterFirstFrame([this, alive = std::weak_ptr<bool>(m_alive), note] {
+            if (alive.expired())
+                return;
+            auto label = makeLabel({ 130, 94, 150, 18 }, note, ui::TextAlignment::Right, 12, { -1, 1 });
+            label->setAdjustsFontSizeToFitWidth(true);
+            label->setMinimumFontSize(9);
+            m_clockLabel = &add(std::move(label));
+            setNeedsDisplay();
+        });
     }
     if (m_showsToday)
         updateMark();

@@ -7,6 +7,7 @@
 #include "ui/Label.h"
 #include "ui/RunLoop.h"
 
+#include <memory>
 #include <optional>
 
 namespace tamril {
@@ -56,6 +57,7 @@ private:
     bool m_showsToday { true };
     int m_markedTime { 0 };
     const ui::Label* m_clockLabel { nullptr }; // owned by this view
+    std::shared_ptr<bool> m_alive { std::make_shared<bool>(true) }; // for work after the first frame
     ui::RunLoop::TimerId m_markTimer { 0 };
     const ui::Label& label(size_t index) const { return static_cast<const ui::Label&>(*subview(index)); }
 };
