@@ -91,7 +91,7 @@ CustomUIImageView::CustomUIImageView(const Row& row, int index, int hijriAdjustm
         ui::Application::shared().afterFirstFrame([this, alive = std::weak_ptr<bool>(m_alive), note] {
             if (alive.expired())
                 return;
-            auto label = makeLabel({ 130, 94, 150, 18 }, note, ui::TextAlignment::Right, 12, { -1, 1 });
+            auto label = makeLabel({ 100, 42, 172, 16 }, note, ui::TextAlignment::Right, 12, { -1, 1 });
             label->setAdjustsFontSizeToFitWidth(true);
             label->setMinimumFontSize(9);
             m_clockLabel = &add(std::move(label));
