@@ -8,6 +8,7 @@
 #include "app/MonthCalendar.h"
 #include "app/MonthCommand.h"
 #include "app/MonthTable.h"
+#include "app/MonthViewController.h"
 #include "app/MyNotification.h"
 #include "app/NextTime.h"
 #include "app/TrayStatus.h"
@@ -242,6 +243,11 @@ TEST_F(WorldCityTest, AMonthAbroadIsOnTheCitysClockInItsTimesAndItsCalendar)
         for (int k = 1; k <= MonthTable::timeCount; ++k)
             EXPECT_EQ(day.times[static_cast<size_t>(k - 1)], page.at("T" + std::to_string(k)));
     }
+    // On the evening of 22 Esfand there, the month screen marks the 22nd, while it is the 23rd in Tehran.
+    Clock::fix(clock.instant({ 2027, 3, 13 }, 22, 0));
+    MonthViewController screen(id, toronto.name, 1405, 12);
+    screen.view();
+    EXPECT_EQ(screen.todayRow(), 21);
     std::string csv = MonthCommand::csv(*month);
     EXPECT_NE(csv.find("2027-03-14,1405-12-23," + month->days[22].times[0]), std::string::npos) << csv;
     std::string ics = MonthCalendar::ics(*month);
