@@ -13,8 +13,9 @@ namespace tamril {
 
 namespace {
 
-const std::string cityQuery = "SELECT tStates.*, tCoordinates.Latitude, tCoordinates.Longitude, "
-                              "tCoordinates.Zone FROM tStates LEFT JOIN tCoordinates ON tCoordinates.StateID = tStates.StateID WHERE tStates.StateID = ?";
+const std::string cityQuery = "SELECT tStates.*, tCoordinates.Latitude, tCoordinates.Longitude, tCoordinates.Zone "
+                              "FROM tStates LEFT JOIN tCoordinates ON tCoordinates.StateID = tStates.StateID "
+                              "WHERE tStates.StateID = ?";
 const std::string centreQuery = "SELECT a.StateID FROM tStates a INNER JOIN tStates b ON a.ParentID = b.ParentID "
                                 "WHERE a.IsCenter = 1 AND b.StateID = ?";
 // Found by its key: 14000101 now lies in the past, so where it sorts tells nothing.

@@ -20,7 +20,8 @@ void MidnightTimer::arm()
     // Looked at again within the hour, so that the midnight of a city chosen meanwhile is met.
     const Instant lookAgain = now + std::chrono::hours(1);
     const bool atMidnight = midnight <= lookAgain;
-    m_timer = ui::RunLoop::main().at(std::min(midnight, lookAgain).time_since_epoch().count(), [this, atMidnight, midnight] {
+    const auto due = std::min(midnight, lookAgain).time_since_epoch().count();
+    m_timer = ui::RunLoop::main().at(due, [this, atMidnight, midnight] {
         m_timer = 0;
         // A machine that slept through the hour and the midnight meets the midnight now.
         if (atMidnight || Clock::now() >= midnight)
