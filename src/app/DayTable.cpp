@@ -120,7 +120,15 @@ Row DayTable::cityRow(const Row& city)
         row = times->dayFrom(std::nullopt, dateKeyOn(times->clock()));
     else
         row = times->dayFrom(centreRow(times->centreID()), m_dateKey);
-    return row ? std::move(*row) : unreadableRow(name, id);
+    if (row)
+        return std::move(*row);
+    // Without its times (the sun not reaching its angles there), the page keeps its own clock.
+    Row unreadable = unreadableRow(name, id);
+    if (!times->clock().isIran()) {
+        unreadable["Zone"] = times->clock().id();
+        unreadable["Date"] = dateKeyOn(times->clock());
+    }
+    return unreadable;
 }
 
 // The centre depends only on the city's province, so it is looked up once a province. A city
