@@ -3,8 +3,8 @@
 #include "app/SearchControllerDelegate.h"
 #include "places/Place.h"
 #include "store/Row.h"
-#include "ui/SearchBar.h"
 #include "ui/RunLoop.h"
+#include "ui/SearchBar.h"
 #include "ui/TableView.h"
 #include "ui/ViewController.h"
 
