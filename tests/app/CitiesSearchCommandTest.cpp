@@ -114,6 +114,12 @@ TEST_F(CitiesSearchCommandTest, AddTakesAPlaceOfTheGazetteerAndAsksAmongNamesake
     EXPECT_TRUE(reminders.out.starts_with("1405-12-23 13:27\t\u0627\u0630\u0627\u0646 \u0638\u0647\u0631 \u0628\u0647 "
                                           "\u0627\u0641\u0642 \u062A\u0648\u0631\u0646\u062A\u0648\t0.wav\n"))
         << reminders.out;
+    // Its month is its own: still Esfand there when Farvardin has begun in Tehran.
+    auto month = test::runTamril({ "month", "--city", "\u062A\u0648\u0631\u0646\u062A\u0648", "--now", "2027-03-20T23:00Z",
+        "--latin", "--data-dir", (temporary.path() / "data").string() });
+    EXPECT_EQ(month.exitCode, 0) << month.err;
+    EXPECT_TRUE(month.out.starts_with("\u062A\u0648\u0631\u0646\u062A\u0648 \u2014 \u0627\u0633\u0641\u0646\u062F 1405\n"))
+        << month.out;
 }
 
 }
