@@ -234,7 +234,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 return name == "--now" || name == "--page" || name == "--scale" || name == "--screen"
                     || name == "--data-dir" || name == "--resources-dir" || name == "--city" || name == "--month"
                     || name == "--format" || name == "--output" || name == "--province" || name == "--offsets"
-                    || name == "--lat" || name == "--lon" || name == "--date";
+                    || name == "--lat" || name == "--lon" || name == "--date" || name == "--country" || name == "--zone";
             };
             if (!takesValue()) {
                 if (inlineValue)
@@ -297,6 +297,10 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                     return fail(*problem);
             } else if (name == "--province") {
                 result.province = value;
+            } else if (name == "--country") {
+                result.country = value;
+            } else if (name == "--zone") {
+                result.zone = value;
             } else if (name == "--offsets") {
                 result.offsets = value;
             } else if (name == "--lat") {
@@ -410,7 +414,11 @@ Options:
                        A4 page to print; needs -o)
   -o, --output FILE    month: write to FILE instead of the standard output
   --resources-dir DIR  read the shipped database, the pictures and the sounds from DIR
-  --province P         cities create: the province, by name
+  --province P         cities create: the province, by name; cities add: the province
+                       of the place meant
+  --country C          cities add: the country of the place meant, by its code (DE),
+                       its English or its Persian name
+  --zone Z             cities create: the IANA time zone of the city's clock
   --offsets LIST       cities create: six whole minutes, comma-separated
   --lat X, --lon Y     cities create: latitude north and longitude east in degrees
   --                   end the options: every later word is a command or an operand, so

@@ -40,7 +40,9 @@ struct CommandLine {
     std::string format { "text" };            // --format (month): text, csv, ics, pdf
     std::filesystem::path output;             // -o, --output (month)
     std::vector<std::string> operands;        // cities ACTION [NAME [POSITION]], settings [set KEY VALUE]
-    std::string province;                     // --province (cities create)
+    std::string province;                     // --province (cities create, cities add)
+    std::string country;                      // --country (cities add)
+    std::string zone;                         // --zone (cities create)
     std::string offsets;                      // --offsets (cities create)
     std::string latitude;                     // --lat (cities create)
     std::string longitude;                    // --lon (cities create)

@@ -1,10 +1,14 @@
 #include "app/CustomUIImageView.h"
 
+#include "app/CityTimes.h"
 #include "app/NextTime.h"
 #include "app/TodayReport.h"
 #include "calendar/PersianCalendar.h"
 #include "calendar/Utility.h"
+#include "ui/Application.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace tamril {
@@ -49,7 +53,10 @@ CustomUIImageView::CustomUIImageView(const Row& row, int index, int hijriAdjustm
 
     // The dates and the summer-time shift follow the moment the page is made, not the day of the
     // Row: a page made just after midnight shows the new day's dates. Another day is the user's.
-    DateTimePersian d = day.value_or(DateTimePersian());
+    // Today is the city's, on its own clock.
+    const ZoneClock clock = CityTimes::clockOf(row);
+    const Instant now = Clock::now();
+    DateTimePersian d = day.value_or(DateTimePersian::on(clock, now));
     m_day = d;
     addSubview(makeLabel({ 30, 45, 160, 40 }, Utility::ConvertToPersian(d.getHijriDate(hijriAdjustment)),
         ui::TextAlignment::Left, 20, { -1, 3 }));
@@ -69,15 +76,44 @@ CustomUIImageView::CustomUIImageView(const Row& row, int index, int hijriAdjustm
         // increase accumulates on purpose.
         if (k == 7 || k == 8)
             d.setDayOfYear(d.dayOfYear() + 1);
-        auto time = DateTimePersian::twoDigitTime(d.formatHour(valueOf(row, "T" + std::to_string(k))));
+        const std::string stored = valueOf(row, "T" + std::to_string(k));
+        // A clock abroad shows its own summer time in the Row already.
+        auto time = DateTimePersian::twoDigitTime(clock.isIran() ? d.formatHour(stored) : stored);
         float y = 112 + 38 * static_cast<float>(k - 1);
         auto label = makeLabel({ 35, y, 100, 40 }, Utility::ConvertToPersian(time), ui::TextAlignment::Left, 25, { -1, 2 });
         // The heading is part of the picture; a screen reader hears it with the time.
         label->setAccessibilityLabel(std::string(TodayReport::heading(k)) + " " + label->text());
         addSubview(std::move(label));
     }
+    if (auto note = clockNote(clock, now, valueOf(row, "Name")); !note.empty()) {
+        // Its size of text is the page's only one of its size: laid out after the first frame,
+        // which it would hold up by a millisecond. A page gone by then adds nothing.
+        ui::Application::shared().afterFirstFrame([this, alive = std::weak_ptr<bool>(m_alive), note] {
+            if (alive.expired())
+                return;
+            auto label = makeLabel({ 100, 42, 172, 16 }, note, ui::TextAlignment::Right, 12, { -1, 1 });
+            label->setAdjustsFontSizeToFitWidth(true);
+            label->setMinimumFontSize(9);
+            m_clockLabel = &add(std::move(label));
+            setNeedsDisplay();
+        });
+    }
     if (m_showsToday)
         updateMark();
+}
+
+std::string CustomUIImageView::clockNote(const ZoneClock& clock, Instant now, const std::string& city)
+{
+    if (clock.showsSameTime(ZoneClock::computer(), now))
+        return "";
+    // In words of the Persian face alone: a Latin "UTC" would load a second face for the first
+    // frame.
+    int minutes = clock.offsetMinutes(now);
+    char offset[16];
+    std::snprintf(offset, sizeof offset, "%02d:%02d", std::abs(minutes) / 60, std::abs(minutes) % 60);
+    std::string from = minutes == 0 ? "هم‌وقت گرینویچ"
+                                    : std::string(offset) + (minutes > 0 ? " جلوتر از گرینویچ" : " عقب‌تر از گرینویچ");
+    return Utility::ConvertToPersian("به وقت " + city + "، " + from);
 }
 
 CustomUIImageView::~CustomUIImageView()

@@ -8,6 +8,7 @@
 #include "app/TodayReport.h"
 #include "calendar/DateTimePersian.h"
 #include "calendar/Utility.h"
+#include "calendar/ZoneClock.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -115,6 +116,12 @@ int MonthCommand::run(const CommandLine& options, const PdfWriter& writePdf, std
         month = { today.year(), today.month(), 1 };
     }
     auto table = MonthTable::read(options.city, month.year, month.month, error);
+    // This month is the city's own: abroad it may begin a day before or after Iran's.
+    if (table && !options.month && !table->zone.empty()) {
+        DateTimePersian today = DateTimePersian::on(ZoneClock::named(table->zone).value_or(ZoneClock()), Clock::now());
+        if (today.year() != month.year || today.month() != month.month)
+            table = MonthTable::build(table->stateID, today.year(), today.month(), error);
+    }
     if (!table)
         return 1;
 

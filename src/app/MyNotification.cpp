@@ -6,6 +6,7 @@
 #include "calendar/IranTime.h"
 #include "calendar/PersianCalendar.h"
 #include "calendar/Utility.h"
+#include "calendar/ZoneClock.h"
 #include "store/DiagnosticLog.h"
 #include "store/MyDB.h"
 #include "ui/Application.h"
@@ -71,6 +72,7 @@ ui::StoreResult MyNotification::update()
 
 void MyNotification::schedule(Instant now)
 {
+    m_zone.clear();
     MyDB& db = MyDB::initialize();
     // One connection and one read for all of the reminder city's rows.
     MyDB::Snapshot snapshot(db);
@@ -92,8 +94,10 @@ void MyNotification::schedule(Instant now)
     for (int k = 0; k < kindCount; ++k)
         values[k] = SettingRange::clamp(k, intValue(settings, 0, "Item" + std::to_string(k)));
 
-    DateTimePersian today(now);
+    // Iran's days, or those of the city's own clock abroad.
+    DateTimePersian today = DateTimePersian::on(times->clock(), now);
     auto days = times->days(db, { today.year(), today.month(), today.day() }, daysAhead);
+    m_zone = times->clock().isIran() ? "" : times->clock().id();
 
     for (const auto& day : days) {
         if (!day)
@@ -112,11 +116,19 @@ void MyNotification::schedule(Instant now)
                 DiagnosticLog::line("tamril: the stored time '" + time + "' of " + key + " is no time of day; no reminder");
                 continue;
             }
-            Instant fire = getDate(key, time, today);
+            std::optional<Instant> fire;
+            if (times->clock().isIran()) {
+                fire = getDate(key, time, today);
+            } else {
+                int date = Utility::readInt(key);
+                fire = times->instantOf({ date / 10000, date / 100 % 100, date % 100 }, kindSlots[k][1] - '0', time);
+            }
+            if (!fire)
+                continue;
             if (value > 1)
-                fire -= std::chrono::minutes(value);
-            if (fire >= now)
-                m_batch->push_back(reminder(fire, name, k, value));
+                *fire -= std::chrono::minutes(value);
+            if (*fire >= now)
+                m_batch->push_back(reminder(*fire, name, k, value));
         }
     }
 }
@@ -143,14 +155,14 @@ ui::StoreResult MyNotification::add(Instant fireDate, const std::string& cityNam
 ui::LocalNotification MyNotification::reminder(Instant fireDate, const std::string& cityName, int type, int value) const
 {
     if (DiagnosticLog::debugEnabled()) {
-        CivilDateTime local = IranTime::civil(fireDate);
+        CivilDateTime local = ZoneClock::named(m_zone).value_or(ZoneClock()).civil(fireDate);
         DiagnosticLog::debug(std::to_string(local.date.day) + ' ' + std::to_string(local.date.month) + ' '
             + std::to_string(local.date.year) + " / " + std::to_string(local.hour) + ':' + std::to_string(local.minute));
     }
 
     ui::LocalNotification notification;
     notification.fireDate = fireDate.time_since_epoch().count();
-    notification.timeZone = IranTime::timeZone();
+    notification.timeZone = m_zone.empty() ? IranTime::timeZone() : m_zone;
     notification.alertBody = alertBody(type, cityName, value);
     notification.alertAction = "Ok";
     const auto kind = ReminderSounds::kindOf(type);

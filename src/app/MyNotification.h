@@ -40,6 +40,8 @@ private:
     // end: one rewrite of the store instead of thirty-one.
     std::optional<std::vector<ui::LocalNotification>> m_batch;
     ReminderSounds::Settings m_sounds; // as the settings row held them at the last reading
+    // The reminder city's clock, when it is not Iran's: its reminders are on it.
+    std::string m_zone;
 };
 
 }

@@ -1,10 +1,17 @@
 #include "app/PlaceFinder.h"
 
+#include "calendar/Utility.h"
 #include "places/Gazetteer.h"
 #include "store/Paths.h"
 #include "times/Centres.h"
 
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <mutex>
 #include <optional>
+#include <system_error>
+#include <future>
 
 namespace tamril {
 
@@ -29,15 +36,70 @@ struct Finder {
     PlaceSearch search;
 };
 
+std::atomic<bool> built { false };
+
 const Finder& finder()
 {
     static const Finder made;
+    built = true;
     return made;
 }
+
+double radians(double degrees) { return degrees * 3.14159265358979323846 / 180.0; }
 
 }
 
 const PlaceSearch& PlaceFinder::shared() { return finder().search; }
+
+bool PlaceFinder::ready() { return built; }
+
+void PlaceFinder::prepareInBackground()
+{
+    // Kept, so that leaving the program waits for a build under way instead of tearing down
+    // what it reads.
+    static std::once_flag started;
+    static std::future<void> building;
+    std::call_once(started, [] {
+        try {
+            building = std::async(std::launch::async, [] { finder(); });
+        } catch (const std::system_error&) {
+            // No thread to spare: the first search builds it.
+        }
+    });
+}
+
+std::optional<Place> PlaceFinder::nearest(double latitude, double longitude)
+{
+    static const std::optional<Gazetteer> gazetteer = [] {
+        std::string ignored;
+        return Gazetteer::open(Paths::resourcesDirectory() / Gazetteer::fileName, ignored);
+    }();
+    if (!gazetteer || gazetteer->size() == 0)
+        return std::nullopt;
+    // The haversine's monotone part is enough to compare.
+    const double lat = radians(latitude), lon = radians(longitude), cosLat = std::cos(lat);
+    double best = 2;
+    std::size_t found = 0;
+    for (std::size_t i = 0; i < gazetteer->size(); ++i) {
+        double placeLat = radians(gazetteer->latitude(i)), placeLon = radians(gazetteer->longitude(i));
+        double a = std::pow(std::sin((placeLat - lat) / 2), 2)
+            + cosLat * std::cos(placeLat) * std::pow(std::sin((placeLon - lon) / 2), 2);
+        if (a < best) {
+            best = a;
+            found = i;
+        }
+    }
+    return gazetteer->place(found);
+}
+
+std::string PlaceFinder::zoneByLongitude(double longitude)
+{
+    // The Etc zones' signs are POSIX's: Etc/GMT+5 is five hours behind UTC.
+    int hours = static_cast<int>(std::lround(longitude / 15.0));
+    if (hours == 0)
+        return "Etc/UTC";
+    return "Etc/GMT" + std::string(hours > 0 ? "-" : "+") + std::to_string(std::abs(hours));
+}
 
 const std::string& PlaceFinder::problem() { return finder().problem; }
 
@@ -60,6 +122,18 @@ std::vector<Place> PlaceFinder::provincesAndCentres()
         }
     }
     return places;
+}
+
+std::string PlaceFinder::whereText(const Place& place)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f\u00B0\u060C %.1f\u00B0", place.latitude, place.longitude);
+    std::string shown = Utility::ConvertToPersian(text);
+    // Persian text's own decimal point and minus sign.
+    for (auto [from, to] : { std::pair { ".", "\u066B" }, std::pair { "-", "\u2212" } })
+        for (std::size_t at = shown.find(from); at != std::string::npos; at = shown.find(from, at))
+            shown.replace(at, 1, to);
+    return shown;
 }
 
 std::string PlaceFinder::shownName(const Place& place)

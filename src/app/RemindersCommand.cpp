@@ -25,7 +25,7 @@ int run(Invocation& invocation)
 const ProgramCommand RemindersCommand::command {
     .name = CommandLine::Command::Reminders,
     .help = "  reminders            reschedule the reminders and list them, one a line: the instant on\n"
-            "                       Iran's clock (Solar Hijri date), the text, the sound\n",
+            "                       the city's clock (Solar Hijri date), the text, the sound\n",
     .run = run,
 };
 

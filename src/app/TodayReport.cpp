@@ -47,6 +47,8 @@ std::string TodayReport::text(bool latinDigits)
         if (!page->ramadanLabel().text().empty())
             out += shown(page->ramadanLabel().text()) + "\n";
         out += shown(page->dateLabel().text()) + "\n";
+        if (page->clockLabel())
+            out += shown(page->clockLabel()->text()) + "\n";
         for (int k = 1; k <= CustomUIImageView::timeCount; ++k) {
             const std::string& time = page->timeLabel(k).text();
             out += std::string(heading(k)) + ":" + (time.empty() ? "" : " " + shown(time)) + "\n";

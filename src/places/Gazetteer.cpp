@@ -103,6 +103,16 @@ std::string_view Gazetteer::string(std::uint32_t offset) const { return std::str
 
 std::string_view Gazetteer::latinName(std::size_t index) const { return string(readU32(record(index) + namesAt)); }
 
+double Gazetteer::latitude(std::size_t index) const
+{
+    return static_cast<std::int32_t>(readU32(record(index) + latitudeAt)) / coordinateScale;
+}
+
+double Gazetteer::longitude(std::size_t index) const
+{
+    return static_cast<std::int32_t>(readU32(record(index) + longitudeAt)) / coordinateScale;
+}
+
 std::string_view Gazetteer::persianName(std::size_t index) const
 {
     std::uint32_t names = readU32(record(index) + namesAt);
@@ -132,8 +142,8 @@ Place Gazetteer::place(std::size_t index) const
     place.country = country(index);
     place.province = province(index);
     place.where = CountryNames::persian(place.country);
-    place.latitude = static_cast<std::int32_t>(readU32(r + latitudeAt)) / coordinateScale;
-    place.longitude = static_cast<std::int32_t>(readU32(r + longitudeAt)) / coordinateScale;
+    place.latitude = latitude(index);
+    place.longitude = longitude(index);
     place.zone = string(readU32(m_zoneTable + 4 * readU16(r + zoneAt)));
     place.population = readU32(r + populationAt);
     if (auto elevation = static_cast<std::int16_t>(readU16(r + elevationAt)); elevation != noElevation)

@@ -27,6 +27,8 @@ public:
     // The index-th place: Iran's first, each part by population, largest first.
     Place place(std::size_t index) const;
     std::string_view latinName(std::size_t index) const;
+    double latitude(std::size_t index) const;
+    double longitude(std::size_t index) const;
     // Empty when GeoNames and ICU give it none.
     std::string_view persianName(std::size_t index) const;
     std::string_view country(std::size_t index) const;

@@ -35,6 +35,12 @@ const std::vector<MigrationStep>& Migrations::steps()
             "ALTER TABLE tSetting ADD COLUMN SoundPrenoon TEXT NOT NULL DEFAULT 'default';"
             "ALTER TABLE tSetting ADD COLUMN Volume INTEGER NOT NULL DEFAULT 100;"
             "ALTER TABLE tSetting ADD COLUMN CallsResident INTEGER NOT NULL DEFAULT 1" },
+        { 6, "a chosen place's own zone, country and gazetteer id",
+            // Kept with the city, so that a newer gazetteer never moves it. A city without a zone
+            // lies in Iran, where every city of an earlier version lies, and keeps Iran's clock.
+            "ALTER TABLE tCoordinates ADD COLUMN Zone TEXT;"
+            "ALTER TABLE tCoordinates ADD COLUMN Country TEXT;"
+            "ALTER TABLE tCoordinates ADD COLUMN GeonameID INTEGER" },
     };
     return table;
 }
