@@ -1,5 +1,7 @@
-// One keystroke in the city search: the bar's text changes, the query runs, the list reloads.
+// One keystroke in the city search: the bar's text changes, the query runs, the gazetteer is
+// searched, the list reloads. Goal with the gazetteer: under 5 ms.
 #include "app/InterfaceFiles.h"
+#include "app/PlaceFinder.h"
 #include "app/SearchController.h"
 #include "store/MyDB.h"
 #include "store/Paths.h"
@@ -43,6 +45,7 @@ public:
         m_root = pattern;
         fs::create_directories(m_root / "resources");
         fs::copy_file(fs::path(TAMRIL_TEST_RESOURCES_DIR) / "Icons", m_root / "resources" / "Icons");
+        fs::copy_file(fs::path(TAMRIL_TEST_RESOURCES_DIR) / "Places", m_root / "resources" / "Places");
         if (createdCities > 0) {
             std::string sql = "BEGIN;";
             for (int i = 0; i < createdCities; ++i)
@@ -78,6 +81,9 @@ void keystroke(benchmark::State& state, int createdCities, const char* text)
     auto& search = *controller;
     window.setRootViewController(std::move(controller));
     window.makeKeyAndVisible();
+    // The gazetteer's search is built on its own thread once the screen is up; a keystroke is
+    // measured once it is.
+    PlaceFinder::shared();
     auto& bar = *search.searchBar();
     bar.setText(text);
     for (auto _ : state) {
@@ -85,6 +91,7 @@ void keystroke(benchmark::State& state, int createdCities, const char* text)
         benchmark::DoNotOptimize(search.datasource().size());
     }
     state.counters["results"] = static_cast<double>(search.datasource().size());
+    state.counters["places"] = static_cast<double>(search.places().size());
 }
 
 // "ا" is the first letter of most names; "شهر" finds every created city.
@@ -92,6 +99,9 @@ void BM_SearchShipped(benchmark::State& state) { keystroke(state, 0, "ا"); }
 void BM_SearchShippedEverything(benchmark::State& state) { keystroke(state, 0, ""); }
 void BM_SearchCreated10000(benchmark::State& state) { keystroke(state, 10000, "ا"); }
 void BM_SearchCreated10000Matching(benchmark::State& state) { keystroke(state, 10000, "شهر"); }
+void BM_SearchPlacesKashan(benchmark::State& state) { keystroke(state, 0, "Kashan"); }
+void BM_SearchPlacesTwoLetters(benchmark::State& state) { keystroke(state, 0, "کا"); }
+void BM_SearchPlacesNoMatch(benchmark::State& state) { keystroke(state, 0, "qzqzqzq"); }
 
 }
 
@@ -99,5 +109,8 @@ BENCHMARK(BM_SearchShipped)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SearchShippedEverything)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SearchCreated10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchCreated10000Matching)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchPlacesKashan)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SearchPlacesTwoLetters)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SearchPlacesNoMatch)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

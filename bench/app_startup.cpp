@@ -112,13 +112,13 @@ const fs::path& dataFolder()
 
 void BM_TamrilToFirstFrame(benchmark::State& state)
 {
-    timeRuns(state, { TAMRIL_TEST_BINARY_DIR "/tamril", "--data-dir", dataFolder().string(), "--now", "2026-04-30T09:00+03:30" });
+    timeRuns(state, { TAMRIL_TEST_PROGRAM, "--data-dir", dataFolder().string(), "--now", "2026-04-30T09:00+03:30" });
 }
 
 void BM_TamrilScreenshotAtScale2(benchmark::State& state)
 {
     const std::string file = (dataFolder() / "shot.png").string();
-    timeRuns(state, { TAMRIL_TEST_BINARY_DIR "/tamril", "screenshot", file, "--scale", "2", "--data-dir", dataFolder().string(),
+    timeRuns(state, { TAMRIL_TEST_PROGRAM, "screenshot", file, "--scale", "2", "--data-dir", dataFolder().string(),
         "--now", "2026-04-30T09:00+03:30" }, Until::Exit);
 }
 

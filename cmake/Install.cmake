@@ -98,6 +98,6 @@ if(TAMRIL_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
   string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS
-    ", libqt6gui6, libqt6dbus6, libqt6core6, libicu72, libsqlite3-0, libasound2, libfontconfig1")
+    ", libqt6gui6, libqt6dbus6, libqt6core6, libicu72, libsqlite3-0, libasound2, libpulse0, libsndfile1, libfontconfig1")
 endif()
 include(CPack)

@@ -5,6 +5,10 @@ function(tamril_layer name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  # Every layer may check its invariants and hand out badges (src/base).
+  if(NOT name STREQUAL "base")
+    target_link_libraries(${name} PUBLIC base)
+  endif()
 endfunction()
 
 # Every generated resource hangs off this target, so the program and the tests can wait for all of it.

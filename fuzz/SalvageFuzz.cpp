@@ -33,7 +33,7 @@ constexpr const char* usersRows = R"sql(
     INSERT INTO tStates SELECT i, 'شهر ' || i, 1 + i % 2, 0 FROM n;
     INSERT INTO tTimes SELECT StateID, 14000101, StateID % 7, '-3', '0', '2', '1', '-1' FROM tStates
         WHERE StateID > 30 AND StateID % 3 > 0;
-    INSERT INTO tCoordinates SELECT StateID, 30 + StateID / 10.0, 50.25 FROM tStates WHERE StateID > 30 AND StateID % 3 = 0;
+    INSERT INTO tCoordinates(StateID, Latitude, Longitude) SELECT StateID, 30 + StateID / 10.0, 50.25 FROM tStates WHERE StateID > 30 AND StateID % 3 = 0;
     INSERT INTO tSelectedStates VALUES (30, 1), (64, 2), (66, 3);
     UPDATE tSetting SET Item0 = 0, Item1 = 1, Item2 = 0, Item3 = 15, Item4 = 20;
     VACUUM;

@@ -5,10 +5,10 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config clang libclang-rt-14-dev
   libicu-dev libsqlite3-dev
-  qt6-base-dev qt6-svg-dev libgl-dev libasound2-dev libfontconfig-dev libpng-dev
+  qt6-base-dev qt6-svg-dev libgl-dev libasound2-dev libpulse-dev libsndfile1-dev libfontconfig-dev libpng-dev
   fonts-noto-ui-core fonts-noto-core tzdata
   libgtest-dev libgmock-dev libbenchmark-dev
-  dbus-daemon python3-dbus python3-gi
+  dbus-daemon python3-dbus python3-gi pulseaudio pulseaudio-utils
   poppler-utils python3-icalendar
   at-spi2-core python3-pyatspi xvfb xdotool dbus
   dpkg-dev file lintian appstream desktop-file-utils

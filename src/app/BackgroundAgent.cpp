@@ -22,8 +22,8 @@ bool BackgroundAgent::didFinishLaunching(ui::Application&)
 {
     try {
         m_database = MyDB::initialize().getDBPath();
-    } catch (const std::exception&) {
-        std::cerr << "asdasd" << std::endl;
+    } catch (const std::exception& error) {
+        std::cerr << "tamril: the database could not be opened: " << error.what() << std::endl;
     }
     reschedule();
     return true;

@@ -3,7 +3,10 @@
 #include "app/CityList.h"
 #include "app/MyNotification.h"
 #include "app/PlaceFinder.h"
+#include "app/TamrilAppDelegate.h"
 #include "calendar/Utility.h"
+#include "calendar/ZoneClock.h"
+#include "places/CountryNames.h"
 #include "store/MyDB.h"
 
 #include <charconv>
@@ -136,9 +139,9 @@ std::string placeProblem(CityPlace::Problem problem, const CommandLine& options)
     case CityPlace::Problem::LongitudeUnreadable:
         return "--lon '" + options.longitude + "' is not a longitude: give decimal degrees, e.g. 51.39";
     case CityPlace::Problem::LatitudeOutside:
-        return "--lat " + options.latitude + " lies outside Iran: its cities lie from 25 to 40 degrees north";
+        return "--lat " + options.latitude + " is not on Earth: give -90 (south) to 90 (north)";
     case CityPlace::Problem::LongitudeOutside:
-        return "--lon " + options.longitude + " lies outside Iran: its cities lie from 44 to 64 degrees east";
+        return "--lon " + options.longitude + " is not on Earth: give -180 (west) to 180 (east)";
     case CityPlace::Problem::None:
         break;
     }
@@ -180,11 +183,20 @@ int search(const std::string& text, std::string& out, std::string& error)
     return 0;
 }
 
+// "name (province)", or "name (country)" for a place abroad, as the list shows it.
+std::string shownInList(int stateID, const std::string& name)
+{
+    for (const Row& row : CityList::selected())
+        if (Utility::readInt(row.at("StateID")) == stateID)
+            return Utility::oneLine(row.at("StateName"));
+    return Utility::GetProperString(name);
+}
+
 int create(const CommandLine& options, const std::string& name, std::string& out, std::string& error)
 {
     bool byOffsets = !options.offsets.empty();
     bool byPlace = !options.latitude.empty() || !options.longitude.empty();
-    if (options.province.empty() || byOffsets == byPlace) {
+    if ((options.province.empty() && !byPlace) || byOffsets == byPlace) {
         error = "cities create NAME needs --province P and either --offsets a,b,c,d,e,f or --lat X --lon Y";
         return badUsage;
     }
@@ -199,17 +211,107 @@ int create(const CommandLine& options, const std::string& name, std::string& out
         error = placeProblem(problem, options);
         return badUsage;
     }
+    if (!options.zone.empty() && (!byPlace || !ZoneClock::named(options.zone))) {
+        error = byPlace ? "--zone '" + options.zone + "' is not a time zone ICU knows: give an IANA zone, e.g. America/Toronto"
+                        : "--zone belongs to a city given by --lat and --lon";
+        return badUsage;
+    }
+    if (options.province.empty()) {
+        if (place.mayLieInIran()) {
+            error = "a place that may lie in Iran needs --province P";
+            return badUsage;
+        }
+        auto created = CityList::create(name, 0, place, options.zone);
+        if (!created) {
+            error = "could not save the city; nothing was changed";
+            return failed;
+        }
+        out += "created " + shownInList(*created, name) + "\n";
+        return 0;
+    }
     auto province = pick(MyDB::initialize().run(CityList::searchQuery(1, Utility::GetProperString(options.province))),
         Utility::GetProperString(options.province), "province", error);
     if (!province)
         return failed;
     auto created = offsets ? CityList::create(name, province->stateID, *offsets)
-                           : CityList::create(name, province->stateID, place);
+                           : CityList::create(name, province->stateID, place, options.zone);
     if (!created) {
         error = "could not save the city; nothing was changed";
         return failed;
     }
-    out += "created " + Utility::GetProperString(name) + " (" + Utility::oneLine(province->name) + ")\n";
+    out += "created " + shownInList(*created, name) + "\n";
+    return 0;
+}
+
+// Whether a place is of the country given: its code, or its name in English or Persian.
+bool ofCountry(const tamril::Place& place, const std::string& country)
+{
+    std::string wanted = Utility::foldForSearch(country);
+    return wanted == Utility::foldForSearch(place.country) || wanted == Utility::foldForSearch(CountryNames::english(place.country))
+        || wanted == Utility::foldForSearch(CountryNames::persian(place.country));
+}
+
+bool ofProvince(const tamril::Place& place, const std::string& province)
+{
+    std::string wanted = Utility::foldForSearch(province);
+    return place.country == "IR" && (wanted == Utility::foldForSearch(place.where));
+}
+
+// A place of the gazetteer (or a centre, by its Latin name) whose whole name is the one given,
+// narrowed by --country or --province; the candidates when several are left.
+int addPlace(const CommandLine& options, const std::string& name, std::string& out, std::string& error)
+{
+    constexpr std::size_t enough = 200;
+    const std::string wanted = Utility::foldForSearch(name);
+    std::vector<tamril::Place> exact;
+    std::vector<tamril::Place> partial;
+    for (auto& place : PlaceFinder::shared().search(name, enough).places) {
+        if (place.kind == tamril::Place::Kind::Province)
+            continue;
+        if (!options.country.empty() && !ofCountry(place, options.country))
+            continue;
+        if (!options.province.empty() && !ofProvince(place, options.province))
+            continue;
+        bool whole = Utility::foldForSearch(place.name) == wanted || Utility::foldForSearch(place.latinName) == wanted;
+        (whole ? exact : partial).push_back(std::move(place));
+    }
+    std::vector<tamril::Place>& found = exact.empty() && partial.size() == 1 ? partial : exact;
+    if (found.size() != 1) {
+        if (found.empty() && partial.empty()) {
+            error = "no city that is not in your list named '" + Utility::oneLine(name) + "'";
+            if (!options.country.empty() || !options.province.empty())
+                error += " in " + (options.country.empty() ? options.province : options.country);
+            if (!PlaceFinder::problem().empty())
+                error += " (" + PlaceFinder::problem() + ")";
+            return failed;
+        }
+        std::vector<tamril::Place>& shown = found.empty() ? partial : found;
+        error = "'" + Utility::oneLine(name) + "' names more than one place; choose one with --country or --province:";
+        for (std::size_t i = 0; i < shown.size() && i < 20; ++i)
+            error += "\n  " + PlaceFinder::shownName(shown[i]) + "\t" + shown[i].latinName + "\t" + shown[i].country + "\t"
+                + shown[i].zone;
+        return failed;
+    }
+    const tamril::Place& place = found.front();
+    std::optional<int> selected = place.kind == tamril::Place::Kind::Centre ? std::optional<int>(place.stateId)
+                                                                              : CityList::selectedPlace(place.geonameId);
+    if (selected && place.kind == tamril::Place::Kind::Centre) {
+        bool inList = false;
+        for (const Row& row : CityList::selected())
+            inList = inList || Utility::readInt(row.at("StateID")) == place.stateId;
+        if (!inList)
+            selected.reset();
+    }
+    if (selected) {
+        error = PlaceFinder::shownName(place) + " is in your list already";
+        return failed;
+    }
+    bool added = place.kind == tamril::Place::Kind::Centre ? CityList::add(place.stateId) : CityList::create(place).has_value();
+    if (!added) {
+        error = "could not add " + PlaceFinder::shownName(place);
+        return failed;
+    }
+    out += "added " + Utility::oneLine(PlaceFinder::shownName(place)) + "\n";
     return 0;
 }
 
@@ -245,9 +347,16 @@ int change(const CommandLine& options, const std::string& action, std::string& o
         return create(options, operands[1], out, error);
     std::string name = Utility::GetProperString(operands[1]);
     if (action == "add") {
-        auto city = cityToAdd(name, error);
-        if (!city)
-            return failed;
+        // The database's own cities first, as the window's search lists them; then the gazetteer.
+        std::optional<Place> city;
+        if (options.country.empty() && options.province.empty())
+            city = cityToAdd(name, error);
+        if (!city) {
+            if (error.ends_with("is in your list already"))
+                return failed;
+            error.clear();
+            return addPlace(options, name, out, error);
+        }
         if (!CityList::add(city->stateID)) {
             error = "could not add " + city->name;
             return failed;
@@ -281,8 +390,8 @@ int CitiesCommand::run(const CommandLine& options, std::string& out, std::string
     };
     static constexpr Usage usages[] = {
         { "list", 1, "cities list" },
-        { "add", 2, "cities add NAME" },
-        { "create", 2, "cities create NAME --province P (--offsets a,b,c,d,e,f | --lat X --lon Y)" },
+        { "add", 2, "cities add NAME [--country C | --province P]" },
+        { "create", 2, "cities create NAME --province P (--offsets a,b,c,d,e,f | --lat X --lon Y [--zone Z])" },
         { "remove", 2, "cities remove NAME" },
         { "move", 3, "cities move NAME POSITION" },
         { "search", 2, "cities search TEXT" },
@@ -310,10 +419,14 @@ int CitiesCommand::run(const CommandLine& options, std::string& out, std::string
             return badUsage;
         }
     }
-    bool createOptions = !options.province.empty() || !options.offsets.empty() || !options.latitude.empty()
-        || !options.longitude.empty();
-    if (createOptions && action != "create") {
-        error = "--province, --offsets, --lat and --lon belong to cities create";
+    bool createOptions = !options.offsets.empty() || !options.latitude.empty() || !options.longitude.empty()
+        || !options.zone.empty();
+    if ((createOptions && action != "create") || (!options.province.empty() && action != "create" && action != "add")) {
+        error = "--province, --offsets, --lat, --lon and --zone belong to cities create (--province also to cities add)";
+        return badUsage;
+    }
+    if (!options.country.empty() && action != "add") {
+        error = "--country belongs to cities add";
         return badUsage;
     }
     if (action == "list")
@@ -345,5 +458,51 @@ int CitiesCommand::run(const CommandLine& options, std::string& out, std::string
     }
     return 0;
 }
+
+namespace {
+
+int runCities(Invocation& invocation)
+{
+    TamrilAppDelegate::installNotificationService();
+    std::string out, error;
+    int status = CitiesCommand::run(invocation.options, out, error);
+    commandOutput::report(out);
+    if (status != 0)
+        commandOutput::sayError(error);
+    return commandOutput::finished(status);
+}
+
+bool takeOperand(CommandLine& options, const std::string& word)
+{
+    options.operands.push_back(word);
+    return true;
+}
+
+}
+
+const ProgramCommand CitiesCommand::command {
+    .name = CommandLine::Command::Cities,
+    .help = "  cities list          your cities in list order: position, name, province and kind\n"
+            "                       (centre, offsets or coordinates), tab-separated\n"
+            "  cities add NAME [--country C | --province P]\n"
+            "                       add a city of the database or a place of the gazetteer, named as\n"
+            "                       the search finds it (a province's name adds its centre); among\n"
+            "                       namesakes, the one of country C or province P; several left: the\n"
+            "                       candidates are listed and nothing is added (exit 1)\n"
+            "  cities create NAME --province P (--offsets a,b,c,d,e,f | --lat X --lon Y [--zone Z])\n"
+            "                       create a city of province P, by the minutes its six times differ\n"
+            "                       from the centre's (-10 to 10 each), or by its place in decimal\n"
+            "                       degrees anywhere on Earth (latitude -90 to 90, longitude -180 to\n"
+            "                       180), on the clock of the nearest place of the gazetteer or of\n"
+            "                       zone Z; a place outside Iran needs no province\n"
+            "  cities remove NAME   take a city out of your list (a city you created is deleted)\n"
+            "  cities move NAME N   move a city to position N of your list (1 is the first)\n"
+            "  cities search TEXT   the places whose Persian or Latin name holds TEXT: the provinces\n"
+            "                       and centres, then Iran's towns, then the world's places by\n"
+            "                       population; name with province or country, Latin name, zone,\n"
+            "                       latitude and longitude, tab-separated\n",
+    .run = runCities,
+    .operand = takeOperand,
+};
 
 }

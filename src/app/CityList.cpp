@@ -1,6 +1,8 @@
 #include "app/CityList.h"
 
+#include "app/PlaceFinder.h"
 #include "calendar/Utility.h"
+#include "places/CountryNames.h"
 #include "store/DiagnosticLog.h"
 #include "store/MyDB.h"
 
@@ -11,10 +13,22 @@ namespace tamril {
 
 namespace {
 
+// A city abroad has no province (ParentID 0): its country stands in its place.
 constexpr const char* listQuery
-    = "SELECT t1.StateID, t1.Name || ' (' || t2.Name || ')' AS StateName FROM tStates AS t1 INNER JOIN tStates AS t2 "
-      "ON t1.ParentID = t2.StateID LEFT JOIN tSelectedStates ON t1.StateID = tSelectedStates.StateID WHERE "
-      "tSelectedStates.StateID IS NOT NULL ORDER BY Ordering";
+    = "SELECT t1.StateID, t1.Name, t2.Name AS Province, tCoordinates.Country FROM tStates AS t1 LEFT JOIN tStates AS t2 "
+      "ON t1.ParentID = t2.StateID LEFT JOIN tCoordinates ON t1.StateID = tCoordinates.StateID INNER JOIN "
+      "tSelectedStates ON t1.StateID = tSelectedStates.StateID WHERE t2.StateID IS NOT NULL OR t1.ParentID = 0 "
+      "ORDER BY Ordering";
+
+// The province of a city of Iran, else the country of a city abroad, in Persian.
+std::string regionOf(const Row& row)
+{
+    auto province = row.find("Province");
+    if (province != row.end() && !province->second.empty())
+        return province->second;
+    auto country = row.find("Country");
+    return country == row.end() || country->second.empty() ? std::string() : CountryNames::persian(country->second);
+}
 
 // Degrees as SQL text: enough digits to give back the very same double.
 std::string degrees(double value)
@@ -64,16 +78,27 @@ std::optional<int> createCity(const std::string& name, int provinceID,
 
 Rows CityList::selected()
 {
-    return MyDB::initialize().Execute(listQuery);
+    Rows rows = MyDB::initialize().Execute(listQuery);
+    for (Row& row : rows) {
+        std::string region = regionOf(row);
+        row = { { "StateID", row["StateID"] }, { "StateName", row["Name"] + (region.empty() ? "" : " (" + region + ")") } };
+    }
+    return rows;
 }
 
 Rows CityList::listing()
 {
-    return MyDB::initialize().Execute(
-        "SELECT t1.StateID, t1.Name, t2.Name AS Province, CASE WHEN t1.IsCenter = 1 THEN 'centre' WHEN "
-        "tCoordinates.StateID IS NOT NULL THEN 'coordinates' ELSE 'offsets' END AS Kind FROM tStates AS t1 "
-        "INNER JOIN tStates AS t2 ON t1.ParentID = t2.StateID INNER JOIN tSelectedStates ON t1.StateID = "
-        "tSelectedStates.StateID LEFT JOIN tCoordinates ON t1.StateID = tCoordinates.StateID ORDER BY Ordering");
+    Rows rows = MyDB::initialize().Execute(
+        "SELECT t1.StateID, t1.Name, t2.Name AS Province, tCoordinates.Country, CASE WHEN t1.IsCenter = 1 THEN 'centre' "
+        "WHEN tCoordinates.StateID IS NOT NULL THEN 'coordinates' ELSE 'offsets' END AS Kind FROM tStates AS t1 "
+        "LEFT JOIN tStates AS t2 ON t1.ParentID = t2.StateID INNER JOIN tSelectedStates ON t1.StateID = "
+        "tSelectedStates.StateID LEFT JOIN tCoordinates ON t1.StateID = tCoordinates.StateID WHERE t2.StateID IS NOT "
+        "NULL OR t1.ParentID = 0 ORDER BY Ordering");
+    for (Row& row : rows) {
+        row["Province"] = regionOf(row);
+        row.erase("Country");
+    }
+    return rows;
 }
 
 std::string CityList::searchQuery(int typeID, const std::string& text)
@@ -149,12 +174,46 @@ std::optional<int> CityList::create(const std::string& name, int provinceID, con
     });
 }
 
-std::optional<int> CityList::create(const std::string& name, int provinceID, const CityPlace& place)
+std::optional<int> CityList::create(const std::string& name, int provinceID, const CityPlace& place, std::string zone)
 {
+    // The nearest place's country and clock, which is Iran's for a place in Iran.
+    auto nearest = PlaceFinder::nearest(place.latitude, place.longitude);
+    std::string country = nearest ? nearest->country : place.mayLieInIran() ? "IR" : "";
+    if (zone.empty())
+        zone = nearest ? nearest->zone : place.mayLieInIran() ? "" : PlaceFinder::zoneByLongitude(place.longitude);
+    if (zone == "Asia/Tehran")
+        zone.clear();
+    // A place abroad belongs to its country, not to the province the form asked for.
+    if (!country.empty() && country != "IR")
+        provinceID = 0;
     return createCity(name, provinceID, [&](const std::string& key) {
-        return "INSERT INTO tCoordinates(StateID, Latitude, Longitude)VALUES(" + key + ", " + degrees(place.latitude)
-            + ", " + degrees(place.longitude) + ")";
+        return "INSERT INTO tCoordinates(StateID, Latitude, Longitude, Zone, Country)VALUES(" + key + ", "
+            + degrees(place.latitude) + ", " + degrees(place.longitude) + ", "
+            + (zone.empty() ? std::string("NULL") : MyDB::quote(zone)) + ", "
+            + (country.empty() ? std::string("NULL") : MyDB::quote(country)) + ")";
     });
+}
+
+std::optional<int> CityList::create(const Place& place)
+{
+    // Iran's towns keep Iran's clock and their province; a place abroad has neither.
+    bool inIran = place.country == "IR";
+    return createCity(place.name, inIran ? place.province : 0, [&](const std::string& key) {
+        return "INSERT INTO tCoordinates(StateID, Latitude, Longitude, Zone, Country, GeonameID)VALUES(" + key + ", "
+            + degrees(place.latitude) + ", " + degrees(place.longitude) + ", "
+            + (inIran ? std::string("NULL") : MyDB::quote(place.zone)) + ", " + MyDB::quote(place.country) + ", "
+            + std::to_string(place.geonameId) + ")";
+    });
+}
+
+std::optional<int> CityList::selectedPlace(std::uint32_t geonameId)
+{
+    auto id = MyDB::initialize().ExecuteScaler("SELECT tCoordinates.StateID FROM tCoordinates INNER JOIN tSelectedStates "
+                                               "ON tSelectedStates.StateID = tCoordinates.StateID WHERE GeonameID = "
+        + std::to_string(geonameId));
+    if (!id)
+        return std::nullopt;
+    return Utility::readInt(*id);
 }
 
 CityList::Kind CityList::kind(int stateID)

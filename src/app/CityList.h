@@ -1,9 +1,11 @@
 #pragma once
 
 #include "app/CityPlace.h"
+#include "places/Place.h"
 #include "store/Row.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,7 +38,15 @@ public:
 
     // A new city of the province, added to the selection; whole or not at all. Its StateID.
     static std::optional<int> create(const std::string& name, int provinceID, const std::array<int, 6>& offsets);
-    static std::optional<int> create(const std::string& name, int provinceID, const CityPlace& place);
+    // By its coordinates, anywhere: on the clock of `zone`, or of the nearest place of the
+    // gazetteer when none is given (Iran's for a place in Iran). A place whose nearest place lies
+    // abroad is of its country, not of the province.
+    static std::optional<int> create(const std::string& name, int provinceID, const CityPlace& place, std::string zone = "");
+    // A place of the gazetteer, with its own name, coordinates, zone, country and id; in Iran, of
+    // its province and on Iran's clock, elsewhere of no province (ParentID 0).
+    static std::optional<int> create(const Place& place);
+    // The StateID of the selected city made from this place of the gazetteer.
+    static std::optional<int> selectedPlace(std::uint32_t geonameId);
 
     static Kind kind(int stateID);
     // The place of a city given by its coordinates.

@@ -67,9 +67,9 @@ CityPlace::Problem CityPlace::read(std::string_view latitude, std::string_view l
     auto lon = readDegrees(longitude);
     if (!lon)
         return Problem::LongitudeUnreadable;
-    if (*lat < minimumLatitude || *lat > maximumLatitude)
+    if (*lat < -90 || *lat > 90)
         return Problem::LatitudeOutside;
-    if (*lon < minimumLongitude || *lon > maximumLongitude)
+    if (*lon < -180 || *lon > 180)
         return Problem::LongitudeOutside;
     place = { *lat, *lon };
     return Problem::None;
@@ -85,9 +85,9 @@ std::string CityPlace::message(Problem problem)
     case Problem::LongitudeUnreadable:
         return "طول جغرافیایی را به درجهٔ اعشاری بنویسید، مانند ۵۱٫۳۹";
     case Problem::LatitudeOutside:
-        return "عرض جغرافیایی شهرهای ایران میان ۲۵ و ۴۰ درجهٔ شمالی است";
+        return "عرض جغرافیایی میان ۹۰− (جنوب) و ۹۰ (شمال) درجه است";
     case Problem::LongitudeOutside:
-        return "طول جغرافیایی شهرهای ایران میان ۴۴ و ۶۴ درجهٔ شرقی است";
+        return "طول جغرافیایی میان ۱۸۰− (غرب) و ۱۸۰ (شرق) درجه است";
     }
     return "";
 }

@@ -2,6 +2,7 @@
 
 #include "app/ComputedDay.h"
 #include "app/HighLatitudeSetting.h"
+#include "app/NextTime.h"
 #include "calendar/DateTimePersian.h"
 #include "calendar/PersianCalendar.h"
 #include "calendar/Utility.h"
@@ -14,8 +15,9 @@ namespace tamril {
 
 namespace {
 
-const std::string cityQuery = "SELECT tStates.*, tCoordinates.Latitude, tCoordinates.Longitude FROM tStates LEFT JOIN "
-                              "tCoordinates ON tCoordinates.StateID = tStates.StateID WHERE tStates.StateID = ?";
+const std::string cityQuery = "SELECT tStates.*, tCoordinates.Latitude, tCoordinates.Longitude, tCoordinates.Zone "
+                              "FROM tStates LEFT JOIN tCoordinates ON tCoordinates.StateID = tStates.StateID "
+                              "WHERE tStates.StateID = ?";
 const std::string centreQuery = "SELECT a.StateID FROM tStates a INNER JOIN tStates b ON a.ParentID = b.ParentID "
                                 "WHERE a.IsCenter = 1 AND b.StateID = ?";
 // Found by its key: 14000101 now lies in the past, so where it sorts tells nothing.
@@ -84,15 +86,9 @@ std::optional<CityTimes> CityTimes::read(MyDB& db, int stateID, std::string& err
     if (value(city[0], "IsCenter") == "1")
         return times;
 
-    auto latitude = CityPlace::readDegrees(value(city[0], "Latitude"));
-    auto longitude = CityPlace::readDegrees(value(city[0], "Longitude"));
-    if (latitude && longitude) {
-        times.m_kind = Kind::Coordinates;
-        times.m_centreID = 0;
-        times.m_place = { *latitude, *longitude };
-        times.m_rule = HighLatitudeSetting::read(db);
-        return times;
-    }
+    if (!value(city[0], "Latitude").empty())
+        return times.readPlace(city[0], HighLatitudeSetting::read(db), error) ? std::optional<CityTimes>(times)
+                                                                                : std::nullopt;
     times.m_kind = Kind::Offsets;
     times.m_centreID = Utility::readInt(db.ExecuteScaler(centreQuery, { std::int64_t { stateID } }).value_or(""));
     Rows offsets = db.Execute(offsetQuery, { std::int64_t { stateID }, std::string(offsetRowKey) });
@@ -106,11 +102,53 @@ std::optional<CityTimes> CityTimes::read(MyDB& db, int stateID, std::string& err
     return times;
 }
 
+bool CityTimes::readPlace(const Row& city, HighLatitudeRule rule, std::string& error)
+{
+    auto latitude = CityPlace::readDegrees(value(city, "Latitude"));
+    auto longitude = CityPlace::readDegrees(value(city, "Longitude"));
+    if (!latitude || !longitude) {
+        error = "the place of " + m_name + " can't be read";
+        return false;
+    }
+    auto clock = ZoneClock::named(value(city, "Zone"));
+    if (!clock) {
+        error = "the time zone '" + value(city, "Zone") + "' of " + m_name + " is unknown to ICU";
+        return false;
+    }
+    m_kind = Kind::Coordinates;
+    m_centreID = 0;
+    m_place = { *latitude, *longitude };
+    m_clock = *clock;
+    m_rule = rule;
+    return true;
+}
+
+std::optional<CityTimes> CityTimes::of(const Row& city, const std::function<int()>& centreOf,
+    const std::function<HighLatitudeRule()>& ruleOf)
+{
+    CityTimes times;
+    times.m_stateID = Utility::readInt(value(city, "StateID"));
+    times.m_name = value(city, "Name");
+    times.m_centreID = times.m_stateID;
+    if (value(city, "IsCenter") == "1")
+        return times;
+    std::string error;
+    if (!value(city, "Latitude").empty())
+        return times.readPlace(city, ruleOf(), error) ? std::optional<CityTimes>(times) : std::nullopt;
+    if (value(city, "OffsetRow").empty())
+        return std::nullopt;
+    times.m_kind = Kind::Offsets;
+    times.m_centreID = centreOf();
+    for (int k = 1; k <= 6; ++k)
+        times.m_offsets[static_cast<size_t>(k - 1)] = value(city, "Offset" + std::to_string(k));
+    return times;
+}
+
 std::optional<Row> CityTimes::day(MyDB& db, const std::string& dateKey) const
 {
     if (m_kind == Kind::Coordinates)
-        return ownDay(std::nullopt, dateKey);
-    return ownDay(centreDay(db, m_centreID, dateKey), dateKey);
+        return dayFrom(std::nullopt, dateKey);
+    return dayFrom(centreDay(db, m_centreID, dateKey), dateKey);
 }
 
 std::vector<std::optional<Row>> CityTimes::days(MyDB& db, const CivilDate& first, int count) const
@@ -137,16 +175,16 @@ std::vector<std::optional<Row>> CityTimes::days(MyDB& db, const CivilDate& first
             else
                 centre = ComputedDay::centreRow(m_centreID, key);
         }
-        result.push_back(ownDay(centre, key));
+        result.push_back(dayFrom(centre, key));
     }
     return result;
 }
 
-std::optional<Row> CityTimes::ownDay(const std::optional<Row>& centreDay, const std::string& dateKey) const
+std::optional<Row> CityTimes::dayFrom(const std::optional<Row>& centreDay, const std::string& dateKey) const
 {
     std::optional<Row> row;
     if (m_kind == Kind::Coordinates)
-        row = ComputedDay::row(m_stateID, dateKey, m_place, m_rule);
+        row = ComputedDay::row(m_stateID, dateKey, m_place, m_clock, m_rule);
     else
         row = centreDay;
     if (!row)
@@ -177,6 +215,46 @@ void CityTimes::moveBy(Row& day, const Offsets& offsets)
         std::string& time = day[slot(k)];
         time = DateTimePersian::add(time, offsets[static_cast<size_t>(k <= 6 ? k - 1 : k - 7)]);
     }
+}
+
+CivilDate CityTimes::today(Instant now) const
+{
+    return PersianCalendar::toPersian(m_clock.civil(now).date);
+}
+
+std::vector<ZoneClock> CityTimes::selectedClocks(MyDB& db)
+{
+    std::vector<ZoneClock> clocks;
+    for (const Row& row : db.Execute("SELECT DISTINCT Zone FROM tCoordinates INNER JOIN tSelectedStates ON "
+                                     "tSelectedStates.StateID = tCoordinates.StateID WHERE Zone IS NOT NULL"))
+        if (auto clock = ZoneClock::named(value(row, "Zone")); clock && !clock->isIran())
+            clocks.push_back(*clock);
+    return clocks;
+}
+
+ZoneClock CityTimes::clockOf(const Row& day)
+{
+    return ZoneClock::named(value(day, "Zone")).value_or(ZoneClock());
+}
+
+std::optional<Instant> CityTimes::instantOn(const ZoneClock& clock, const Row& day, const CivilDate& persian, int k)
+{
+    const std::string& time = value(day, slot(k));
+    if (!DateTimePersian::isTimeOfDay(time))
+        return std::nullopt;
+    auto colon = time.find(':');
+    int hour = Utility::readInt(time.substr(0, colon));
+    int minute = Utility::readInt(time.substr(colon + 1));
+    return clock.instant(PersianCalendar::civilFromDays(PersianCalendar::daysFromPersian(persian) + NextTime::daysOn(day, k)),
+        hour, minute);
+}
+
+std::optional<Instant> CityTimes::instantOf(const Row& day, const CivilDate& persian, int k) const
+{
+    if (!m_clock.isIran())
+        return instantOn(m_clock, day, persian, k);
+    return instantOf(PersianCalendar::persianFromDays(PersianCalendar::daysFromPersian(persian) + NextTime::daysOn(day, k)),
+        value(day, slot(k)));
 }
 
 std::optional<Instant> CityTimes::instantOf(const CivilDate& persian, const std::string& storedTime)

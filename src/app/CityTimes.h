@@ -2,10 +2,12 @@
 
 #include "app/CityPlace.h"
 #include "calendar/IranTime.h"
+#include "calendar/ZoneClock.h"
 #include "store/Row.h"
 #include "times/DayTimes.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,7 +21,9 @@ class MyDB;
 // centre's place; a city by offsets takes its centre's day moved by its six offsets (T7 and T8 by
 // those of T1 and T2); a city by coordinates is computed for its place. A day is a Row of the
 // shape of vTimes with the city's name: Name, StateID, Date, T1 to T8 in the stored form, on
-// Iran's standard time (the summer-time shift is the page's).
+// Iran's standard time (the summer-time shift is the page's). A city abroad keeps its own clock,
+// its zone's with its summer time: its days are those that clock shows, its times as it shows
+// them, and its Row names the zone in "Zone".
 class CityTimes {
 public:
     enum class Kind { Centre, Offsets, Coordinates };
@@ -29,14 +33,25 @@ public:
     // What the city's times depend on; nothing, with `error` saying why, when it is no city or
     // a city by offsets lacks its centre or its offset row.
     static std::optional<CityTimes> read(MyDB& db, int stateID, std::string& error);
+    // The same from a row already read: the city's tStates row with its place (Latitude,
+    // Longitude, Zone) and its offsets (OffsetRow, Offset1 to Offset6), as the day table reads
+    // every city at once. `centreOf` is asked only for a city by offsets, `ruleOf` (the
+    // high-latitude setting) only for a city by coordinates.
+    static std::optional<CityTimes> of(const Row& city, const std::function<int()>& centreOf,
+        const std::function<HighLatitudeRule()>& ruleOf);
 
     const std::string& name() const { return m_name; }
     int stateID() const { return m_stateID; }
     Kind kind() const { return m_kind; }
     int centreID() const { return m_centreID; }
+    const ZoneClock& clock() const { return m_clock; }
+    // The Solar Hijri date the city's clock shows at the instant.
+    CivilDate today(Instant now) const;
 
     // The city's day of the date key; nothing where it can't be had.
     std::optional<Row> day(MyDB& db, const std::string& dateKey) const;
+    // The city's day of the date key from its centre's day (none needed for a city by coordinates).
+    std::optional<Row> dayFrom(const std::optional<Row>& centreDay, const std::string& dateKey) const;
     // `count` days from the Solar Hijri date `first` on, the stored ones read by one statement.
     std::vector<std::optional<Row>> days(MyDB& db, const CivilDate& first, int count) const;
 
@@ -49,10 +64,22 @@ public:
     // standard time, whatever shift its clock shows them with. Nothing for no time of day.
     static std::optional<Instant> instantOf(const CivilDate& persian, const std::string& storedTime);
 
+    // The instant of time k (1 to 8) of the city's day `persian`, whose Row is `day`, as its page
+    // shows it.
+    std::optional<Instant> instantOf(const Row& day, const CivilDate& persian, int k) const;
+    // The clocks of the chosen cities abroad, each once.
+    static std::vector<ZoneClock> selectedClocks(MyDB& db);
+    // The clock a day's Row is shown on: its "Zone", or Iran's.
+    static ZoneClock clockOf(const Row& day);
+    // The instant of time k of a Row on another clock than Iran's: times 7 and 8 are the next
+    // day's, and a time of the evening that reads before noon has passed the clock's midnight.
+    static std::optional<Instant> instantOn(const ZoneClock& clock, const Row& day, const CivilDate& persian, int k);
+
     static constexpr const char* offsetRowKey = "14000101";
 
 private:
-    std::optional<Row> ownDay(const std::optional<Row>& centreDay, const std::string& dateKey) const;
+    // A city by coordinates: its place and clock; false when they can't be read.
+    bool readPlace(const Row& city, HighLatitudeRule rule, std::string& error);
 
     std::string m_name;
     int m_stateID { 0 };
@@ -60,6 +87,7 @@ private:
     int m_centreID { 0 }; // the city's own for a centre, none (0) for a city by coordinates
     Offsets m_offsets;
     CityPlace m_place;
+    ZoneClock m_clock;
     HighLatitudeRule m_rule { HighLatitudeRule::SeventhOfTheNight };
 };
 

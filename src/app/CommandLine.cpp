@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "app/Commands.h"
 #include "app/OptionsScreens.h"
 #include "calendar/DateTimePersian.h"
 #include "calendar/PersianCalendar.h"
@@ -15,21 +16,6 @@
 namespace tamril {
 
 namespace {
-
-struct Command {
-    const char* name;
-    CommandLine::Command command;
-};
-
-constexpr Command commands[] = {
-    { "window", CommandLine::Command::Window },
-    { "today", CommandLine::Command::Today },
-    { "screenshot", CommandLine::Command::Screenshot },
-    { "reminders", CommandLine::Command::Reminders },
-    { "agent", CommandLine::Command::Agent },
-    { "month", CommandLine::Command::Month },
-    { "cities", CommandLine::Command::Cities },
-};
 
 // Reads exactly `count` decimal digits at `at`, moving past them.
 std::optional<int> digits(std::string_view text, size_t& at, size_t count)
@@ -220,7 +206,9 @@ std::optional<CommandLine> CommandLine::parse(int argc, char** argv, std::string
 std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& arguments, std::string& error)
 {
     CommandLine result;
+    const ProgramCommand* command = Commands::find(result.command);
     bool haveCommand = false;
+    int operandsTaken = 0;
     auto fail = [&error](std::string message) {
         error = std::move(message);
         return std::nullopt;
@@ -246,7 +234,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 return name == "--now" || name == "--page" || name == "--scale" || name == "--screen"
                     || name == "--data-dir" || name == "--resources-dir" || name == "--city" || name == "--month"
                     || name == "--format" || name == "--output" || name == "--province" || name == "--offsets"
-                    || name == "--lat" || name == "--lon" || name == "--date";
+                    || name == "--lat" || name == "--lon" || name == "--date" || name == "--country" || name == "--zone";
             };
             if (!takesValue()) {
                 if (inlineValue)
@@ -309,6 +297,10 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                     return fail(*problem);
             } else if (name == "--province") {
                 result.province = value;
+            } else if (name == "--country") {
+                result.country = value;
+            } else if (name == "--zone") {
+                result.zone = value;
             } else if (name == "--offsets") {
                 result.offsets = value;
             } else if (name == "--lat") {
@@ -339,34 +331,30 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         if (option)
             return fail("unknown option '" + argument + "'");
         if (!haveCommand) {
-            bool known = false;
-            for (const auto& command : commands) {
-                if (argument == command.name) {
-                    result.command = command.command;
-                    known = true;
-                }
-            }
-            if (!known)
+            command = Commands::find(argument);
+            if (!command)
                 return fail("unknown command '" + argument + "'");
+            result.command = command->name;
             haveCommand = true;
-        } else if (result.command == Command::Screenshot && result.file.empty() && !argument.empty()) {
-            result.file = argument;
-        } else if (result.command == Command::Cities) {
-            result.operands.push_back(argument);
+        } else if (command->operand && command->operand(result, argument)) {
+            ++operandsTaken;
         } else {
             return fail("unexpected argument '" + argument + "'");
         }
     }
+    if (result.help)
+        return result;
     // The agent shows no day itself: before the first day it has simply nothing to remind of.
-    if (!result.help && result.now && result.command != Command::Agent && *result.now < earliestNow())
+    if (result.now && command->showsDays && *result.now < earliestNow())
         return fail("--now '" + formatInstant(*result.now) + "' lies before " + earliestNowText()
             + ", the first day whose date and times tamril gives");
-    if (!result.help && result.command == Command::Screenshot && result.file.empty())
-        return fail("screenshot needs the name of the PNG file to write");
-    if (!result.help && result.date && result.command != Command::Today)
+    if (!command->missingOperand.empty() && operandsTaken == 0)
+        return fail(std::string(command->missingOperand));
+    if (result.date && !command->takesDate)
         return fail("--date is an option of today: tamril today --date 1405-12-01");
-    if (!result.help && result.command == Command::Month && result.format == "pdf" && result.output.empty())
-        return fail("month --format pdf needs the file to write: -o FILE");
+    if (command->check)
+        if (auto problem = command->check(result))
+            return fail(*problem);
     return result;
 }
 
@@ -385,7 +373,7 @@ std::string CommandLine::formatInstant(Instant instant)
 
 std::vector<std::string> CommandLine::windowArguments() const
 {
-    std::vector<std::string> arguments { "window" };
+    std::vector<std::string> arguments { std::string(Command::Window) };
     if (now)
         arguments.insert(arguments.end(), { "--now", formatInstant(Clock::now()) });
     if (!dataDirectory.empty())
@@ -397,38 +385,15 @@ std::vector<std::string> CommandLine::windowArguments() const
 
 std::string CommandLine::usage()
 {
+    std::string commands;
+    for (const ProgramCommand* command : Commands::all())
+        commands += command->help;
     return R"(Usage: tamril [COMMAND] [OPTIONS]
 
 The daily religious times of the cities you chose, with the Solar Hijri date.
 
 Commands:
-  window (or none)     open the window on the main screen
-  today                print what each page of the main screen shows, in page order
-                       (left to right: the last city of your list first)
-  screenshot FILE      render the main screen, status bar included, to the PNG FILE;
-                       needs no display
-  reminders            reschedule the reminders and list them, one a line: the instant on
-                       Iran's clock (Solar Hijri date), the text, the sound
-  agent                stay in the background without a window: keep the reminders
-                       scheduled and deliver them as desktop notifications with their
-                       sounds; one agent runs per data folder. While the window or the
-                       agent runs, a tray item gives the next call and the time left
-  month                the times of a month for a city, one day a line
-  cities list          your cities in list order: position, name, province and kind
-                       (centre, offsets or coordinates), tab-separated
-  cities add NAME      add a city of the database, named as the search finds it (a
-                       province's name adds its centre)
-  cities create NAME --province P (--offsets a,b,c,d,e,f | --lat X --lon Y)
-                       create a city of province P, by the minutes its six times differ
-                       from the centre's (-10 to 10 each), or by its place in decimal
-                       degrees (latitude 25 to 40, longitude 44 to 64)
-  cities remove NAME   take a city out of your list (a city you created is deleted)
-  cities move NAME N   move a city to position N of your list (1 is the first)
-  cities search TEXT   the places whose Persian or Latin name holds TEXT: the provinces
-                       and centres, then Iran's towns, then the world's places by
-                       population; name with province or country, Latin name, zone,
-                       latitude and longitude, tab-separated
-
+)" + commands + R"(
 Options:
   --now INSTANT        let the clock run from INSTANT, ISO 8601 with an offset or Z,
                        e.g. 2026-03-21T07:00+03:30; from 1 Farvardin 1000 (1621-03-21) on
@@ -449,7 +414,11 @@ Options:
                        A4 page to print; needs -o)
   -o, --output FILE    month: write to FILE instead of the standard output
   --resources-dir DIR  read the shipped database, the pictures and the sounds from DIR
-  --province P         cities create: the province, by name
+  --province P         cities create: the province, by name; cities add: the province
+                       of the place meant
+  --country C          cities add: the country of the place meant, by its code (DE),
+                       its English or its Persian name
+  --zone Z             cities create: the IANA time zone of the city's clock
   --offsets LIST       cities create: six whole minutes, comma-separated
   --lat X, --lon Y     cities create: latitude north and longitude east in degrees
   --                   end the options: every later word is a command or an operand, so

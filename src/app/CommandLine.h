@@ -13,9 +13,19 @@ namespace tamril {
 
 // The program's command line: `tamril [COMMAND] [OPTIONS]`.
 struct CommandLine {
-    enum class Command { Window, Today, Screenshot, Reminders, Agent, Month, Cities };
+    // The names of the program's own commands (Commands.cpp holds them all, one file each).
+    struct Command {
+        static constexpr std::string_view Window = "window";
+        static constexpr std::string_view Today = "today";
+        static constexpr std::string_view Screenshot = "screenshot";
+        static constexpr std::string_view Reminders = "reminders";
+        static constexpr std::string_view Agent = "agent";
+        static constexpr std::string_view Month = "month";
+        static constexpr std::string_view Cities = "cities";
+        static constexpr std::string_view Settings = "settings";
+    };
 
-    Command command { Command::Window };
+    std::string_view command { Command::Window }; // a name of Commands::all()
     std::optional<Instant> now;               // --now
     bool latin { false };                     // --latin (today, reminders)
     int page { 1 };                           // --page: 1-based, in the user's list order
@@ -29,8 +39,10 @@ struct CommandLine {
     std::optional<CivilDate> date;            // --date 1405-12-01 (today): a Solar Hijri day
     std::string format { "text" };            // --format (month): text, csv, ics, pdf
     std::filesystem::path output;             // -o, --output (month)
-    std::vector<std::string> operands;        // cities ACTION [NAME [POSITION]]
-    std::string province;                     // --province (cities create)
+    std::vector<std::string> operands;        // cities ACTION [NAME [POSITION]], settings [set KEY VALUE]
+    std::string province;                     // --province (cities create, cities add)
+    std::string country;                      // --country (cities add)
+    std::string zone;                         // --zone (cities create)
     std::string offsets;                      // --offsets (cities create)
     std::string latitude;                     // --lat (cities create)
     std::string longitude;                    // --lon (cities create)

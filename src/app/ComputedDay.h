@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CityPlace.h"
+#include "calendar/ZoneClock.h"
 #include "store/Row.h"
 #include "times/DayTimes.h"
 
@@ -27,6 +28,12 @@ public:
     static constexpr const char* noSunriseDayAfter = "NoSunriseDayAfter";
 
     static std::optional<Row> row(int stateID, const std::string& dateKey, const CityPlace& place,
+        HighLatitudeRule rule = HighLatitudeRule::SeventhOfTheNight);
+    // The same on another clock than Iran's: the times of the Solar Hijri day that the clock
+    // shows, as it shows them (its summer time included, "%02d:%02d"), and its zone in "Zone".
+    // Religious midnight and, in a high latitude's summer, sunset and the evening call may fall
+    // after the clock's midnight.
+    static std::optional<Row> row(int stateID, const std::string& dateKey, const CityPlace& place, const ZoneClock& clock,
         HighLatitudeRule rule = HighLatitudeRule::SeventhOfTheNight);
     // The city's own place, for its qibla: "Latitude" and "Longitude" in decimal degrees.
     static void addPlace(Row& row, const CityPlace& place);

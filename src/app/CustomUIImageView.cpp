@@ -1,11 +1,15 @@
 #include "app/CustomUIImageView.h"
 
+#include "app/CityTimes.h"
 #include "app/NextTime.h"
 #include "app/PageNotes.h"
 #include "app/TodayReport.h"
 #include "calendar/PersianCalendar.h"
 #include "calendar/Utility.h"
+#include "ui/Application.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace tamril {
@@ -50,7 +54,10 @@ CustomUIImageView::CustomUIImageView(const Row& row, int index, int hijriAdjustm
 
     // The dates and the summer-time shift follow the moment the page is made, not the day of the
     // Row: a page made just after midnight shows the new day's dates. Another day is the user's.
-    DateTimePersian d = day.value_or(DateTimePersian());
+    // Today is the city's, on its own clock.
+    const ZoneClock clock = CityTimes::clockOf(row);
+    const Instant now = Clock::now();
+    DateTimePersian d = day.value_or(DateTimePersian::on(clock, now));
     m_day = d;
     addSubview(makeLabel({ 30, 45, 160, 40 }, Utility::ConvertToPersian(d.getHijriDate(hijriAdjustment)),
         ui::TextAlignment::Left, 20, { -1, 3 }));
@@ -70,7 +77,9 @@ CustomUIImageView::CustomUIImageView(const Row& row, int index, int hijriAdjustm
         // increase accumulates on purpose.
         if (k == 7 || k == 8)
             d.setDayOfYear(d.dayOfYear() + 1);
-        auto time = DateTimePersian::twoDigitTime(d.formatHour(valueOf(row, "T" + std::to_string(k))));
+        const std::string stored = valueOf(row, "T" + std::to_string(k));
+        // A clock abroad shows its own summer time in the Row already.
+        auto time = DateTimePersian::twoDigitTime(clock.isIran() ? d.formatHour(stored) : stored);
         const bool lacking = PageNotes::lacks(row, k);
         if (lacking)
             time = PageNotes::missingTime;
@@ -95,8 +104,35 @@ CustomUIImageView::CustomUIImageView(const Row& row, int index, int hijriAdjustm
         label->setAccessibilityLabel(Utility::ConvertToPersian(qibla->spoken));
         m_qiblaLabel = &add(std::move(label));
     }
+    if (auto note = clockNote(clock, now, valueOf(row, "Name")); !note.empty()) {
+        // Its size of text is the page's only one of its size: laid out after the first frame,
+        // which it would hold up by a millisecond. A page gone by then adds nothing.
+        ui::Application::shared().afterFirstFrame([this, alive = std::weak_ptr<bool>(m_alive), note] {
+            if (alive.expired())
+                return;
+            auto label = makeLabel({ 100, 42, 172, 16 }, note, ui::TextAlignment::Right, 12, { -1, 1 });
+            label->setAdjustsFontSizeToFitWidth(true);
+            label->setMinimumFontSize(9);
+            m_clockLabel = &add(std::move(label));
+            setNeedsDisplay();
+        });
+    }
     if (m_showsToday)
         updateMark();
+}
+
+std::string CustomUIImageView::clockNote(const ZoneClock& clock, Instant now, const std::string& city)
+{
+    if (clock.showsSameTime(ZoneClock::computer(), now))
+        return "";
+    // In words of the Persian face alone: a Latin "UTC" would load a second face for the first
+    // frame.
+    int minutes = clock.offsetMinutes(now);
+    char offset[16];
+    std::snprintf(offset, sizeof offset, "%02d:%02d", std::abs(minutes) / 60, std::abs(minutes) % 60);
+    std::string from = minutes == 0 ? "هم‌وقت گرینویچ"
+                                    : std::string(offset) + (minutes > 0 ? " جلوتر از گرینویچ" : " عقب‌تر از گرینویچ");
+    return Utility::ConvertToPersian("به وقت " + city + "، " + from);
 }
 
 CustomUIImageView::~CustomUIImageView()

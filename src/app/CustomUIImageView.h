@@ -1,11 +1,13 @@
 #pragma once
 
 #include "calendar/DateTimePersian.h"
+#include "calendar/ZoneClock.h"
 #include "store/Row.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/RunLoop.h"
 
+#include <memory>
 #include <optional>
 
 namespace tamril {
@@ -39,6 +41,10 @@ public:
     // high-latitude rule placed), and the qibla of a city with a place of its own.
     const ui::Label* noteLabel() const { return m_noteLabel; }
     const ui::Label* qiblaLabel() const { return m_qiblaLabel; }
+    // What the page says of its clock when the computer's shows another time («به وقت تورنتو،
+    // ۰۵:۰۰ عقب‌تر از گرینویچ»); none when they agree.
+    const ui::Label* clockLabel() const { return m_clockLabel; }
+    static std::string clockNote(const ZoneClock& clock, Instant now, const std::string& city);
 
     // The time row marked as the next one (1 to 7; 0 when no time can be read).
     int markedTime() const { return m_markedTime; }
@@ -54,6 +60,8 @@ private:
     DateTimePersian m_day;
     bool m_showsToday { true };
     int m_markedTime { 0 };
+    const ui::Label* m_clockLabel { nullptr }; // owned by this view
+    std::shared_ptr<bool> m_alive { std::make_shared<bool>(true) }; // for work after the first frame
     ui::RunLoop::TimerId m_markTimer { 0 };
     const ui::Label* m_noteLabel { nullptr };  // owned as a subview
     const ui::Label* m_qiblaLabel { nullptr }; // owned as a subview

@@ -3,10 +3,13 @@
 #include "app/CityTimes.h"
 #include "app/ComputedDay.h"
 #include "app/HighLatitudeSetting.h"
+#include "calendar/DateTimePersian.h"
+#include "calendar/PersianCalendar.h"
 #include "calendar/Utility.h"
 #include "store/MyDB.h"
 
 #include <array>
+#include <cstdio>
 
 namespace tamril {
 
@@ -16,7 +19,8 @@ namespace {
 // any city but a centre: its first row in tTimes, as a look-up of its rows by StateID meets
 // them, read with the city instead of by a statement of its own. OffsetRow is empty where it
 // has none.
-const std::string citiesSelect = "SELECT tStates.*, tCoordinates.Latitude, tCoordinates.Longitude, o.StateID AS "
+const std::string citiesSelect = "SELECT tStates.*, tCoordinates.Latitude, tCoordinates.Longitude, tCoordinates.Zone, "
+                                 "o.StateID AS "
                                  "OffsetRow, o.T1 AS Offset1, o.T2 AS Offset2, o.T3 AS Offset3, o.T4 AS Offset4, "
                                  "o.T5 AS Offset5, o.T6 AS Offset6 FROM tStates INNER JOIN tSelectedStates ON "
                                  "tStates.StateID = tSelectedStates.StateID LEFT JOIN tCoordinates ON "
@@ -29,8 +33,6 @@ const std::string firstCityQuery = citiesSelect + "Ordering LIMIT 1";
 // Texts made once, not at each of their runs.
 const std::string centreQuery = "SELECT a.StateID FROM tStates a INNER JOIN tStates b ON a.ParentID = b.ParentID "
                                 "WHERE a.IsCenter = 1 AND b.StateID = ?";
-// T1 to T6; T7 and T8 take the offsets of T1 and T2.
-const std::array<std::string, 6> offsetColumns { "Offset1", "Offset2", "Offset3", "Offset4", "Offset5", "Offset6" };
 
 const std::string& slot(int k)
 {
@@ -43,12 +45,6 @@ const std::string& value(const Row& row, const std::string& column)
     static const std::string none;
     auto found = row.find(column);
     return found == row.end() ? none : found->second;
-}
-
-Row named(Row row, const std::string& name)
-{
-    row["Name"] = name;
-    return row;
 }
 
 Row unreadableRow(const std::string& name, int id)
@@ -66,6 +62,23 @@ DayTable::DayTable(MyDB& db, std::string dateKey)
     : m_db(db)
     , m_dateKey(std::move(dateKey))
 {
+}
+
+DayTable::DayTable(MyDB& db, Instant now)
+    : m_db(db)
+    , m_dateKey(DateTimePersian(now).getPersianDate())
+    , m_now(now)
+{
+}
+
+std::string DayTable::dateKeyOn(const ZoneClock& clock) const
+{
+    if (!m_now || clock.isIran())
+        return m_dateKey;
+    CivilDate persian = PersianCalendar::toPersian(clock.civil(*m_now).date);
+    char key[16];
+    std::snprintf(key, sizeof key, "%d%02d%02d", persian.year, persian.month, persian.day);
+    return key;
 }
 
 Rows DayTable::read()
@@ -96,39 +109,33 @@ Rows DayTable::readCities(const std::string& query)
     return table;
 }
 
+// The rules are CityTimes'; the table gives it its centre's day from its own cache.
 Row DayTable::cityRow(const Row& city)
 {
     std::string name = value(city, "Name");
     int id = Utility::readInt(value(city, "StateID"));
-    if (value(city, "IsCenter") == "1") {
-        const auto& row = centreRow(id);
-        if (!row)
-            return unreadableRow(name, id);
-        Row own = named(*row, name);
-        ComputedDay::addCentrePlace(own, id);
-        return own;
-    }
-    if (auto latitude = CityPlace::readDegrees(value(city, "Latitude"))) {
-        auto longitude = CityPlace::readDegrees(value(city, "Longitude"));
-        // Read at the first city that needs it: a list of Iran's centres never asks.
+    // The rule is read at the first city that needs it: a list of Iran's centres never asks.
+    auto times = CityTimes::of(city, [&] { return centreOf(city); }, [this] {
         if (!m_rule)
             m_rule = HighLatitudeSetting::read(m_db);
-        auto computed = longitude ? ComputedDay::row(id, m_dateKey, { *latitude, *longitude }, *m_rule) : std::nullopt;
-        if (!computed)
-            return unreadableRow(name, id);
-        ComputedDay::addPlace(*computed, { *latitude, *longitude });
-        return named(*computed, name);
-    }
-    const auto& centre = centreRow(centreOf(city));
-    if (!centre || value(city, "OffsetRow").empty())
+        return *m_rule;
+    });
+    if (!times)
         return unreadableRow(name, id);
-
-    Row row = named(*centre, name);
-    CityTimes::Offsets offsets;
-    for (size_t k = 0; k < offsets.size(); ++k)
-        offsets[k] = value(city, offsetColumns[k]);
-    CityTimes::moveBy(row, offsets);
-    return row;
+    std::optional<Row> row;
+    if (times->kind() == CityTimes::Kind::Coordinates)
+        row = times->dayFrom(std::nullopt, dateKeyOn(times->clock()));
+    else
+        row = times->dayFrom(centreRow(times->centreID()), m_dateKey);
+    if (row)
+        return std::move(*row);
+    // Without its times (the sun not reaching its angles there), the page keeps its own clock.
+    Row unreadable = unreadableRow(name, id);
+    if (!times->clock().isIran()) {
+        unreadable["Zone"] = times->clock().id();
+        unreadable["Date"] = dateKeyOn(times->clock());
+    }
+    return unreadable;
 }
 
 // The centre depends only on the city's province, so it is looked up once a province. A city

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calendar/Clock.h"
+#include "calendar/ZoneClock.h"
 #include "store/Row.h"
 #include "times/DayTimes.h"
 
@@ -20,7 +22,11 @@ class MyDB;
 // rules are CityTimes'; the table adds reading all cities at once and each centre once.
 class DayTable {
 public:
+    // Every city on the day of the date key.
     DayTable(MyDB& db, std::string dateKey);
+    // Every city on the day its own clock shows at `now`: Iran's cities on Iran's, a city abroad
+    // on its zone's.
+    DayTable(MyDB& db, Instant now);
 
     // Reads the table afresh, as one moment of the database left it. Each province's centre is
     // resolved once and each centre's row read once, however many of its cities are selected,
@@ -36,8 +42,12 @@ private:
     int centreOf(const Row& city);
     const std::optional<Row>& centreRow(int centreID);
 
+    // The day of a city on this clock.
+    std::string dateKeyOn(const ZoneClock& clock) const;
+
     MyDB& m_db;
-    std::string m_dateKey;
+    std::string m_dateKey; // Iran's cities'
+    std::optional<Instant> m_now;
     std::optional<HighLatitudeRule> m_rule; // the setting, once a city by coordinates asks
     std::unordered_map<std::string, int> m_centreOfProvince; // by ParentID
     std::unordered_map<int, std::optional<Row>> m_centreRows; // by the centre's StateID

@@ -1,5 +1,6 @@
 #include "app/MainViewController.h"
 
+#include "app/CityTimes.h"
 #include "app/CustomUIImageView.h"
 #include "app/DayTable.h"
 #include "app/HijriAdjustment.h"
@@ -50,7 +51,8 @@ MainViewController::MainViewController()
 
 void MainViewController::viewDidLoad()
 {
-    m_today = DateTimePersian();
+    m_todayMoment = Clock::now();
+    m_today = DateTimePersian(m_todayMoment);
     view().setBackgroundColor(ui::Color::black());
 
     auto scrollView = std::make_unique<ui::ScrollView>(ui::Rect { 0, 0, pageWidth, pageHeight });
@@ -145,9 +147,10 @@ void MainViewController::pageAction(ui::Control&)
 void MainViewController::refresh()
 {
     DateTimePersian now;
-    if (now.dayOfYear() == m_today.dayOfYear())
+    if (now.dayOfYear() == m_today.dayOfYear() && !anyCityOnANewDay())
         return;
-    m_today = DateTimePersian();
+    m_todayMoment = Clock::now();
+    m_today = DateTimePersian(m_todayMoment);
     if (m_shownDay && *m_shownDay == CivilDate { m_today.year(), m_today.month(), m_today.day() })
         m_shownDay.reset();
     updateDataSource();
@@ -160,6 +163,21 @@ void MainViewController::refresh()
         month->reload();
 }
 
+// A city abroad begins its day on its own clock, before or after Iran's.
+bool MainViewController::anyCityOnANewDay() const
+{
+    if (m_shownDay)
+        return false;
+    const Instant now = Clock::now();
+    for (const Row& row : m_datasource) {
+        auto date = row.find("Date");
+        auto clock = CityTimes::clockOf(row);
+        if (date != row.end() && !clock.isIran() && DateTimePersian::on(clock, now).getPersianDate() != date->second)
+            return true;
+    }
+    return false;
+}
+
 DateTimePersian MainViewController::shownDay() const
 {
     return m_shownDay ? DateTimePersian::fromPersian(*m_shownDay) : m_today;
@@ -169,10 +187,16 @@ void MainViewController::showDay(int days)
 {
     if (days == 0 || m_pageCount == 0)
         return;
-    DateTimePersian from = shownDay();
+    // Today is the shown page's own: a city abroad may be a day before or after Iran.
+    DateTimePersian today = m_today;
+    int page = shownPage();
+    if (page >= 0 && page < static_cast<int>(m_datasource.size()))
+        if (auto clock = CityTimes::clockOf(m_datasource[static_cast<size_t>(page)]); !clock.isIran())
+            today = DateTimePersian::on(clock, m_todayMoment);
+    DateTimePersian from = m_shownDay ? shownDay() : today;
     CivilDate day = PersianCalendar::persianFromDays(
         PersianCalendar::daysFromPersian({ from.year(), from.month(), from.day() }) + days);
-    if (day == CivilDate { m_today.year(), m_today.month(), m_today.day() })
+    if (day == CivilDate { today.year(), today.month(), today.day() })
         m_shownDay.reset();
     else
         m_shownDay = day;
@@ -241,7 +265,9 @@ void MainViewController::updateDataSource()
 {
     MyDB& db = MyDB::initialize();
     db.inSnapshot([&] {
-        m_datasource = DayTable(db, shownDay().getPersianDate()).read();
+        // Today's as of when `today` was taken: a rebuild after midnight keeps that day until
+        // refresh sees the new one.
+        m_datasource = m_shownDay ? DayTable(db, shownDay().getPersianDate()).read() : DayTable(db, m_todayMoment).read();
         // A city's own id, which the Row of a city by offsets does not carry (it is its centre's).
         m_cities.clear();
         for (const Row& city : db.Execute(selectedCitiesQuery))

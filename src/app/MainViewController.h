@@ -72,6 +72,7 @@ private:
     // The pages made again for the shown day, on the page of the same city.
     void rebuildOnShownPage();
     int shownPage() const;
+    bool anyCityOnANewDay() const;
 
     int m_pageCount { 0 };
     ui::ScrollView* m_scrollView { nullptr };   // owned by view()
@@ -82,6 +83,7 @@ private:
     // Each page's city: its own StateID and its name, read with the day table.
     std::vector<std::pair<int, std::string>> m_cities;
     DateTimePersian m_today;
+    Instant m_todayMoment { Clock::now() }; // when m_today was taken: the cities abroad take their today from it
     // Another day than today the user went to; it stays shown past midnight.
     std::optional<CivilDate> m_shownDay;
     int m_hijriAdjustment { DateTimePersian::defaultHijriAdjustment }; // read with the day table

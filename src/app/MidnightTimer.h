@@ -6,8 +6,10 @@
 
 namespace tamril {
 
-// Calls back at the next midnight on Iran's clock. It is a timer of the main loop, which follows
-// the wall clock: a machine that slept through midnight is called back as soon as it wakes.
+// Calls back at the next midnight on Iran's clock, or on the clock of a chosen city abroad; the
+// cities are read again every hour, so that a city chosen meanwhile has its midnight met. It is
+// a timer of the main loop, which follows the wall clock: a machine that slept through midnight
+// is called back as soon as it wakes.
 class MidnightTimer {
 public:
     explicit MidnightTimer(std::function<void()> atMidnight)

@@ -3,6 +3,7 @@
 #include "calendar/Clock.h"
 #include "calendar/PersianCalendar.h"
 #include "calendar/Utility.h"
+#include "calendar/ZoneClock.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,10 +22,10 @@ constexpr Call calls[] = { { 0, "dawn", "صبح" }, { 2, "noon", "ظهر" }, { 4
 constexpr long long minuteMs = 60'000;
 constexpr long long dayMs = 1440 * minuteMs;
 
-// Minutes Iran's clock is ahead of UTC at the instant.
-int offsetMinutes(long long instantMs)
+// Minutes the city's clock is ahead of UTC at the instant.
+int offsetMinutes(const ZoneClock& clock, long long instantMs)
 {
-    auto civil = IranTime::civil(Instant(std::chrono::milliseconds(instantMs)));
+    auto civil = clock.civil(Instant(std::chrono::milliseconds(instantMs)));
     long long local = PersianCalendar::daysFromCivil(civil.date) * dayMs
         + ((civil.hour * 60LL + civil.minute) * 60 + civil.second) * 1000;
     return static_cast<int>((local - instantMs + (local >= instantMs ? 30'000 : -30'000)) / minuteMs);
@@ -58,23 +59,23 @@ std::string observance(const char* kind, long long startUtcMs, int from, int to)
 
 // The zone as it was over the month: the offset it started with and every change within it,
 // found hour by hour and then to the minute, from ICU's zone data.
-std::string timeZone(const MonthTable& table)
+std::string timeZone(const MonthTable& table, const ZoneClock& clock)
 {
     long long first = PersianCalendar::daysFromPersian({ table.year, table.month, 1 }) - 1;
     long long start = first * dayMs;
     long long end = (first + static_cast<long long>(table.days.size()) + 2) * dayMs;
-    int initial = offsetMinutes(start);
-    std::string out = "BEGIN:VTIMEZONE\r\nTZID:" + IranTime::timeZone() + "\r\n"
+    int initial = offsetMinutes(clock, start);
+    std::string out = "BEGIN:VTIMEZONE\r\nTZID:" + clock.id() + "\r\n"
         + observance("STANDARD", start, initial, initial);
     int current = initial;
     for (long long at = start; at < end; at += 60 * minuteMs) {
-        int next = offsetMinutes(at + 60 * minuteMs);
+        int next = offsetMinutes(clock, at + 60 * minuteMs);
         if (next == current)
             continue;
         long long low = at, high = at + 60 * minuteMs;
         while (high - low > minuteMs) {
             long long middle = low + (high - low) / 2 / minuteMs * minuteMs;
-            (offsetMinutes(middle) == current ? low : high) = middle;
+            (offsetMinutes(clock, middle) == current ? low : high) = middle;
         }
         out += observance(next > initial ? "DAYLIGHT" : "STANDARD", high, current, next);
         current = next;
@@ -143,12 +144,14 @@ std::string MonthCalendar::fold(const std::string& line)
 
 std::string MonthCalendar::ics(const MonthTable& table)
 {
-    std::string zone = IranTime::timeZone();
+    // The city's own clock: Iran's, or its zone's abroad.
+    const ZoneClock clock = ZoneClock::named(table.zone).value_or(ZoneClock());
+    std::string zone = clock.id();
     std::string out = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//tamril//tamril month//FA\r\nCALSCALE:GREGORIAN\r\n"
                       "METHOD:PUBLISH\r\n";
     out += fold("X-WR-CALNAME:" + escape("اوقات شرعی " + table.city + " — " + table.title()));
     out += "X-WR-TIMEZONE:" + zone + "\r\n";
-    out += timeZone(table);
+    out += timeZone(table, clock);
     std::string stamp = utcStamp();
     for (const auto& day : table.days) {
         char date[16];
@@ -160,7 +163,7 @@ std::string MonthCalendar::ics(const MonthTable& table)
             const auto& instant = day.instants[static_cast<size_t>(call.slot)];
             if (!instant)
                 continue;
-            auto local = IranTime::civil(*instant);
+            auto local = clock.civil(*instant);
             char start[24];
             std::snprintf(start, sizeof start, "%04d%02d%02dT%02d%02d%02d", local.date.year, local.date.month,
                 local.date.day, local.hour, local.minute, local.second);

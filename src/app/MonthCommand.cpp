@@ -3,9 +3,12 @@
 #include "app/MonthCalendar.h"
 #include "app/MonthPage.h"
 #include "app/ProgramOutput.h"
+#include "store/Paths.h"
+#include "ui/Host.h"
 #include "app/TodayReport.h"
 #include "calendar/DateTimePersian.h"
 #include "calendar/Utility.h"
+#include "calendar/ZoneClock.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -113,6 +116,12 @@ int MonthCommand::run(const CommandLine& options, const PdfWriter& writePdf, std
         month = { today.year(), today.month(), 1 };
     }
     auto table = MonthTable::read(options.city, month.year, month.month, error);
+    // This month is the city's own: abroad it may begin a day before or after Iran's.
+    if (table && !options.month && !table->zone.empty()) {
+        DateTimePersian today = DateTimePersian::on(ZoneClock::named(table->zone).value_or(ZoneClock()), Clock::now());
+        if (today.year() != month.year || today.month() != month.month)
+            table = MonthTable::build(table->stateID, today.year(), today.month(), error);
+    }
     if (!table)
         return 1;
 
@@ -127,5 +136,41 @@ int MonthCommand::run(const CommandLine& options, const PdfWriter& writePdf, std
     }
     return ProgramOutput::writeFile(options.output, content, error) ? 0 : 1;
 }
+
+namespace {
+
+// Only the PDF needs the desktop (its fonts and its writer); the other formats are plain text.
+int runMonth(Invocation& invocation)
+{
+    const CommandLine& options = invocation.options;
+    std::unique_ptr<ui::Host> host;
+    if (options.format == "pdf")
+        host = invocation.desktop.makeHost({ 1, true, Paths::resourcesDirectory(), {} });
+    std::string out, error;
+    int status = MonthCommand::run(
+        options,
+        [&](const ui::View& page, const std::string& title) { return host ? host->pdf(page, title) : std::nullopt; },
+        out, error);
+    ProgramOutput::print(out);
+    if (status != 0 && !error.empty())
+        commandOutput::sayError(error);
+    return commandOutput::finished(status);
+}
+
+std::optional<std::string> checkMonth(const CommandLine& options)
+{
+    if (options.format == "pdf" && options.output.empty())
+        return "month --format pdf needs the file to write: -o FILE";
+    return std::nullopt;
+}
+
+}
+
+const ProgramCommand MonthCommand::command {
+    .name = CommandLine::Command::Month,
+    .help = "  month                the times of a month for a city, one day a line\n",
+    .run = runMonth,
+    .check = checkMonth,
+};
 
 }

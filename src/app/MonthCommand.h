@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CommandLine.h"
+#include "app/ProgramCommand.h"
 #include "app/MonthTable.h"
 
 #include <filesystem>
@@ -19,6 +20,8 @@ class View;
 // and which gives back the PDF file's bytes, written here like every other format.
 class MonthCommand {
 public:
+    static const ProgramCommand command;
+
     using PdfWriter = std::function<std::optional<std::string>(const ui::View& page, const std::string& title)>;
 
     // The program's exit status; `out` gets what goes to the standard output, `error` why it

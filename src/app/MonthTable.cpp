@@ -24,7 +24,8 @@ std::string monthText(int year, int month)
     return std::to_string(year) + "-" + (month < 10 ? "0" : "") + std::to_string(month);
 }
 
-MonthTable::Day dayOf(const CivilDate& persian, long long days, const std::optional<Row>& row, int hijriAdjustment)
+MonthTable::Day dayOf(const CityTimes& times, const CivilDate& persian, long long days, const std::optional<Row>& row,
+    int hijriAdjustment)
 {
     MonthTable::Day entry;
     entry.persian = persian;
@@ -43,8 +44,10 @@ MonthTable::Day dayOf(const CivilDate& persian, long long days, const std::optio
         if (found == row->end() || !DateTimePersian::isTimeOfDay(found->second))
             continue;
         auto i = static_cast<size_t>(k - 1);
-        entry.times[i] = DateTimePersian::twoDigitTime(shiftDay.formatHour(found->second));
-        entry.instants[i] = CityTimes::instantOf(persian, found->second);
+        // A clock abroad shows its summer time in the Row already.
+        entry.times[i] = DateTimePersian::twoDigitTime(
+            times.clock().isIran() ? shiftDay.formatHour(found->second) : found->second);
+        entry.instants[i] = times.instantOf(*row, persian, k);
     }
     return entry;
 }
@@ -78,6 +81,8 @@ std::optional<MonthTable> MonthTable::build(int stateID, int year, int month, st
             return;
         table.city = times->name();
         table.stateID = stateID;
+        if (!times->clock().isIran())
+            table.zone = times->clock().id();
         const int length = PersianCalendar::monthLength(year, month);
         const CivilDate first { year, month, 1 };
         auto rows = times->days(db, first, length);
@@ -87,7 +92,7 @@ std::optional<MonthTable> MonthTable::build(int stateID, int year, int month, st
         table.days.reserve(static_cast<size_t>(length));
         for (int day = 1; day <= length; ++day) {
             table.days.push_back(
-                dayOf({ year, month, day }, firstDay + day - 1, rows[static_cast<size_t>(day - 1)], hijriAdjustment));
+                dayOf(*times, { year, month, day }, firstDay + day - 1, rows[static_cast<size_t>(day - 1)], hijriAdjustment));
             for (const auto& time : table.days.back().times)
                 anyTime = anyTime || !time.empty();
         }

@@ -27,6 +27,7 @@ struct MonthTable {
 
     std::string city;
     int stateID { 0 }; // the city's own, also for a city given by offsets
+    std::string zone;  // the IANA zone of the city's clock abroad; empty for Iran's
     int year { 0 };
     int month { 0 };
     std::vector<Day> days; // every day of the month, in order

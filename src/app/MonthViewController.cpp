@@ -3,6 +3,7 @@
 #include "app/MonthCommand.h"
 #include "calendar/DateTimePersian.h"
 #include "calendar/Utility.h"
+#include "calendar/ZoneClock.h"
 #include "ui/AlertView.h"
 #include "ui/Application.h"
 #include "ui/DocumentSaver.h"
@@ -154,7 +155,9 @@ void MonthViewController::load()
 
 std::optional<int> MonthViewController::todayRow() const
 {
-    DateTimePersian today;
+    // The city's today: a city abroad may be a day before or after Iran.
+    DateTimePersian today = m_table ? DateTimePersian::on(ZoneClock::named(m_table->zone).value_or(ZoneClock()), Clock::now())
+                                    : DateTimePersian();
     if (!m_table || today.year() != m_year || today.month() != m_month)
         return std::nullopt;
     return today.day() - 1;

@@ -7,6 +7,7 @@
 #include "calendar/IranTime.h"
 #include "calendar/PersianCalendar.h"
 #include "calendar/Utility.h"
+#include "calendar/ZoneClock.h"
 #include "store/DiagnosticLog.h"
 #include "store/MyDB.h"
 #include "ui/Application.h"
@@ -35,15 +36,6 @@ std::string alertBody(int type, const std::string& cityName, int value)
     if (type >= 5)
         return std::string("تا ") + words[type] + " تنها " + minutes + " دقیقه زمان باقیست";
     return std::string("تا اذان ") + words[type] + " تنها " + minutes + " دقیفه زمان باقیست";
-}
-
-const char* soundName(int type)
-{
-    if (type == 3 || type >= 5)
-        return "1.wav";
-    if (type == 4)
-        return "2.wav";
-    return "0.wav";
 }
 
 int intValue(const Rows& rows, std::uint32_t row, const std::string& column)
@@ -92,6 +84,7 @@ ui::StoreResult MyNotification::update()
 
 void MyNotification::schedule(Instant now)
 {
+    m_zone.clear();
     MyDB& db = MyDB::initialize();
     // One connection and one read for all of the reminder city's rows.
     MyDB::Snapshot snapshot(db);
@@ -100,6 +93,7 @@ void MyNotification::schedule(Instant now)
     if (city.empty())
         return;
     Rows settings = db.Execute("SELECT * FROM tSetting");
+    m_sounds = ReminderSounds::read(settings);
 
     std::string name = MyDB::getValue(city, 0, "Name").value_or("");
     std::string error;
@@ -112,8 +106,10 @@ void MyNotification::schedule(Instant now)
     for (int k = 0; k < kindCount; ++k)
         values[k] = SettingRange::clamp(k, intValue(settings, 0, "Item" + std::to_string(k)));
 
-    DateTimePersian today(now);
+    // Iran's days, or those of the city's own clock abroad.
+    DateTimePersian today = DateTimePersian::on(times->clock(), now);
     auto days = times->days(db, { today.year(), today.month(), today.day() }, daysAhead);
+    m_zone = times->clock().isIran() ? "" : times->clock().id();
 
     for (const auto& day : days) {
         if (!day)
@@ -132,13 +128,21 @@ void MyNotification::schedule(Instant now)
                 DiagnosticLog::line("tamril: the stored time '" + time + "' of " + key + " is no time of day; no reminder");
                 continue;
             }
-            // An evening call past midnight falls on the calendar day after the Row's.
-            const bool nextDay = NextTime::daysOn(*day, kindSlots[k][1] - '0') > 0;
-            Instant fire = getDate(nextDay ? nextDateKey(key) : key, time, today);
+            std::optional<Instant> fire;
+            if (times->clock().isIran()) {
+                // An evening call past midnight falls on the calendar day after the Row's.
+                const bool nextDay = NextTime::daysOn(*day, kindSlots[k][1] - '0') > 0;
+                fire = getDate(nextDay ? nextDateKey(key) : key, time, today);
+            } else {
+                int date = Utility::readInt(key);
+                fire = times->instantOf(*day, { date / 10000, date / 100 % 100, date % 100 }, kindSlots[k][1] - '0');
+            }
+            if (!fire)
+                continue;
             if (value > 1)
-                fire -= std::chrono::minutes(value);
-            if (fire >= now)
-                m_batch->push_back(reminder(fire, name, k, value));
+                *fire -= std::chrono::minutes(value);
+            if (*fire >= now)
+                m_batch->push_back(reminder(*fire, name, k, value));
         }
     }
 }
@@ -153,6 +157,8 @@ ui::StoreResult MyNotification::cancelAll()
 
 ui::StoreResult MyNotification::add(Instant fireDate, const std::string& cityName, int type, int value)
 {
+    if (!m_batch)
+        m_sounds = ReminderSounds::read(MyDB::initialize());
     ui::LocalNotification notification = reminder(fireDate, cityName, type, value);
     if (!m_batch)
         return ui::Application::shared().scheduleLocalNotification(notification);
@@ -163,18 +169,31 @@ ui::StoreResult MyNotification::add(Instant fireDate, const std::string& cityNam
 ui::LocalNotification MyNotification::reminder(Instant fireDate, const std::string& cityName, int type, int value) const
 {
     if (DiagnosticLog::debugEnabled()) {
-        CivilDateTime local = IranTime::civil(fireDate);
+        CivilDateTime local = ZoneClock::named(m_zone).value_or(ZoneClock()).civil(fireDate);
         DiagnosticLog::debug(std::to_string(local.date.day) + ' ' + std::to_string(local.date.month) + ' '
             + std::to_string(local.date.year) + " / " + std::to_string(local.hour) + ':' + std::to_string(local.minute));
     }
 
     ui::LocalNotification notification;
     notification.fireDate = fireDate.time_since_epoch().count();
-    notification.timeZone = IranTime::timeZone();
+    notification.timeZone = m_zone.empty() ? IranTime::timeZone() : m_zone;
     notification.alertBody = alertBody(type, cityName, value);
     notification.alertAction = "Ok";
-    notification.soundName = soundName(type);
+    const auto kind = ReminderSounds::kindOf(type);
+    notification.soundName = ReminderSounds::soundName(m_sounds, kind);
     notification.userInfo = { { "someKey", "someValue" } };
+    // A call to prayer sounds as an alarm and stays on the desktop until it is seen, unless the
+    // user keeps the server's own time; a warning passes.
+    if (type < 3) {
+        notification.userInfo.emplace("interruption", "alarm");
+        if (!m_sounds.callsResident)
+            notification.userInfo.emplace("expiry", "default");
+    }
+    // The user's file gives way to the shipped sound when it cannot be played.
+    if (notification.soundName != ReminderSounds::shippedSound(kind) && !notification.soundName.empty())
+        notification.userInfo.emplace("shippedSound", ReminderSounds::shippedSound(kind));
+    if (m_sounds.volume != 100)
+        notification.userInfo.emplace("volume", std::to_string(m_sounds.volume));
     return notification;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ReminderSounds.h"
 #include "calendar/Clock.h"
 #include "ui/LocalNotification.h"
 #include "ui/NotificationService.h"
@@ -38,6 +39,9 @@ private:
     // While update runs, cancelAll and add work on this, and the service gets it whole at the
     // end: one rewrite of the store instead of thirty-one.
     std::optional<std::vector<ui::LocalNotification>> m_batch;
+    ReminderSounds::Settings m_sounds; // as the settings row held them at the last reading
+    // The reminder city's clock, when it is not Iran's: its reminders are on it.
+    std::string m_zone;
 };
 
 }

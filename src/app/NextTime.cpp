@@ -1,5 +1,6 @@
 #include "app/NextTime.h"
 
+#include "app/CityTimes.h"
 #include "calendar/PersianCalendar.h"
 #include "calendar/Utility.h"
 
@@ -38,6 +39,9 @@ std::optional<Instant> NextTime::instantOf(const Row& row, const DateTimePersian
     auto found = row.find("T" + std::to_string(k));
     if (found == row.end() || found->second.find(':') == std::string::npos)
         return std::nullopt;
+    // Abroad, the Row holds the times as the city's own clock shows them: no shift of Iran's.
+    if (auto clock = CityTimes::clockOf(row); !clock.isIran())
+        return CityTimes::instantOn(clock, row, { day.year(), day.month(), day.day() }, k);
     // As the page shifts them: times 7 and 8 with the day of the year one and two on.
     DateTimePersian shiftDay = day;
     int shiftDays = k == 7 ? 1 : k == 8 ? 2 : 0;

@@ -57,7 +57,7 @@ std::optional<PageNotes::QiblaText> PageNotes::qibla(const Row& row)
     const Qibla qibla = Qibla::from(*latitude, *longitude);
     const std::string degrees = std::to_string(qibla.wholeDegrees());
     const std::string kilometres = std::to_string(std::lround(qibla.kilometres));
-    return QiblaText { "قبله " + degrees + "° · " + kilometres + " کیلومتر",
+    return QiblaText { "قبله " + degrees + "°، " + kilometres + " کیلومتر",
         "قبله: " + degrees + " درجه از شمال، " + kilometres + " کیلومتر تا کعبه" };
 }
 

@@ -21,7 +21,7 @@ public:
     static bool lacks(const Row& row, int k);
 
     struct QiblaText {
-        std::string shown;  // «قبله 218° · 1944 کیلومتر»
+        std::string shown;  // «قبله 218°، 1944 کیلومتر»
         std::string spoken; // «قبله: 218 درجه از شمال، 1944 کیلومتر تا کعبه»
     };
     // From the Row's Latitude and Longitude; nothing for a city without a place of its own.

@@ -4,6 +4,7 @@
 #include "app/TodayReport.h"
 #include "calendar/DateTimePersian.h"
 #include "calendar/Utility.h"
+#include "calendar/ZoneClock.h"
 #include "ui/Application.h"
 
 #include <cstdio>
@@ -50,8 +51,10 @@ std::optional<std::string> RemindersReport::text(bool latinDigits, std::string& 
     std::string out;
     for (const auto& notification : scheduled) {
         Instant instant { std::chrono::milliseconds(notification.fireDate) };
-        DateTimePersian day(instant);
-        CivilDateTime clock = IranTime::civil(instant);
+        // On the reminder city's clock, which its notification names.
+        const ZoneClock zone = ZoneClock::named(notification.timeZone).value_or(ZoneClock());
+        DateTimePersian day = DateTimePersian::on(zone, instant);
+        CivilDateTime clock = zone.civil(instant);
         char when[32];
         std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d:%02d", day.year(), day.month(), day.day(), clock.hour,
             clock.minute);

@@ -4,7 +4,11 @@
 #include "app/MainViewController.h"
 #include "app/MonthViewController.h"
 #include "app/OptionsScreens.h"
+#include "app/StatusBar.h"
+#include "app/TamrilAppDelegate.h"
+#include "store/Paths.h"
 #include "ui/Clock.h"
+#include "ui/Host.h"
 #include "ui/TestDriver.h"
 #include "ui/Window.h"
 
@@ -60,5 +64,42 @@ int ScreenshotCommand::run(const CommandLine& options, const Writer& write, std:
     }
     return 0;
 }
+
+namespace {
+
+int runScreenshot(Invocation& invocation)
+{
+    const CommandLine& options = invocation.options;
+    TamrilAppDelegate::installNotificationService();
+    ui::HostOptions hostOptions { options.scale, true, Paths::resourcesDirectory(), [] { return StatusBar::text(); }, {} };
+    hostOptions.firstImages = ScreenshotCommand::images(options);
+    auto host = invocation.desktop.makeHost(std::move(hostOptions));
+    host->setDataDirectory(Paths::dataDirectory(), [&options] { return options.windowArguments(); });
+    std::string error;
+    int status = ScreenshotCommand::run(
+        options, [&](ui::Window& window) { return host->screenshot(window, options.file, options.scale, true); }, error);
+    if (status != 0)
+        commandOutput::sayError(error);
+    return commandOutput::finished(status);
+}
+
+bool takeFile(CommandLine& options, const std::string& word)
+{
+    if (!options.file.empty() || word.empty())
+        return false;
+    options.file = word;
+    return true;
+}
+
+}
+
+const ProgramCommand ScreenshotCommand::command {
+    .name = CommandLine::Command::Screenshot,
+    .help = "  screenshot FILE      render the main screen, status bar included, to the PNG FILE;\n"
+            "                       needs no display\n",
+    .run = runScreenshot,
+    .operand = takeFile,
+    .missingOperand = "screenshot needs the name of the PNG file to write",
+};
 
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CommandLine.h"
+#include "app/ProgramCommand.h"
 
 #include <functional>
 #include <string>
@@ -17,6 +18,8 @@ class Window;
 // the file (the Qt host, which this layer cannot reach).
 class ScreenshotCommand {
 public:
+    static const ProgramCommand command;
+
     using Writer = std::function<bool(ui::Window&)>;
 
     // The program's exit status; when it is not 0, `error` says why.

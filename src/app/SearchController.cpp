@@ -5,10 +5,12 @@
 #include "calendar/Utility.h"
 #include "store/DiagnosticLog.h"
 #include "store/MyDB.h"
+#include "times/Centres.h"
 #include "ui/AlertView.h"
 #include "ui/Application.h"
 #include "ui/Window.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tamril {
@@ -19,9 +21,23 @@ SearchController::SearchController(int typeID)
 {
 }
 
+namespace {
+
+constexpr std::int64_t frameMs = 16;
+
+}
+
+SearchController::~SearchController()
+{
+    if (m_waitTimer)
+        ui::RunLoop::main().cancelTimer(m_waitTimer);
+}
+
 void SearchController::viewDidLoad()
 {
     ui::ViewController::viewDidLoad();
+    if (m_typeID != 1)
+        PlaceFinder::prepareInBackground();
     if (m_searchBar) {
         m_searchBar->cancelButton().setEnabled(true);
         m_searchBar->becomeFirstResponder();
@@ -47,9 +63,71 @@ std::string SearchController::query(const std::string& text) const
 void SearchController::updateDataSource(const std::string& text)
 {
     m_nearby.clear();
+    m_text = text;
     m_datasource = MyDB::initialize().run(query(text));
+    updatePlaces(text);
     if (m_tblResult)
         m_tblResult->reloadData();
+}
+
+void SearchController::updatePlaces(const std::string& text)
+{
+    m_places.clear();
+    if (m_typeID == 1 || text.empty())
+        return;
+    if (!PlaceFinder::ready()) {
+        waitForPlaces();
+        return;
+    }
+    std::vector<int> taken;
+    std::vector<std::uint32_t> takenPlaces;
+    for (const Row& row : m_datasource)
+        taken.push_back(Utility::readInt(row.at("StateID")));
+    for (const Row& row : MyDB::initialize().run("SELECT s.StateID, c.GeonameID FROM tSelectedStates s LEFT JOIN "
+                                                 "tCoordinates c ON c.StateID = s.StateID")) {
+        taken.push_back(Utility::readInt(row.at("StateID")));
+        if (!row.at("GeonameID").empty())
+            takenPlaces.push_back(static_cast<std::uint32_t>(Utility::readInt(row.at("GeonameID"))));
+    }
+    auto contains = [](const auto& list, auto value) { return std::find(list.begin(), list.end(), value) != list.end(); };
+    // Enough more than are shown for every province and centre, which rank first and are
+    // passed over here.
+    const std::size_t leading = 2 * Centres::all().size();
+    for (Place& place : PlaceFinder::shared().search(text, placesShown + leading).places) {
+        if (m_places.size() == placesShown)
+            break;
+        bool listed = place.kind == Place::Kind::Province || (place.kind == Place::Kind::Centre && contains(taken, place.stateId))
+            || (place.kind == Place::Kind::Town && contains(takenPlaces, place.geonameId));
+        if (!listed)
+            m_places.push_back(std::move(place));
+    }
+}
+
+void SearchController::waitForPlaces()
+{
+    if (m_waitTimer)
+        return;
+    m_waitTimer = ui::RunLoop::main().after(frameMs, [this] {
+        m_waitTimer = 0;
+        if (!PlaceFinder::ready()) {
+            waitForPlaces();
+            return;
+        }
+        updatePlaces(m_text);
+        // Only when there is something to show: a reload under a finger would lose its tap.
+        if (m_tblResult && !m_places.empty())
+            m_tblResult->reloadData();
+    });
+}
+
+int SearchController::numberOfSectionsInTableView(ui::TableView&)
+{
+    return m_typeID == 1 ? 1 : 2;
+}
+
+std::string SearchController::titleForHeaderInSection(ui::TableView&, int section)
+{
+    return section == placesSection && !m_places.empty() ? "جاهای دیگر" : "";
 }
 
 void SearchController::addState(int id)
@@ -57,14 +135,28 @@ void SearchController::addState(int id)
     CityList::add(id);
 }
 
-int SearchController::numberOfRowsInSection(ui::TableView&, int)
+int SearchController::numberOfRowsInSection(ui::TableView&, int section)
 {
-    return static_cast<int>(m_datasource.size());
+    return static_cast<int>(section == placesSection ? m_places.size() : m_datasource.size());
 }
 
 std::unique_ptr<ui::TableViewCell> SearchController::cellForRowAtIndexPath(ui::TableView&, ui::IndexPath path)
 {
     auto cell = std::make_unique<ui::TableViewCell>(ui::CellStyle::Value1, "cell");
+    if (path.section == placesSection) {
+        if (path.row < 0 || path.row >= static_cast<int>(m_places.size()))
+            return cell;
+        const Place& place = m_places[static_cast<size_t>(path.row)];
+        const std::string shown = PlaceFinder::shownName(place);
+        cell->textLabel().setText(shown);
+        // Namesakes of one country are told apart by where they lie.
+        bool namesake = std::count_if(m_places.begin(), m_places.end(),
+                            [&](const Place& other) { return PlaceFinder::shownName(other) == shown; })
+            > 1;
+        if (namesake)
+            cell->detailTextLabel().setText(PlaceFinder::whereText(place));
+        return cell;
+    }
     cell->textLabel().setText(MyDB::getValue(m_datasource, static_cast<std::uint32_t>(path.row), "StateName").value_or(""));
     return cell;
 }
@@ -72,6 +164,12 @@ std::unique_ptr<ui::TableViewCell> SearchController::cellForRowAtIndexPath(ui::T
 void SearchController::didSelectRowAtIndexPath(ui::TableView& table, ui::IndexPath path)
 {
     table.deselectRowAtIndexPath(path, true);
+    if (path.section == placesSection) {
+        if (path.row < 0 || path.row >= static_cast<int>(m_places.size()))
+            return;
+        choosePlace(m_places[static_cast<size_t>(path.row)]);
+        return;
+    }
     if (path.row < 0 || path.row >= static_cast<int>(m_datasource.size()))
         return;
     if (!m_nearby.empty()) {
@@ -184,8 +282,11 @@ void SearchController::locateMe()
 
 void SearchController::showNearby(const ui::LocationFix& fix)
 {
-    m_nearby = PlaceFinder::shared().nearest(fix.latitude, fix.longitude, nearbyCount);
+    m_nearby = PlaceFinder::nearest(fix.latitude, fix.longitude, nearbyCount);
     m_datasource.clear();
+    // The list is the fix's now, not the text's: a search still being built adds nothing to it.
+    m_places.clear();
+    m_text.clear();
     for (const auto& near : m_nearby) {
         long kilometres = std::lround(near.kilometres);
         std::string distance = kilometres < 1 ? "کمتر از ۱ کیلومتر"
@@ -197,19 +298,17 @@ void SearchController::showNearby(const ui::LocationFix& fix)
         m_tblResult->reloadData();
 }
 
-// A centre of the database is added as a tapped row is; any other place is looked up by its
-// name, as if typed.
+// A centre, found by its Latin name or near the fix, is the database's own; any other place
+// becomes a city.
 void SearchController::choosePlace(const Place& place)
 {
-    if (place.kind == Place::Kind::Centre && place.stateId > 0) {
+    if (place.kind == Place::Kind::Centre && place.stateId > 0)
         addState(place.stateId);
-        if (m_delegate)
-            m_delegate->closeForm();
-        return;
-    }
-    if (m_searchBar)
-        m_searchBar->setText(place.name);
-    updateDataSource(Utility::GetProperString(place.name));
+    else
+        CityList::create(place);
+    // The caller pops this screen here; nothing of it may be touched afterwards.
+    if (m_delegate)
+        m_delegate->closeForm();
 }
 
 }

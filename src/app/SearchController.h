@@ -1,10 +1,12 @@
 #pragma once
 
 #include "app/SearchControllerDelegate.h"
+#include "places/Place.h"
 #include "places/PlaceSearch.h"
 #include "store/Row.h"
 #include "ui/Button.h"
 #include "ui/LocationProvider.h"
+#include "ui/RunLoop.h"
 #include "ui/SearchBar.h"
 #include "ui/TableView.h"
 #include "ui/ViewController.h"
@@ -14,14 +16,18 @@
 
 namespace tamril {
 
-// A search bar over a list of results: type 0 lists the cities not selected yet and adds the
-// tapped one to the selection; type 1 lists the provinces and hands the tapped one back.
+// A search bar over a list of results: type 0 lists the cities not selected yet and, below them,
+// the places of the gazetteer whose name holds the text, and adds the tapped one to the
+// selection; type 1 lists the provinces and hands the tapped one back. The gazetteer's search is
+// built on a thread of its own while the first letters are typed; each search then takes a
+// few milliseconds, well within a frame.
 class SearchController : public ui::ViewController,
                          public ui::SearchBarDelegate,
                          public ui::TableViewDataSource,
                          public ui::TableViewDelegate {
 public:
     explicit SearchController(int typeID = 0);
+    ~SearchController() override;
     const char* className() const override { return "SearchController"; }
 
     int typeID() const { return m_typeID; }
@@ -40,11 +46,17 @@ public:
     // Asks the desktop where the computer is and lists the places nearest it, each with its
     // distance; a failure is said in an alert and changes nothing else.
     void locateMe();
-    // The places near a fix, as the list then shows them.
+    // The places near a fix, as the list then shows them; a tapped one becomes a city as a
+    // place of the second section does.
     void showNearby(const ui::LocationFix& fix);
     const std::vector<PlaceSearch::Near>& nearby() const { return m_nearby; }
     // What the alert says of a failure.
     static std::string message(ui::LocationProvider::Failure failure);
+    // The gazetteer's places for the text, the second section of a type 0 search: ranked, none
+    // of them in the list already, none of section 0.
+    const std::vector<Place>& places() const { return m_places; }
+    static constexpr int placesSection = 1;
+    static constexpr std::size_t placesShown = 30;
 
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
@@ -57,6 +69,8 @@ public:
     void updateDataSource(const std::string& text);
     void addState(int id);
 
+    int numberOfSectionsInTableView(ui::TableView&) override;
+    std::string titleForHeaderInSection(ui::TableView&, int section) override;
     int numberOfRowsInSection(ui::TableView&, int section) override;
     std::unique_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, ui::IndexPath) override;
     void didSelectRowAtIndexPath(ui::TableView&, ui::IndexPath) override;
@@ -71,7 +85,14 @@ public:
     std::string query(const std::string& text) const;
 
 private:
+    void updatePlaces(const std::string& text);
+    // Until the gazetteer's search is built, looks once a frame whether it is.
+    void waitForPlaces();
+
     int m_typeID { 0 };
+    std::vector<Place> m_places;
+    std::string m_text; // the text the results are for
+    ui::RunLoop::TimerId m_waitTimer { 0 };
     ui::TableView* m_tblResult { nullptr }; // owned by view()
     Rows m_datasource;
     ui::SearchBar* m_searchBar { nullptr }; // owned by view()

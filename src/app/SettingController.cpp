@@ -14,7 +14,7 @@
 
 namespace tamril {
 
-int SettingController::rowCounts = 7;
+int SettingController::rowCounts = 8;
 
 namespace {
 
@@ -23,17 +23,22 @@ constexpr const char* itemLabels[7] = { "اذان صبح", "اذان ظهر", "�
 
 // The minute reminders: the switch of item n heads section n - 2 (3 and 4 the pre-dawn and
 // fast-breaking ones, 5 and 6 the warnings before sunrise and noon), and the slider of that
-// section has tag n - 3. The Ramadan adjustment and the high-latitude rule come last.
+// section has tag n - 3. The Ramadan adjustment, the high-latitude rule and the sounds come last.
 constexpr int firstMinuteItem = 3;
 constexpr int firstWarningItem = 5;
 constexpr int itemCount = 7;
 constexpr int hijriAdjustmentSection = 5;
 constexpr int highLatitudeSection = 6;
+constexpr int soundSection = 7;
 
 }
 
 SettingController::SettingController()
     : ui::ViewController("SettingController")
+    , m_sounds([this] { enableSave(true); }, [this] {
+        if (m_tbl)
+            m_tbl->reloadData();
+    })
 {
 }
 
@@ -67,6 +72,7 @@ void SettingController::load()
     }
     m_hijriAdjustment = HijriAdjustment::read(MyDB::initialize());
     m_highLatitudeRule = HighLatitudeSetting::read(MyDB::initialize());
+    m_sounds.load(MyDB::initialize());
     // A working copy whose columns could not be added reads as both warnings off.
     m_warnings = {};
     m_warningMinutes = { 5, 5 };
@@ -112,6 +118,8 @@ int SettingController::numberOfRowsInSection(ui::TableView&, int section)
     case hijriAdjustmentSection:
     case highLatitudeSection:
         return 1;
+    case soundSection:
+        return SoundSettings::rows;
     default:
         return 0;
     }
@@ -119,6 +127,8 @@ int SettingController::numberOfRowsInSection(ui::TableView&, int section)
 
 std::unique_ptr<ui::TableViewCell> SettingController::cellForRowAtIndexPath(ui::TableView&, ui::IndexPath path)
 {
+    if (path.section == soundSection)
+        return m_sounds.cell(path.row);
     if (path.section == hijriAdjustmentSection)
         return HijriAdjustment::makeCell(m_hijriAdjustment, [this](int days) {
             m_hijriAdjustment = days;
@@ -238,13 +248,14 @@ void SettingController::save()
     bool saved = db.inTransaction([&] {
         return db.ExecuteNonQuery(updateStatement()) && db.changes() > 0 && db.ExecuteNonQuery(warningsStatement())
             && db.ExecuteNonQuery(HijriAdjustment::updateStatement(m_hijriAdjustment))
-            && db.ExecuteNonQuery(HighLatitudeSetting::updateStatement(m_highLatitudeRule));
+            && db.ExecuteNonQuery(HighLatitudeSetting::updateStatement(m_highLatitudeRule)) && m_sounds.save(db);
     });
     if (!saved) {
         std::string cause = db.lastError() ? db.lastError()->message : "there is no settings row in " + db.getDBPath().string();
         ui::AlertView("", "تنظیمات ذخیره نشد.\n" + cause, "Ok").show();
         return;
     }
+    m_sounds.saved();
     enableSave(false);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/SoundSettings.h"
 #include "calendar/DateTimePersian.h"
 #include "times/DayTimes.h"
 #include "ui/Control.h"
@@ -14,7 +15,8 @@ namespace tamril {
 
 // The five reminders on or off, and how many minutes ahead the pre-dawn and fast-breaking ones
 // fire; below them the warnings before sunrise and before the noon call (Item5, Item6), each
-// with its own minutes. Read once when the view loads; written to the settings row on Save.
+// with its own minutes, the Ramadan day, the rule for high latitudes, and the sounds. Read once when the view loads; written
+// to the settings row on Save.
 class SettingController : public ui::ViewController, public ui::TableViewDataSource {
 public:
     SettingController();
@@ -32,6 +34,8 @@ public:
     // The warnings before sunrise and before the noon call: on (1) or off (0), and their minutes.
     const std::array<int, 2>& warnings() const { return m_warnings; }
     const std::array<int, 2>& warningMinutes() const { return m_warningMinutes; }
+    // The last section: each kind's sound, the volume, and whether calls stay until seen.
+    SoundSettings& sounds() { return m_sounds; }
     ui::TableView* tbl() const { return m_tbl; }
     void setTbl(ui::TableView* table) { m_tbl = table; }
 
@@ -63,6 +67,7 @@ private:
     HighLatitudeRule m_highLatitudeRule { HighLatitudeRule::SeventhOfTheNight };
     std::array<int, 2> m_warnings {};
     std::array<int, 2> m_warningMinutes { 5, 5 };
+    SoundSettings m_sounds;
 };
 
 }

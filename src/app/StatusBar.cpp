@@ -7,9 +7,11 @@
 
 namespace tamril {
 
-std::string StatusBar::text(Instant moment)
+std::string StatusBar::text(Instant moment) { return text(moment, ZoneClock()); }
+
+std::string StatusBar::text(Instant moment, const ZoneClock& clock)
 {
-    auto civil = IranTime::civil(moment);
+    auto civil = clock.civil(moment);
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%02d:%02d", civil.hour, civil.minute);
     return Utility::ConvertToPersian(buffer);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calendar/Clock.h"
+#include "calendar/ZoneClock.h"
 
 #include <string>
 
@@ -10,6 +11,8 @@ namespace tamril {
 class StatusBar {
 public:
     static std::string text(Instant moment);
+    // The same on a city's own clock.
+    static std::string text(Instant moment, const ZoneClock& clock);
     static std::string text() { return text(Clock::now()); }
 };
 

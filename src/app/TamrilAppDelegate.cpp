@@ -9,6 +9,7 @@
 #include "store/Paths.h"
 #include "ui/AlertView.h"
 #include "ui/NotificationService.h"
+#include "ui/SoundPlayer.h"
 
 #include <exception>
 #include <iostream>
@@ -27,9 +28,9 @@ bool TamrilAppDelegate::didFinishLaunching(ui::Application& application)
 {
     try {
         MyDB::initialize();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // The database then answers with empty results; the program still opens.
-        DiagnosticLog::line("asdasd");
+        DiagnosticLog::line(std::string("the database could not be opened: ") + error.what());
     }
     // What the store had to say before the window (a damaged copy restored, a file that can't be
     // read) is shown once it is up; what it says later, as soon as the run loop comes round.
@@ -91,9 +92,20 @@ void TamrilAppDelegate::didBecomeActive(ui::Application&)
     refreshMainScreen();
 }
 
-void TamrilAppDelegate::didReceiveLocalNotification(ui::Application&, const ui::LocalNotification& notification)
+void TamrilAppDelegate::didReceiveLocalNotification(ui::Application& application, const ui::LocalNotification& notification)
 {
-    ui::AlertView("", notification.alertBody, "Ok").show();
+    ui::AlertView alert("", notification.alertBody, "Ok");
+    ui::SoundPlayer* player = application.soundPlayer();
+    const auto sound = ui::Sound::of(notification);
+    if (player && sound) {
+        // The alert's button, or Escape, stops its sound; a later reminder's sound plays on.
+        const auto ticket = player->play(*sound);
+        alert.setDismissed([ticket] {
+            if (auto* player = ui::Application::shared().soundPlayer())
+                player->stop(ticket);
+        });
+    }
+    alert.show();
 }
 
 void TamrilAppDelegate::significantTimeChange(ui::Application&)

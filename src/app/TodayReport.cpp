@@ -47,6 +47,8 @@ std::string TodayReport::text(bool latinDigits)
         if (!page->ramadanLabel().text().empty())
             out += shown(page->ramadanLabel().text()) + "\n";
         out += shown(page->dateLabel().text()) + "\n";
+        if (page->clockLabel())
+            out += shown(page->clockLabel()->text()) + "\n";
         // Before the times, which stay a page's last eight lines.
         if (const auto* qibla = page->qiblaLabel())
             out += shown(qibla->accessibilityLabel()) + "\n";

@@ -1,5 +1,6 @@
 #include "app/TrayStatus.h"
 
+#include "app/CityTimes.h"
 #include "app/DayTable.h"
 #include "app/NextTime.h"
 #include "app/StatusBar.h"
@@ -48,14 +49,15 @@ ui::TrayContent TrayStatus::content(const Row& row, const DateTimePersian& day, 
     auto name = row.find("Name");
     content.heading = name == row.end() ? "" : name->second;
     auto next = NextTime::find(row, day, now, NextTime::callsToPrayer);
+    const ZoneClock clock = CityTimes::clockOf(row);
     if (next.slot == 0)
         content.toolTip = content.heading;
     else
-        content.toolTip = std::string(TodayReport::heading(next.slot)) + " " + StatusBar::text(next.instant) + " — "
+        content.toolTip = std::string(TodayReport::heading(next.slot)) + " " + StatusBar::text(next.instant, clock) + " — "
             + timeLeft(now, next.instant);
     for (int k = 1; k <= 6; ++k) {
         auto at = NextTime::instantOf(row, day, k);
-        content.times.push_back(std::string(TodayReport::heading(k)) + " " + (at ? StatusBar::text(*at) : "–"));
+        content.times.push_back(std::string(TodayReport::heading(k)) + " " + (at ? StatusBar::text(*at, clock) : "–"));
     }
     return content;
 }
@@ -68,9 +70,8 @@ void TrayStatus::setWarning(std::string warning)
 
 ui::TrayContent TrayStatus::content(Instant now)
 {
-    DateTimePersian today(now);
-    auto first = DayTable(MyDB::initialize(), today.getPersianDate()).readFirst();
-    ui::TrayContent content = first ? TrayStatus::content(*first, today, now)
+    auto first = DayTable(MyDB::initialize(), now).readFirst();
+    ui::TrayContent content = first ? TrayStatus::content(*first, DateTimePersian::on(CityTimes::clockOf(*first), now), now)
                                     : ui::TrayContent { "هیچ شهری انتخاب نشده است", "", {} };
     std::lock_guard lock(warningMutex);
     if (!currentWarning().empty())

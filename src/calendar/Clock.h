@@ -14,6 +14,9 @@ public:
     static void set(std::function<Instant()> source);
     // Time runs on from `start` at the real rate (the --now option).
     static void startAt(Instant start);
+    // What startAt() makes of its start instead (test builds let the test step that clock).
+    using Starter = std::function<std::function<Instant()>(Instant start)>;
+    static void setStarter(Starter starter);
     // Time stands still at `instant` until set again (tests).
     static void fix(Instant instant);
     static void reset();

@@ -3,6 +3,7 @@
 #include "calendar/HijriCalendar.h"
 #include "calendar/PersianCalendar.h"
 #include "calendar/Utility.h"
+#include "calendar/ZoneClock.h"
 
 #include <atomic>
 #include <charconv>
@@ -81,6 +82,11 @@ DateTimePersian::DateTimePersian()
 DateTimePersian::DateTimePersian(Instant moment)
     : DateTimePersian(fromGregorian(IranTime::civil(moment).date))
 {
+}
+
+DateTimePersian DateTimePersian::on(const ZoneClock& clock, Instant moment)
+{
+    return fromGregorian(clock.civil(moment).date);
 }
 
 DateTimePersian DateTimePersian::fromGregorian(const CivilDate& gregorian)

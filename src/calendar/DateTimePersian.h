@@ -9,6 +9,8 @@
 
 namespace tamril {
 
+class ZoneClock;
+
 // Today's Solar Hijri date: made afresh wherever "today" is needed, never refreshes itself.
 class DateTimePersian {
 public:
@@ -16,6 +18,8 @@ public:
     DateTimePersian();
     explicit DateTimePersian(Instant moment);
     static DateTimePersian fromGregorian(const CivilDate& gregorian);
+    // The day that `clock` shows at the instant.
+    static DateTimePersian on(const ZoneClock& clock, Instant moment);
     static DateTimePersian fromPersian(const CivilDate& persian);
 
     int year() const { return m_year; }

@@ -103,6 +103,16 @@ std::string_view Gazetteer::string(std::uint32_t offset) const { return std::str
 
 std::string_view Gazetteer::latinName(std::size_t index) const { return string(readU32(record(index) + namesAt)); }
 
+double Gazetteer::latitude(std::size_t index) const
+{
+    return static_cast<std::int32_t>(readU32(record(index) + latitudeAt)) / coordinateScale;
+}
+
+double Gazetteer::longitude(std::size_t index) const
+{
+    return static_cast<std::int32_t>(readU32(record(index) + longitudeAt)) / coordinateScale;
+}
+
 std::string_view Gazetteer::persianName(std::size_t index) const
 {
     std::uint32_t names = readU32(record(index) + namesAt);
@@ -120,16 +130,6 @@ int Gazetteer::centreOf(std::size_t index) const
 {
     std::uint8_t province = record(index)[provinceAt];
     return (province & centreFlag) ? province & ~centreFlag : 0;
-}
-
-double Gazetteer::latitude(std::size_t index) const
-{
-    return static_cast<std::int32_t>(readU32(record(index) + latitudeAt)) / coordinateScale;
-}
-
-double Gazetteer::longitude(std::size_t index) const
-{
-    return static_cast<std::int32_t>(readU32(record(index) + longitudeAt)) / coordinateScale;
 }
 
 Place Gazetteer::place(std::size_t index) const

@@ -27,15 +27,15 @@ public:
     // The index-th place: Iran's first, each part by population, largest first.
     Place place(std::size_t index) const;
     std::string_view latinName(std::size_t index) const;
+    // Degrees north and east, without making the whole place.
+    double latitude(std::size_t index) const;
+    double longitude(std::size_t index) const;
     // Empty when GeoNames and ICU give it none.
     std::string_view persianName(std::size_t index) const;
     std::string_view country(std::size_t index) const;
     int province(std::size_t index) const;
     // The province whose centre this place is, or 0.
     int centreOf(std::size_t index) const;
-    // Degrees north and east, without making the whole place.
-    double latitude(std::size_t index) const;
-    double longitude(std::size_t index) const;
 
 private:
     Gazetteer() = default;

@@ -26,7 +26,22 @@ const std::vector<MigrationStep>& Migrations::steps()
         { 4, "warnings before sunrise and before the noon call, off",
             "ALTER TABLE tSetting ADD COLUMN Item5 INTEGER NOT NULL DEFAULT 0;"
             "ALTER TABLE tSetting ADD COLUMN Item6 INTEGER NOT NULL DEFAULT 0" },
-        { 5, "the high-latitude rule setting, a seventh of the night",
+        { 5, "a sound for each kind of reminder, their volume, and calls that stay until seen",
+            // A sound is 'default' (the shipped one), 'none', or the path of the user's copy.
+            "ALTER TABLE tSetting ADD COLUMN SoundCall TEXT NOT NULL DEFAULT 'default';"
+            "ALTER TABLE tSetting ADD COLUMN SoundPredawn TEXT NOT NULL DEFAULT 'default';"
+            "ALTER TABLE tSetting ADD COLUMN SoundIftar TEXT NOT NULL DEFAULT 'default';"
+            "ALTER TABLE tSetting ADD COLUMN SoundPresunrise TEXT NOT NULL DEFAULT 'default';"
+            "ALTER TABLE tSetting ADD COLUMN SoundPrenoon TEXT NOT NULL DEFAULT 'default';"
+            "ALTER TABLE tSetting ADD COLUMN Volume INTEGER NOT NULL DEFAULT 100;"
+            "ALTER TABLE tSetting ADD COLUMN CallsResident INTEGER NOT NULL DEFAULT 1" },
+        { 6, "a chosen place's own zone, country and gazetteer id",
+            // Kept with the city, so that a newer gazetteer never moves it. A city without a zone
+            // lies in Iran, where every city of an earlier version lies, and keeps Iran's clock.
+            "ALTER TABLE tCoordinates ADD COLUMN Zone TEXT;"
+            "ALTER TABLE tCoordinates ADD COLUMN Country TEXT;"
+            "ALTER TABLE tCoordinates ADD COLUMN GeonameID INTEGER" },
+        { 7, "the high-latitude rule setting, a seventh of the night",
             "ALTER TABLE tSetting ADD COLUMN HighLatitudeRule INTEGER NOT NULL DEFAULT 1" },
     };
     return table;

@@ -1,5 +1,6 @@
 #include "store/MyDB.h"
 
+#include "base/Assert.h"
 #include "store/DatabaseLock.h"
 #include "store/DiagnosticLog.h"
 #include "store/Notices.h"
@@ -276,9 +277,14 @@ void MyDB::closeConnection()
 MyDB::Prepared* MyDB::prepare(const std::string& statement, int& rc)
 {
     rc = SQLITE_OK;
+    TAMRIL_ASSERT(m_database);
     auto found = m_prepared.find(statement);
-    if (found != m_prepared.end())
+    if (found != m_prepared.end()) {
+        // Kept statements die with their connection, and each run leaves its statement reset.
+        TAMRIL_ASSERT(sqlite3_db_handle(found->second.handle) == m_database);
+        TAMRIL_ASSERT(!sqlite3_stmt_busy(found->second.handle));
         return &found->second;
+    }
     sqlite3_stmt* handle = nullptr;
     rc = sqlite3_prepare_v2(m_database, statement.c_str(), -1, &handle, nullptr);
     if (!handle)
@@ -287,6 +293,7 @@ MyDB::Prepared* MyDB::prepare(const std::string& statement, int& rc)
         finalizePrepared();
     Prepared& prepared = m_prepared[statement];
     prepared.handle = handle;
+    TAMRIL_ASSERT(m_prepared.size() <= maxPrepared);
     return &prepared;
 }
 
@@ -380,6 +387,10 @@ int MyDB::runOnce(const std::string& statement, const Parameters& parameters, Ro
             }
             if (m_columnList != named->columns)
                 m_columnList = named->columns;
+            // A row's cells are read by these indexes into the columns the statement has now.
+            TAMRIL_ASSERT(std::all_of(named->order.begin(), named->order.end(),
+                [&](int i) { return i >= 0 && static_cast<size_t>(i) < named->columns.size(); }));
+            TAMRIL_ASSERT(!prepared || static_cast<int>(named->columns.size()) == sqlite3_column_count(handle));
             order = &named->order;
         };
         readOnly = !handle || sqlite3_stmt_readonly(handle);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace tamril::ui {
 
@@ -102,6 +103,7 @@ void AlertView::show()
         return;
     // The window keeps a copy of its own, so the caller may let this one go at once.
     auto shown = std::make_unique<AlertView>(m_title, m_message, m_cancelButtonTitle);
+    shown->m_dismissed = m_dismissed;
     shown->setFrame({ 0, 0, window->frame().width, window->frame().height });
     m_shown = &window->overlayView().add(std::move(shown));
 }
@@ -109,6 +111,8 @@ void AlertView::show()
 void AlertView::dismiss()
 {
     if (superview()) {
+        if (auto dismissed = std::exchange(m_dismissed, {}))
+            dismissed();
         // Later, not now: this may be running its own touch handling.
         std::shared_ptr<View> self(removeFromSuperview().release());
         RunLoop::main().after(0, [self] {});

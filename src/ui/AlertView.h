@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/View.h"
+#include <functional>
 #include <string>
 
 namespace tamril::ui {
@@ -21,6 +22,8 @@ public:
     void show();
     // Closes the shown alert (the copy, when called on the object that was shown).
     void dismiss();
+    // Called once when the shown alert closes, by its button, a key or dismiss().
+    void setDismissed(std::function<void()> dismissed) { m_dismissed = std::move(dismissed); }
 
     bool touchBegan(const Touch&) override;
     void touchEnded(const Touch&) override;
@@ -41,6 +44,7 @@ private:
     std::string m_cancelButtonTitle;
     bool m_pressed { false };
     AlertView* m_shown { nullptr }; // the copy on the window
+    std::function<void()> m_dismissed;
 };
 
 }

@@ -149,6 +149,7 @@ void Application::reset()
     m_state = ApplicationState::NotRunning;
     m_notifications.reset();
     m_notifier = nullptr;
+    m_soundPlayer = nullptr;
     m_documentSaver = nullptr;
     m_locationProvider = nullptr;
     m_urlOpener = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/NotificationService.h"
+#include "ui/SoundPlayer.h"
 
 #include <filesystem>
 #include <functional>
@@ -69,6 +70,10 @@ public:
     // fire instant.
     NotificationService::Delivery deliverDueNotifications();
     void setDesktopNotifier(DesktopNotifier* notifier) { m_notifier = notifier; }
+    // The one sound player of the program, shared by the window's alerts and the desktop
+    // notifications (the host installs it; none in tests that do not make one).
+    SoundPlayer* soundPlayer() const { return m_soundPlayer; }
+    void setSoundPlayer(SoundPlayer* player) { m_soundPlayer = player; }
 
     // The save dialog and the PDF printer (the host installs them); none without a host.
     DocumentSaver* documentSaver() const { return m_documentSaver; }
@@ -103,6 +108,7 @@ private:
     ApplicationState m_state { ApplicationState::NotRunning };
     std::unique_ptr<NotificationService> m_notifications;
     DesktopNotifier* m_notifier { nullptr };
+    SoundPlayer* m_soundPlayer { nullptr };
     DocumentSaver* m_documentSaver { nullptr };
     LocationProvider* m_locationProvider { nullptr };
     std::function<bool(const std::string&)> m_urlOpener;

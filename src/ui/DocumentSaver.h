@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tamril::ui {
 
@@ -18,7 +19,15 @@ struct SaveRequest {
     std::string mimeType;   // "application/pdf"
 };
 
-// The desktop's save dialog and its PDF printer: platform services the host provides.
+// What the open dialog offers: its title and the one group of kinds of file it shows.
+struct OpenRequest {
+    std::string title;
+    std::string filterName;             // "Sounds"
+    std::vector<std::string> patterns;  // "*.ogg"
+    std::vector<std::string> mimeTypes; // "audio/ogg"
+};
+
+// The desktop's save and open dialogs and its PDF printer: platform services the host provides.
 class DocumentSaver {
 public:
     virtual ~DocumentSaver() = default;
@@ -27,6 +36,8 @@ public:
     // (`error` says why). Called back later, on the main loop, once.
     using Chosen = std::function<void(std::optional<std::filesystem::path> file, std::string error)>;
     virtual void chooseFile(const SaveRequest& request, Chosen chosen) = 0;
+    // The same for a file to read.
+    virtual void chooseFileToOpen(const OpenRequest& request, Chosen chosen) = 0;
 
     // A view tree laid out in points printed on one A4 page: the PDF file's bytes, or nothing
     // when it could not be printed.

@@ -1,5 +1,6 @@
 #include "ui/FocusChain.h"
 
+#include "base/Assert.h"
 #include "ui/AlertView.h"
 #include "ui/Painter.h"
 #include "ui/ScrollView.h"
@@ -89,7 +90,11 @@ std::vector<FocusChain::Stop> FocusChain::stops() const
 
 const FocusChain::Stop* FocusChain::focused() const
 {
-    if (!m_focused.view || !m_window.contains(m_focused.view) || m_focused.index >= m_focused.view->focusStops())
+    if (!m_focused.view)
+        return nullptr;
+    // viewWillLeave() let go of it before it could leave the tree.
+    TAMRIL_ASSERT(m_window.contains(m_focused.view));
+    if (m_focused.index >= m_focused.view->focusStops())
         return nullptr;
     for (const View* v = m_focused.view; v; v = v->superview())
         if (!shown(*v))
@@ -246,8 +251,9 @@ bool FocusChain::key(Key key)
         return false;
     Stop target = *stop;
     const bool used = target.view->focusKey(target.index, key);
-    if (used && m_window.contains(target.view))
-        target.view->setNeedsDisplay();
+    // The key may have taken the view out of the window, which asked for its repaint then.
+    if (used)
+        m_window.rootView().setNeedsDisplay();
     return used;
 }
 
@@ -269,7 +275,7 @@ void FocusChain::paintRing(Painter& painter) const
 
 void FocusChain::viewWillLeave(const View& view)
 {
-    if (m_focused.view && m_window.contains(m_focused.view) && m_focused.view->isDescendantOf(view))
+    if (m_focused.view && m_focused.view->isDescendantOf(view))
         m_focused = {};
 }
 

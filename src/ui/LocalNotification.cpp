@@ -94,4 +94,16 @@ std::optional<LocalNotification> LocalNotification::fromStoreLine(std::string_vi
     return notification;
 }
 
+bool LocalNotification::isAlarm() const
+{
+    const auto interruption = userInfo.find("interruption");
+    return interruption != userInfo.end() && interruption->second == "alarm";
+}
+
+bool LocalNotification::staysUntilSeen() const
+{
+    const auto expiry = userInfo.find("expiry");
+    return isAlarm() && (expiry == userInfo.end() || expiry->second != "default");
+}
+
 }

@@ -17,6 +17,12 @@ struct LocalNotification {
     std::map<std::string, std::string> userInfo;
     friend bool operator==(const LocalNotification&, const LocalNotification&) = default;
 
+    // An alarm (user info `interruption` = "alarm", a call to prayer) sounds as an alarm; the rest
+    // are events.
+    bool isAlarm() const;
+    // An alarm stays until seen unless its user info `expiry` is "default": the server's own time.
+    bool staysUntilSeen() const;
+
     // Its line in the notification store: the fire date, the time zone, the body, the action,
     // the sound, then the user info as key and value pairs; fields separated by tabs, with tab,
     // line feed, carriage return and backslash escaped. A malformed line reads as nothing.

@@ -18,7 +18,7 @@ const char* const kBackTitle = "بازگشت";
 NavigationController::NavigationController(std::unique_ptr<ViewController> root)
 {
     if (root) {
-        root->setParentViewController(this);
+        root->setParentViewController(Badge<NavigationController> {}, this);
         m_stack.push_back(std::move(root));
     }
 }
@@ -56,7 +56,7 @@ void NavigationController::loadView()
 void NavigationController::installChildViews()
 {
     if (auto* top = topViewController()) {
-        top->attachView(*m_content);
+        top->attachView(Badge<NavigationController> {}, *m_content);
         top->layoutInFrame(m_content->bounds());
     }
 }
@@ -75,7 +75,7 @@ void NavigationController::updateBar()
     std::string back;
     if (m_stack.size() > 1) {
         const ViewController& previous = *m_stack[m_stack.size() - 2];
-        back = previous.m_navigationItem.title().empty() ? previous.title() : previous.m_navigationItem.title();
+        back = previous.navigationItem().title().empty() ? previous.title() : previous.navigationItem().title();
         if (back.empty())
             back = kBackTitle;
     }
@@ -113,7 +113,7 @@ void NavigationController::pushViewController(std::unique_ptr<ViewController> co
     if (m_animation)
         RunLoop::main().finish(m_animation);
     ViewController* old = topViewController();
-    controller->setParentViewController(this);
+    controller->setParentViewController(Badge<NavigationController> {}, this);
     m_stack.push_back(std::move(controller));
     ViewController* pushed = m_stack.back().get();
     if (auto* tabs = tabBarController())
@@ -124,7 +124,7 @@ void NavigationController::pushViewController(std::unique_ptr<ViewController> co
     }
     const bool onScreen = isOnScreen();
     const float width = m_content->frame().width;
-    pushed->attachView(*m_content);
+    pushed->attachView(Badge<NavigationController> {}, *m_content);
     pushed->layoutInFrame({ animated ? width : 0, 0, width, m_content->frame().height });
     updateBar();
     if (onScreen) {
@@ -135,7 +135,7 @@ void NavigationController::pushViewController(std::unique_ptr<ViewController> co
     auto done = [this, old, pushed, onScreen, animated] {
         m_animation = 0;
         if (old) {
-            old->detachView();
+            old->detachView(Badge<NavigationController> {});
             old->view().setFrame({ 0, 0, old->view().frame().width, old->view().frame().height });
         }
         pushed->view().setFrame({ 0, 0, m_content->frame().width, m_content->frame().height });
@@ -177,7 +177,7 @@ void NavigationController::popViewControllerAnimated(bool animated)
     }
     const bool onScreen = isOnScreen();
     const float width = m_content->frame().width;
-    revealed->attachView(*m_content, 0);
+    revealed->attachView(Badge<NavigationController> {}, *m_content, 0);
     revealed->layoutInFrame({ animated ? -width : 0, 0, width, m_content->frame().height });
     updateBar();
     if (onScreen) {
@@ -186,7 +186,7 @@ void NavigationController::popViewControllerAnimated(bool animated)
     }
     auto done = [this, leaving, revealed, onScreen, animated] {
         m_animation = 0;
-        leaving->detachView();
+        leaving->detachView(Badge<NavigationController> {});
         revealed->view().setFrame({ 0, 0, m_content->frame().width, m_content->frame().height });
         if (onScreen)
             leaving->notifyDidDisappear(animated);

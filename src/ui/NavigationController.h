@@ -18,6 +18,8 @@ public:
     // The popped controller lives until its animation has ended.
     void popViewControllerAnimated(bool animated);
     ViewController* topViewController() const;
+    NavigationController* asNavigationController() override { return this; }
+    ViewController* visibleViewController() override { return topViewController(); }
     const std::vector<std::unique_ptr<ViewController>>& viewControllers() const { return m_stack; }
 
     NavigationBar& navigationBar(); // loads the view

@@ -275,18 +275,15 @@ void logMissed(const LocalNotification& notification, std::int64_t now)
         static_cast<long long>(lateness(notification, now) / 60'000), notification.alertBody.c_str());
 }
 
-// Tests hold the store this long while a reschedule is between its "now" and its rewrite, to
-// make a delivery race it.
-void pauseForTests()
+std::function<void()>& whileRescheduling()
 {
-    if (const char* pause = std::getenv("TAMRIL_TEST_RESCHEDULE_PAUSE_MS")) {
-        std::fputs("tamril: paused between the schedule's now and its rewrite\n", stderr);
-        std::fflush(stderr);
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(pause)));
-    }
+    static std::function<void()> hook;
+    return hook;
 }
 
 }
+
+void NotificationService::setWhileRescheduling(std::function<void()> hook) { whileRescheduling() = std::move(hook); }
 
 NotificationService::NotificationService(std::filesystem::path storeFile)
     : m_storeFile(std::move(storeFile))
@@ -320,7 +317,8 @@ StoreResult NotificationService::reschedule(const std::function<Schedule()>& bui
         return { lock.error() };
     Contents contents = readStore(m_storeFile);
     Schedule schedule = build();
-    pauseForTests();
+    if (whileRescheduling())
+        whileRescheduling()();
 
     std::vector<LocalNotification> kept;
     for (auto& notification : contents.notifications) {

@@ -47,6 +47,9 @@ public:
     // stay for the deliverer (unless stale), and an instant already delivered is not scheduled
     // again.
     StoreResult reschedule(const std::function<Schedule()>& build);
+    // Runs between a reschedule's "now" and its rewrite, the store held (test builds pause
+    // there, to make a delivery race it).
+    static void setWhileRescheduling(std::function<void()> hook);
 
     std::vector<LocalNotification> scheduled() const; // by fire date
     std::optional<std::int64_t> nextFireDate() const;

@@ -1,5 +1,7 @@
 #include "ui/RunLoop.h"
 
+#include "base/Assert.h"
+
 #include <algorithm>
 
 namespace tamril::ui {
@@ -35,6 +37,7 @@ RunLoop::AnimationId RunLoop::animate(std::int64_t durationMs, std::function<voi
 
 void RunLoop::finish(AnimationId id)
 {
+    TAMRIL_ASSERT(id < m_nextId); // only an id this loop gave out
     auto it = std::find_if(m_animations.begin(), m_animations.end(), [id](auto& a) { return a.id == id; });
     if (it == m_animations.end())
         return;
@@ -49,6 +52,7 @@ void RunLoop::finish(AnimationId id)
 
 void RunLoop::cancel(AnimationId id)
 {
+    TAMRIL_ASSERT(id < m_nextId);
     std::erase_if(m_animations, [id](auto& a) { return a.id == id; });
 }
 
@@ -61,6 +65,7 @@ RunLoop::TimerId RunLoop::after(std::int64_t delayMs, std::function<void()> acti
 
 RunLoop::TimerId RunLoop::at(std::int64_t instantMs, std::function<void()> action)
 {
+    TAMRIL_ASSERT(action);
     TimerId id = m_nextId++;
     m_timers.push_back({ id, instantMs, std::move(action) });
     wake();
@@ -69,6 +74,7 @@ RunLoop::TimerId RunLoop::at(std::int64_t instantMs, std::function<void()> actio
 
 void RunLoop::cancelTimer(TimerId id)
 {
+    TAMRIL_ASSERT(id < m_nextId);
     std::erase_if(m_timers, [id](auto& t) { return t.id == id; });
 }
 

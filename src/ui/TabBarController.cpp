@@ -1,6 +1,5 @@
 #include "ui/TabBarController.h"
 
-#include "ui/NavigationController.h"
 
 namespace tamril::ui {
 
@@ -28,7 +27,7 @@ void TabBarController::setViewControllers(std::vector<std::unique_ptr<ViewContro
             old->notifyWillDisappear(false);
             old->notifyDidDisappear(false);
         }
-        old->detachView();
+        old->detachView(Badge<TabBarController> {});
     }
     for (auto& tab : m_tabs)
         destroyLater(std::move(tab));
@@ -36,7 +35,7 @@ void TabBarController::setViewControllers(std::vector<std::unique_ptr<ViewContro
     for (auto& controller : controllers) {
         if (!controller)
             continue;
-        controller->setParentViewController(this);
+        controller->setParentViewController(Badge<TabBarController> {}, this);
         m_tabs.push_back(std::move(controller));
     }
     m_selected = 0;
@@ -78,9 +77,9 @@ bool TabBarController::setSelectedIndex(int index)
     if (old) {
         if (onScreen)
             old->notifyWillDisappear(false);
-        old->detachView();
+        old->detachView(Badge<TabBarController> {});
     }
-    next->attachView(*m_content); // viewDidLoad comes before viewWillAppear
+    next->attachView(Badge<TabBarController> {}, *m_content); // viewDidLoad comes before viewWillAppear
     if (onScreen)
         next->notifyWillAppear(false);
     m_bar->setSelectedIndex(index);
@@ -111,8 +110,8 @@ std::vector<TabBarItem*> TabBarController::items()
 bool TabBarController::isBottomBarHidden() const
 {
     ViewController* selected = selectedViewController();
-    if (auto* navigation = dynamic_cast<NavigationController*>(selected))
-        selected = navigation->topViewController();
+    if (selected)
+        selected = selected->visibleViewController();
     return selected && selected->hidesBottomBarWhenPushed();
 }
 
@@ -135,7 +134,7 @@ void TabBarController::loadView()
 void TabBarController::installChildViews()
 {
     if (auto* selected = selectedViewController()) {
-        selected->attachView(*m_content);
+        selected->attachView(Badge<TabBarController> {}, *m_content);
         selected->layoutInFrame(m_content->bounds());
     }
 }

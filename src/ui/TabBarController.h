@@ -13,6 +13,7 @@ public:
     TabBarController();
     ~TabBarController() override;
     const char* className() const override { return "TabBarController"; }
+    TabBarController* asTabBarController() override { return this; }
 
     void setViewControllers(std::vector<std::unique_ptr<ViewController>> controllers);
     const std::vector<std::unique_ptr<ViewController>>& viewControllers() const { return m_tabs; }

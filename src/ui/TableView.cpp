@@ -1,4 +1,5 @@
 #include "ui/TableView.h"
+#include "base/Assert.h"
 #include "ui/RunLoop.h"
 #include "ui/Window.h"
 
@@ -234,6 +235,8 @@ void TableView::layoutRows()
         auto& section = m_sections[static_cast<size_t>(s)];
         section.top = y;
         y += headerHeight(s);
+        // Every change of the rows changes their heights with them.
+        TAMRIL_ASSERT(section.rowHeights.size() == static_cast<size_t>(section.rows));
         section.rowTops.resize(static_cast<size_t>(section.rows));
         section.rowHeights.resize(static_cast<size_t>(section.rows), m_rowHeight);
         for (size_t r = 0; r < section.rowTops.size(); ++r) {
@@ -248,6 +251,7 @@ void TableView::layoutRows()
     if (!isDragging() && !isAnimating() && contentOffset().y > maximumOffset().y)
         setContentOffset({ contentOffset().x, maximumOffset().y });
 
+    checkKeptRows();
     for (auto& [path, cell] : m_cells) {
         if (m_edit.reordering && path == *m_edit.reordering)
             continue; // it follows the finger
@@ -255,6 +259,26 @@ void TableView::layoutRows()
         cell->layoutSubviews();
     }
     makeVisibleCells();
+}
+
+bool TableView::holdsRow(IndexPath path) const
+{
+    return path.section >= 0 && path.section < numberOfSections() && path.row >= 0
+        && path.row < m_sections[static_cast<size_t>(path.section)].rows;
+}
+
+// The rows kept across changes (a cell's, the selection, the one pressed, the one being deleted
+// or moved) were moved with every insertion and deletion.
+void TableView::checkKeptRows() const
+{
+    for (auto& [path, cell] : m_cells) {
+        TAMRIL_ASSERT(holdsRow(path));
+        TAMRIL_ASSERT(cell && cell->superview() == this);
+    }
+    TAMRIL_ASSERT(!m_selected || holdsRow(*m_selected));
+    TAMRIL_ASSERT(!m_pressed || holdsRow(*m_pressed));
+    TAMRIL_ASSERT(!m_edit.confirmingDelete || holdsRow(*m_edit.confirmingDelete));
+    TAMRIL_ASSERT(!m_edit.reordering || holdsRow(*m_edit.reordering));
 }
 
 void TableView::makeVisibleCells()
@@ -275,6 +299,7 @@ void TableView::makeVisibleCells()
                 break;
             if (cellForRowAtIndexPath(path))
                 continue;
+            TAMRIL_ASSERT(section.rowTops.size() == static_cast<size_t>(section.rows));
             std::unique_ptr<TableViewCell> made = m_dataSource->cellForRowAtIndexPath(*this, path);
             if (!made)
                 made = std::make_unique<TableViewCell>();

@@ -105,6 +105,8 @@ private:
     std::vector<IndexPath> choosableRows() const;
     void didMoveToWindow() override;
     void layoutRows();       // positions, content size, and new cells for rows come into view
+    bool holdsRow(IndexPath path) const;
+    void checkKeptRows() const;
     void makeVisibleCells();
     float headerHeight(int section) const;
     float measureRow(IndexPath path);

@@ -20,6 +20,14 @@ public:
     bool isFirstResponder() const;
     bool becomeFirstResponder();
     bool resignFirstResponder();
+    // The window tells the input that it took or lost the keyboard.
+    void firstResponderDidChange(Badge<Window>, bool isFirst)
+    {
+        if (isFirst)
+            didBecomeFirstResponder();
+        else
+            didResignFirstResponder();
+    }
 
     const std::string& text() const { return m_editor.text(); }
     const TextEditor& editor() const { return m_editor; }
@@ -59,7 +67,6 @@ protected:
     void paintText(Painter& painter, Color color, float caretTop, float caretHeight) const;
 
 private:
-    friend class Window;
     float textLeft(std::string_view shown, const Font& font) const;
     void changed();
 

@@ -1,5 +1,6 @@
 #include "ui/TouchRouter.h"
 
+#include "base/Assert.h"
 #include "ui/Clock.h"
 #include "ui/ScrollView.h"
 #include "ui/Window.h"
@@ -17,12 +18,16 @@ constexpr float wheelPagePoints = 40;
 
 View* TouchRouter::touchTarget() const
 {
-    return m_window.contains(m_touchTarget) ? m_touchTarget : nullptr;
+    // viewWillLeave() let go of it before it could leave the tree.
+    TAMRIL_ASSERT(!m_touchTarget || m_window.contains(m_touchTarget));
+    return m_touchTarget;
 }
 
 void TouchRouter::viewWillLeave(const View& view)
 {
-    if (m_touchTarget && m_window.contains(m_touchTarget) && m_touchTarget->isDescendantOf(view)) {
+    if (m_offered && m_offered->isDescendantOf(view))
+        m_offered = nullptr;
+    if (m_touchTarget && m_touchTarget->isDescendantOf(view)) {
         m_touchTarget->touchCancelled();
         m_touchTarget = nullptr;
     }
@@ -39,10 +44,13 @@ void TouchRouter::touchBegan(Point point)
         if (view == &m_window.rootView())
             break;
         const Touch touch { view->convertFromWindow(point), point, m_touchStartTime };
-        if (view->touchBegan(touch)) {
-            // The view may have been removed by its own handling.
-            if (m_window.contains(view))
-                m_touchTarget = view;
+        // The view may be removed by its own handling: then viewWillLeave() forgets it.
+        m_offered = view;
+        const bool taken = view->touchBegan(touch);
+        View* stayed = m_offered;
+        m_offered = nullptr;
+        if (taken) {
+            m_touchTarget = stayed;
             break;
         }
     }
@@ -50,18 +58,14 @@ void TouchRouter::touchBegan(Point point)
 
 void TouchRouter::touchMoved(Point point)
 {
-    if (!m_touchTarget)
+    if (!touchTarget())
         return;
-    if (!m_window.contains(m_touchTarget)) {
-        m_touchTarget = nullptr;
-        return;
-    }
     const std::int64_t now = Clock::now();
     auto* scroll = dynamic_cast<ScrollView*>(m_touchTarget);
     if (scroll) {
         // A scroll view has the first say about a touch it holds.
         scroll->touchMoved({ scroll->convertFromWindow(point), point, now });
-        if (!m_window.contains(m_touchTarget) || scroll->isDragging())
+        if (!m_touchTarget || scroll->isDragging())
             return;
     }
     // A view that holds its touch (a slider's thumb, a row being moved) keeps it.

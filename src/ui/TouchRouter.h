@@ -39,6 +39,7 @@ private:
     int wheelPages(Point delta, bool continuous);
 
     Window& m_window;
+    View* m_offered { nullptr }; // the view asked to take a touch, until it answers
     View* m_touchTarget { nullptr };
     Point m_touchStart;
     std::int64_t m_touchStartTime { 0 };

@@ -1,4 +1,5 @@
 #include "ui/View.h"
+#include "base/Assert.h"
 #include "ui/RunLoop.h"
 #include "ui/TextInput.h"
 #include "ui/Window.h"
@@ -9,7 +10,7 @@ namespace tamril::ui {
 
 namespace {
 
-// A view that leaves the window takes the keyboard and the focus with it.
+// A view that hides gives up the keyboard and the focus; a touch on it goes on to its end.
 void resignInside(View& view)
 {
     Window* window = view.window();
@@ -18,6 +19,14 @@ void resignInside(View& view)
     window->focusChain().viewWillLeave(view);
     if (window->firstResponder() && window->firstResponder()->isDescendantOf(view))
         window->setFirstResponder(nullptr);
+}
+
+// Whatever the window keeps of a view leaving it (the keyboard, the touch, the focus) goes now,
+// while the view is still there: nothing the window holds can outlive its place in the tree.
+void willLeave(View& view)
+{
+    if (Window* window = view.window())
+        window->viewWillLeave(view);
 }
 
 }
@@ -82,7 +91,11 @@ View& View::addSubview(std::unique_ptr<View> view)
 
 View& View::insertSubview(std::unique_ptr<View> view, size_t index)
 {
+    TAMRIL_ASSERT(view);
     View& added = *view;
+    // One superview each, and no view inside itself: the tree stays a tree.
+    TAMRIL_ASSERT(!added.m_superview && !added.m_window);
+    TAMRIL_ASSERT(!isDescendantOf(added));
     added.setSuperview(this);
     index = std::min(index, m_subviews.size());
     m_subviews.insert(m_subviews.begin() + static_cast<std::ptrdiff_t>(index), std::move(view));
@@ -96,9 +109,10 @@ std::unique_ptr<View> View::removeFromSuperview()
 {
     if (!m_superview)
         return nullptr;
-    resignInside(*this);
+    willLeave(*this);
     auto& siblings = m_superview->m_subviews;
     auto it = std::find_if(siblings.begin(), siblings.end(), [this](auto& v) { return v.get() == this; });
+    TAMRIL_ASSERT(it != siblings.end()); // a view is among its superview's subviews
     if (it == siblings.end())
         return nullptr;
     std::unique_ptr<View> self = std::move(*it);
@@ -116,7 +130,7 @@ void View::removeAllSubviews()
     if (m_subviews.empty())
         return;
     for (auto& child : m_subviews)
-        resignInside(*child);
+        willLeave(*child);
     // Moved out first so that a destructor finds the list already consistent.
     auto children = std::move(m_subviews);
     m_subviews.clear();
@@ -256,6 +270,12 @@ std::string View::dump(int depth) const
 }
 
 void View::setSuperview(View* superview) { m_superview = superview; }
+
+void View::setWindow(Badge<Window>, Window* window)
+{
+    TAMRIL_ASSERT(!m_superview); // only a tree's root knows its window
+    m_window = window;
+}
 
 void View::propagateWindowChange()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Badge.h"
 #include "ui/Accessibility.h"
 #include "ui/Color.h"
 #include "ui/Geometry.h"
@@ -141,12 +142,14 @@ public:
             child->findAll<T>(out);
     }
 
+    // The window marks the root of its tree.
+    void setWindow(Badge<Window>, Window* window);
+
 protected:
     // After this view (or an ancestor) was added to or removed from a tree; window() tells where.
     virtual void didMoveToWindow() {}
 
 private:
-    friend class Window;
     void setSuperview(View* superview);
     void propagateWindowChange(); // didMoveToWindow() through the subtree; Window calls it on its root
 

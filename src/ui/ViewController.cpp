@@ -2,9 +2,7 @@
 
 #include "ui/Application.h"
 #include "ui/InterfaceFile.h"
-#include "ui/NavigationController.h"
 #include "ui/RunLoop.h"
-#include "ui/TabBarController.h"
 #include "ui/Window.h"
 #include "ui/WindowLayer.h"
 
@@ -99,8 +97,6 @@ void ViewController::setView(std::unique_ptr<View> view)
         for (; index < host->subviews().size(); ++index)
             if (host->subview(index) == m_view)
                 break;
-        if (auto* window = m_view->window())
-            window->viewWillLeave(*m_view);
         m_view->removeFromSuperview();
     }
     m_ownedView = std::move(view);
@@ -127,7 +123,7 @@ void ViewController::setTitle(std::string title)
 NavigationController* ViewController::navigationController() const
 {
     for (auto* parent = m_parent; parent; parent = parent->m_parent)
-        if (auto* navigation = dynamic_cast<NavigationController*>(parent))
+        if (auto* navigation = parent->asNavigationController())
             return navigation;
     return nullptr;
 }
@@ -135,7 +131,7 @@ NavigationController* ViewController::navigationController() const
 TabBarController* ViewController::tabBarController() const
 {
     for (auto* parent = m_parent; parent; parent = parent->m_parent)
-        if (auto* tabs = dynamic_cast<TabBarController*>(parent))
+        if (auto* tabs = parent->asTabBarController())
             return tabs;
     return nullptr;
 }
@@ -195,8 +191,6 @@ void ViewController::detachView()
 {
     if (!isViewAttached())
         return;
-    if (auto* window = m_view->window())
-        window->viewWillLeave(*m_view);
     m_ownedView = m_view->removeFromSuperview();
 }
 
@@ -244,7 +238,7 @@ void ViewController::detachPresentedChain()
     m_presented->detachPresentedChain();
     if (WindowLayer* layer = m_presented->m_modalContainer)
         if (Window* window = layer->window())
-            if (WindowLayer* below = window->layerBelow(*layer)) {
+            if (WindowLayer* below = window->layerBelow({}, *layer)) {
                 below->setHidden(false);
                 below->setScaleX(1);
             }
@@ -269,13 +263,13 @@ void ViewController::presentModalViewController(std::unique_ptr<ViewController> 
         presented->view();
         return;
     }
-    WindowLayer* below = isViewAttached() ? window->layerOf(*m_view) : nullptr;
+    WindowLayer* below = isViewAttached() ? window->layerOf({}, *m_view) : nullptr;
     if (!below)
         below = window->topLayer();
     ViewController* covered = below ? below->controller() : nullptr;
 
     const Rect full { 0, 0, window->frame().width, window->frame().height };
-    WindowLayer* top = &window->addLayer(std::make_unique<WindowLayer>(full, presented));
+    WindowLayer* top = &window->addLayer({}, std::make_unique<WindowLayer>(full, presented));
     presented->m_modalContainer = top;
     presented->attachView(*top);
     presented->layoutInFrame(full);
@@ -330,7 +324,7 @@ void ViewController::dismissModalViewControllerAnimated(bool animated)
         destroyLater(std::move(*box));
         return;
     }
-    WindowLayer* below = window->layerBelow(*top);
+    WindowLayer* below = window->layerBelow({}, *top);
     ViewController* revealed = below ? below->controller() : nullptr;
     if (below) {
         below->setHidden(false);

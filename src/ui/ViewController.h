@@ -1,7 +1,9 @@
 #pragma once
 
+#include "base/Badge.h"
 #include "ui/NavigationItem.h"
 #include "ui/View.h"
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -22,6 +24,11 @@ struct TabBarItem {
 };
 
 enum class ModalTransitionStyle { CoverVertical = 0, FlipHorizontal = 1, CrossDissolve = 2 };
+
+// What holds other controllers' views: it adopts them and moves their views in and out.
+template<typename T>
+concept ControllerContainer = std::same_as<T, NavigationController> || std::same_as<T, TabBarController>
+    || std::same_as<T, Window>;
 
 // A screen. Its view is made on first use, from the named interface file or loadView(), and
 // viewDidLoad() follows once. viewDidAppear() follows every appearance: the first show, a pop
@@ -50,6 +57,7 @@ public:
     const std::string& title() const { return m_title; }
     void setTitle(std::string title); // also the navigation item's title
     NavigationItem& navigationItem() { return m_navigationItem; }
+    const NavigationItem& navigationItem() const { return m_navigationItem; }
     TabBarItem& tabBarItem() { return m_tabBarItem; }
     bool hidesBottomBarWhenPushed() const { return m_hidesBottomBar; }
     void setHidesBottomBarWhenPushed(bool hides) { m_hidesBottomBar = hides; }
@@ -60,6 +68,11 @@ public:
     ViewController* parentViewController() const { return m_parent; }
     NavigationController* navigationController() const;
     TabBarController* tabBarController() const;
+    // The container itself, when this controller is one of that kind.
+    virtual NavigationController* asNavigationController() { return nullptr; }
+    virtual TabBarController* asTabBarController() { return nullptr; }
+    // The controller whose screen shows for this one: a container's shown child, else itself.
+    virtual ViewController* visibleViewController() { return this; }
 
     // The presented controller is owned by this one until it is dismissed.
     void presentModalViewController(std::unique_ptr<ViewController> controller, bool animated);
@@ -86,20 +99,20 @@ public:
     // Called by containers when this controller's view is given a new frame.
     virtual void layoutInFrame(const Rect& frame);
 
-protected:
-    void setParentViewController(ViewController* parent) { m_parent = parent; }
-    friend class NavigationController;
-    friend class TabBarController;
-    friend class Window;
-
     // A controller's view lives in the window's view tree while it is shown, and with the
-    // controller otherwise. attachView() loads it and hands it to the host (at the end, or at
-    // the index); detachView() takes it back.
-    void attachView(View& host, std::optional<std::size_t> index = {});
-    void detachView();
+    // controller otherwise. Its container adopts it, attachView() loads the view and hands it to
+    // the host (at the end, or at the index), detachView() takes it back.
+    template<ControllerContainer C> void setParentViewController(Badge<C>, ViewController* parent) { m_parent = parent; }
+    template<ControllerContainer C> void attachView(Badge<C>, View& host, std::optional<std::size_t> index = {})
+    {
+        attachView(host, index);
+    }
+    template<ControllerContainer C> void detachView(Badge<C>) { detachView(); }
     bool isViewAttached() const { return m_view && !m_ownedView; }
     // Whether the view is in a window now (appearance calls are sent only then).
     bool isOnScreen() const;
+
+protected:
     // Destroys the controller on the next run-loop tick: the caller may be one of its own
     // actions, still running.
     static void destroyLater(std::unique_ptr<ViewController> controller);
@@ -109,6 +122,8 @@ protected:
     virtual ViewController* shownChild() const { return nullptr; }
 
 private:
+    void attachView(View& host, std::optional<std::size_t> index = {});
+    void detachView();
     void load(View* host, std::optional<std::size_t> index);
     Window* hostWindow() const;
     void removeModalLayer();

@@ -1,5 +1,6 @@
 #include "ui/Window.h"
 
+#include "base/Assert.h"
 #include "ui/AlertView.h"
 #include "ui/Application.h"
 #include "ui/Clock.h"
@@ -42,7 +43,7 @@ Window::Window(Rect frame)
     m_rootView = std::make_unique<View>(full);
     // What shows behind a flip.
     m_rootView->setBackgroundColor(Color::black());
-    m_rootView->m_window = this;
+    m_rootView->setWindow({}, this);
     m_rootLayer = &m_rootView->add(std::make_unique<WindowLayer>(full, nullptr));
     m_overlay = &m_rootView->addSubview(std::make_unique<View>(full));
 }
@@ -80,7 +81,7 @@ void Window::installRoot()
 {
     if (!m_root)
         return;
-    m_root->attachView(*m_rootLayer);
+    m_root->attachView(Badge<Window> {}, *m_rootLayer);
     m_root->layoutInFrame(m_rootLayer->bounds());
     m_root->notifyWillAppear(false);
     m_root->notifyDidAppear(false);
@@ -104,7 +105,7 @@ ViewController* Window::topViewController() const
     return top;
 }
 
-WindowLayer& Window::addLayer(std::unique_ptr<WindowLayer> layer)
+WindowLayer& Window::addLayer(Badge<ViewController>, std::unique_ptr<WindowLayer> layer)
 {
     size_t index = 0;
     for (; index < m_rootView->subviews().size(); ++index)
@@ -113,7 +114,7 @@ WindowLayer& Window::addLayer(std::unique_ptr<WindowLayer> layer)
     return static_cast<WindowLayer&>(m_rootView->insertSubview(std::move(layer), index));
 }
 
-WindowLayer* Window::layerOf(const View& view) const
+WindowLayer* Window::layerOf(Badge<ViewController>, const View& view) const
 {
     const View* v = &view;
     while (v && v->superview() != m_rootView.get())
@@ -123,7 +124,7 @@ WindowLayer* Window::layerOf(const View& view) const
     return dynamic_cast<WindowLayer*>(const_cast<View*>(v));
 }
 
-WindowLayer* Window::layerBelow(const WindowLayer& layer) const
+WindowLayer* Window::layerBelow(Badge<ViewController>, const WindowLayer& layer) const
 {
     WindowLayer* below = nullptr;
     for (auto& child : m_rootView->subviews()) {
@@ -151,8 +152,8 @@ bool Window::contains(const View* view) const
 
 void Window::viewWillLeave(const View& view)
 {
-    if (m_firstResponder && contains(m_firstResponder)
-        && (m_firstResponder == &view || m_firstResponder->isDescendantOf(view)))
+    TAMRIL_ASSERT(contains(&view));
+    if (m_firstResponder && m_firstResponder->isDescendantOf(view))
         setFirstResponder(nullptr);
     m_touches.viewWillLeave(view);
     m_focus.viewWillLeave(view);
@@ -160,21 +161,23 @@ void Window::viewWillLeave(const View& view)
 
 TextInput* Window::firstResponder() const
 {
-    return m_firstResponder && contains(m_firstResponder) ? m_firstResponder : nullptr;
+    // viewWillLeave() let go of it before it could leave the tree.
+    TAMRIL_ASSERT(!m_firstResponder || contains(m_firstResponder));
+    return m_firstResponder;
 }
 
 void Window::setFirstResponder(TextInput* input)
 {
-    if (m_firstResponder && !contains(m_firstResponder))
-        m_firstResponder = nullptr; // it was destroyed with its view
+    TAMRIL_ASSERT(!m_firstResponder || contains(m_firstResponder));
+    TAMRIL_ASSERT(!input || contains(input));
     if (m_firstResponder == input)
         return;
     TextInput* old = m_firstResponder;
     m_firstResponder = input;
     if (old)
-        old->didResignFirstResponder();
+        old->firstResponderDidChange({}, false);
     if (input && m_firstResponder == input) {
-        input->didBecomeFirstResponder();
+        input->firstResponderDidChange({}, true);
         // The focus follows the keyboard, wherever it went (a tap, the screen itself).
         if (m_focus.focusedView() != input && input->focusStops() > 0)
             m_focus.focus({ input, 0 }, m_focus.isRingVisible());
@@ -263,20 +266,20 @@ void Window::wheelEnded() { m_touches.wheelEnded(); }
 
 void Window::insertText(std::string_view text)
 {
-    if (m_firstResponder && contains(m_firstResponder))
-        m_firstResponder->insertText(text);
+    if (TextInput* input = firstResponder())
+        input->insertText(text);
 }
 
 void Window::deleteBackward()
 {
-    if (m_firstResponder && contains(m_firstResponder))
-        m_firstResponder->deleteBackward();
+    if (TextInput* input = firstResponder())
+        input->deleteBackward();
 }
 
 void Window::returnKey()
 {
-    if (m_firstResponder && contains(m_firstResponder))
-        m_firstResponder->returnKey();
+    if (TextInput* input = firstResponder())
+        input->returnKey();
 }
 
 ScrollView* Window::visiblePagingScrollView() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Badge.h"
 #include "ui/FocusChain.h"
 #include "ui/Geometry.h"
 #include "ui/Key.h"
@@ -94,13 +95,14 @@ public:
 
     std::string dump() const;
 
+    // The layers of presented controllers, above the root's and below the alerts; a controller
+    // presenting or dismissing manages them.
+    WindowLayer& addLayer(Badge<ViewController>, std::unique_ptr<WindowLayer> layer);
+    WindowLayer* layerOf(Badge<ViewController>, const View& view) const;
+    WindowLayer* layerBelow(Badge<ViewController>, const WindowLayer& layer) const;
+
 private:
-    friend class ViewController;
     bool cancel(); // Escape
-    // The layers of presented controllers, above the root's and below the alerts.
-    WindowLayer& addLayer(std::unique_ptr<WindowLayer> layer);
-    WindowLayer* layerOf(const View& view) const;
-    WindowLayer* layerBelow(const WindowLayer& layer) const;
     void installRoot();
 
     Rect m_frame;

@@ -41,7 +41,6 @@ using test::eventually;
 using test::Process;
 using test::readFile;
 
-constexpr int centre = 10;
 constexpr const char* noonBody = "اذان ظهر به افق کاشمر";
 
 // The processor time a process has used so far, in clock ticks (user and system).
@@ -66,8 +65,7 @@ class AgentTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        db.addProvinceWithCentre(1, "خراسان رضوی", centre, "کاشمر", test::sameTimesFrom14050210(14));
-        db.select(centre, 1);
+        db.selectKashmar(test::sameTimesFrom14050210(14));
         db.setSettings({ 0, 1, 0, 0, 0 });
     }
 
@@ -144,7 +142,7 @@ protected:
     }
     std::vector<std::string> command(const std::string& name, Instant now) const
     {
-        return { TAMRIL_TEST_BINARY_DIR "/tamril", name, "--now", test::isoUtc(now), "--data-dir", db.dataDirectory().string(),
+        return { TAMRIL_TEST_PROGRAM, name, "--now", test::isoUtc(now), "--data-dir", db.dataDirectory().string(),
             "--resources-dir", db.resourcesDirectory().string() };
     }
     std::unique_ptr<Process> start(const std::string& name, Instant now, bool withBus = true, Environment extra = {})

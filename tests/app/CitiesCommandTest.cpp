@@ -48,7 +48,7 @@ protected:
     std::unique_ptr<test::Process> start(const std::vector<std::string>& arguments, const std::string& logName)
     {
         auto all = withFolderAndClock(arguments);
-        all.insert(all.begin(), TAMRIL_TEST_BINARY_DIR "/tamril");
+        all.insert(all.begin(), TAMRIL_TEST_PROGRAM);
         return std::make_unique<test::Process>(all, test::Environment {}, temporary.path() / logName);
     }
 
@@ -156,7 +156,8 @@ TEST_F(CitiesCommandTest, ErrorsSayWhyAndChangeNothing)
         { { "add" }, 2, "usage: tamril cities add NAME" },
         { { "list", "extra" }, 2, "usage: tamril cities list" },
         { { "add", "تهران" }, 1, "تهران (تهران) is in your list already" },
-        { { "add", "آتلانتیس" }, 1, "no city that is not in your list named 'آتلانتیس'" },
+        // A name no city of the database and no place of the gazetteer has.
+        { { "add", "ناکجاآبادستان" }, 1, "no city that is not in your list named 'ناکجاآبادستان'" },
         { { "remove", "اصفهان" }, 1, "no city of your list named 'اصفهان'" },
         { { "move", "تهران", "2" }, 2, "position '2' is not in your list: give 1 to 1" },
         { { "move", "تهران", "first" }, 2, "position 'first' is not in your list" },
@@ -166,10 +167,10 @@ TEST_F(CitiesCommandTest, ErrorsSayWhyAndChangeNothing)
         { { "create", "کرج", "--province", "البرز", "--offsets", "1,2,3" }, 2, "give six whole minutes" },
         { { "create", "کرج", "--province", "البرز", "--offsets", "1,2,3,4,5,11" }, 2, "from -10 to 10" },
         { { "create", "کرج", "--province", "البرز", "--offsets", "1,2,3,4,5,1.5" }, 2, "give six whole minutes" },
-        { { "create", "کرج", "--province", "البرز", "--lat", "45", "--lon", "51" }, 2,
-            "--lat 45 lies outside Iran: its cities lie from 25 to 40 degrees north" },
-        { { "create", "کرج", "--province", "البرز", "--lat", "35", "--lon", "70" }, 2,
-            "--lon 70 lies outside Iran: its cities lie from 44 to 64 degrees east" },
+        { { "create", "کرج", "--province", "البرز", "--lat", "95", "--lon", "51" }, 2,
+            "--lat 95 is not on Earth: give -90 (south) to 90 (north)" },
+        { { "create", "کرج", "--province", "البرز", "--lat", "35", "--lon", "190" }, 2,
+            "--lon 190 is not on Earth: give -180 (west) to 180 (east)" },
         { { "create", "کرج", "--province", "البرز", "--lat", "35" }, 2, "--lon '' is not a longitude" },
         { { "create", "کرج", "--province", "البرز", "--lat", "north", "--lon", "51" }, 2, "--lat 'north' is not a latitude" },
         { { "create", "کرج", "--province", "آتلانتیس", "--lat", "35", "--lon", "51" }, 1, "no province named 'آتلانتیس'" },
@@ -178,7 +179,7 @@ TEST_F(CitiesCommandTest, ErrorsSayWhyAndChangeNothing)
         // A name must show as one, on one line.
         { { "create", "   ", "--province", "البرز", "--offsets", "1,2,3,4,5,6" }, 2, "a city's name can't be blank" },
         { { "create", "\u200c\u00a0", "--province", "البرز", "--lat", "35", "--lon", "51" }, 2, "can't be blank" },
-        { { "add", " " }, 2, "a city's name can't be blank: give the name of a city (tamril cities add NAME)" },
+        { { "add", " " }, 2, "a city's name can't be blank: give the name of a city (tamril cities add NAME [--country C | --province P])" },
         { { "remove", "\t" }, 2, "can't be blank" },
         { { "move", "  ", "1" }, 2, "can't be blank" },
         { { "create", "کرج\nمهرشهر", "--province", "البرز", "--offsets", "1,2,3,4,5,6" }, 2,

@@ -65,5 +65,62 @@ TEST_F(CitiesSearchCommandTest, WithoutTheGazetteerTheCentresRemain)
     EXPECT_NE(kashan.err.find("cannot open the gazetteer"), std::string::npos) << kashan.err;
 }
 
+// `cities add` takes the gazetteer's places: a namesake is chosen by its country or province, and
+// a name several places share lists them and adds nothing. A place chosen is a city of the list
+// with its own name, country, zone and GeoNames id.
+TEST_F(CitiesSearchCommandTest, AddTakesAPlaceOfTheGazetteerAndAsksAmongNamesakes)
+{
+    auto cities = [&](std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "cities");
+        arguments.insert(arguments.end(), { "--data-dir", (temporary.path() / "data").string() });
+        return test::runTamril(arguments);
+    };
+    struct Case {
+        std::vector<std::string> arguments;
+        int exitCode;
+        const char* out;
+        const char* err; // a part of it
+    };
+    const Case cases[] = {
+        { { "add", "Hamburg" }, 1, "", "'Hamburg' names more than one place; choose one with --country or --province:\n  "
+                                       "\u0647\u0627\u0645\u0628\u0648\u0631\u06AF \u2014 \u0622\u0644\u0645\u0627\u0646\tHamburg\tDE\tEurope/Berlin\n" },
+        { { "add", "Hamburg", "--country", "DE" }, 0, "added \u0647\u0627\u0645\u0628\u0648\u0631\u06AF \u2014 \u0622\u0644\u0645\u0627\u0646\n", "" },
+        { { "add", "Hamburg", "--country", "Germany" }, 1, "", "is in your list already" },
+        { { "add", "Toronto", "--country", "\u06A9\u0627\u0646\u0627\u062F\u0627" }, 0, "added \u062A\u0648\u0631\u0646\u062A\u0648 \u2014 \u06A9\u0627\u0646\u0627\u062F\u0627\n", "" },
+        { { "add", "\u0643\u0627\u0634\u0627\u0646", "--province", "\u0627\u0635\u0641\u0647\u0627\u0646" }, 0,
+            "added \u06A9\u0627\u0634\u0627\u0646 \u2014 \u0627\u0635\u0641\u0647\u0627\u0646\n", "" },
+        { { "add", "Tehran" }, 0, "added \u062A\u0647\u0631\u0627\u0646 \u2014 \u062A\u0647\u0631\u0627\u0646\n", "" }, // a centre, by its Latin name
+        { { "add", "Hamburg", "--country", "Atlantis" }, 1, "", "no city that is not in your list named 'Hamburg' in Atlantis" },
+        { { "list", "--country", "DE" }, 2, "", "--country belongs to cities add" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        auto run = cities(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+    }
+    auto list = cities({ "list" });
+    EXPECT_EQ(list.out, "1\t\u0647\u0627\u0645\u0628\u0648\u0631\u06AF\t\u0622\u0644\u0645\u0627\u0646\tcoordinates\n"
+                        "2\t\u062A\u0648\u0631\u0646\u062A\u0648\t\u06A9\u0627\u0646\u0627\u062F\u0627\tcoordinates\n"
+                        "3\t\u06A9\u0627\u0634\u0627\u0646\t\u0627\u0635\u0641\u0647\u0627\u0646\tcoordinates\n"
+                        "4\t\u062A\u0647\u0631\u0627\u0646\t\u062A\u0647\u0631\u0627\u0646\tcentre\n");
+    // Reminded on its own clock, in its own name.
+    auto moved = cities({ "move", "\u062A\u0648\u0631\u0646\u062A\u0648", "1" });
+    ASSERT_EQ(moved.exitCode, 0) << moved.err;
+    auto reminders = test::runTamril({ "reminders", "--now", "2027-03-14T15:00Z", "--latin", "--data-dir",
+        (temporary.path() / "data").string() });
+    EXPECT_EQ(reminders.exitCode, 0) << reminders.err;
+    EXPECT_TRUE(reminders.out.starts_with("1405-12-23 13:27\t\u0627\u0630\u0627\u0646 \u0638\u0647\u0631 \u0628\u0647 "
+                                          "\u0627\u0641\u0642 \u062A\u0648\u0631\u0646\u062A\u0648\t0.wav\n"))
+        << reminders.out;
+    // Its month is its own: still Esfand there when Farvardin has begun in Tehran.
+    auto month = test::runTamril({ "month", "--city", "\u062A\u0648\u0631\u0646\u062A\u0648", "--now", "2027-03-20T23:00Z",
+        "--latin", "--data-dir", (temporary.path() / "data").string() });
+    EXPECT_EQ(month.exitCode, 0) << month.err;
+    EXPECT_TRUE(month.out.starts_with("\u062A\u0648\u0631\u0646\u062A\u0648 \u2014 \u0627\u0633\u0641\u0646\u062F 1405\n"))
+        << month.out;
+}
+
 }
 }

@@ -43,7 +43,7 @@ TEST(CityPlace, ReadsDegreesInEveryDigitAndSeparatorAUserTypes)
     }
 }
 
-TEST(CityPlace, OnlyPlacesWithinIransRangePass)
+TEST(CityPlace, EveryPlaceOnEarthPasses)
 {
     using Problem = CityPlace::Problem;
     struct Case {
@@ -56,12 +56,15 @@ TEST(CityPlace, OnlyPlacesWithinIransRangePass)
         { "25", "44", Problem::None },
         { "40", "64", Problem::None },
         { "26.53", "53.98", Problem::None },
-        { "24.99", "51", Problem::LatitudeOutside },
-        { "40.01", "51", Problem::LatitudeOutside },
-        { "-35.69", "51", Problem::LatitudeOutside },
-        { "35", "43.99", Problem::LongitudeOutside },
-        { "35", "64.01", Problem::LongitudeOutside },
-        { "51.39", "35.69", Problem::LatitudeOutside }, // the two swapped
+        { "43.65", "-79.38", Problem::None },  // Toronto
+        { "-33.87", "151.21", Problem::None }, // Sydney
+        { "90", "180", Problem::None },
+        { "-90", "-180", Problem::None },
+        { "90.01", "51", Problem::LatitudeOutside },
+        { "-90.01", "51", Problem::LatitudeOutside },
+        { "35", "180.01", Problem::LongitudeOutside },
+        { "35", "-180.01", Problem::LongitudeOutside },
+        { "51.39", "351.39", Problem::LongitudeOutside },
         { "", "51", Problem::LatitudeUnreadable },
         { "35", "", Problem::LongitudeUnreadable },
         { "x", "y", Problem::LatitudeUnreadable },

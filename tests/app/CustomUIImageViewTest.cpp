@@ -189,7 +189,7 @@ TEST_F(CustomUIImageViewTest, APlacesQiblaStandsAtTheTopAndIsReadWhole)
     toronto["Longitude"] = "-79.4163";
     CustomUIImageView page(toronto, 0);
     ASSERT_NE(page.qiblaLabel(), nullptr);
-    EXPECT_EQ(page.qiblaLabel()->text(), "قبله ٥٥° · ١٠٤٩٥ کیلومتر");
+    EXPECT_EQ(page.qiblaLabel()->text(), "قبله ٥٥°، ١٠٤٩٥ کیلومتر");
     EXPECT_EQ(page.qiblaLabel()->accessibilityLabel(), "قبله: ٥٥ درجه از شمال، ١٠٤٩٥ کیلومتر تا کعبه");
     const ui::Rect frame = page.qiblaLabel()->frame();
     EXPECT_GE(frame.x, 120) << "clear of the month and today buttons";

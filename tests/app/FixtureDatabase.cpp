@@ -110,6 +110,14 @@ void FixtureDatabase::addCityWithoutOffsets(int stateID, const std::string& name
         + ", " + number(provinceID) + ", 0)");
 }
 
+void FixtureDatabase::selectKashmar(const std::vector<DayTimes>& days)
+{
+    constexpr int khorasanRazavi = 1;
+    constexpr int kashmar = 10;
+    addProvinceWithCentre(khorasanRazavi, "خراسان رضوی", kashmar, "کاشمر", days);
+    select(kashmar, 1);
+}
+
 void FixtureDatabase::select(int stateID, int ordering)
 {
     execute("INSERT INTO tSelectedStates(StateID, Ordering) VALUES(" + number(stateID) + ", " + number(ordering) + ")");
@@ -126,43 +134,10 @@ void FixtureDatabase::execute(const std::string& sql) const
     executeIn(databasePath(), sql);
 }
 
-void executeIn(const std::filesystem::path& path, const std::string& sql)
-{
-    sqlite3* db = nullptr;
-    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
-        sqlite3_close(db);
-        throw std::runtime_error("cannot open " + path.string());
-    }
-    char* message = nullptr;
-    int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
-    std::string error = message ? message : "";
-    sqlite3_free(message);
-    sqlite3_close(db);
-    if (rc != SQLITE_OK)
-        throw std::runtime_error("fixture SQL failed: " + error + " in " + sql);
-}
 
 std::string FixtureDatabase::scalar(const std::string& sql) const
 {
     return scalarIn(databasePath(), sql);
-}
-
-std::string scalarIn(const std::filesystem::path& path, const std::string& sql, bool mayWrite)
-{
-    sqlite3* db = nullptr;
-    std::string result = "<none>";
-    if (sqlite3_open_v2(path.c_str(), &db, mayWrite ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, nullptr)
-        == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK
-            && sqlite3_step(statement) == SQLITE_ROW) {
-            auto text = sqlite3_column_text(statement, 0);
-            result = text ? reinterpret_cast<const char*>(text) : "<null>";
-        }
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return result;
 }
 
 namespace {

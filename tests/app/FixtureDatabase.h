@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TemporaryDirectory.h"
+#include "store/SqlOnFile.h"
 
 #include "calendar/Clock.h"
 
@@ -43,6 +44,9 @@ public:
     // A non-centre city without an offset row.
     void addCityWithoutOffsets(int stateID, const std::string& name, int provinceID);
     void select(int stateID, int ordering);
+    // Kashmar, the centre of Khorasan Razavi, with these days, the one city selected: the
+    // background programs' tests remind of its calls.
+    void selectKashmar(const std::vector<DayTimes>& days);
     void setSettings(const std::array<int, 5>& items);
 
     void execute(const std::string& sql) const;
@@ -68,13 +72,6 @@ public:
     int count() const;
     void clear();
 };
-
-// The first column of the first row of a query on the database file at `path`, or "<none>".
-// A connection that may write rolls back what a writer killed midway left in the journal;
-// a read-only one fails on it.
-std::string scalarIn(const std::filesystem::path& path, const std::string& sql, bool mayWrite = false);
-// Statements on the database file at `path`, as another program would run them; throws when one fails.
-void executeIn(const std::filesystem::path& path, const std::string& sql);
 
 // Noon (or the given hour) on Iran's clock of a Solar Hijri date.
 Instant persianMoment(int year, int month, int day, int hour = 12, int minute = 0);

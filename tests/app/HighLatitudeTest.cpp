@@ -36,9 +36,10 @@ protected:
         Clock::reset();
     }
 
-    int city(const char* name, double latitude, double longitude)
+    // On the clock of its zone, with its summer time.
+    int city(const char* name, double latitude, double longitude, const char* zone)
     {
-        auto id = CityList::create(name, province, CityPlace { latitude, longitude });
+        auto id = CityList::create(name, province, CityPlace { latitude, longitude }, zone);
         EXPECT_TRUE(id);
         return id.value_or(0);
     }
@@ -69,17 +70,19 @@ TEST_F(HighLatitudeTest, APolarDayShowsADashForEveryTimeButNoonAndSaysWhy)
         const char* name;
         double latitude;
         double longitude;
+        const char* zone;
         CivilDate day;
         const char* reason;
     };
     const Case cases[] = {
-        { "ترومسو", 69.6489, 18.95508, { 1406, 3, 31 }, "خورشید امروز غروب نمی‌کند؛ جز اذان ظهر وقتی نیست" },
-        { "لانگیربین", 78.22334, 15.64689, { 1406, 9, 30 }, "خورشید امروز طلوع نمی‌کند؛ جز اذان ظهر وقتی نیست" },
+        { "ترومسو", 69.6489, 18.95508, "Europe/Oslo", { 1406, 3, 31 }, "خورشید امروز غروب نمی‌کند؛ جز اذان ظهر وقتی نیست" },
+        { "لانگیربین", 78.22334, 15.64689, "Arctic/Longyearbyen", { 1406, 9, 30 },
+            "خورشید امروز طلوع نمی‌کند؛ جز اذان ظهر وقتی نیست" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         db.execute("DELETE FROM tSelectedStates");
-        city(c.name, c.latitude, c.longitude);
+        city(c.name, c.latitude, c.longitude, c.zone);
         Clock::fix(test::persianMoment(c.day.year, c.day.month, c.day.day));
         const CustomUIImageView& shown = page();
         ASSERT_EQ(shown.nameLabel().text(), c.name);
@@ -98,27 +101,34 @@ TEST_F(HighLatitudeTest, APolarDayShowsADashForEveryTimeButNoonAndSaysWhy)
 }
 
 // Stockholm and Reykjavik at midsummer have every time, the dawn placed by the rule the setting
-// names: the middle of the night, or a seventh of it (later); the line says which times.
+// names: the middle of the night, or a seventh of it (later); the line says which times. Each is
+// shown on its own clock: Stockholm's summer time, Reykjavik's Greenwich time.
 TEST_F(HighLatitudeTest, AHighLatitudeSummerHasEveryTimeByTheChosenRule)
 {
     Clock::fix(test::persianMoment(1406, 3, 31));
-    for (auto [name, latitude, longitude] : { std::tuple { "استکهلم", 59.32938, 18.06871 },
-             std::tuple { "ریکیاویک", 64.13548, -21.89541 } }) {
+    // Minutes from the noon before: a dawn may fall before the clock's midnight or after it.
+    const auto sinceNoon = [](const std::string& time) {
+        int minutes = std::stoi(time.substr(0, 2)) * 60 + std::stoi(time.substr(3, 2));
+        return minutes < 12 * 60 ? minutes + 24 * 60 : minutes;
+    };
+    for (auto [name, latitude, longitude, zone, noonHour] :
+        { std::tuple { "استکهلم", 59.32938, 18.06871, "Europe/Stockholm", "12:" },
+            std::tuple { "ریکیاویک", 64.13548, -21.89541, "Atlantic/Reykjavik", "13:" } }) {
         SCOPED_TRACE(name);
         db.execute("DELETE FROM tSelectedStates");
         db.execute("UPDATE tSetting SET HighLatitudeRule = 0");
-        city(name, latitude, longitude);
+        city(name, latitude, longitude, zone);
         const CustomUIImageView& middle = page();
         for (int k = 1; k <= 8; ++k)
             EXPECT_EQ(latin(middle.timeLabel(k)).size(), 5u) << k << " " << middle.timeLabel(k).text();
+        EXPECT_TRUE(latin(middle.timeLabel(3)).starts_with(noonHour)) << latin(middle.timeLabel(3));
         ASSERT_TRUE(middle.noteLabel());
         EXPECT_EQ(middle.noteLabel()->text(), "اذان صبح و مغرب به قاعدهٔ عرض‌های بالا");
         const std::string middleDawn = latin(middle.timeLabel(1));
 
         db.execute("UPDATE tSetting SET HighLatitudeRule = 1");
         const std::string seventhDawn = latin(page().timeLabel(1));
-        // Both are a morning's "0h:mm" on Iran's clock; the seventh of the night comes later.
-        EXPECT_GT(seventhDawn, middleDawn);
+        EXPECT_GT(sinceNoon(seventhDawn), sinceNoon(middleDawn)) << seventhDawn << " " << middleDawn;
     }
 }
 
@@ -127,7 +137,7 @@ TEST_F(HighLatitudeTest, AHighLatitudeSummerHasEveryTimeByTheChosenRule)
 TEST_F(HighLatitudeTest, RemindersLeaveOutMissingTimesAndKeepAnEveningPastMidnightInItsNight)
 {
     db.setSettings({ 1, 1, 1, 0, 0 });
-    city("ترومسو", 69.6489, 18.95508);
+    city("ترومسو", 69.6489, 18.95508, "Europe/Oslo");
     Clock::fix(test::persianMoment(1406, 3, 29));
     ASSERT_TRUE(MyNotification::initialize().update());
     auto reminders = ui::Application::shared().scheduledLocalNotifications();
@@ -135,9 +145,9 @@ TEST_F(HighLatitudeTest, RemindersLeaveOutMissingTimesAndKeepAnEveningPastMidnig
     for (const auto& reminder : reminders)
         EXPECT_EQ(reminder.alertBody, "اذان ظهر به افق ترومسو");
 
-    // Reykjavik on Iran's clock: the sun sets after 03:00, hours past midnight.
+    // Reykjavik on its own clock: the sun sets after its midnight.
     db.execute("DELETE FROM tSelectedStates");
-    city("ریکیاویک", 64.13548, -21.89541);
+    city("ریکیاویک", 64.13548, -21.89541, "Atlantic/Reykjavik");
     ASSERT_TRUE(MyNotification::initialize().update());
     reminders = ui::Application::shared().scheduledLocalNotifications();
     std::vector<std::int64_t> noons, evenings;

@@ -5,6 +5,7 @@
 
 #include "app/PlaceFinder.h"
 #include "app/SearchController.h"
+#include "app/SelectionController.h"
 #include "store/Paths.h"
 #include "ui/AlertView.h"
 #include "ui/Application.h"
@@ -85,10 +86,13 @@ TEST_F(LocationButtonTest, AFixListsTheNearestPlacesWithTheirDistance)
     }
     EXPECT_LT(search.nearby().back().kilometres, 60);
 
-    // A place that is no city of the database yet is looked up by its name.
-    search.didSelectRowAtIndexPath(*search.tblResult(), { 0, 0 });
-    EXPECT_EQ(search.searchBar()->text(), "تورنتو");
-    EXPECT_TRUE(search.nearby().empty());
+    // A place that is no city of the database yet becomes one, as a place of «جاهای دیگر» does.
+    host.tapRow(*search.tblResult(), { 0, 0 });
+    host.driver().settle();
+    EXPECT_EQ(host.top<SearchController>(), nullptr) << "the search has closed";
+    ASSERT_NE(host.top<SelectionController>(), nullptr);
+    EXPECT_EQ(host.top<SelectionController>()->datasource().back().at("StateName"), "تورنتو (کانادا)");
+    EXPECT_EQ(db.scalar("SELECT Zone || '|' || Country || '|' || (GeonameID > 0) FROM tCoordinates"), "America/Toronto|CA|1");
 }
 
 TEST_F(LocationButtonTest, NoServiceRefusalOrNoFixInTimeIsSaidAndNothingElseChanges)

@@ -251,7 +251,7 @@ TEST_F(MonthCommandTest, CalendarEventsFallAtTheTimesInstantsInYearsWithSummerTi
         std::string csv = file(std::to_string(c.year) + ".csv").string();
         for (const auto& [format, output] : { std::pair { "ics", ics }, std::pair { "csv", csv } }) {
             auto run = test::runProgram("env", { "TAMRIL_LAST_SUMMER_TIME_YEAR=" + c.lastSummerTimeYear,
-                TAMRIL_TEST_BINARY_DIR "/tamril", "month", "--data-dir", db.dataDirectory().string(), "--month",
+                TAMRIL_TEST_PROGRAM, "month", "--data-dir", db.dataDirectory().string(), "--month",
                 std::to_string(c.year) + "-02", "--format", format, "-o", output });
             ASSERT_EQ(run.exitCode, 0) << run.err;
         }

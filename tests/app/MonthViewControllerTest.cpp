@@ -1,4 +1,5 @@
 #include "FixtureDatabase.h"
+#include "AnsweringSaver.h"
 #include "MainScreenHarness.h"
 
 #include "app/MonthCalendar.h"
@@ -174,22 +175,7 @@ TEST_F(MonthViewControllerTest, OpensOnTheMonthOfTheShownDay)
 }
 
 // The desktop's dialog as the test answers it: the file it gives, or a cancel.
-class AnsweringSaver : public ui::DocumentSaver {
-public:
-    void chooseFile(const ui::SaveRequest& request, Chosen chosen) override
-    {
-        requests.push_back(request);
-        chosen(answer, {});
-    }
-    std::optional<std::string> pdf(const ui::View& page, const std::string& title) override
-    {
-        printed = dynamic_cast<const MonthPage*>(&page) != nullptr;
-        return title;
-    }
-    std::optional<std::filesystem::path> answer;
-    std::vector<ui::SaveRequest> requests;
-    bool printed { false };
-};
+using test::AnsweringSaver;
 
 std::string contentOf(const std::filesystem::path& file)
 {
@@ -224,7 +210,7 @@ TEST_F(MonthViewControllerTest, SavesTheFilesTheMonthCommandWritesWhereTheDialog
         EXPECT_EQ(saver.requests.back().pattern, std::string("*.") + c.format);
         EXPECT_EQ(contentOf(*saver.answer), c.expected);
     }
-    EXPECT_TRUE(saver.printed);
+    EXPECT_EQ(saver.printed, "MonthPage");
 
     // A cancel writes nothing and says nothing.
     saver.answer.reset();

@@ -110,8 +110,8 @@ TEST_F(MyNotificationTest, CentreGetsTheThreeCallsOfSixDays)
     EXPECT_THAT(update(), ElementsAreArray(expected));
 }
 
-// Every notification carries the same action, user info and zone; the instant is exact to
-// the second.
+// Every notification carries the same action, user info and zone; a call to prayer is an alarm;
+// the instant is exact to the second.
 TEST_F(MyNotificationTest, NotificationContent)
 {
     db.addCentre(centre, centreName, province, centreDays(2));
@@ -127,7 +127,72 @@ TEST_F(MyNotificationTest, NotificationContent)
     EXPECT_EQ(first.alertAction, "Ok");
     EXPECT_EQ(first.soundName, "0.wav");
     EXPECT_EQ(first.timeZone, "Asia/Tehran");
-    EXPECT_EQ(first.userInfo, (std::map<std::string, std::string> { { "someKey", "someValue" } }));
+    EXPECT_EQ(first.userInfo, (std::map<std::string, std::string> { { "interruption", "alarm" }, { "someKey", "someValue" } }));
+}
+
+// The calls stay on the desktop until seen and sound as alarms; the warnings before them do not.
+TEST_F(MyNotificationTest, OnlyTheCallsAreAlarms)
+{
+    db.addCentre(centre, centreName, province, centreDays(1));
+    db.select(centre, 1);
+    db.setSettings({ 1, 1, 1, 10, 15 });
+    Clock::fix(test::persianMoment(1405, 2, 10, 0, 1));
+    ASSERT_TRUE(MyNotification::initialize().update());
+    const auto notifications = scheduled();
+    ASSERT_EQ(notifications.size(), 5u);
+    for (const auto& notification : notifications)
+        EXPECT_EQ(notification.isAlarm(), notification.alertBody.rfind("اذان", 0) == 0) << notification.alertBody;
+}
+
+// Each kind plays the sound chosen for it: the shipped one, none, or the user's file (with the
+// shipped one to give way to); the volume goes with every sound, and calls kept to the
+// server's time say so.
+TEST_F(MyNotificationTest, EachKindSoundsAsItsSettingsSay)
+{
+    db.addCentre(centre, centreName, province, centreDays(1));
+    db.select(centre, 1);
+    db.setSettings({ 1, 1, 1, 10, 15 });
+    MyDB& store = MyDB::initialize(); // brings the fixture's settings row up to date
+    ASSERT_TRUE(store.ExecuteNonQuery("UPDATE tSetting SET Item5 = 20, Item6 = 25"));
+    Clock::fix(test::persianMoment(1405, 2, 10, 0, 1));
+    struct Case {
+        const char* name;
+        const char* settings;
+        const char* bodyStart;
+        std::string sound;
+        std::map<std::string, std::string> info;
+    };
+    const std::map<std::string, std::string> plain { { "someKey", "someValue" } };
+    const std::map<std::string, std::string> call { { "interruption", "alarm" }, { "someKey", "someValue" } };
+    const Case cases[] = {
+        { "all shipped", "SoundCall = 'default'", "اذان صبح", "0.wav", call },
+        { "a call of the user's", "SoundCall = '/home/u/azan.opus'", "اذان صبح", "/home/u/azan.opus",
+            { { "interruption", "alarm" }, { "shippedSound", "0.wav" }, { "someKey", "someValue" } } },
+        { "a silent pre-dawn warning", "SoundPredawn = 'none'", "تا اذان صبح", "", plain },
+        { "fast-breaking of the user's", "SoundIftar = '/x/iftar.ogg'", "تا اذان مغرب", "/x/iftar.ogg",
+            { { "shippedSound", "2.wav" }, { "someKey", "someValue" } } },
+        { "before sunrise", "SoundPresunrise = '/x/sun.flac'", "تا طلوع", "/x/sun.flac",
+            { { "shippedSound", "1.wav" }, { "someKey", "someValue" } } },
+        { "before noon, none", "SoundPrenoon = 'none'", "تا اذان ظهر", "", plain },
+        { "a path written by hand that is not absolute", "SoundCall = 'azan.ogg'", "اذان صبح", "0.wav", call },
+        { "the volume", "Volume = 35", "تا اذان مغرب", "2.wav", { { "someKey", "someValue" }, { "volume", "35" } } },
+        { "calls kept to the server's time", "CallsResident = 0", "اذان ظهر", "0.wav",
+            { { "expiry", "default" }, { "interruption", "alarm" }, { "someKey", "someValue" } } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(store.ExecuteNonQuery("UPDATE tSetting SET SoundCall = 'default', SoundPredawn = 'default', "
+                                          "SoundIftar = 'default', SoundPresunrise = 'default', SoundPrenoon = 'default', "
+                                          "Volume = 100, CallsResident = 1"));
+        ASSERT_TRUE(store.ExecuteNonQuery(std::string("UPDATE tSetting SET ") + c.settings));
+        ASSERT_TRUE(MyNotification::initialize().update());
+        const auto notifications = scheduled();
+        const auto found = std::find_if(notifications.begin(), notifications.end(),
+            [&](const ui::LocalNotification& n) { return n.alertBody.rfind(c.bodyStart, 0) == 0; });
+        ASSERT_NE(found, notifications.end());
+        EXPECT_EQ(found->soundName, c.sound);
+        EXPECT_EQ(found->userInfo, c.info);
+    }
 }
 
 // A created city: the centre's times plus the city's offsets (T1, T3, T5), minus the advance.

@@ -450,7 +450,7 @@ TEST_F(NewCityControllerTest, ACityByCoordinatesIsSavedWithItsPlaceAndShowsItsOw
 }
 
 // Coordinates that do not give a place in Iran are said, and nothing is saved.
-TEST_F(NewCityControllerTest, CoordinatesOutsideIranAreRefusedWithAMessage)
+TEST_F(NewCityControllerTest, CoordinatesOffTheEarthAreRefusedWithAMessage)
 {
     struct Case {
         const char* latitude;
@@ -458,8 +458,8 @@ TEST_F(NewCityControllerTest, CoordinatesOutsideIranAreRefusedWithAMessage)
         const char* message;
     };
     const Case cases[] = {
-        { "۴۵", "۵۱", "عرض جغرافیایی شهرهای ایران میان ۲۵ و ۴۰ درجهٔ شمالی است" },
-        { "35", "12", "طول جغرافیایی شهرهای ایران میان ۴۴ و ۶۴ درجهٔ شرقی است" },
+        { "۹۵", "۵۱", "عرض جغرافیایی میان ۹۰− (جنوب) و ۹۰ (شمال) درجه است" },
+        { "35", "190", "طول جغرافیایی میان ۱۸۰− (غرب) و ۱۸۰ (شرق) درجه است" },
         { "35", "", "طول جغرافیایی را به درجهٔ اعشاری بنویسید، مانند ۵۱٫۳۹" },
         { "سی و پنج", "51", "عرض جغرافیایی را به درجهٔ اعشاری بنویسید، مانند ۳۵٫۶۹" },
     };

@@ -127,6 +127,14 @@ SettingController& OptionsHost::settings() const
     return dynamic_cast<SettingController&>(*settingsNavigation().viewControllers().at(0));
 }
 
+SearchController* OptionsHost::openCitySearch()
+{
+    open();
+    if (!top<SearchController>())
+        tapBarButton(listNavigation(), false);
+    return top<SearchController>();
+}
+
 void OptionsHost::tapBarButton(ui::NavigationController& navigation, bool right)
 {
     auto& bar = navigation.navigationBar();

@@ -54,6 +54,8 @@ public:
     // The controller on top of the list's navigation stack, as T (nullptr when it is another).
     template<typename T> T* top() const { return dynamic_cast<T*>(listNavigation().topViewController()); }
 
+    // The search screen of the city list, opened from its add button (or at once, with no city).
+    SearchController* openCitySearch();
     // Taps the left (add) or right (Done, Save) button of a navigation controller's bar.
     void tapBarButton(ui::NavigationController& navigation, bool right);
     // Taps the tab bar's item at the index.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace tamril {
 namespace {
@@ -24,7 +25,7 @@ test::ProgramRun run(const std::vector<std::string>& environment, const std::vec
     for (const auto& variable : environment)
         if (variable[0] != '-')
             command.push_back(variable);
-    command.push_back(TAMRIL_TEST_BINARY_DIR "/tamril");
+    command.push_back(TAMRIL_TEST_PROGRAM);
     command.insert(command.end(), arguments.begin(), arguments.end());
     return test::runProgram("env", command);
 }
@@ -141,6 +142,23 @@ TEST_F(ProgramConventionsTest, RemindersStayOneLineEachAndTalkOnlyWhenAsked)
     EXPECT_EQ(debugging.out, quiet.out);
     EXPECT_EQ(static_cast<size_t>(std::count(debugging.err.begin(), debugging.err.end(), '\n')), lines) << debugging.err;
     EXPECT_EQ(run({ "TAMRIL_DEBUG=0" }, reminders).err, "");
+}
+
+// What a test drives the program with is compiled into the test build's program alone.
+TEST(ShippedProgramTest, CarriesNoTestHooks)
+{
+    auto read = [](const char* file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string shipped = read(TAMRIL_TEST_BINARY_DIR "/tamril");
+    const std::string tested = read(TAMRIL_TEST_PROGRAM);
+    ASSERT_FALSE(shipped.empty());
+    for (const char* hook : { "TAMRIL_TEST_RESCHEDULE_PAUSE_MS", "TAMRIL_TEST_CLOCK_FILE", "TAMRIL_EXIT_AFTER_FIRST_FRAME",
+             "TAMRIL_TEST_NOTIFY_TIMEOUT_MS" }) {
+        EXPECT_EQ(shipped.find(hook), std::string::npos) << hook;
+        EXPECT_NE(tested.find(hook), std::string::npos) << hook;
+    }
 }
 
 }

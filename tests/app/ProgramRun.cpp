@@ -42,7 +42,7 @@ void drain(int fds[2], std::string* outputs[2])
 
 ProgramRun runTamril(const std::vector<std::string>& arguments, const ProgramSetup& setup)
 {
-    return runProgram(TAMRIL_TEST_BINARY_DIR "/tamril", arguments, setup);
+    return runProgram(TAMRIL_TEST_PROGRAM, arguments, setup);
 }
 
 ProgramRun runProgram(std::string program, const std::vector<std::string>& arguments, const ProgramSetup& setup)

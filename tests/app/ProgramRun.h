@@ -22,7 +22,7 @@ struct ProgramSetup {
     std::optional<mode_t> umask;
 };
 
-// Runs TAMRIL_TEST_BINARY_DIR/tamril with the arguments, without a shell, and waits for it.
+// Runs the test build of the program (TAMRIL_TEST_PROGRAM) with the arguments, without a shell, and waits for it.
 ProgramRun runTamril(const std::vector<std::string>& arguments, const ProgramSetup& setup = {});
 // Any program, found on PATH when its name has no slash.
 ProgramRun runProgram(std::string program, const std::vector<std::string>& arguments, const ProgramSetup& setup = {});

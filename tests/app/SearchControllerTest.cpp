@@ -14,13 +14,9 @@ class SearchControllerTest : public ::testing::Test {
 protected:
     SearchControllerTest() { addOptionsPlaces(db); }
 
-    // The search screen of the city list, opened from its add button (or at once, with no city).
     SearchController& openSearch()
     {
-        host.open();
-        if (!host.top<SearchController>())
-            host.tapBarButton(host.listNavigation(), false);
-        auto* search = host.top<SearchController>();
+        auto* search = host.openCitySearch();
         EXPECT_NE(search, nullptr);
         return *search;
     }

@@ -64,7 +64,7 @@ TEST_F(SettingControllerTest, ShowsTheStoredSettings)
 {
     auto& settings = openSettings({ 1, 2, 0, 15, 0 });
     auto& table = *settings.tbl();
-    EXPECT_EQ(table.numberOfSections(), 7);
+    EXPECT_EQ(table.numberOfSections(), 8);
     EXPECT_EQ(table.numberOfRowsInSection(0), 3);
     EXPECT_EQ(table.numberOfRowsInSection(1), 2);
     EXPECT_EQ(table.numberOfRowsInSection(2), 1);

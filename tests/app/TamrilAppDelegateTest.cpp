@@ -1,4 +1,5 @@
 #include "FixtureDatabase.h"
+#include "RecordingSoundPlayer.h"
 
 #include "app/CustomUITabBarController.h"
 #include "app/InterfaceFiles.h"
@@ -15,6 +16,7 @@
 #include "ui/NavigationController.h"
 #include "ui/NotificationService.h"
 #include "ui/RunLoop.h"
+#include "ui/SoundPlayer.h"
 #include "ui/TestDriver.h"
 #include "ui/Window.h"
 
@@ -42,6 +44,9 @@ public:
     }
     std::vector<ui::LocalNotification> shown;
 };
+
+// What the window asked of the sound player.
+using test::RecordingSoundPlayer;
 
 // The delegate made by the main interface file, launched on a window driven headless. Both
 // clocks are the toolkit's manual one, so stepping it moves "today" as well.
@@ -306,6 +311,38 @@ TEST_F(TamrilAppDelegateTest, ArrivingReminderShowsAnAlert)
     ASSERT_EQ(notifier.shown.size(), 1u);
     EXPECT_EQ(notifier.shown[0].alertBody, "اذان مغرب به افق مشهد");
     EXPECT_EQ(delegate->window()->visibleAlert(), nullptr);
+}
+
+// The alert of a reminder sounds; its button, or Escape, stops that sound.
+TEST_F(TamrilAppDelegateTest, TheAlertsButtonOrEscapeStopsItsSound)
+{
+    RecordingSoundPlayer player;
+    ui::Application::shared().setSoundPlayer(&player);
+    launch();
+    const std::function<void()> closers[] = {
+        [&] {
+            ui::AlertView* alert = delegate->window()->visibleAlert();
+            driver->tap(alert->convertToWindow(alert->buttonFrame().center()));
+        },
+        [&] { driver->press(ui::Key::Escape); },
+    };
+    const std::int64_t calls[] = { at(10, 13, 5), at(10, 19, 28) };
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i == 0 ? "the button" : "Escape");
+        driver->step(calls[i] - ui::Clock::now());
+        ui::Application::shared().deliverDueNotifications();
+        ASSERT_NE(delegate->window()->visibleAlert(), nullptr);
+        ASSERT_EQ(player.played.size(), i + 1);
+        EXPECT_EQ(player.played.back().file, "0.wav");
+        EXPECT_EQ(player.played.back().role, ui::SoundRole::Alarm);
+        EXPECT_EQ(player.stopped.size(), i);
+
+        closers[i]();
+        driver->settle();
+        EXPECT_EQ(delegate->window()->visibleAlert(), nullptr);
+        ASSERT_EQ(player.stopped.size(), i + 1);
+        EXPECT_EQ(player.stopped.back(), i + 1) << "the alert's own sound";
+    }
 }
 
 // Left open past midnight, the main screen turns to the new day and the reminders reach one

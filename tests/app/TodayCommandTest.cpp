@@ -184,6 +184,11 @@ TEST_F(TodayCommandTest, AWorkingCopyOfThePreviousVersionIsBroughtUpToDateAndKee
     query("ALTER TABLE tSetting DROP COLUMN HijriAdjustment");
     query("ALTER TABLE tSetting DROP COLUMN Item5"); // the warnings came after it
     query("ALTER TABLE tSetting DROP COLUMN Item6");
+    for (const char* later : { "SoundCall", "SoundPredawn", "SoundIftar", "SoundPresunrise", "SoundPrenoon", "Volume", "CallsResident" })
+        query(std::string("ALTER TABLE tSetting DROP COLUMN ") + later);
+    query("ALTER TABLE tCoordinates DROP COLUMN Zone"); // and a place's own zone after them
+    query("ALTER TABLE tCoordinates DROP COLUMN Country");
+    query("ALTER TABLE tCoordinates DROP COLUMN GeonameID");
     query("ALTER TABLE tSetting DROP COLUMN HighLatitudeRule");
     query("PRAGMA user_version = 1");
     query("UPDATE tSetting SET Item3 = 20");
@@ -289,6 +294,55 @@ TEST_F(TodayCommandTest, BadCommandLineExitsWith2AndSaysWhy)
     auto help = test::runTamril({ "--help" });
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("Usage: tamril"), std::string::npos);
+}
+
+// A working copy made by the version before places kept their own zones: its city by coordinates
+// has none, lies in Iran and keeps Iran's clock; the step adds the columns in place and its page
+// reads as a city made now at the same place, beside a city abroad on its own clock.
+TEST_F(TodayCommandTest, ACopyWithoutThePlacesZonesGainsThemAndItsCitiesKeepIransClock)
+{
+    ASSERT_EQ(today({}).exitCode, 0);
+    query("ALTER TABLE tCoordinates DROP COLUMN Zone");
+    query("ALTER TABLE tCoordinates DROP COLUMN Country");
+    query("ALTER TABLE tCoordinates DROP COLUMN GeonameID");
+    for (const char* later : { "SoundCall", "SoundPredawn", "SoundIftar", "SoundPresunrise", "SoundPrenoon", "Volume", "CallsResident" })
+        query(std::string("ALTER TABLE tSetting DROP COLUMN ") + later); // the sounds came in the same release
+    query("ALTER TABLE tSetting DROP COLUMN HighLatitudeRule"); // and the high-latitude rule after them
+    query("PRAGMA user_version = 4");
+    query("INSERT INTO tStates(StateID, Name, ParentID, IsCenter) SELECT 100, 'کوهپایه', ParentID, 0 FROM tStates "
+          "WHERE IsCenter = 1 AND Name = 'اصفهان'");
+    query("INSERT INTO tCoordinates(StateID, Latitude, Longitude) VALUES(100, 32.71, 52.44)");
+    query("INSERT INTO tSelectedStates(StateID, Ordering) VALUES(100, 1)");
+    ASSERT_EQ(query("SELECT COUNT(*) FROM pragma_table_info('tCoordinates')"), std::vector<std::string> { "3" });
+
+    auto run = today({ "--now", "2027-03-14T12:00Z", "--latin" });
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(query("PRAGMA user_version"), std::vector<std::string> { std::to_string(Migrations::currentVersion()) });
+    EXPECT_EQ(query("SELECT StateID || '|' || IFNULL(Zone, '-') || '|' || IFNULL(GeonameID, '-') FROM tCoordinates"),
+        std::vector<std::string> { "100|-|-" });
+
+    auto made = test::runTamril({ "cities", "create", "کوهپایه نو", "--province", "اصفهان", "--lat", "32.71", "--lon",
+        "52.44", "--data-dir", dataDir.string() });
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    auto abroad = test::runTamril({ "cities", "add", "Toronto", "--country", "CA", "--data-dir", dataDir.string() });
+    ASSERT_EQ(abroad.exitCode, 0) << abroad.err;
+    auto pages = split(today({ "--now", "2027-03-14T12:00Z", "--latin" }).out, '\n');
+    auto timesOf = [&](const std::string& name) {
+        std::vector<std::string> times;
+        auto at = std::find(pages.begin(), pages.end(), name);
+        for (auto line = at; at != pages.end() && ++line != pages.end() && !line->empty();)
+            times.push_back(*line);
+        return times;
+    };
+    auto old = timesOf("کوهپایه");
+    ASSERT_EQ(old.size(), 10u) << "its date, its qibla and eight times, no note of its clock";
+    EXPECT_EQ(old, timesOf("کوهپایه نو"));
+    auto toronto = timesOf("تورنتو");
+    ASSERT_EQ(toronto.size(), 11u) << "its date, its clock, its qibla and eight times";
+    EXPECT_EQ(toronto[0], "23 اسفند 1405");
+    EXPECT_EQ(toronto[1], "به وقت تورنتو، 04:00 عقب‌تر از گرینویچ");
+    EXPECT_TRUE(toronto[2].starts_with("قبله")) << toronto[2];
 }
 
 }

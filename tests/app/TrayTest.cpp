@@ -28,7 +28,6 @@ using test::eventually;
 using test::Process;
 using test::readFile;
 
-constexpr int centre = 10;
 
 // One line of the host's log, split at its tabs.
 using Line = std::vector<std::string>;
@@ -40,8 +39,7 @@ protected:
         std::vector<test::DayTimes> days;
         for (int d = 0; d < 3; ++d)
             days.push_back({ test::dateKey(1405, 2, 10, d), { "04:35", "06:02", "13:05", "19:10", "19:28", "23:58" } });
-        db.addProvinceWithCentre(1, "خراسان رضوی", centre, "کاشمر", days);
-        db.select(centre, 1);
+        db.selectKashmar(days);
         db.setSettings({ 0, 0, 0, 0, 0 });
         bus.emplace(db.directory());
         std::string log;
@@ -92,7 +90,7 @@ protected:
             environment["DISPLAY"] = std::nullopt;
             environment["QT_QPA_PLATFORM"] = "offscreen";
         }
-        std::vector<std::string> arguments { TAMRIL_TEST_BINARY_DIR "/tamril", "--now", test::isoUtc(now), "--data-dir",
+        std::vector<std::string> arguments { TAMRIL_TEST_PROGRAM, "--now", test::isoUtc(now), "--data-dir",
             db.dataDirectory().string(), "--resources-dir", TAMRIL_TEST_RESOURCES_DIR };
         if (name == "agent")
             arguments.insert(arguments.begin() + 1, "agent");
@@ -148,7 +146,7 @@ protected:
         for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
             std::string command = readFile(entry.path() / "cmdline");
             std::replace(command.begin(), command.end(), '\0', ' ');
-            if (command.starts_with(TAMRIL_TEST_BINARY_DIR "/tamril window ")
+            if (command.starts_with(TAMRIL_TEST_PROGRAM " window ")
                 && command.find(db.dataDirectory().string()) != std::string::npos)
                 return std::pair { std::stoi(entry.path().filename().string()), readFile(entry.path() / "environ") };
         }

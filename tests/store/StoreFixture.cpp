@@ -1,4 +1,5 @@
 #include "StoreFixture.h"
+#include "SqlOnFile.h"
 
 #include "store/Migrations.h"
 
@@ -26,19 +27,7 @@ TemporaryDirectory::~TemporaryDirectory()
     std::filesystem::remove_all(m_path, error);
 }
 
-void makeDatabase(const std::filesystem::path& path, const std::string& sql)
-{
-    sqlite3* db = nullptr;
-    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK)
-        throw std::runtime_error("cannot create " + path.string());
-    char* message = nullptr;
-    int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
-    std::string error = message ? message : "";
-    sqlite3_free(message);
-    sqlite3_close(db);
-    if (rc != SQLITE_OK)
-        throw std::runtime_error("fixture SQL failed: " + error);
-}
+void makeDatabase(const std::filesystem::path& path, const std::string& sql) { executeIn(path, sql); }
 
 void makeShippedDatabase(const std::filesystem::path& path)
 {
@@ -65,22 +54,7 @@ void makeShippedDatabase(const std::filesystem::path& path)
         throw std::runtime_error("fixture migration failed: " + *error);
 }
 
-std::string scalar(const std::filesystem::path& path, const std::string& sql)
-{
-    sqlite3* db = nullptr;
-    std::string result = "<none>";
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK
-            && sqlite3_step(statement) == SQLITE_ROW) {
-            auto text = sqlite3_column_text(statement, 0);
-            result = text ? reinterpret_cast<const char*>(text) : "<null>";
-        }
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return result;
-}
+std::string scalar(const std::filesystem::path& path, const std::string& sql) { return scalarIn(path, sql); }
 
 std::string readFile(const std::filesystem::path& path)
 {

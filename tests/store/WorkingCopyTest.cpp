@@ -47,7 +47,7 @@ constexpr const char* usersRows = R"sql(
     INSERT INTO tStates VALUES (63, 'ده نو', 1, 0);
     INSERT INTO tTimes VALUES (63, 14000101, '5', '-3', '0', '2', '1', '-1', NULL, NULL);
     INSERT INTO tStates VALUES (64, 'کوه', 2, 0);
-    INSERT INTO tCoordinates VALUES (64, 32.5, 51.75);
+    INSERT INTO tCoordinates(StateID, Latitude, Longitude) VALUES (64, 32.5, 51.75);
     INSERT INTO tSelectedStates VALUES (30, 1), (63, 2), (31, 3);
     UPDATE tSetting SET Item0 = 0, Item1 = 1, Item2 = 0, Item3 = 15, Item4 = 20;
 )sql";

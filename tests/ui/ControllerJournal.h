@@ -3,8 +3,13 @@
 #include "ui/Application.h"
 #include "ui/Clock.h"
 #include "ui/RunLoop.h"
+#include "ui/TestDriver.h"
 #include "ui/ViewController.h"
+#include "ui/Window.h"
 
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,5 +53,27 @@ inline void resetToolkit()
     Application::shared().reset();
     Clock::setManual(1'700'000'000'000);
 }
+
+// A window on a fresh toolkit whose controllers write their calls into the journal; a test acts
+// through the driver.
+class ControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override { resetToolkit(); }
+    void TearDown() override { RunLoop::main().reset(); }
+
+    // The window's root, shown, with the calls so far forgotten.
+    template<typename T> T& show(std::unique_ptr<T> root)
+    {
+        T& shown = *root;
+        window.setRootViewController(std::move(root));
+        window.makeKeyAndVisible();
+        journal.take();
+        return shown;
+    }
+
+    Journal journal;
+    Window window;
+    TestDriver driver { window };
+};
 
 }

@@ -3,8 +3,6 @@
 #include "ui/NavigationController.h"
 #include "ui/RecordingPainter.h"
 #include "ui/TabBarController.h"
-#include "ui/TestDriver.h"
-#include "ui/Window.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,30 +15,22 @@ using testing::Probe;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class NavigationControllerTest : public ::testing::Test {
+class NavigationControllerTest : public testing::ControllerTest {
 protected:
     void SetUp() override
     {
-        testing::resetToolkit();
+        ControllerTest::SetUp();
         auto first = std::make_unique<Probe>("root", journal);
         first->setTitle("شهرها");
         root = first.get();
-        auto navigation = std::make_unique<NavigationController>(std::move(first));
-        nav = navigation.get();
-        window.setRootViewController(std::move(navigation));
-        window.makeKeyAndVisible();
-        journal.take();
+        nav = &show(std::make_unique<NavigationController>(std::move(first)));
     }
-    void TearDown() override { RunLoop::main().reset(); }
 
     Point centreInWindow(const Rect& barRect)
     {
         return nav->navigationBar().convertToWindow(barRect.center());
     }
 
-    Journal journal;
-    Window window;
-    TestDriver driver { window };
     Probe* root { nullptr };
     NavigationController* nav { nullptr };
 };

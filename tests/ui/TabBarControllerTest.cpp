@@ -3,8 +3,6 @@
 #include "ui/NavigationController.h"
 #include "ui/RecordingPainter.h"
 #include "ui/TabBarController.h"
-#include "ui/TestDriver.h"
-#include "ui/Window.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -18,11 +16,11 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 // The options screen's shape: a list inside a navigation controller, then two plain tabs.
-class TabBarControllerTest : public ::testing::Test {
+class TabBarControllerTest : public testing::ControllerTest {
 protected:
     void SetUp() override
     {
-        testing::resetToolkit();
+        ControllerTest::SetUp();
         auto list = std::make_unique<Probe>("list", journal);
         listProbe = list.get();
         auto navigation = std::make_unique<NavigationController>(std::move(list));
@@ -38,18 +36,11 @@ protected:
         list_.push_back(std::move(about));
         auto controller = std::make_unique<TabBarController>();
         controller->setViewControllers(std::move(list_));
-        tabs = controller.get();
-        window.setRootViewController(std::move(controller));
-        window.makeKeyAndVisible();
-        journal.take();
+        tabs = &show(std::move(controller));
     }
-    void TearDown() override { RunLoop::main().reset(); }
 
     void tapTab(int index) { driver.tap(tabs->tabBar().convertToWindow(tabs->tabBar().itemFrame(index).center())); }
 
-    Journal journal;
-    Window window;
-    TestDriver driver { window };
     TabBarController* tabs { nullptr };
     NavigationController* nav { nullptr };
     Probe* listProbe { nullptr };

@@ -3,8 +3,6 @@
 #include "ui/Button.h"
 #include "ui/InterfaceFile.h"
 #include "ui/RecordingPainter.h"
-#include "ui/TestDriver.h"
-#include "ui/Window.h"
 #include "ui/WindowLayer.h"
 
 #include <gmock/gmock.h>
@@ -18,25 +16,10 @@ using testing::Probe;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class ViewControllerTest : public ::testing::Test {
+class ViewControllerTest : public testing::ControllerTest {
 protected:
-    void SetUp() override { testing::resetToolkit(); }
-    void TearDown() override { RunLoop::main().reset(); }
-
     // A window showing a root probe; the test acts on it through the driver.
-    Probe& showRoot()
-    {
-        auto root = std::make_unique<Probe>("root", journal);
-        Probe& probe = *root;
-        window.setRootViewController(std::move(root));
-        window.makeKeyAndVisible();
-        journal.take();
-        return probe;
-    }
-
-    Journal journal;
-    Window window;
-    TestDriver driver { window };
+    Probe& showRoot() { return show(std::make_unique<Probe>("root", journal)); }
 };
 
 TEST_F(ViewControllerTest, ViewLoadsOnceFromItsInterfaceFileOrAsAPlainView)

@@ -172,6 +172,35 @@ TEST_F(WindowTest, TypingGoesToTheFirstResponderWhichResignsWhenItsScreenLeaves)
     driver.type("x"); // nobody listens; nothing breaks
 }
 
+// Taken out of the window by any hand, not only a controller's: the keyboard, the touch and the
+// focus on what left go with it, and a touch that ends later reaches nothing.
+TEST_F(WindowTest, AViewTakenOutOfTheWindowLosesItsKeyboardTouchAndFocus)
+{
+    auto& group = root->view().add(std::make_unique<View>(Rect { 0, 0, 320, 200 }));
+    TextField& field = group.add(std::make_unique<TextField>(Rect { 110, 10, 185, 30 }));
+    int taps = 0;
+    Button& button = addCountingButton(group, { 100, 100, 120, 40 }, taps);
+    driver.tap(field);
+    ASSERT_EQ(window.firstResponder(), &field);
+    ASSERT_EQ(window.focusChain().focusedView(), &field);
+    const Point onButton = button.convertToWindow(button.bounds().center());
+    window.touchBegan(onButton);
+    ASSERT_TRUE(button.isHighlighted());
+
+    auto removed = group.removeFromSuperview();
+    EXPECT_EQ(window.firstResponder(), nullptr);
+    EXPECT_EQ(window.focusChain().focusedView(), nullptr);
+    EXPECT_FALSE(button.isHighlighted()) << "the touch was cancelled";
+    window.touchEnded(onButton);
+    EXPECT_EQ(taps, 0);
+
+    root->view().addSubview(std::move(removed));
+    window.touchEnded(onButton);
+    EXPECT_EQ(taps, 0) << "a touch of before does not come back with the view";
+    driver.tap(button);
+    EXPECT_EQ(taps, 1);
+}
+
 TEST_F(WindowTest, ArrowKeysPageTheVisiblePagingScrollViewOnly)
 {
     auto& scroll = root->view().add(std::make_unique<ScrollView>(Rect { 0, 0, 320, 460 }));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/Host.h"
+
 #include <optional>
 #include <string>
 
@@ -16,7 +18,7 @@ public:
     // display that went away between the check and the start.
     static void installFatalHandler();
     static void removeFatalHandler();
-    static constexpr const char* commandsWithoutDisplay = "today, reminders, screenshot, month and agent";
+    static constexpr const char* commandsWithoutDisplay = Desktop::commandsWithoutDisplay;
 };
 
 }

@@ -7,6 +7,7 @@
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <QStringList>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -17,16 +18,12 @@ namespace {
 const QString service = QStringLiteral("org.freedesktop.Notifications");
 const QString path = QStringLiteral("/org/freedesktop/Notifications");
 const QString defaultAction = QStringLiteral("default");
+const QString stopSoundAction = QStringLiteral("stop-sound");
 // A server that takes longer than this is treated as absent: the deliverer waits meanwhile
-// (though not the store, which is free while a reminder is shown). Tests make it longer.
-int callTimeoutMs()
-{
-    static const int timeout = [] {
-        const char* test = std::getenv("TAMRIL_TEST_NOTIFY_TIMEOUT_MS");
-        return test && std::atoi(test) > 0 ? std::atoi(test) : 3000;
-    }();
-    return timeout;
-}
+// (though not the store, which is free while a reminder is shown).
+std::atomic<int> callTimeout { 3000 };
+
+int callTimeoutMs() { return callTimeout.load(); }
 
 void logOnce(bool& logged, const QString& message)
 {
@@ -41,8 +38,15 @@ bool loggedNoServer = false;
 
 }
 
-QtDesktopNotifier::QtDesktopNotifier(std::filesystem::path resourcesDirectory)
+void QtDesktopNotifier::setCallTimeout(int milliseconds)
+{
+    if (milliseconds > 0)
+        callTimeout = milliseconds;
+}
+
+QtDesktopNotifier::QtDesktopNotifier(std::filesystem::path resourcesDirectory, SoundPlayer& player)
     : m_resources(std::move(resourcesDirectory))
+    , m_player(player)
 {
 }
 
@@ -64,7 +68,7 @@ std::optional<std::filesystem::path> QtDesktopNotifier::soundFile(const LocalNot
     return file;
 }
 
-QVariantMap QtDesktopNotifier::hints(const LocalNotification& notification, bool playHere) const
+QVariantMap QtDesktopNotifier::hints(const LocalNotification& notification) const
 {
     QVariantMap hints;
     hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("tamril"));
@@ -72,20 +76,28 @@ QVariantMap QtDesktopNotifier::hints(const LocalNotification& notification, bool
     hints.insert(QStringLiteral("urgency"), QVariant::fromValue<uchar>(1)); // normal
     if (const auto sound = soundFile(notification)) {
         hints.insert(QStringLiteral("sound-file"), QString::fromStdString(sound->string()));
-        // The server must not play it a second time over ours.
-        if (playHere)
-            hints.insert(QStringLiteral("suppress-sound"), true);
     }
+    // The sound is ours: the server must not play it a second time, nor one of its own, over it.
+    hints.insert(QStringLiteral("suppress-sound"), true);
+    if (notification.staysUntilSeen())
+        hints.insert(QStringLiteral("resident"), true);
     return hints;
 }
 
-void QtDesktopNotifier::askCapabilities()
+int QtDesktopNotifier::expiry(const LocalNotification& notification)
 {
+    return notification.staysUntilSeen() ? 0 : -1;
+}
+
+void QtDesktopNotifier::connectSignals()
+{
+    if (m_signalsConnected)
+        return;
     auto bus = QDBusConnection::sessionBus();
-    const auto message = QDBusMessage::createMethodCall(service, path, service, QStringLiteral("GetCapabilities"));
-    const QDBusReply<QStringList> reply = bus.call(message, QDBus::Block, callTimeoutMs());
-    if (reply.isValid())
-        m_serverPlaysSounds = reply.value().contains(QStringLiteral("sound"));
+    m_signalsConnected = bus.connect(service, path, service, QStringLiteral("ActionInvoked"), this,
+                             SLOT(actionInvoked(uint, QString)))
+        && bus.connect(service, path, service, QStringLiteral("NotificationClosed"), this,
+            SLOT(notificationClosed(uint, uint)));
 }
 
 void QtDesktopNotifier::watchServer()
@@ -94,10 +106,7 @@ void QtDesktopNotifier::watchServer()
         return;
     m_serverWatcher = std::make_unique<QDBusServiceWatcher>(service, QDBusConnection::sessionBus(),
         QDBusServiceWatcher::WatchForRegistration);
-    connect(m_serverWatcher.get(), &QDBusServiceWatcher::serviceRegistered, this, [this] {
-        m_serverPlaysSounds.reset(); // another server may play sounds, or not
-        emit serverAppeared();
-    });
+    connect(m_serverWatcher.get(), &QDBusServiceWatcher::serviceRegistered, this, [this] { emit serverAppeared(); });
 }
 
 bool QtDesktopNotifier::show(const LocalNotification& notification)
@@ -107,19 +116,15 @@ bool QtDesktopNotifier::show(const LocalNotification& notification)
         logOnce(loggedNoBus, QStringLiteral("no session bus, so no desktop notification; reminders wait in the store"));
         return false;
     }
-    if (!m_actionsConnected) {
-        m_actionsConnected = bus.connect(service, path, service, QStringLiteral("ActionInvoked"), this,
-            SLOT(actionInvoked(uint, QString)));
-    }
-    if (!m_serverPlaysSounds)
-        askCapabilities();
-    const auto sound = soundFile(notification);
-    const bool playHere = sound && !m_serverPlaysSounds.value_or(false);
+    connectSignals();
+    const auto sound = Sound::of(notification);
+    QStringList actions { defaultAction, QStringLiteral("باز کردن") };
+    if (sound)
+        actions << stopSoundAction << QStringLiteral("قطع صدا");
 
     auto message = QDBusMessage::createMethodCall(service, path, service, QStringLiteral("Notify"));
     message << QStringLiteral("tamril") << 0u << QStringLiteral("tamril") << summary(notification)
-            << PersianDigits::drawn(notification.alertBody) << QStringList { defaultAction, QStringLiteral("باز کردن") }
-            << hints(notification, playHere) << -1;
+            << PersianDigits::drawn(notification.alertBody) << actions << hints(notification) << expiry(notification);
     const QDBusReply<uint> reply = bus.call(message, QDBus::Block, callTimeoutMs());
     if (!reply.isValid()) {
         logOnce(loggedNoServer, QStringLiteral("no desktop notification (") + reply.error().message()
@@ -128,15 +133,35 @@ bool QtDesktopNotifier::show(const LocalNotification& notification)
         return false;
     }
     m_shownIds.insert(reply.value());
-    if (playHere)
-        m_player.play(*sound);
+    if (sound) {
+        m_soundingId = reply.value();
+        m_sound = m_player.play(*sound); // the one that played gives way
+    }
     return true;
+}
+
+void QtDesktopNotifier::stopSoundOf(uint id)
+{
+    if (id == 0 || id != m_soundingId)
+        return;
+    m_player.stop(m_sound);
+    m_soundingId = 0;
 }
 
 void QtDesktopNotifier::actionInvoked(uint id, const QString& action)
 {
-    if (action == defaultAction && m_shownIds.contains(id) && m_openWindow)
+    if (!m_shownIds.contains(id))
+        return;
+    if (action == stopSoundAction)
+        stopSoundOf(id);
+    else if (action == defaultAction && m_openWindow)
         m_openWindow();
+}
+
+void QtDesktopNotifier::notificationClosed(uint id, uint)
+{
+    stopSoundOf(id);
+    m_shownIds.remove(id);
 }
 
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/LocalNotification.h"
-#include "ui/qt/AlsaSoundPlayer.h"
+#include "ui/SoundPlayer.h"
 #include <QDBusServiceWatcher>
 #include <QObject>
 #include <QSet>
@@ -14,13 +14,15 @@
 namespace tamril::ui::qt {
 
 // Notifications on the desktop through org.freedesktop.Notifications, with the sound played
-// here unless the notification server says it plays sounds itself. A missing session bus,
-// notification server or sound device is logged once; the notification is then not shown, and
+// here whatever the server says it can do (some say they play sounds and play none), and the
+// server asked not to add one of its own. While the sound plays, the notification's action
+// «قطع صدا», or closing it, stops it. A call to prayer stays until it is seen. A missing
+// session bus or notification server is logged once; the notification is then not shown, and
 // the server's coming is watched for.
 class QtDesktopNotifier final : public QObject, public DesktopNotifier {
     Q_OBJECT
 public:
-    explicit QtDesktopNotifier(std::filesystem::path resourcesDirectory);
+    QtDesktopNotifier(std::filesystem::path resourcesDirectory, SoundPlayer& player);
 
     // True once the server has taken it.
     bool show(const LocalNotification& notification) override;
@@ -28,8 +30,13 @@ public:
     // What the notification's summary says: the program's name, as a phone shows an
     // application's name above its alerts.
     static QString summary(const LocalNotification& notification);
-    // The hints of Notify: the desktop entry, the category, the urgency and the sound.
-    QVariantMap hints(const LocalNotification& notification, bool playHere) const;
+    // How long a call waits for the server before it counts as absent (test builds wait longer).
+    static void setCallTimeout(int milliseconds);
+    // The hints of Notify: the desktop entry, the category, the urgency, the sound (which the
+    // server must not play) and, for an alarm, residence.
+    QVariantMap hints(const LocalNotification& notification) const;
+    // Notify's expiry: an alarm (a call to prayer) never expires, the rest as the server likes.
+    static int expiry(const LocalNotification& notification);
     // The sound file of the resources, if the notification names one that exists.
     std::optional<std::filesystem::path> soundFile(const LocalNotification& notification) const;
 
@@ -42,16 +49,20 @@ signals:
 
 private slots:
     void actionInvoked(uint id, const QString& action);
+    void notificationClosed(uint id, uint reason);
 
 private:
-    void askCapabilities();
+    void connectSignals();
     void watchServer();
+    void stopSoundOf(uint id);
 
     std::filesystem::path m_resources;
-    AlsaSoundPlayer m_player;
-    std::optional<bool> m_serverPlaysSounds;
+    SoundPlayer& m_player;
+    // The notification whose sound plays, and that sound.
+    uint m_soundingId { 0 };
+    SoundPlayer::Ticket m_sound { 0 };
     std::unique_ptr<QDBusServiceWatcher> m_serverWatcher;
-    bool m_actionsConnected { false };
+    bool m_signalsConnected { false };
     QSet<uint> m_shownIds;
     std::function<void()> m_openWindow;
 };

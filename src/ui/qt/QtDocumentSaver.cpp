@@ -64,6 +64,11 @@ const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString requestInterface = QStringLiteral("org.freedesktop.portal.Request");
 
+std::string dialogName(const QString& method)
+{
+    return method == QStringLiteral("SaveFile") ? "save dialog" : "open dialog";
+}
+
 // One question to the portal: it answers by a Response signal on the request's own path.
 class PortalRequest final : public QObject {
     Q_OBJECT
@@ -134,13 +139,13 @@ std::optional<std::filesystem::path> QtDocumentSaver::chosenFile(uint response, 
     if (response == 1)
         return std::nullopt;
     if (response != 0) {
-        error = "the save dialog failed";
+        error = "the file dialog failed";
         return std::nullopt;
     }
     const QStringList uris = results.value(QStringLiteral("uris")).toStringList();
     const QUrl url = uris.isEmpty() ? QUrl() : QUrl(uris.front());
     if (!url.isLocalFile()) {
-        error = "the save dialog gave no file to write: " + url.toString().toStdString();
+        error = "the file dialog gave no local file: " + url.toString().toStdString();
         return std::nullopt;
     }
     return std::filesystem::path(url.toLocalFile().toStdString());
@@ -148,10 +153,34 @@ std::optional<std::filesystem::path> QtDocumentSaver::chosenFile(uint response, 
 
 void QtDocumentSaver::chooseFile(const SaveRequest& request, Chosen chosen)
 {
+    QVariantMap options;
+    options.insert(QStringLiteral("current_name"), QString::fromStdString(request.suggestedName));
+    Filter filter { QString::fromStdString(request.filterName),
+        { { 0u, QString::fromStdString(request.pattern) }, { 1u, QString::fromStdString(request.mimeType) } } };
+    options.insert(QStringLiteral("filters"), QVariant::fromValue(Filters { filter }));
+    options.insert(QStringLiteral("current_filter"), QVariant::fromValue(filter));
+    ask(QStringLiteral("SaveFile"), request.title, options, std::move(chosen));
+}
+
+void QtDocumentSaver::chooseFileToOpen(const OpenRequest& request, Chosen chosen)
+{
+    Filter filter { QString::fromStdString(request.filterName), {} };
+    for (const auto& pattern : request.patterns)
+        filter.patterns.push_back({ 0u, QString::fromStdString(pattern) });
+    for (const auto& type : request.mimeTypes)
+        filter.patterns.push_back({ 1u, QString::fromStdString(type) });
+    QVariantMap options;
+    options.insert(QStringLiteral("filters"), QVariant::fromValue(Filters { filter }));
+    options.insert(QStringLiteral("current_filter"), QVariant::fromValue(filter));
+    ask(QStringLiteral("OpenFile"), request.title, options, std::move(chosen));
+}
+
+void QtDocumentSaver::ask(const QString& method, const std::string& title, QVariantMap options, Chosen chosen)
+{
     auto* pending = new PortalRequest(std::move(chosen));
     auto bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        pending->fail("there is no session bus for the desktop's save dialog");
+        pending->fail("there is no session bus for the desktop's " + dialogName(method));
         return;
     }
     // The request's path is known before the call, so that no answer can come before we listen:
@@ -161,24 +190,16 @@ void QtDocumentSaver::chooseFile(const SaveRequest& request, Chosen chosen)
     sender.replace(QLatin1Char('.'), QLatin1Char('_'));
     pending->listen(portalPath + QStringLiteral("/request/") + sender + QLatin1Char('/') + token);
 
-    QVariantMap options;
     options.insert(QStringLiteral("handle_token"), token);
     options.insert(QStringLiteral("modal"), true);
-    options.insert(QStringLiteral("current_name"), QString::fromStdString(request.suggestedName));
-    Filter filter { QString::fromStdString(request.filterName),
-        { { 0u, QString::fromStdString(request.pattern) }, { 1u, QString::fromStdString(request.mimeType) } } };
-    options.insert(QStringLiteral("filters"), QVariant::fromValue(Filters { filter }));
-    options.insert(QStringLiteral("current_filter"), QVariant::fromValue(filter));
-
-    auto call = QDBusMessage::createMethodCall(portalService, portalPath, QStringLiteral("org.freedesktop.portal.FileChooser"),
-        QStringLiteral("SaveFile"));
-    call << QString() << QString::fromStdString(request.title) << options;
+    auto call = QDBusMessage::createMethodCall(portalService, portalPath, QStringLiteral("org.freedesktop.portal.FileChooser"), method);
+    call << QString() << QString::fromStdString(title) << options;
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), pending);
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, pending, [pending, watcher] {
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, pending, [pending, watcher, method] {
         QDBusPendingReply<QDBusObjectPath> reply = *watcher;
         watcher->deleteLater();
         if (reply.isError()) {
-            pending->fail("the desktop offers no save dialog (xdg-desktop-portal): "
+            pending->fail("the desktop offers no " + dialogName(method) + " (xdg-desktop-portal): "
                 + reply.error().message().toStdString());
             return;
         }

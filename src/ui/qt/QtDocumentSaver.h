@@ -9,9 +9,9 @@
 
 namespace tamril::ui::qt {
 
-// The save dialog of the desktop through xdg-desktop-portal's FileChooser (SaveFile on the
-// session bus), which every desktop answers with its own dialog, sandboxed or not; the PDF
-// through the host's printer.
+// The save and open dialogs of the desktop through xdg-desktop-portal's FileChooser (SaveFile
+// and OpenFile on the session bus), which every desktop answers with its own dialog, sandboxed
+// or not; the PDF through the host's printer.
 class QtDocumentSaver final : public QObject, public DocumentSaver {
     Q_OBJECT
 public:
@@ -19,6 +19,7 @@ public:
     explicit QtDocumentSaver(PdfPrinter printer);
 
     void chooseFile(const SaveRequest& request, Chosen chosen) override;
+    void chooseFileToOpen(const OpenRequest& request, Chosen chosen) override;
     std::optional<std::string> pdf(const View& page, const std::string& title) override;
 
     // What the portal answered: 0 and the file's URI when the user chose one, 1 when they
@@ -26,6 +27,9 @@ public:
     static std::optional<std::filesystem::path> chosenFile(uint response, const QVariantMap& results, std::string& error);
 
 private:
+    // Asks the portal's `method` with these options besides the token and modality.
+    void ask(const QString& method, const std::string& title, QVariantMap options, Chosen chosen);
+
     PdfPrinter m_printer;
     unsigned m_requests { 0 };
 };

@@ -3,6 +3,7 @@
 #include "ui/Application.h"
 #include "ui/View.h"
 #include "ui/Window.h"
+#include "ui/qt/DesktopSoundPlayer.h"
 #include "ui/qt/DisplayCheck.h"
 #include "ui/qt/PngFile.h"
 #include "ui/qt/QtAppIcon.h"
@@ -78,6 +79,7 @@ struct QtHost::Impl {
     bool fontsAhead { false };
     float scale { 1 };
     std::unique_ptr<QtFontMetrics> metrics;
+    std::unique_ptr<DesktopSoundPlayer> soundPlayer;
     std::unique_ptr<QtDesktopNotifier> notifier;
     std::unique_ptr<QtDocumentSaver> documentSaver;
     std::unique_ptr<QtGeoClue> geoclue;
@@ -184,10 +186,12 @@ QtHost::QtHost(int& argc, char** argv, HostOptions options)
     FontMetrics::install(m_impl->metrics.get());
     m_impl->resourcesDirectory = options.resourcesDirectory;
     m_impl->trayContent = std::move(options.trayContent);
-    m_impl->notifier = std::make_unique<QtDesktopNotifier>(options.resourcesDirectory);
+    m_impl->soundPlayer = std::make_unique<DesktopSoundPlayer>(options.resourcesDirectory);
+    m_impl->notifier = std::make_unique<QtDesktopNotifier>(options.resourcesDirectory, *m_impl->soundPlayer);
 
     auto& application = Application::shared();
     application.setDesktopNotifier(m_impl->notifier.get());
+    application.setSoundPlayer(m_impl->soundPlayer.get());
     m_impl->documentSaver = std::make_unique<QtDocumentSaver>(
         [this](const View& page, const std::string& title) { return pdf(page, title); });
     application.setDocumentSaver(m_impl->documentSaver.get());
@@ -211,6 +215,7 @@ QtHost::~QtHost()
         QtFonts::registerFonts();
     auto& application = Application::shared();
     application.setDesktopNotifier(nullptr);
+    application.setSoundPlayer(nullptr);
     application.setDocumentSaver(nullptr);
     application.setLocationProvider(nullptr);
     application.setURLOpener({});

@@ -30,6 +30,12 @@ namespace tamril::ui::qt {
 
 namespace {
 
+std::function<void()>& launchedFramePainted()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
 // One notch of a mouse wheel, and how far it moves a list: three lines of text.
 constexpr qreal wheelStep = 120;
 constexpr qreal wheelNotchPoints = 48;
@@ -46,6 +52,8 @@ bool isPrintable(const QString& text)
 }
 
 }
+
+void QtWindow::setLaunchedFramePainted(std::function<void()> hook) { launchedFramePainted() = std::move(hook); }
 
 QtWindow::QtWindow(ui::Window& window, QtScreen& screen, float scale)
     : m_window(window)
@@ -122,14 +130,10 @@ void QtWindow::paintEvent(QPaintEvent* event)
     // Whatever painting itself asked for is already on screen.
     RunLoop::main().clearNeedsDisplay();
     updateInputMethod();
-    if (m_launched)
+    if (m_launched) {
         emit framePainted();
-    // The start-up benchmark times the program to its first frame with the launched content: the
-    // instant on the monotonic clock goes to standard output, and the program ends.
-    if (m_launched && qEnvironmentVariableIsSet("TAMRIL_EXIT_AFTER_FIRST_FRAME")) {
-        std::printf("%lld\n", static_cast<long long>(std::chrono::steady_clock::now().time_since_epoch().count()));
-        std::fflush(stdout);
-        QCoreApplication::exit(0);
+        if (launchedFramePainted())
+            launchedFramePainted()();
     }
     armMinuteTimer();
 }

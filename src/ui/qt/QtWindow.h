@@ -4,6 +4,7 @@
 #include "ui/qt/QtClipboard.h"
 #include <QRasterWindow>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 class QInputMethodEvent;
@@ -41,6 +42,9 @@ public:
     QAccessibleInterface* accessibleRoot() const override;
     // The end of the program's life: closing the window or quitting; told once.
     void terminateApplication();
+    // After each paint of the launched content, as framePainted() but for every window, from
+    // before any exists (test builds time the start-up by it).
+    static void setLaunchedFramePainted(std::function<void()> hook);
 
 signals:
     // After each paint of the launched application's content.

@@ -23,7 +23,7 @@ protected:
     AtSpiTest()
     {
         std::filesystem::create_directories(dir);
-        run("'" TAMRIL_TEST_BINARY_DIR "/tamril' today --data-dir '" + dir.string() + "' > /dev/null");
+        run("'" TAMRIL_TEST_PROGRAM "' today --data-dir '" + dir.string() + "' > /dev/null");
         sqlite3* db = nullptr;
         if (sqlite3_open((dir / "Documents" / "Icons").c_str(), &db) == SQLITE_OK)
             sqlite3_exec(db,
@@ -53,7 +53,7 @@ protected:
 TEST_F(AtSpiTest, AScreenReaderReadsTheCityPageAndOperatesTheOptions)
 {
     const std::string out = run("timeout 600 dbus-run-session -- /usr/bin/python3 '" TAMRIL_TEST_SOURCE_DIR
-                                "/tests/app/qt/atspi_read.py' '" TAMRIL_TEST_BINARY_DIR "/tamril' '"
+                                "/tests/app/qt/atspi_read.py' '" TAMRIL_TEST_PROGRAM "' '"
         + dir.string() + "' 2>&1");
     std::vector<std::string> lines;
     std::istringstream stream(out);
@@ -108,7 +108,7 @@ TEST_F(AtSpiTest, AReaderReadsTheMonthRowByRowAndSavesIt)
     const std::filesystem::path saved = dir / "saved";
     std::filesystem::create_directories(saved);
     const std::string out = run("timeout 120 dbus-run-session -- /usr/bin/python3 '" TAMRIL_TEST_SOURCE_DIR
-                                "/tests/app/qt/atspi_read.py' '" TAMRIL_TEST_BINARY_DIR "/tamril' '"
+                                "/tests/app/qt/atspi_read.py' '" TAMRIL_TEST_PROGRAM "' '"
         + dir.string() + "' month '" + saved.string() + "' 2>&1");
     std::vector<std::string> rows;
     std::string file;
@@ -132,7 +132,7 @@ TEST_F(AtSpiTest, AReaderReadsTheMonthRowByRowAndSavesIt)
     std::ifstream in(file);
     std::stringstream content;
     content << in.rdbuf();
-    const std::string command = run("'" TAMRIL_TEST_BINARY_DIR "/tamril' month --format csv --data-dir '" + dir.string()
+    const std::string command = run("'" TAMRIL_TEST_PROGRAM "' month --format csv --data-dir '" + dir.string()
         + "' --now 2026-03-21T07:00+03:30");
     EXPECT_EQ(content.str(), command);
 }

@@ -1,8 +1,16 @@
-// Every statement the program issues, run on a working copy of the generated database with the
-// values its callers pass, checking the columns each caller reads.
+// The statements on the generated database: the program's own, issued by the units that issue
+// them (the city list, the search, the day table, a city's times, the month, the settings), on a
+// working copy put in place from it; then the shape each of them relies on, statement by
+// statement, with the values its callers pass.
 #include "ShippedIcons.h"
+#include "app/CityList.h"
+#include "app/CityTimes.h"
+#include "app/DayTable.h"
+#include "app/HijriAdjustment.h"
+#include "app/MonthTable.h"
 #include "calendar/DateTimePersian.h"
 #include "calendar/Utility.h"
+#include "store/Paths.h"
 
 #include <gtest/gtest.h>
 
@@ -277,6 +285,100 @@ TEST_F(IconsStatements, SettingsAreSavedWhole)
     EXPECT_EQ(value(row, 0, "Item2"), "0");
     EXPECT_EQ(value(row, 0, "Item3"), "30");
     EXPECT_EQ(value(row, 0, "Item4"), "15");
+}
+
+// The program's units on a working copy the program itself puts in place from the generated file.
+class ProgramStatements : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        MyDB::reset();
+        Paths::setDataDirectory(data.path());
+        Paths::setResourcesDirectory(ShippedIcons::resourcesDirectory());
+    }
+    void TearDown() override { MyDB::reset(); }
+
+    MyDB& db() { return MyDB::initialize(); }
+
+    TempDirectory data;
+};
+
+TEST_F(ProgramStatements, TheSearchFindsCitiesUnderTheirProvinceAndProvincesByName)
+{
+    Rows found = db().run(CityList::searchQuery(0, "تبریز"));
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(value(found, 0, "StateID"), std::to_string(tabriz));
+    EXPECT_EQ(value(found, 0, "StateName"), "تبریز (آذربایجان شرقی)");
+    EXPECT_EQ(db().run(CityList::searchQuery(0, "")).size(), 31u);
+    EXPECT_TRUE(db().run(CityList::searchQuery(0, "it's")).empty());
+    EXPECT_EQ(db().run(CityList::searchQuery(1, "خراسان")).size(), 3u);
+    EXPECT_EQ(db().run(CityList::searchQuery(1, "")).size(), 31u);
+
+    ASSERT_TRUE(CityList::add(tabriz));
+    EXPECT_TRUE(db().run(CityList::searchQuery(0, "تبریز")).empty());
+}
+
+TEST_F(ProgramStatements, ASelectedCentreHasItsDayOnTheMainScreen)
+{
+    ASSERT_TRUE(CityList::add(tehran));
+    Rows selected = CityList::selected();
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_EQ(value(selected, 0, "StateName"), "تهران (تهران)");
+    EXPECT_EQ(CityList::kind(tehran), CityList::Kind::Centre);
+
+    Rows pages = DayTable(db(), today).read();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(value(pages, 0, "Name"), "تهران");
+    EXPECT_EQ(value(pages, 0, "Date"), today);
+    for (const char* slot : { "T1", "T2", "T3", "T4", "T5", "T6", "T7", "T8" })
+        EXPECT_EQ(value(pages, 0, slot).size(), 5u) << slot;
+    std::string error;
+    auto month = MonthTable::read("تهران", 1405, 5, error);
+    ASSERT_TRUE(month) << error;
+    ASSERT_EQ(month->days.size(), 31u);
+    EXPECT_EQ(month->stateID, tehran);
+    for (const auto& day : month->days)
+        for (const auto& time : day.times)
+            EXPECT_EQ(time.size(), 5u);
+}
+
+TEST_F(ProgramStatements, ANewCityTakesTheNextKeyAndItsCentresDayMovedByItsOffsets)
+{
+    ASSERT_TRUE(CityList::add(tabriz));
+    auto city = CityList::create("شهر 'ری'", tehranProvince, { -3, 10, 0, 2, -1, 5 });
+    ASSERT_EQ(city, 63);
+    EXPECT_EQ(CityList::kind(*city), CityList::Kind::Offsets);
+    Rows listing = CityList::listing();
+    ASSERT_EQ(listing.size(), 2u);
+    EXPECT_EQ(value(listing, 1, "Name"), "شهر 'ری'");
+    EXPECT_EQ(value(listing, 1, "Province"), "تهران");
+
+    std::string error;
+    auto times = CityTimes::read(db(), *city, error);
+    ASSERT_TRUE(times) << error;
+    EXPECT_EQ(times->centreID(), tehran);
+    auto own = times->day(db(), today);
+    auto centre = CityTimes::centreDay(db(), tehran, today);
+    ASSERT_TRUE(own && centre);
+    Row moved = *centre;
+    CityTimes::moveBy(moved, { "-3", "10", "0", "2", "-1", "5" });
+    for (const char* slot : { "T1", "T2", "T3", "T4", "T5", "T6", "T7", "T8" })
+        EXPECT_EQ(value({ *own }, 0, slot), value({ moved }, 0, slot)) << slot;
+
+    ASSERT_TRUE(CityList::reorder({ *city, tabriz }));
+    auto first = DayTable(db(), today).readFirst();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(value({ *first }, 0, "Name"), "شهر 'ری'");
+
+    ASSERT_TRUE(CityList::remove(*city));
+    EXPECT_EQ(db().ExecuteScaler("SELECT COUNT(*) FROM tStates"), "62");
+    EXPECT_EQ(CityList::create("ری", tehranProvince, { 0, 0, 0, 0, 0, 0 }), 63);
+}
+
+TEST_F(ProgramStatements, TheHijriAdjustmentIsSavedAndReadBack)
+{
+    ASSERT_TRUE(db().ExecuteNonQuery(HijriAdjustment::updateStatement(-1)));
+    EXPECT_EQ(HijriAdjustment::read(db()), -1);
 }
 
 }

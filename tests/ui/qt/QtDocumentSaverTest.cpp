@@ -1,4 +1,4 @@
-// The save dialog through a desktop portal of our own on a private session bus.
+// The save and open dialogs through a desktop portal of our own on a private session bus.
 #include "ui/qt/QtDocumentSaver.h"
 #include "ui/qt/QtTestSupport.h"
 
@@ -21,22 +21,20 @@ protected:
     {
         test::host();
         folder = new QTemporaryDir;
-        bus = new QProcess;
-        address = test::startPrivateBus(*bus, answerWaitMs);
-        if (address.isEmpty())
-            return;
         // Before anything asks for the session bus, which Qt connects to once.
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
+        bus = new test::PrivateSessionBus;
+        address = bus->address();
     }
     static void TearDownTestSuite()
     {
-        for (QProcess* process : { portal, bus })
-            if (process) {
-                process->kill();
-                process->waitForFinished(answerWaitMs);
-                delete process;
-            }
-        portal = bus = nullptr;
+        if (portal) {
+            portal->kill();
+            portal->waitForFinished(answerWaitMs);
+            delete portal;
+        }
+        portal = nullptr;
+        delete bus;
+        bus = nullptr;
         delete folder;
         folder = nullptr;
     }
@@ -79,7 +77,7 @@ protected:
         return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 
-    static inline QProcess* bus { nullptr };
+    static inline test::PrivateSessionBus* bus { nullptr };
     static inline QProcess* portal { nullptr };
     static inline QTemporaryDir* folder { nullptr };
     static inline QString address;
@@ -119,6 +117,43 @@ TEST_F(QtDocumentSaverTest, TheChosenFileAndACancelComeBackAsThePortalAnswers)
     EXPECT_EQ(fields[2], QStringLiteral("CSV=0:*.csv,1:text/csv"));
     // Each question on a request of its own.
     EXPECT_NE(fields[3], lines.back().split(QLatin1Char('\t')).value(3));
+}
+
+// The open dialog offers the sounds by pattern and type; the file chosen, or the cancel, comes back.
+TEST_F(QtDocumentSaverTest, TheFileToOpenAndACancelComeBackAsThePortalAnswers)
+{
+    ASSERT_TRUE(startPortal());
+    QtDocumentSaver saver(nullptr);
+    const auto open = [&saver] {
+        Answer answer;
+        saver.chooseFileToOpen({ "صدای اذان", "صدا", { "*.ogg", "*.mp3" }, { "audio/ogg" } },
+            [&answer](std::optional<std::filesystem::path> file, std::string error) {
+                answer = { true, std::move(file), std::move(error) };
+            });
+        test::waitUntil([&] { return answer.came; }, answerWaitMs);
+        return answer;
+    };
+    const std::filesystem::path chosen = std::filesystem::path(folder->path().toStdString()) / "اذان #1.ogg";
+    {
+        QFile choice(folder->filePath(QStringLiteral("open")));
+        ASSERT_TRUE(choice.open(QIODevice::WriteOnly));
+        choice.write(QByteArray::fromStdString(chosen.string()));
+    }
+    const auto picked = open();
+    ASSERT_TRUE(picked.came);
+    EXPECT_EQ(picked.error, "");
+    EXPECT_EQ(picked.file, chosen);
+
+    QFile::remove(folder->filePath(QStringLiteral("open")));
+    const auto cancelled = open();
+    ASSERT_TRUE(cancelled.came);
+    EXPECT_FALSE(cancelled.file);
+    EXPECT_EQ(cancelled.error, "") << "a cancel is no failure";
+
+    const QStringList fields = calls().back().split(QLatin1Char('\t'));
+    ASSERT_EQ(fields.size(), 4);
+    EXPECT_EQ(fields[0], QStringLiteral("صدای اذان"));
+    EXPECT_EQ(fields[2], QStringLiteral("صدا=0:*.ogg,0:*.mp3,1:audio/ogg"));
 }
 
 TEST_F(QtDocumentSaverTest, AnAnswerThatIsNoLocalFileIsAFailure)

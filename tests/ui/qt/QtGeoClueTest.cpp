@@ -20,17 +20,13 @@ protected:
     static void SetUpTestSuite()
     {
         test::host();
-        bus = new QProcess;
-        address = test::startPrivateBus(*bus, answerWaitMs);
+        bus = new test::PrivateSessionBus;
+        address = bus->address();
     }
     static void TearDownTestSuite()
     {
         QDBusConnection::disconnectFromBus(QStringLiteral("geoclue-test"));
-        if (bus) {
-            bus->kill();
-            bus->waitForFinished(answerWaitMs);
-            delete bus;
-        }
+        delete bus;
         bus = nullptr;
     }
     void SetUp() override
@@ -78,7 +74,7 @@ protected:
     }
 
     std::unique_ptr<QProcess> service;
-    static inline QProcess* bus { nullptr };
+    static inline test::PrivateSessionBus* bus { nullptr };
     static inline QString address;
 };
 

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QProcess>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
@@ -82,13 +83,23 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
     return true;
 }
 
-QString startPrivateBus(QProcess& process, int waitMs)
+PrivateSessionBus::PrivateSessionBus()
+    : m_process(new QProcess)
 {
-    process.start(QStringLiteral("dbus-daemon"),
-        { QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1") });
-    if (!process.waitForStarted(waitMs) || !process.waitForReadyRead(waitMs))
-        return {};
-    return QString::fromUtf8(process.readLine()).trimmed();
+    // Long enough for a loaded machine: the answer is waited for, not timed.
+    constexpr int startWaitMs = 30'000;
+    m_process->start(QStringLiteral("dbus-daemon"), { QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1") });
+    if (!m_process->waitForStarted(startWaitMs) || !m_process->waitForReadyRead(startWaitMs))
+        return;
+    m_address = QString::fromUtf8(m_process->readLine()).trimmed();
+    qputenv("DBUS_SESSION_BUS_ADDRESS", m_address.toUtf8());
+}
+
+PrivateSessionBus::~PrivateSessionBus()
+{
+    m_process->kill();
+    m_process->waitForFinished(30'000);
+    delete m_process;
 }
 
 }

@@ -2,12 +2,14 @@
 
 #include "ui/qt/QtHost.h"
 #include <QImage>
-#include <QProcess>
 #include <QRect>
+#include <QString>
 #include <functional>
 #include <set>
 #include <string>
 #include <sys/types.h>
+
+class QProcess;
 
 namespace tamril::ui::qt::test {
 
@@ -24,9 +26,21 @@ std::set<pid_t> threadIds();
 // meanwhile are no concern of a test asking what was started.
 std::string threadsStartedSince(const std::set<pid_t>& before);
 
-// Starts a bus daemon of the test's own (session configuration, nothing started on demand) in
-// `process`; its address, or empty when none could be started.
-QString startPrivateBus(QProcess& process, int waitMs = 30000);
+// A session bus of this test binary alone, with no service on it until a test starts one. Make
+// it before anything asks for the session bus, which Qt connects to once a process. The address
+// is empty when dbus-daemon could not run.
+class PrivateSessionBus {
+public:
+    PrivateSessionBus();
+    ~PrivateSessionBus();
+    PrivateSessionBus(const PrivateSessionBus&) = delete;
+    PrivateSessionBus& operator=(const PrivateSessionBus&) = delete;
+    const QString& address() const { return m_address; }
+
+private:
+    QProcess* m_process { nullptr };
+    QString m_address;
+};
 
 // Runs Qt's event loop until the condition holds or the time is up; whether it held.
 // The bound is generous: it is reached only when something is wrong.

@@ -1,10 +1,12 @@
 #!/usr/bin/python3
 # A desktop portal for the tests: owns org.freedesktop.portal.Desktop on the bus at ADDRESS and
 # answers FileChooser.SaveFile as a user would: a current_name beginning with "cancel" is
-# cancelled, any other is saved as that name in FOLDER. Every call is written to FOLDER/calls
-# as one line of tab-separated fields (title, current_name, filters, the request's path); prints
-# "ready" once it owns the name.
+# cancelled, any other is saved as that name in FOLDER. OpenFile chooses the file that
+# FOLDER/open names, and is cancelled while there is no FOLDER/open. Every call is written to
+# FOLDER/calls as one line of tab-separated fields (title, current_name, filters, the request's
+# path); prints "ready" once it owns the name.
 import os
+import urllib.parse
 import sys
 
 import dbus
@@ -27,11 +29,25 @@ class Portal(dbus.service.Object):
         super().__init__(bus, PATH)
         self.bus = bus
         self.folder = folder
-        self.requests = []
 
     @dbus.service.method("org.freedesktop.portal.FileChooser", in_signature="ssa{sv}", out_signature="o",
                          sender_keyword="sender")
     def SaveFile(self, parent, title, options, sender=None):
+        name = str(options.get("current_name", ""))
+        chosen = None if name.startswith("cancel") else os.path.join(self.folder, name)
+        return self.answer(title, options, sender, chosen)
+
+    @dbus.service.method("org.freedesktop.portal.FileChooser", in_signature="ssa{sv}", out_signature="o",
+                         sender_keyword="sender")
+    def OpenFile(self, parent, title, options, sender=None):
+        try:
+            with open(os.path.join(self.folder, "open"), encoding="utf-8") as choice:
+                chosen = choice.read().strip()
+        except FileNotFoundError:
+            chosen = None
+        return self.answer(title, options, sender, chosen)
+
+    def answer(self, title, options, sender, chosen):
         token = str(options.get("handle_token", "t"))
         path = "%s/request/%s/%s" % (PATH, sender[1:].replace(".", "_"), token)
         name = str(options.get("current_name", ""))
@@ -40,14 +56,18 @@ class Portal(dbus.service.Object):
         with open(os.path.join(self.folder, "calls"), "a", encoding="utf-8") as out:
             out.write("\t".join([str(title), name, filters, path]) + "\n")
         request = Request(self.bus, path)
-        self.requests.append(request)
-        if name.startswith("cancel"):
+        if chosen is None:
             answer = (dbus.UInt32(1), dbus.Dictionary({}, signature="sv"))
         else:
-            uri = "file://" + os.path.join(self.folder, name)
+            uri = "file://" + urllib.parse.quote(chosen)
             answer = (dbus.UInt32(0), dbus.Dictionary({"uris": dbus.Array([uri], signature="s")}, signature="sv"))
-        # After the method's reply, as a real dialog answers later.
-        GLib.idle_add(lambda: request.Response(*answer) and False)
+        # After the method's reply, as a real dialog answers later; then the request goes, as
+        # the portal's own do.
+        def respond():
+            request.Response(*answer)
+            request.remove_from_connection()
+            return False
+        GLib.idle_add(respond)
         return dbus.ObjectPath(path)
 
 

@@ -1,6 +1,6 @@
 // A sound that cannot get a thread to play on is said and dropped; the caller (the desktop
 // notifier, on the event loop) goes on.
-#include "ui/qt/AlsaSoundPlayer.h"
+#include "ui/qt/DesktopSoundPlayer.h"
 
 #include <gtest/gtest.h>
 
@@ -33,15 +33,17 @@ private:
     bool m_set { false };
 };
 
-TEST(AlsaSoundPlayerTest, WithoutAThreadToPlayOnTheSoundIsSaidAndDropped)
+TEST(SoundThreadTest, WithoutAThreadToPlayOnTheSoundIsSaidAndDropped)
 {
-    AlsaSoundPlayer player;
+    DesktopSoundPlayer player(TAMRIL_TEST_RESOURCES_DIR);
     testing::internal::CaptureStderr();
     {
         NoThreadsToSpare limit;
         ASSERT_TRUE(limit.set());
-        EXPECT_NO_THROW(player.play(TAMRIL_TEST_RESOURCES_DIR "/0.wav"));
-        EXPECT_NO_THROW(player.play(TAMRIL_TEST_RESOURCES_DIR "/1.wav"));
+        SoundPlayer::Ticket first = 0;
+        EXPECT_NO_THROW(first = player.play({ .file = "0.wav", .fallback = "0.wav" }));
+        EXPECT_FALSE(player.isPlaying(first));
+        EXPECT_NO_THROW(player.play({ .file = "1.wav", .fallback = "1.wav" }));
     }
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("no thread to play the sound on"), std::string::npos) << log;

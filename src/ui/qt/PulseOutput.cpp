@@ -1,0 +1,166 @@
+#include "ui/qt/SoundOutput.h"
+
+#include <pulse/pulseaudio.h>
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <memory>
+#include <vector>
+
+namespace tamril::ui::qt {
+
+namespace {
+
+// What the desktop's mixer shows.
+constexpr const char* programName = "تمریل";
+constexpr const char* iconName = "tamril";
+// The server asks for about this much ahead: short enough that a stop is heard at once.
+constexpr pa_usec_t bufferedUs = 200 * 1000;
+
+struct Loop {
+    pa_mainloop* loop { pa_mainloop_new() };
+    pa_context* context { nullptr };
+    pa_stream* stream { nullptr };
+    ~Loop()
+    {
+        if (stream) {
+            pa_stream_disconnect(stream);
+            pa_stream_unref(stream);
+        }
+        if (context) {
+            pa_context_disconnect(context);
+            pa_context_unref(context);
+        }
+        pa_mainloop_free(loop);
+    }
+    bool iterate() { return pa_mainloop_iterate(loop, 1, nullptr) >= 0; }
+};
+
+struct Proplist {
+    pa_proplist* list { pa_proplist_new() };
+    ~Proplist() { pa_proplist_free(list); }
+};
+
+// Runs the loop until `ready` says yes or no (none while it waits).
+bool await(Loop& loop, const std::function<std::optional<bool>()>& ready, std::string& error)
+{
+    for (;;) {
+        if (const auto answer = ready(); answer) {
+            if (!*answer)
+                error = pa_strerror(pa_context_errno(loop.context));
+            return *answer;
+        }
+        if (!loop.iterate()) {
+            error = pa_strerror(pa_context_errno(loop.context));
+            return false;
+        }
+    }
+}
+
+bool connectContext(Loop& loop, std::string& error)
+{
+    Proplist properties;
+    pa_proplist_sets(properties.list, PA_PROP_APPLICATION_NAME, programName);
+    pa_proplist_sets(properties.list, PA_PROP_APPLICATION_ICON_NAME, iconName);
+    pa_proplist_sets(properties.list, PA_PROP_APPLICATION_ID, "tamril");
+    loop.context = pa_context_new_with_proplist(pa_mainloop_get_api(loop.loop), programName, properties.list);
+    // A server is used if one runs; starting one is the desktop's business, not a reminder's.
+    if (!loop.context || pa_context_connect(loop.context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+        error = loop.context ? pa_strerror(pa_context_errno(loop.context)) : "no memory";
+        return false;
+    }
+    return await(loop, [&]() -> std::optional<bool> {
+        const pa_context_state_t state = pa_context_get_state(loop.context);
+        if (state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state))
+            return state == PA_CONTEXT_READY;
+        return std::nullopt;
+    }, error);
+}
+
+bool connectStream(Loop& loop, const SoundFile& file, const Sound& sound, std::string& error)
+{
+    const pa_sample_spec spec { PA_SAMPLE_FLOAT32NE, static_cast<uint32_t>(file.sampleRate()),
+        static_cast<uint8_t>(file.channels()) };
+    pa_channel_map map;
+    pa_channel_map_init_extend(&map, spec.channels, PA_CHANNEL_MAP_DEFAULT);
+    Proplist properties;
+    pa_proplist_sets(properties.list, PA_PROP_MEDIA_ROLE, sound.role == SoundRole::Alarm ? "alarm" : "event");
+    pa_proplist_sets(properties.list, PA_PROP_MEDIA_NAME, sound.file.filename().c_str());
+    loop.stream = pa_stream_new_with_proplist(loop.context, sound.file.filename().c_str(), &spec, &map, properties.list);
+    if (!loop.stream) {
+        error = pa_strerror(pa_context_errno(loop.context));
+        return false;
+    }
+    pa_buffer_attr buffer;
+    buffer.maxlength = static_cast<uint32_t>(-1);
+    buffer.tlength = static_cast<uint32_t>(pa_usec_to_bytes(bufferedUs, &spec));
+    buffer.prebuf = static_cast<uint32_t>(-1);
+    buffer.minreq = static_cast<uint32_t>(-1);
+    buffer.fragsize = static_cast<uint32_t>(-1);
+    pa_cvolume volume;
+    // The percent the mixer shows for the stream is the setting's own.
+    pa_cvolume_set(&volume, spec.channels, static_cast<pa_volume_t>(PA_VOLUME_NORM * static_cast<unsigned>(std::clamp(sound.volume, 0, 100)) / 100));
+    if (pa_stream_connect_playback(loop.stream, nullptr, &buffer, PA_STREAM_ADJUST_LATENCY, &volume, nullptr) < 0) {
+        error = pa_strerror(pa_context_errno(loop.context));
+        return false;
+    }
+    return await(loop, [&]() -> std::optional<bool> {
+        const pa_stream_state_t state = pa_stream_get_state(loop.stream);
+        if (state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state))
+            return state == PA_STREAM_READY;
+        return std::nullopt;
+    }, error);
+}
+
+}
+
+OutputResult playOnServer(SoundFile& file, const Sound& sound, SoundInterrupt& interrupt, std::string& error)
+{
+    Loop loop;
+    pa_mainloop* mainloop = loop.loop;
+    interrupt.setWake([mainloop] { pa_mainloop_wakeup(mainloop); });
+    struct Unwake {
+        SoundInterrupt& interrupt;
+        ~Unwake() { interrupt.setWake({}); } // before the loop is freed
+    } unwake { interrupt };
+    if (!connectContext(loop, error))
+        return OutputResult::Unavailable;
+    if (!connectStream(loop, file, sound, error))
+        return OutputResult::Played; // a server that refuses the sound: nothing else to try
+
+    const size_t frameBytes = sizeof(float) * static_cast<size_t>(file.channels());
+    std::vector<float> samples;
+    pa_operation* drain = nullptr;
+    OutputResult result = OutputResult::Played;
+    for (;;) {
+        if (interrupt.requested()) {
+            result = OutputResult::Stopped;
+            break;
+        }
+        if (!PA_STREAM_IS_GOOD(pa_stream_get_state(loop.stream))) {
+            error = pa_strerror(pa_context_errno(loop.context));
+            break;
+        }
+        if (drain && pa_operation_get_state(drain) != PA_OPERATION_RUNNING)
+            break;
+        const size_t writable = drain ? 0 : pa_stream_writable_size(loop.stream);
+        if (writable >= frameBytes) {
+            const size_t frames = writable / frameBytes;
+            samples.resize(frames * static_cast<size_t>(file.channels()));
+            const size_t got = file.read(samples.data(), frames);
+            if (got == 0)
+                drain = pa_stream_drain(loop.stream, nullptr, nullptr);
+            else
+                pa_stream_write(loop.stream, samples.data(), got * frameBytes, nullptr, 0, PA_SEEK_RELATIVE);
+            continue;
+        }
+        if (!loop.iterate())
+            break;
+    }
+    if (drain)
+        pa_operation_unref(drain);
+    // Disconnecting drops what the server still holds: the sound ends now, not a buffer later.
+    return result;
+}
+
+}

@@ -1,0 +1,108 @@
+#include "OptionsTestSupport.h"
+
+#include "app/SearchController.h"
+#include "app/SelectionController.h"
+#include "calendar/Utility.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace tamril::test {
+namespace {
+
+// The search screen of the city list over the gazetteer beside the database: the places come
+// below the database's cities once the search's index is built on its own thread.
+class SearchPlacesTest : public ::testing::Test {
+protected:
+    SearchPlacesTest()
+    {
+        addOptionsPlaces(db);
+        std::filesystem::copy_file(std::filesystem::path(TAMRIL_TEST_RESOURCES_DIR) / "Places",
+            db.resourcesDirectory() / "Places");
+    }
+
+    SearchController& openSearch()
+    {
+        auto* search = host.openCitySearch();
+        EXPECT_NE(search, nullptr);
+        return *search;
+    }
+
+    // Types the text afresh and waits, a frame at a time, for the places.
+    std::vector<std::string> placesFor(SearchController& search, const std::string& text)
+    {
+        search.searchBar()->setText("");
+        host.driver().type(text);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (search.places().empty() && std::chrono::steady_clock::now() < until) {
+            host.driver().step(16);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        std::vector<std::string> shown;
+        for (int row = 0; row < search.tblResult()->numberOfRowsInSection(SearchController::placesSection); ++row)
+            shown.push_back(search.cellForRowAtIndexPath(*search.tblResult(), { SearchController::placesSection, row })
+                                ->textLabel()
+                                .text());
+        return shown;
+    }
+
+    FixtureDatabase db;
+    OptionsHost host;
+};
+
+TEST_F(SearchPlacesTest, ThePlacesOfTheGazetteerComeBelowTheCitiesAndAChosenOneJoinsTheList)
+{
+    db.select(2, 1);
+    auto& search = openSearch();
+    struct Case {
+        const char* typed;
+        const char* first;
+    };
+    const Case cases[] = {
+        { "Kashan", "کاشان — اصفهان" },
+        { "كاشان", "کاشان — اصفهان" }, // Arabic kaf
+        { "هامبورگ", "هامبورگ — آلمان" },
+        { "Goteborg", "یوتبری — سوئد" },   // Göteborg, by ICU's name of its zone's city
+        { "تورنتو", "تورنتو — کانادا" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto shown = placesFor(search, c.typed);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.front(), c.first);
+        EXPECT_EQ(search.titleForHeaderInSection(*search.tblResult(), SearchController::placesSection), "جاهای دیگر");
+    }
+    // Namesakes of one country say where each lies.
+    placesFor(search, "Hamburg");
+    bool toldApart = false;
+    for (int row = 0; row < search.tblResult()->numberOfRowsInSection(SearchController::placesSection); ++row) {
+        auto cell = search.cellForRowAtIndexPath(*search.tblResult(), { SearchController::placesSection, row });
+        toldApart = toldApart || !cell->detailTextLabel().text().empty();
+    }
+    EXPECT_TRUE(toldApart);
+
+    placesFor(search, "Toronto");
+    ASSERT_EQ(search.places().front().zone, "America/Toronto");
+    host.tapRow(*search.tblResult(), { SearchController::placesSection, 0 });
+    host.driver().settle();
+    ASSERT_NE(host.top<SelectionController>(), nullptr);
+    auto& list = *host.top<SelectionController>();
+    ASSERT_EQ(list.datasource().size(), 2u);
+    EXPECT_EQ(list.datasource().back().at("StateName"), "تورنتو (کانادا)");
+    EXPECT_EQ(db.scalar("SELECT Zone || '|' || Country || '|' || (GeonameID > 0) FROM tCoordinates"), "America/Toronto|CA|1");
+    EXPECT_EQ(db.scalar("SELECT ParentID FROM tStates WHERE Name = 'تورنتو'"), "0");
+
+    // Chosen, it is not offered again.
+    host.tapBarButton(host.listNavigation(), false);
+    host.driver().settle();
+    ASSERT_NE(host.top<SearchController>(), nullptr);
+    auto& again = *host.top<SearchController>();
+    for (const auto& shown : placesFor(again, "Toronto"))
+        EXPECT_NE(shown, "تورنتو — کانادا");
+}
+
+}
+}
