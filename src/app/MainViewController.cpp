@@ -250,6 +250,41 @@ void MainViewController::updateDataSource()
     });
 }
 
+void MainViewController::databaseChanged()
+{
+    if (!m_scrollView)
+        return;
+    const int page = shownPage();
+    std::optional<int> shownCity;
+    if (page >= 0 && static_cast<size_t>(page) < m_cities.size())
+        shownCity = m_cities[static_cast<size_t>(page)].first;
+    const Rows datasource = m_datasource;
+    const auto cities = m_cities;
+    const int adjustment = m_hijriAdjustment;
+    updateDataSource();
+    if (m_datasource == datasource && m_cities == cities && m_hijriAdjustment == adjustment)
+        return;
+    Bind();
+    if (m_datasource.empty()) {
+        // Every city was taken out elsewhere: the user chooses again, as at the first start.
+        showSelector();
+        return;
+    }
+    if (auto at = shownCity ? pageOf(*shownCity) : std::nullopt) {
+        m_scrollView->setContentOffset({ static_cast<float>(*at) * m_scrollView->frame().width, 0 }, false);
+        m_pageControl->setCurrentPage(*at);
+        m_pageControl->updateCurrentPageDisplay();
+    }
+}
+
+std::optional<int> MainViewController::pageOf(int stateID) const
+{
+    for (size_t i = 0; i < m_cities.size() && i < static_cast<size_t>(m_pageCount); ++i)
+        if (m_cities[i].first == stateID)
+            return static_cast<int>(i);
+    return std::nullopt;
+}
+
 void MainViewController::closeForm()
 {
     updateDataSource();

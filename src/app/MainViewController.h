@@ -45,6 +45,9 @@ public:
     void refresh();
     // Replaces the day table with one for the shown day (today's unless another is shown).
     void updateDataSource();
+    // Another process (or another screen) changed the database: the pages are made again if what
+    // they show changed, on the page of the same city while it is still chosen.
+    void databaseChanged();
     void showSelector();
 
     // Every page moves this many days from the one shown, staying on its city.
@@ -72,6 +75,8 @@ private:
     // The pages made again for the shown day, on the page of the same city.
     void rebuildOnShownPage();
     int shownPage() const;
+    // The page of the city with this id, if it has one.
+    std::optional<int> pageOf(int stateID) const;
 
     int m_pageCount { 0 };
     ui::ScrollView* m_scrollView { nullptr };   // owned by view()

@@ -26,7 +26,7 @@ TamrilAppDelegate::~TamrilAppDelegate()
 bool TamrilAppDelegate::didFinishLaunching(ui::Application& application)
 {
     try {
-        MyDB::initialize();
+        m_database = MyDB::initialize().getDBPath();
     } catch (const std::exception&) {
         // The database then answers with empty results; the program still opens.
         DiagnosticLog::line("asdasd");
@@ -43,7 +43,11 @@ bool TamrilAppDelegate::didFinishLaunching(ui::Application& application)
     // The reminders are rescheduled once the main screen is on screen rather than before it is
     // built: reading the times and rewriting the store would hold up the first frame by a
     // millisecond or more, and nothing on that frame depends on them.
-    application.afterFirstFrame(reschedule);
+    // Watching the database costs milliseconds too.
+    application.afterFirstFrame([this] {
+        reschedule();
+        m_follower.follow(m_database);
+    });
 
     if (!m_window)
         m_window = std::make_unique<ui::Window>();
@@ -106,6 +110,15 @@ void TamrilAppDelegate::dayDidChange()
     refreshMainScreen();
     reschedule();
     m_midnight.arm();
+}
+
+void TamrilAppDelegate::databaseChanged()
+{
+    reschedule();
+    if (m_window)
+        if (auto* main = dynamic_cast<MainViewController*>(m_window->rootViewController()))
+            main->databaseChanged();
+    m_follower.follow(m_database);
 }
 
 namespace {

@@ -249,5 +249,108 @@ TEST_F(EndToEndTest, FirstRunPicksACityAndShowsItsTimes)
         EXPECT_TRUE(std::filesystem::exists(screenshot(name))) << name;
 }
 
+// The page shown, by its city's name.
+std::string shownCity(MainViewController& main)
+{
+    const int page = main.scrollView()->currentHorizontalPage();
+    const auto& pages = main.scrollView()->subviews();
+    if (page < 0 || static_cast<size_t>(page) >= pages.size())
+        return {};
+    auto* shown = dynamic_cast<const CustomUIImageView*>(pages[static_cast<size_t>(page)].get());
+    return shown ? shown->nameLabel().text() : std::string();
+}
+
+// Another process adds, moves and removes cities and changes the settings while the window is
+// open: the window makes its pages again each time, on the city it showed while that is still
+// chosen, and reschedules the reminders, as the agent does.
+TEST_F(EndToEndTest, TheWindowFollowsChangesMadeByAnotherProcess)
+{
+    const std::string data = dataDirectory.string();
+    auto cities = [&](std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "cities");
+        arguments.insert(arguments.end(), { "--data-dir", data });
+        return test::runTamril(arguments);
+    };
+    for (const char* name : { "شیراز", "تهران" })
+        ASSERT_EQ(cities({ "add", name }).exitCode, 0);
+
+    // In Ramadan, so that the day's adjustment shows on the pages.
+    Clock::startAt(*CommandLine::parseInstant("2026-03-01T09:00+03:30"));
+    ui::Clock::setSource([] { return Clock::now().time_since_epoch().count(); });
+    Paths::setDataDirectory(dataDirectory);
+    Paths::setResourcesDirectory(TAMRIL_TEST_RESOURCES_DIR);
+    MyDB::reset();
+    TamrilAppDelegate::installNotificationService();
+
+    int argc = 1;
+    char name[] = "tamril";
+    char* argv[] = { name, nullptr };
+    ui::qt::QtHost host(argc, argv, { 1, true, TAMRIL_TEST_RESOURCES_DIR, [] { return StatusBar::text(); } });
+    auto delegate = loadMainWindow();
+    ui::Window& window = *delegate->window();
+    ui::Application::shared().setDelegate(delegate.get());
+
+    QTimer::singleShot(0, [&] {
+        auto main = [&] { return dynamic_cast<MainViewController*>(window.rootViewController()); };
+        auto finish = [] { QGuiApplication::quit(); };
+        if (!waitFor([&] { return main() && main()->pageCount() == 2 && !ui::Application::shared().scheduledLocalNotifications().empty(); })) {
+            ADD_FAILURE() << "the window did not open on two pages";
+            return finish();
+        }
+        auto pages = [&] {
+            std::vector<std::string> names;
+            for (const Row& row : main()->datasource())
+                names.push_back(row.at("Name"));
+            return names;
+        };
+        EXPECT_TRUE(main()->showCityAt(2));
+        if (shownCity(*main()) != "تهران") {
+            ADD_FAILURE() << "could not show the second city";
+            return finish();
+        }
+
+        EXPECT_EQ(cities({ "add", "اصفهان" }).exitCode, 0);
+        EXPECT_TRUE(waitFor([&] { return main()->pageCount() == 3; })) << "a city added elsewhere";
+        EXPECT_EQ(pages(), (std::vector<std::string> { "اصفهان", "تهران", "شیراز" }));
+        EXPECT_EQ(shownCity(*main()), "تهران") << "the page shown stays on its city";
+
+        EXPECT_EQ(cities({ "move", "اصفهان", "1" }).exitCode, 0);
+        EXPECT_TRUE(waitFor([&] { return pages() == std::vector<std::string> { "تهران", "شیراز", "اصفهان" }; }))
+            << "a city moved elsewhere";
+        EXPECT_EQ(shownCity(*main()), "تهران");
+        EXPECT_TRUE(waitFor([] {
+            auto reminders = ui::Application::shared().scheduledLocalNotifications();
+            return !reminders.empty() && reminders.front().alertBody.find("اصفهان") != std::string::npos;
+        })) << "the reminders follow the new first city";
+
+        EXPECT_EQ(cities({ "remove", "تهران" }).exitCode, 0);
+        EXPECT_TRUE(waitFor([&] { return main()->pageCount() == 2; })) << "a city removed elsewhere";
+        EXPECT_EQ(shownCity(*main()), "اصفهان") << "the city shown gone, the first city of the list is shown";
+
+        auto ramadan = [&] {
+            auto* page = dynamic_cast<const CustomUIImageView*>(main()->scrollView()->subviews().back().get());
+            return page ? page->ramadanLabel().text() : std::string();
+        };
+        const std::string before = ramadan();
+        EXPECT_FALSE(before.empty());
+        const auto database = (dataDirectory / "Documents" / "Icons").string();
+        auto changed = test::runProgram("python3", { "-c",
+            "import sqlite3, sys\n"
+            "db = sqlite3.connect(sys.argv[1])\n"
+            "db.execute('UPDATE tSetting SET HijriAdjustment = HijriAdjustment - 1')\n"
+            "db.commit()\n",
+            database });
+        EXPECT_EQ(changed.exitCode, 0) << changed.err;
+        EXPECT_TRUE(waitFor([&] { return ramadan() != before; })) << "a setting changed elsewhere";
+        finish();
+    });
+    QTimer::singleShot(120'000, [] {
+        ADD_FAILURE() << "timed out";
+        QGuiApplication::quit();
+    });
+    EXPECT_EQ(host.run(window), 0);
+    ui::Application::shared().setDelegate(nullptr);
+}
+
 }
 }

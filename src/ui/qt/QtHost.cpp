@@ -254,6 +254,8 @@ int QtHost::run(Window& window)
         return 0;
     }
     QtWindow qtWindow(window, *m_impl->screen, m_impl->scale);
+    if (!m_impl->dataDirectory.empty())
+        qtWindow.rememberSizeIn(m_impl->dataDirectory / "window-size");
     QtRunLoop loop([&qtWindow] { qtWindow.update(); }, QtRunLoop::Watching::Later);
     m_impl->notifier->setOpenWindow([&qtWindow] { raise(qtWindow); });
     QObject::connect(m_impl->notifier.get(), &QtDesktopNotifier::serverAppeared, &loop, &QtRunLoop::service);
