@@ -18,9 +18,10 @@ DatabaseFollower::~DatabaseFollower()
 
 void DatabaseFollower::follow(const std::filesystem::path& database)
 {
-    if (database.empty())
-        return;
     auto& application = ui::Application::shared();
+    // Headless, without a host, nothing else runs to change it.
+    if (database.empty() || !application.hasFileWatcher())
+        return;
     // SQLite changes the file in place, and a working copy put in place anew is renamed into its
     // folder: both are watched.
     bool following = true;

@@ -211,6 +211,9 @@ void SelectionController::closeForm()
 
 void SelectionController::Done()
 {
+    // Nothing typed on another tab is dropped without a word.
+    if (auto* tabs = dynamic_cast<CustomUITabBarController*>(tabBarController()); tabs && !tabs->mayClose([this] { Done(); }))
+        return;
     TamrilAppDelegate::reschedule();
     // The main screen dismisses the options screen, and with it this controller.
     if (m_delegate)

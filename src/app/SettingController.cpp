@@ -1,10 +1,10 @@
 #include "app/SettingController.h"
 
+#include "app/Alerts.h"
 #include "app/HijriAdjustment.h"
 #include "app/SettingRange.h"
 #include "calendar/Utility.h"
 #include "store/MyDB.h"
-#include "ui/AlertView.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/Switch.h"
@@ -86,6 +86,33 @@ int SettingController::isOn(int item) const
 int& SettingController::minutes(int tag)
 {
     return tag < 2 ? m_difArray[static_cast<size_t>(tag)] : m_warningMinutes[static_cast<size_t>(tag - 2)];
+}
+
+bool SettingController::hasChanges()
+{
+    auto* saveButton = navigationItem().rightBarButtonItem();
+    return saveButton && saveButton->isEnabled();
+}
+
+bool SettingController::mayLeave(const std::function<void()>& leave)
+{
+    if (!hasChanges())
+        return true;
+    Alerts::askToSave(
+        [this, leave] {
+            save();
+            // A save that failed has said why, and the screen stays.
+            if (!hasChanges())
+                leave();
+        },
+        [this, leave] {
+            load();
+            if (m_tbl)
+                m_tbl->reloadData();
+            enableSave(false);
+            leave();
+        });
+    return false;
 }
 
 void SettingController::enableSave(bool enabled)
@@ -232,7 +259,7 @@ void SettingController::save()
     });
     if (!saved) {
         std::string cause = db.lastError() ? db.lastError()->message : "there is no settings row in " + db.getDBPath().string();
-        ui::AlertView("", "تنظیمات ذخیره نشد.\n" + cause, "Ok").show();
+        Alerts::show("تنظیمات ذخیره نشد.\n" + cause);
         return;
     }
     enableSave(false);

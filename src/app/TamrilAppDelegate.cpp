@@ -7,7 +7,7 @@
 #include "store/MyDB.h"
 #include "store/Notices.h"
 #include "store/Paths.h"
-#include "ui/AlertView.h"
+#include "app/Alerts.h"
 #include "ui/NotificationService.h"
 
 #include <exception>
@@ -82,7 +82,7 @@ void TamrilAppDelegate::showNotices()
     std::string message;
     for (const auto& notice : notices)
         message += (message.empty() ? "" : "\n\n") + notice.persianText;
-    ui::AlertView("", message, "Ok").show();
+    Alerts::show(message);
 }
 
 void TamrilAppDelegate::willEnterForeground(ui::Application&)
@@ -97,7 +97,7 @@ void TamrilAppDelegate::didBecomeActive(ui::Application&)
 
 void TamrilAppDelegate::didReceiveLocalNotification(ui::Application&, const ui::LocalNotification& notification)
 {
-    ui::AlertView("", notification.alertBody, "Ok").show();
+    Alerts::show(notification.alertBody);
 }
 
 void TamrilAppDelegate::significantTimeChange(ui::Application&)
@@ -140,7 +140,7 @@ void sayFailure(const std::string& error, bool deferred)
     if (error == saidFailure())
         return;
     saidFailure() = error;
-    ui::AlertView("", std::string(TamrilAppDelegate::remindersNotRescheduled) + "\n\n" + error, "Ok").show();
+    Alerts::show(std::string(TamrilAppDelegate::remindersNotRescheduled) + "\n\n" + error);
 }
 
 }

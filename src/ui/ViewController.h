@@ -4,6 +4,7 @@
 #include "ui/View.h"
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -77,6 +78,9 @@ public:
     bool cancel();
     // What Escape does on this screen (cancel, go back); false for nothing.
     virtual bool cancelAction() { return false; }
+    // Asked before the screen is left (popped, or its options screen closed): true lets it go
+    // now; false means the screen has asked the user and calls `leave` itself if they choose so.
+    virtual bool mayLeave(const std::function<void()>& /*leave*/) { return true; }
     // A key that nothing focused used: the child shown first, then this controller's own
     // keyAction().
     bool screenKey(Key key);

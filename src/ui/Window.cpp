@@ -346,7 +346,7 @@ bool Window::editCommand(EditCommand command)
 bool Window::cancel()
 {
     if (AlertView* alert = visibleAlert()) {
-        alert->dismiss();
+        alert->pressButton(0);
         return true;
     }
     if (TextInput* input = firstResponder(); input && input->cancelKey())

@@ -1,10 +1,12 @@
 #include "OptionsTestSupport.h"
 
 #include "app/AboutController.h"
+#include "app/Alerts.h"
 #include "app/MainViewController.h"
 #include "app/OptionsViewController.h"
 #include "calendar/Clock.h"
 #include "calendar/IranTime.h"
+#include "ui/AlertView.h"
 #include "ui/Application.h"
 #include "ui/NotificationService.h"
 #include "ui/Switch.h"
@@ -225,7 +227,14 @@ TEST_F(MainScreenOptionsTest, EveryOpeningGivesFreshScreens)
     ASSERT_EQ(settings.notifications()[1], 0); // changed, not saved
     tapTab(0);
     tapDone(main);
-    ASSERT_EQ(options(main), nullptr);
+    // Nothing typed is dropped without a word: the settings' tab asks first.
+    ui::AlertView* question = window->visibleAlert();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->title(), Alerts::saveQuestion);
+    EXPECT_EQ(options(main)->selectedIndex(), 1);
+    driver->tap(question->convertToWindow(question->buttonFrame(2).center()));
+    driver->settle();
+    ASSERT_EQ(options(main), nullptr) << "discarded, the options screen closes";
 
     main.showSelector();
     driver->settle();

@@ -193,6 +193,52 @@ TEST_F(SettingControllerTest, OnAndOffAgainKeepsSaveEnabledAndStoresOff)
     EXPECT_EQ(stored(), "1,1,1,0,0");
 }
 
+// Leaving the options screen (Escape here, or «تمام» on the list) with changes not saved asks
+// «ذخیره شود؟»: staying (Escape) keeps them on screen, saving stores them and closes,
+// discarding closes with the stored settings as they were.
+TEST_F(SettingControllerTest, LeavingWithChangesAsksToSaveDiscardOrStay)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ui::AlertView&)> answer;
+        const char* stored;
+        int closes;
+    };
+    const Case cases[] = {
+        { "stay", [&](ui::AlertView&) { host.driver().press(ui::Key::Escape); }, "1,1,1,0,0", 0 },
+        { "save", [&](ui::AlertView&) { host.driver().press(ui::Key::Return); }, "1,0,1,0,0", 1 },
+        { "discard", [&](ui::AlertView& alert) { host.driver().tap(alert.convertToWindow(alert.buttonFrame(2).center())); },
+            "1,1,1,0,0", 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int closedBefore = host.closeCount();
+        openSettings({ 1, 1, 1, 0, 0 });
+        tap({ 0, 1 });
+        ASSERT_TRUE(saveButton().isEnabled());
+        host.driver().press(ui::Key::Escape);
+        host.driver().settle();
+        ui::AlertView* question = host.window().visibleAlert();
+        ASSERT_NE(question, nullptr);
+        EXPECT_EQ(question->title(), "ذخیره شود؟");
+        EXPECT_EQ(question->buttonTitle(question->defaultButtonIndex()), "ذخیره");
+        EXPECT_EQ(host.closeCount(), closedBefore);
+        c.answer(*question);
+        host.driver().settle();
+        EXPECT_EQ(host.window().visibleAlert(), nullptr);
+        EXPECT_EQ(stored(), c.stored);
+        EXPECT_EQ(host.closeCount(), closedBefore + c.closes);
+        if (c.closes == 0) {
+            EXPECT_EQ(host.settings().notifications()[1], 0) << "the change stays on screen";
+            EXPECT_TRUE(saveButton().isEnabled());
+            tapSave();
+            db.setSettings({ 1, 1, 1, 0, 0 });
+            host.closeForm();
+            host.driver().settle();
+        }
+    }
+}
+
 TEST_F(SettingControllerTest, SliderPositionsGiveStepsOfFiveMinutes)
 {
     struct Case {
