@@ -11,10 +11,43 @@ namespace tamril {
 
 namespace {
 
-constexpr const char* listQuery
-    = "SELECT t1.StateID, t1.Name || ' (' || t2.Name || ')' AS StateName FROM tStates AS t1 INNER JOIN tStates AS t2 "
-      "ON t1.ParentID = t2.StateID LEFT JOIN tSelectedStates ON t1.StateID = tSelectedStates.StateID WHERE "
-      "tSelectedStates.StateID IS NOT NULL ORDER BY Ordering";
+// A city's name, and after it, from the second on, its place among the cities of its province
+// with that name (in Arabic-Indic digits): the working copy of an earlier version may hold such
+// twins, and they must read apart.
+std::string twinCount(const char* extra)
+{
+    return std::string("(SELECT COUNT(*) FROM tStates AS twin WHERE twin.ParentID = t1.ParentID AND twin.Name = t1.Name")
+        + extra + ")";
+}
+
+std::string shownName()
+{
+    const std::string place = twinCount(" AND twin.StateID <= t1.StateID");
+    return "t1.Name || CASE WHEN " + place + " > 1 THEN ' ' || CASE WHEN " + place + " < 10 THEN char(1632 + " + place
+        + ") ELSE " + place + " END ELSE '' END";
+}
+
+std::string listQuery()
+{
+    return "SELECT t1.StateID, " + shownName()
+        + " || ' (' || t2.Name || ')' AS StateName FROM tStates AS t1 INNER JOIN tStates AS t2 "
+          "ON t1.ParentID = t2.StateID LEFT JOIN tSelectedStates ON t1.StateID = tSelectedStates.StateID WHERE "
+          "tSelectedStates.StateID IS NOT NULL ORDER BY Ordering";
+}
+
+std::string trimmed(const std::string& text)
+{
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::string sameNameQuery(const std::string& name, int provinceID)
+{
+    return "SELECT StateID FROM tStates WHERE ParentID = " + std::to_string(provinceID) + " AND trim(Name) = "
+        + MyDB::quote(trimmed(Utility::GetProperString(name))) + " ORDER BY StateID LIMIT 1";
+}
 
 // Degrees as SQL text: enough digits to give back the very same double.
 std::string degrees(double value)
@@ -46,6 +79,9 @@ std::optional<int> createCity(const std::string& name, int provinceID,
     auto& db = MyDB::initialize();
     std::optional<int> created;
     bool saved = db.inTransaction([&] {
+        // Looked at again inside the transaction, which another writer cannot come between.
+        if (!db.run(sameNameQuery(name, provinceID)).empty() || db.lastError())
+            return false;
         if (!db.ExecuteNonQuery(insertCity))
             return false;
         auto newID = db.lastInsertRowId();
@@ -64,7 +100,7 @@ std::optional<int> createCity(const std::string& name, int provinceID,
 
 Rows CityList::selected()
 {
-    return MyDB::initialize().Execute(listQuery);
+    return MyDB::initialize().Execute(listQuery());
 }
 
 Rows CityList::listing()
@@ -82,7 +118,7 @@ std::string CityList::searchQuery(int typeID, const std::string& text)
     std::string pattern = MyDB::quote("%" + text + "%");
     if (typeID == 1)
         return "SELECT StateID, Name AS StateName FROM tStates WHERE ParentID IS NULL AND StateName LIKE " + pattern;
-    return "SELECT t1.StateID, t1.Name || ' (' || t2.Name || ')' AS StateName FROM tStates AS t1 "
+    return "SELECT t1.StateID, " + shownName() + " || ' (' || t2.Name || ')' AS StateName FROM tStates AS t1 "
            "INNER JOIN tStates AS t2 ON t1.ParentID = t2.StateID "
            "LEFT JOIN tSelectedStates ON t1.StateID = tSelectedStates.StateID "
            "WHERE tSelectedStates.StateID IS NULL AND StateName LIKE "
@@ -91,6 +127,8 @@ std::string CityList::searchQuery(int typeID, const std::string& text)
 
 bool CityList::add(int stateID)
 {
+    if (selectedTwin(stateID))
+        return false;
     auto& db = MyDB::initialize();
     return db.inTransaction([&] { return appendToSelection(db, std::to_string(stateID)); });
 }
@@ -155,6 +193,37 @@ std::optional<int> CityList::create(const std::string& name, int provinceID, con
         return "INSERT INTO tCoordinates(StateID, Latitude, Longitude)VALUES(" + key + ", " + degrees(place.latitude)
             + ", " + degrees(place.longitude) + ")";
     });
+}
+
+std::optional<int> CityList::sameName(const std::string& name, int provinceID)
+{
+    auto found = MyDB::initialize().ExecuteScaler(sameNameQuery(name, provinceID));
+    if (!found || found->empty())
+        return std::nullopt;
+    return Utility::readInt(*found);
+}
+
+std::optional<int> CityList::selectedTwin(int stateID)
+{
+    const std::string key = std::to_string(stateID);
+    auto found = MyDB::initialize().ExecuteScaler(
+        "SELECT twin.StateID FROM tStates AS t1 INNER JOIN tStates AS twin ON twin.ParentID = t1.ParentID AND "
+        "twin.Name = t1.Name AND twin.StateID <> t1.StateID INNER JOIN tSelectedStates ON tSelectedStates.StateID = "
+        "twin.StateID WHERE t1.StateID = " + key + " LIMIT 1");
+    if (!found || found->empty())
+        return std::nullopt;
+    return Utility::readInt(*found);
+}
+
+std::string CityList::nameTaken(const std::string& name, const std::string& provinceName)
+{
+    return "استان " + provinceName + " شهری به نام «" + trimmed(Utility::GetProperString(name))
+        + "» دارد؛ نام دیگری بدهید، یا همان را از جست‌وجو بیفزایید.";
+}
+
+std::string CityList::twinSelected(const std::string& shownName)
+{
+    return "شهری به همین نام و در همین استان در فهرست شما هست: " + shownName;
 }
 
 CityList::Kind CityList::kind(int stateID)

@@ -315,6 +315,10 @@ void NewCityController::save()
     if (m_cityName.empty() || m_provinceID == 0)
         return;
     keepShownCoordinates();
+    if (CityList::sameName(m_cityName, m_provinceID)) {
+        Alerts::show(CityList::nameTaken(m_cityName, m_provinceName));
+        return;
+    }
     std::optional<int> created;
     if (isBlank(m_latitudeText) && isBlank(m_longitudeText)) {
         created = CityList::create(m_cityName, m_provinceID, m_difArray);

@@ -1,5 +1,6 @@
 #include "app/SearchController.h"
 
+#include "app/Alerts.h"
 #include "app/CityList.h"
 #include "calendar/Utility.h"
 #include "store/MyDB.h"
@@ -74,6 +75,11 @@ void SearchController::didSelectRowAtIndexPath(ui::TableView& table, ui::IndexPa
         if (m_delegate)
             m_delegate->setProvince(id, name);
     } else {
+        if (CityList::selectedTwin(id)) {
+            // The search stays open for another choice.
+            Alerts::show(CityList::twinSelected(name));
+            return;
+        }
         addState(id);
     }
     // The caller pops this screen here; nothing of it may be touched afterwards.

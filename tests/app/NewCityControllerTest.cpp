@@ -1,6 +1,7 @@
 #include "OptionsTestSupport.h"
 
 #include "app/Alerts.h"
+#include "app/CityList.h"
 #include "app/MainViewController.h"
 #include "app/NewCityController.h"
 #include "app/SearchController.h"
@@ -344,6 +345,21 @@ TEST_F(NewCityControllerTest, LeavingAFormWithChangesAsksToSaveDiscardOrStay)
     host.driver().settle();
     EXPECT_NE(host.top<SelectionController>(), nullptr) << "saved and left";
     EXPECT_EQ(city("Name || ParentID"), "آران4");
+}
+
+// A name the province has already (a shipped city or one created before) is refused with a
+// message, and the form stays as typed.
+TEST_F(NewCityControllerTest, ANameTheProvinceHasIsRefusedWithAMessage)
+{
+    auto& form = openForm();
+    typeName("كاشان ", true);
+    chooseProvince("اصفهان");
+    tapSave();
+    ui::AlertView* alert = host.window().visibleAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->message(), CityList::nameTaken("كاشان ", "اصفهان"));
+    EXPECT_EQ(host.top<NewCityController>(), &form);
+    EXPECT_EQ(city("COUNT(*)"), "0");
 }
 
 TEST_F(NewCityControllerTest, TheNewCityJoinsTheSelectionLast)
