@@ -1,5 +1,6 @@
 #include "app/SelectionController.h"
 
+#include "app/AboutController.h"
 #include "app/CityList.h"
 #include "app/CustomUITabBarController.h"
 #include "app/Maker.h"
@@ -222,10 +223,7 @@ void SelectionController::Done()
 
 void SelectionController::ShowWebSite()
 {
-    // A build without a web address has nowhere to send the user.
-    if (webSite().empty())
-        return;
-    ui::Application::shared().openURL(webSite());
+    AboutController::showWebSite();
 }
 
 std::string SelectionController::webSite()

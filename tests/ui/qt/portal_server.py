@@ -2,8 +2,8 @@
 # A desktop portal for the tests: owns org.freedesktop.portal.Desktop on the bus at ADDRESS and
 # answers FileChooser.SaveFile as a user would: a current_name beginning with "cancel" is
 # cancelled, any other is saved as that name in FOLDER. Every call is written to FOLDER/calls
-# as one line of tab-separated fields (title, current_name, filters, the request's path); prints
-# "ready" once it owns the name.
+# as one line of tab-separated fields (title, current_name, filters, the request's path); every
+# OpenURI.OpenURI's address to FOLDER/opened, one a line. Prints "ready" once it owns the name.
 import os
 import sys
 
@@ -49,6 +49,13 @@ class Portal(dbus.service.Object):
         # After the method's reply, as a real dialog answers later.
         GLib.idle_add(lambda: request.Response(*answer) and False)
         return dbus.ObjectPath(path)
+
+    @dbus.service.method("org.freedesktop.portal.OpenURI", in_signature="ssa{sv}", out_signature="o",
+                         sender_keyword="sender")
+    def OpenURI(self, parent, uri, options, sender=None):
+        with open(os.path.join(self.folder, "opened"), "a", encoding="utf-8") as out:
+            out.write(str(uri) + "\n")
+        return dbus.ObjectPath("%s/request/%s/open" % (PATH, sender[1:].replace(".", "_")))
 
 
 def main():
