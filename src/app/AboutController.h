@@ -30,11 +30,11 @@ public:
     static std::string aboutText();
     static std::string aboutText(const std::string& name, const std::string& url, const std::string& email);
     static constexpr const char* programName = "تمریل";
-    static constexpr const char* licence = "نرم‌افزار آزاد با مجوز GPL-3.0-or-later؛ بی هیچ ضمانتی.";
-    // What the program ships or links, each under its own licence. The places of the search come
-    // from GeoNames, whose licence asks for this credit; licences' names are kept on one line.
-    static constexpr const char* notices = "ساخته با Qt (LGPL-3.0)، ICU (Unicode\u00A0License)، SQLite (مالکیت عمومی) "
-                                           "و قلم‌های Noto (SIL\u00A0OFL\u00A01.1).";
+    static constexpr const char* licence = "نرم‌افزار آزاد با مجوز GPL-3.0-or-later\nبی هیچ ضمانتی";
+    // What the program ships or links, each under its own licence, one a line. The places of the
+    // search come from GeoNames, whose licence asks for this credit.
+    static constexpr const char* notices = "Qt با مجوز LGPL-3.0\nICU با مجوز Unicode License\n"
+                                           "SQLite در مالکیت عمومی\nقلم‌های Noto با مجوز SIL OFL 1.1";
     static constexpr const char* credit = "جاها از GeoNames.org، با مجوز CC\u00A0BY\u00A04.0";
     static constexpr const char* notOpened = "وب‌سایت سازنده باز نشد: این میزکار مرورگری برای باز کردن آن ندارد.";
 

@@ -93,9 +93,9 @@ TEST(AboutTextTest, NameVersionLicenceAndNoticesAroundTheMakersValues)
     version.pop_back();
     const std::string head = "تمریل\nنسخهٔ " + Utility::ConvertToPersian(version) + "\n\n";
     const std::string date = "رمضان ۱۴۳۲ - مرداد ۱۳۹۰";
-    const std::string tail = "\n\nنرم‌افزار آزاد با مجوز GPL-3.0-or-later؛ بی هیچ ضمانتی.\n"
-                             "ساخته با Qt (LGPL-3.0)، ICU (Unicode\u00A0License)، SQLite (مالکیت عمومی) و قلم‌های Noto "
-                             "(SIL\u00A0OFL\u00A01.1).\nجاها از GeoNames.org، با مجوز CC\u00A0BY\u00A04.0";
+    const std::string tail = "\n\nنرم‌افزار آزاد با مجوز GPL-3.0-or-later\nبی هیچ ضمانتی\nQt با مجوز LGPL-3.0\n"
+                             "ICU با مجوز Unicode License\nSQLite در مالکیت عمومی\nقلم‌های Noto با مجوز SIL OFL 1.1\n"
+                             "جاها از GeoNames.org، با مجوز CC\u00A0BY\u00A04.0";
     struct Case {
         std::string name, url, email, text;
     };
