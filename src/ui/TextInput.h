@@ -61,6 +61,7 @@ protected:
 private:
     friend class Window;
     float textLeft(std::string_view shown, const Font& font) const;
+    Rect shownBox(std::string_view shown) const;
     void changed();
 
     TextEditor m_editor;
