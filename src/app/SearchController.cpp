@@ -2,6 +2,7 @@
 
 #include "app/Alerts.h"
 #include "app/CityList.h"
+#include "app/SelectionController.h"
 #include "calendar/Utility.h"
 #include "store/MyDB.h"
 #include "ui/Window.h"
@@ -17,6 +18,8 @@ SearchController::SearchController(int typeID)
 void SearchController::viewDidLoad()
 {
     ui::ViewController::viewDidLoad();
+    if (m_tblResult)
+        m_emptyHint = &view().add(SelectionController::hintLabel({ 16, m_tblResult->frame().y + 60, 288, 30 }, ""));
     if (m_searchBar) {
         m_searchBar->cancelButton().setEnabled(true);
         m_searchBar->becomeFirstResponder();
@@ -44,6 +47,10 @@ void SearchController::updateDataSource(const std::string& text)
     m_datasource = MyDB::initialize().run(query(text));
     if (m_tblResult)
         m_tblResult->reloadData();
+    if (m_emptyHint) {
+        m_emptyHint->setHidden(!m_datasource.empty());
+        m_emptyHint->setText(!text.empty() ? (m_typeID == 1 ? noProvinceFound : nothingFound) : everyCityChosen);
+    }
 }
 
 void SearchController::addState(int id)

@@ -2,6 +2,7 @@
 
 #include "app/SearchControllerDelegate.h"
 #include "store/Row.h"
+#include "ui/Label.h"
 #include "ui/SearchBar.h"
 #include "ui/TableView.h"
 #include "ui/ViewController.h"
@@ -26,6 +27,11 @@ public:
     ui::SearchBar* searchBar() const { return m_searchBar; }
     void setSearchBar(ui::SearchBar* bar) { m_searchBar = bar; }
     const Rows& datasource() const { return m_datasource; }
+    // Over the results while there are none: why.
+    ui::Label* emptyHint() const { return m_emptyHint; }
+    static constexpr const char* nothingFound = "شهری با این نام پیدا نشد.";
+    static constexpr const char* noProvinceFound = "استانی با این نام پیدا نشد.";
+    static constexpr const char* everyCityChosen = "همهٔ شهرها در فهرست شما هستند.";
 
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
@@ -58,6 +64,7 @@ private:
     ui::SearchBar* m_searchBar { nullptr }; // owned by view()
     SearchControllerDelegate* m_delegate { nullptr };
     bool m_appeared { false };
+    ui::Label* m_emptyHint { nullptr };
 };
 
 }

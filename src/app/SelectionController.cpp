@@ -23,6 +23,17 @@ constexpr float cornerRadius = 7;
 
 }
 
+std::unique_ptr<ui::Label> SelectionController::hintLabel(ui::Rect frame, const std::string& text)
+{
+    auto label = std::make_unique<ui::Label>(frame, text);
+    label->setFont({ "Helvetica", 15 });
+    label->setTextColor(ui::Color { 110, 110, 110, 255 });
+    label->setTextAlignment(ui::TextAlignment::Center);
+    label->setAdjustsFontSizeToFitWidth(true);
+    label->setHidden(true);
+    return label;
+}
+
 SelectionController::SelectionController()
     : ui::ViewController("SelectionController")
 {
@@ -52,6 +63,7 @@ void SelectionController::viewDidLoad()
     // Known before the tables first ask for their rows, which tell the two apart by these.
     m_tbl = table.get();
     m_tblScrollView->addSubview(std::move(table));
+    m_emptyHint = &m_tblScrollView->add(hintLabel({ 12, 110, 288, 30 }, emptyHintText));
 
     auto newCity = std::make_unique<ui::TableView>(ui::Rect { 4, 319, 312, 43 }, ui::TableViewStyle::Plain);
     newCity->setDataSource(this);
@@ -89,6 +101,8 @@ void SelectionController::updateDataSource()
         m_tbl->reloadData();
 
     int n = static_cast<int>(m_datasource.size());
+    if (m_emptyHint)
+        m_emptyHint->setHidden(n > 0);
     if (m_btnDone)
         m_btnDone->setEnabled(n > 0);
     if (auto* tabs = tabBarController()) {
