@@ -6,10 +6,13 @@
 #include "app/InterfaceFiles.h"
 #include "app/MonthViewController.h"
 #include "app/OptionsViewController.h"
+#include "app/TodayReport.h"
 #include "calendar/PersianCalendar.h"
 #include "calendar/Utility.h"
 #include "store/MyDB.h"
+#include "ui/AlertView.h"
 #include "ui/Button.h"
+#include "ui/Clipboard.h"
 #include "ui/PageControl.h"
 
 #include <cmath>
@@ -210,6 +213,35 @@ bool MainViewController::keyAction(ui::Key key)
     if (key != ui::Key::PageDown && key != ui::Key::PageUp)
         return false;
     showDay(key == ui::Key::PageDown ? 1 : -1);
+    return true;
+}
+
+std::optional<std::string> MainViewController::copiedText()
+{
+    if (!m_scrollView || modalViewController())
+        return std::nullopt;
+    const int page = shownPage();
+    const auto& pages = m_scrollView->subviews();
+    if (page < 0 || static_cast<size_t>(page) >= pages.size())
+        return std::nullopt;
+    auto* shown = dynamic_cast<const CustomUIImageView*>(pages[static_cast<size_t>(page)].get());
+    if (!shown)
+        return std::nullopt;
+    return TodayReport::pageText(*shown);
+}
+
+// The platform's menu of the time was a sheet of buttons over the screen.
+bool MainViewController::showContextMenu(ui::Point)
+{
+    auto text = copiedText();
+    if (!text)
+        return false;
+    ui::AlertView menu(text->substr(0, text->find('\n')), "", closeMenuTitle, { copyTitle });
+    menu.setClickedButton([copied = *text](int button) {
+        if (button == 1)
+            ui::Clipboard::current().setText(copied);
+    });
+    menu.show();
     return true;
 }
 

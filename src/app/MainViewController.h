@@ -36,6 +36,11 @@ public:
     void scrollViewDidSwipeAcross(ui::ScrollView& scrollView, ui::Point moved) override;
     // PageDown and PageUp: the next and the previous day.
     bool keyAction(ui::Key key) override;
+    // Ctrl+C and the menu's «رونوشت»: the shown page's city, date and times as text.
+    std::optional<std::string> copiedText() override;
+    bool showContextMenu(ui::Point point) override;
+    static constexpr const char* copyTitle = "رونوشت روز";
+    static constexpr const char* closeMenuTitle = "بستن";
     void closeForm() override;
 
     // Rebuilds the pages from the day table and shows the rightmost one.

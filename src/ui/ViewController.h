@@ -86,6 +86,14 @@ public:
     bool screenKey(Key key);
     // What a key does on this screen as a whole (the page keys turning its days); false for nothing.
     virtual bool keyAction(Key) { return false; }
+    // What Ctrl+C copies from the screen as a whole where no text is being edited (the child
+    // shown first); nothing for nothing.
+    std::optional<std::string> screenText();
+    virtual std::optional<std::string> copiedText() { return std::nullopt; }
+    // A right click or the Menu key at a point of the screen (the child shown first); false where
+    // the screen has no menu.
+    bool screenMenu(Point point);
+    virtual bool showContextMenu(Point) { return false; }
 
     // Called by containers when this controller's view is given a new frame.
     virtual void layoutInFrame(const Rect& frame);

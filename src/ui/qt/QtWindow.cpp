@@ -325,9 +325,13 @@ void QtWindow::mousePressEvent(QMouseEvent* event)
     // Touches arrive as touch events; the mouse events Qt makes of them would repeat them.
     if (event->pointingDevice() && event->pointingDevice()->type() == QInputDevice::DeviceType::TouchScreen)
         return;
+    const Point point = toContentPoint(event->position());
+    if (event->button() == Qt::RightButton && !m_touching && point.y >= 0) {
+        m_window.contextMenu(point);
+        return;
+    }
     if (event->button() != Qt::LeftButton || m_touching)
         return;
-    const Point point = toContentPoint(event->position());
     if (point.y < 0)
         return;
     m_touching = true;
@@ -427,6 +431,11 @@ void QtWindow::keyPressEvent(QKeyEvent* event)
             m_window.editCommand(command);
             return;
         }
+    // The Menu key and Shift+F10 open the shown screen's menu, as a right click in its middle.
+    if (event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && (event->modifiers() & Qt::ShiftModifier))) {
+        m_window.contextMenu({ m_window.frame().width / 2, m_window.frame().height / 2 });
+        return;
+    }
     const bool typing = m_window.firstResponder() != nullptr;
     std::optional<Key> key;
     switch (event->key()) {
