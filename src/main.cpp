@@ -124,6 +124,11 @@ int runCommand(int& argc, char** argv)
         return finished(status);
     }
 
+    // At login, a user who never chose a city gets no agent, and no working copy made for it.
+    if (options->command == Command::Agent && options->atLogin && !BackgroundAgent::hasChosenCity()) {
+        std::fprintf(stderr, "tamril: no city chosen yet; the agent has nothing to remind of\n");
+        return 0;
+    }
     // A second window only raises the first: it must not touch the working copy that one uses.
     std::future<void> launching;
     if (options->command == Command::Window && ui::qt::QtHost::claimWindow(Paths::dataDirectory()))

@@ -1,9 +1,13 @@
 #include "app/BackgroundAgent.h"
 
 #include "app/MyNotification.h"
+#include "calendar/Utility.h"
 #include "store/MyDB.h"
+#include "store/Paths.h"
 
 #include <exception>
+#include <filesystem>
+#include <system_error>
 #include <iostream>
 
 namespace tamril {
@@ -23,6 +27,15 @@ bool BackgroundAgent::didFinishLaunching(ui::Application&)
     }
     reschedule();
     return true;
+}
+
+bool BackgroundAgent::hasChosenCity()
+{
+    std::error_code error;
+    if (!std::filesystem::exists(Paths::documentsDirectory() / "Icons", error) && !error)
+        return false;
+    auto count = MyDB::initialize().ExecuteScaler("SELECT COUNT(*) FROM tSelectedStates");
+    return !count || Utility::readInt(*count) > 0;
 }
 
 void BackgroundAgent::significantTimeChange(ui::Application&)

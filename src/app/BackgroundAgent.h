@@ -30,6 +30,11 @@ public:
     void reschedule();
     bool followsDatabase() const { return m_follower.following(); }
 
+    // Whether the user has chosen a city: the agent started at login has nothing to do before.
+    // No working copy is made to find that out; one that cannot be read counts as chosen, so
+    // that the agent starts and says what is wrong.
+    static bool hasChosenCity();
+
 private:
     void rescheduleSoon(std::int64_t delayMs);
 

@@ -1,6 +1,7 @@
 #include "app/SettingController.h"
 
 #include "app/Alerts.h"
+#include "app/Autostart.h"
 #include "app/HijriAdjustment.h"
 #include "app/SettingRange.h"
 #include "calendar/Utility.h"
@@ -13,7 +14,7 @@
 
 namespace tamril {
 
-int SettingController::rowCounts = 6;
+int SettingController::rowCounts = 7;
 
 namespace {
 
@@ -22,11 +23,12 @@ constexpr const char* itemLabels[7] = { "اذان صبح", "اذان ظهر", "�
 
 // The minute reminders: the switch of item n heads section n - 2 (3 and 4 the pre-dawn and
 // fast-breaking ones, 5 and 6 the warnings before sunrise and noon), and the slider of that
-// section has tag n - 3. The Ramadan adjustment comes last.
+// section has tag n - 3. The Ramadan adjustment follows, then the start at login.
 constexpr int firstMinuteItem = 3;
 constexpr int firstWarningItem = 5;
 constexpr int itemCount = 7;
 constexpr int hijriAdjustmentSection = 5;
+constexpr int startAtLoginSection = 6;
 
 }
 
@@ -134,6 +136,7 @@ int SettingController::numberOfRowsInSection(ui::TableView&, int section)
     case 4:
         return m_warnings[static_cast<size_t>(section - 3)] + 1;
     case hijriAdjustmentSection:
+    case startAtLoginSection:
         return 1;
     default:
         return 0;
@@ -142,6 +145,8 @@ int SettingController::numberOfRowsInSection(ui::TableView&, int section)
 
 std::unique_ptr<ui::TableViewCell> SettingController::cellForRowAtIndexPath(ui::TableView&, ui::IndexPath path)
 {
+    if (path.section == startAtLoginSection)
+        return Autostart::makeCell();
     if (path.section == hijriAdjustmentSection)
         return HijriAdjustment::makeCell(m_hijriAdjustment, [this](int days) {
             m_hijriAdjustment = days;

@@ -1,5 +1,6 @@
 #include "OptionsTestSupport.h"
 
+#include "app/Autostart.h"
 #include "app/SettingController.h"
 #include "store/MyDB.h"
 #include "ui/AlertView.h"
@@ -11,6 +12,7 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <functional>
 
 namespace tamril::test {
@@ -64,7 +66,7 @@ TEST_F(SettingControllerTest, ShowsTheStoredSettings)
 {
     auto& settings = openSettings({ 1, 2, 0, 15, 0 });
     auto& table = *settings.tbl();
-    EXPECT_EQ(table.numberOfSections(), 6);
+    EXPECT_EQ(table.numberOfSections(), 7);
     EXPECT_EQ(table.numberOfRowsInSection(0), 3);
     EXPECT_EQ(table.numberOfRowsInSection(1), 2);
     EXPECT_EQ(table.numberOfRowsInSection(2), 1);
@@ -237,6 +239,30 @@ TEST_F(SettingControllerTest, LeavingWithChangesAsksToSaveDiscardOrStay)
             host.driver().settle();
         }
     }
+}
+
+// «اجرا هنگام ورود» shows what the autostart files say and writes the user's entry at once, not
+// with Save; a reload shows the choice again.
+TEST_F(SettingControllerTest, TheStartAtLoginSwitchWritesTheUsersAutostartEntryAtOnce)
+{
+    std::error_code error;
+    std::filesystem::remove(Autostart::userEntry(), error);
+    openSettings({ 1, 1, 1, 0, 0 });
+    EXPECT_EQ(cell({ 6, 0 }).textLabel().text(), Autostart::switchTitle);
+    EXPECT_FALSE(toggle({ 6, 0 }).isOn()) << "no entry anywhere";
+    tap({ 6, 0 });
+    EXPECT_TRUE(Autostart::isEnabled());
+    EXPECT_FALSE(saveButton().isEnabled()) << "not a setting of the database";
+    EXPECT_EQ(host.window().visibleAlert(), nullptr);
+    tap({ 6, 0 });
+    EXPECT_FALSE(Autostart::isEnabled());
+    EXPECT_TRUE(std::filesystem::exists(Autostart::userEntry())) << "turned off by Hidden=true";
+    tap({ 6, 0 });
+    host.closeForm();
+    host.driver().settle();
+    openSettings({ 1, 1, 1, 0, 0 });
+    EXPECT_TRUE(toggle({ 6, 0 }).isOn());
+    std::filesystem::remove(Autostart::userEntry(), error);
 }
 
 TEST_F(SettingControllerTest, SliderPositionsGiveStepsOfFiveMinutes)
