@@ -11,7 +11,7 @@ class Alerts {
 public:
     static constexpr const char* ok = "تأیید";
     static constexpr const char* saveQuestion = "ذخیره شود؟";
-    static constexpr const char* saveMessage = "تغییرات این صفحه هنوز ذخیره نشده است.";
+    static constexpr const char* saveMessage = "تغییرات هنوز ذخیره نشده است.";
     static constexpr const char* save = "ذخیره";
     static constexpr const char* discard = "ذخیره نشود";
     static constexpr const char* stay = "ادامهٔ ویرایش";
