@@ -145,6 +145,28 @@ protected:
         ui::Clock::reset();
     }
 
+    // The program as main() starts the window, on this data folder and a clock running from `now`.
+    struct Program {
+        std::unique_ptr<ui::qt::QtHost> host;
+        std::unique_ptr<TamrilAppDelegate> delegate;
+    };
+    Program startProgram(const char* now, float scale)
+    {
+        Clock::startAt(*CommandLine::parseInstant(now));
+        ui::Clock::setSource([] { return Clock::now().time_since_epoch().count(); });
+        Paths::setDataDirectory(dataDirectory);
+        Paths::setResourcesDirectory(TAMRIL_TEST_RESOURCES_DIR);
+        MyDB::reset();
+        TamrilAppDelegate::installNotificationService();
+        auto host = std::make_unique<ui::qt::QtHost>(argc, argv, ui::qt::HostOptions { scale, true, TAMRIL_TEST_RESOURCES_DIR, [] { return StatusBar::text(); } });
+        auto delegate = loadMainWindow();
+        ui::Application::shared().setDelegate(delegate.get());
+        return { std::move(host), std::move(delegate) };
+    }
+
+    int argc { 1 };
+    char name[7] = "tamril";
+    char* argv[2] = { name, nullptr };
     test::TemporaryDirectory temporary { "tamril-e2e" };
     const std::filesystem::path& dataDirectory = temporary.path();
 };
@@ -154,20 +176,8 @@ protected:
 // times, as `tamril today` prints them.
 TEST_F(EndToEndTest, FirstRunPicksACityAndShowsItsTimes)
 {
-    Clock::startAt(*CommandLine::parseInstant(nowText));
-    ui::Clock::setSource([] { return Clock::now().time_since_epoch().count(); });
-    Paths::setDataDirectory(dataDirectory);
-    Paths::setResourcesDirectory(TAMRIL_TEST_RESOURCES_DIR);
-    MyDB::reset();
-    TamrilAppDelegate::installNotificationService();
-
-    int argc = 1;
-    char name[] = "tamril";
-    char* argv[] = { name, nullptr };
-    ui::qt::QtHost host(argc, argv, { 2, true, TAMRIL_TEST_RESOURCES_DIR, [] { return StatusBar::text(); } });
-    auto delegate = loadMainWindow();
+    auto [host, delegate] = startProgram(nowText, 2);
     ui::Window& window = *delegate->window();
-    ui::Application::shared().setDelegate(delegate.get());
 
     std::string shown;
     QTimer::singleShot(0, [&] {
@@ -186,7 +196,7 @@ TEST_F(EndToEndTest, FirstRunPicksACityAndShowsItsTimes)
             << "the options screen did not open with the search";
         if (!search())
             return finish();
-        EXPECT_TRUE(host.screenshot(window, screenshot("options"), 2));
+        EXPECT_TRUE(host->screenshot(window, screenshot("options"), 2));
 
         if (QGuiApplication::topLevelWindows().isEmpty()) {
             ADD_FAILURE() << "no window";
@@ -205,7 +215,7 @@ TEST_F(EndToEndTest, FirstRunPicksACityAndShowsItsTimes)
         const Row& found = search()->datasource()[0];
         EXPECT_TRUE(found.contains("StateName") && found.at("StateName").starts_with(city));
         EXPECT_TRUE(waitFor(settled));
-        EXPECT_TRUE(host.screenshot(window, screenshot("typed"), 2));
+        EXPECT_TRUE(host->screenshot(window, screenshot("typed"), 2));
 
         ui::TableView& results = *search()->tblResult();
         ui::Rect row = results.rectForRowAtIndexPath({ 0, 0 });
@@ -223,7 +233,7 @@ TEST_F(EndToEndTest, FirstRunPicksACityAndShowsItsTimes)
         user.click(bar.convertToWindow(bar.rightButtonFrame().center()));
         EXPECT_TRUE(waitFor([&] { return !main()->modalViewController() && main()->pageCount() == 1 && settled(); }))
             << "Done did not bring back the main screen";
-        EXPECT_TRUE(host.screenshot(window, screenshot("main"), 2));
+        EXPECT_TRUE(host->screenshot(window, screenshot("main"), 2));
         shown = shownPages(*main());
         finish();
     });
@@ -232,7 +242,7 @@ TEST_F(EndToEndTest, FirstRunPicksACityAndShowsItsTimes)
         ADD_FAILURE() << "timed out";
         QGuiApplication::quit();
     });
-    EXPECT_EQ(host.run(window), 0);
+    EXPECT_EQ(host->run(window), 0);
     ui::Application::shared().setDelegate(nullptr);
 
     auto today = test::runTamril({ "today", "--now", nowText, "--data-dir", dataDirectory.string() });
@@ -275,20 +285,8 @@ TEST_F(EndToEndTest, TheWindowFollowsChangesMadeByAnotherProcess)
         ASSERT_EQ(cities({ "add", name }).exitCode, 0);
 
     // In Ramadan, so that the day's adjustment shows on the pages.
-    Clock::startAt(*CommandLine::parseInstant("2026-03-01T09:00+03:30"));
-    ui::Clock::setSource([] { return Clock::now().time_since_epoch().count(); });
-    Paths::setDataDirectory(dataDirectory);
-    Paths::setResourcesDirectory(TAMRIL_TEST_RESOURCES_DIR);
-    MyDB::reset();
-    TamrilAppDelegate::installNotificationService();
-
-    int argc = 1;
-    char name[] = "tamril";
-    char* argv[] = { name, nullptr };
-    ui::qt::QtHost host(argc, argv, { 1, true, TAMRIL_TEST_RESOURCES_DIR, [] { return StatusBar::text(); } });
-    auto delegate = loadMainWindow();
+    auto [host, delegate] = startProgram("2026-03-01T09:00+03:30", 1);
     ui::Window& window = *delegate->window();
-    ui::Application::shared().setDelegate(delegate.get());
 
     QTimer::singleShot(0, [&] {
         auto main = [&] { return dynamic_cast<MainViewController*>(window.rootViewController()); };
@@ -348,7 +346,7 @@ TEST_F(EndToEndTest, TheWindowFollowsChangesMadeByAnotherProcess)
         ADD_FAILURE() << "timed out";
         QGuiApplication::quit();
     });
-    EXPECT_EQ(host.run(window), 0);
+    EXPECT_EQ(host->run(window), 0);
     ui::Application::shared().setDelegate(nullptr);
 }
 

@@ -57,12 +57,16 @@ TEST(FocusChain, AnAlertsDefaultButtonHasTheFocusAndEscapeIsItsCancelButton)
         { { Key::Tab, Key::Tab, Key::Space }, 0 },
         { { Key::Tab, Key::Escape }, 0 },
     };
-    for (const auto& c : cases) {
-        int pressed = -1;
+    int pressed = -1;
+    auto ask = [&] {
+        pressed = -1;
         AlertView question("ذخیره شود؟", "", "ادامهٔ ویرایش", { "ذخیره", "ذخیره نشود" });
         question.setClickedButton([&pressed](int index) { pressed = index; });
         question.show();
-        AlertView* shown = screen.window->visibleAlert();
+        return screen.window->visibleAlert();
+    };
+    for (const auto& c : cases) {
+        AlertView* shown = ask();
         ASSERT_NE(shown, nullptr);
         ASSERT_NE(screen.window->focusChain().focused(), nullptr);
         EXPECT_EQ(shown->buttonAtStop(screen.window->focusChain().focused()->index), 1);
@@ -73,11 +77,7 @@ TEST(FocusChain, AnAlertsDefaultButtonHasTheFocusAndEscapeIsItsCancelButton)
         EXPECT_EQ(pressed, c.pressed);
     }
     for (int button = 0; button < 3; ++button) {
-        int pressed = -1;
-        AlertView question("ذخیره شود؟", "", "ادامهٔ ویرایش", { "ذخیره", "ذخیره نشود" });
-        question.setClickedButton([&pressed](int index) { pressed = index; });
-        question.show();
-        AlertView* shown = screen.window->visibleAlert();
+        AlertView* shown = ask();
         ASSERT_NE(shown, nullptr);
         const Rect frame = shown->buttonFrame(button);
         EXPECT_TRUE(shown->panelFrame().contains(frame.center()));
