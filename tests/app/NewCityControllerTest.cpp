@@ -345,6 +345,21 @@ TEST_F(NewCityControllerTest, LeavingAFormWithChangesAsksToSaveDiscardOrStay)
     host.driver().settle();
     EXPECT_NE(host.top<SelectionController>(), nullptr) << "saved and left";
     EXPECT_EQ(city("Name || ParentID"), "آران4");
+
+    // A name still being typed counts too.
+    formAgain();
+    typeName("بم", false);
+    back();
+    asked = question();
+    ASSERT_NE(asked, nullptr);
+    press(*asked, 0);
+    EXPECT_EQ(nameField().text(), "بم") << "stayed, the name as it was typed";
+    back();
+    asked = question();
+    ASSERT_NE(asked, nullptr);
+    press(*asked, 2);
+    EXPECT_NE(host.top<SelectionController>(), nullptr);
+    EXPECT_EQ(city("COUNT(*)"), "1");
 }
 
 // A name the province has already (a shipped city or one created before) is refused with a
