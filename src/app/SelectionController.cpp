@@ -63,7 +63,8 @@ void SelectionController::viewDidLoad()
     // Known before the tables first ask for their rows, which tell the two apart by these.
     m_tbl = table.get();
     m_tblScrollView->addSubview(std::move(table));
-    m_emptyHint = &m_tblScrollView->add(hintLabel({ 12, 110, 288, 30 }, emptyHintText));
+    // In the middle of the fourth empty row, clear of the lines between rows.
+    m_emptyHint = &m_tblScrollView->add(hintLabel({ 12, 139, 288, 30 }, emptyHintText));
 
     auto newCity = std::make_unique<ui::TableView>(ui::Rect { 4, 319, 312, 43 }, ui::TableViewStyle::Plain);
     newCity->setDataSource(this);
