@@ -16,8 +16,12 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointingDevice>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <QTouchEvent>
 #include <QWheelEvent>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 using namespace tamril::ui;
@@ -327,6 +331,44 @@ TEST_F(QtWindowTest, ShowingMinimisingRestoringAndClosingDriveTheLifecycle)
     m_qtWindow->close();
     EXPECT_EQ(delegate.calls, (std::vector<std::string> { "terminate" }));
     Application::shared().setDelegate(nullptr);
+}
+
+// The size the user left the window at is kept in its file once the resizing rests, and the next
+// window starts at it, made smaller (its aspect kept) where it would not fit the screen now;
+// a file that holds no size is no size.
+TEST_F(QtWindowTest, TheLastSizeIsRememberedAndFitsTheScreenAgain)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::filesystem::path file = folder.filePath(QStringLiteral("window-size")).toStdString();
+    const auto written = [&file] {
+        std::ifstream in(file);
+        std::string text;
+        std::getline(in, text);
+        return text;
+    };
+    {
+        QtWindow window(m_window, m_screen, m_scale);
+        window.rememberSizeIn(file);
+        EXPECT_FALSE(std::filesystem::exists(file)) << "the first size is no choice of the user's";
+        window.show();
+        ASSERT_TRUE(test::waitUntil([&] { return window.isExposed(); }));
+        window.resize(330, 500);
+        ASSERT_TRUE(test::waitUntil([&] { return written() == "330 500"; })) << written();
+    }
+    QtWindow again(m_window, m_screen, m_scale);
+    again.rememberSizeIn(file);
+    EXPECT_EQ(again.size(), QSize(330, 500));
+
+    std::ofstream(file) << "3300 5000\n";
+    again.rememberSizeIn(file);
+    const QRect available = again.screen()->availableGeometry();
+    EXPECT_LE(again.height(), available.height());
+    EXPECT_NEAR(again.width() * 5000.0 / again.height(), 3300, 10);
+
+    std::ofstream(file) << "wide\n";
+    again.rememberSizeIn(file);
+    EXPECT_NEAR(again.width() * 480.0 / again.height(), 320, 1) << "the phone's own size, fitted";
 }
 
 }
