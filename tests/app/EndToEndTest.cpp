@@ -129,11 +129,6 @@ std::string shownPages(MainViewController& main)
 
 class EndToEndTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        for (const char* name : { "options", "typed", "main" })
-            std::filesystem::remove(screenshot(name));
-    }
     void TearDown() override
     {
         ui::Application::shared().reset();
@@ -176,6 +171,9 @@ protected:
 // times, as `tamril today` prints them.
 TEST_F(EndToEndTest, FirstRunPicksACityAndShowsItsTimes)
 {
+    // Here, not in the fixture: another test of it may run beside this one.
+    for (const char* name : { "options", "typed", "main" })
+        std::filesystem::remove(screenshot(name));
     auto [host, delegate] = startProgram(nowText, 2);
     ui::Window& window = *delegate->window();
 
