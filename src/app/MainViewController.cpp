@@ -1,11 +1,13 @@
 #include "app/MainViewController.h"
 
 #include "app/CustomUIImageView.h"
+#include "app/CustomUITabBarController.h"
 #include "app/DayTable.h"
 #include "app/HijriAdjustment.h"
 #include "app/InterfaceFiles.h"
 #include "app/MonthViewController.h"
 #include "app/OptionsViewController.h"
+#include "app/SelectionController.h"
 #include "app/TodayReport.h"
 #include "calendar/PersianCalendar.h"
 #include "calendar/Utility.h"
@@ -13,6 +15,7 @@
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/Clipboard.h"
+#include "ui/NavigationController.h"
 #include "ui/PageControl.h"
 
 #include <cmath>
@@ -296,6 +299,11 @@ void MainViewController::databaseChanged()
     updateDataSource();
     if (m_datasource == datasource && m_cities == cities && m_hijriAdjustment == adjustment)
         return;
+    // The city list over the pages shows the change too, when it is the screen shown.
+    if (auto* tabs = dynamic_cast<CustomUITabBarController*>(modalViewController()); tabs && !tabs->viewControllers().empty())
+        if (auto* navigation = dynamic_cast<ui::NavigationController*>(tabs->viewControllers().front().get()))
+            if (auto* list = dynamic_cast<SelectionController*>(navigation->topViewController()); list && list->isViewLoaded())
+                list->updateDataSource();
     Bind();
     if (m_datasource.empty()) {
         // Every city was taken out elsewhere: the user chooses again, as at the first start.

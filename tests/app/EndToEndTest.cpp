@@ -7,6 +7,7 @@
 #include "app/InterfaceFiles.h"
 #include "app/MainViewController.h"
 #include "app/SearchController.h"
+#include "app/SelectionController.h"
 #include "app/StatusBar.h"
 #include "app/TamrilAppDelegate.h"
 #include "app/TodayReport.h"
@@ -338,6 +339,18 @@ TEST_F(EndToEndTest, TheWindowFollowsChangesMadeByAnotherProcess)
             database });
         EXPECT_EQ(changed.exitCode, 0) << changed.err;
         EXPECT_TRUE(waitFor([&] { return ramadan() != before; })) << "a setting changed elsewhere";
+
+        // The city list, open over the pages, follows as well.
+        main()->showSelector();
+        auto list = [&]() -> SelectionController* {
+            auto* tabs = dynamic_cast<CustomUITabBarController*>(main()->modalViewController());
+            auto* navigation = tabs ? dynamic_cast<ui::NavigationController*>(tabs->viewControllers().at(0).get()) : nullptr;
+            return navigation ? dynamic_cast<SelectionController*>(navigation->topViewController()) : nullptr;
+        };
+        EXPECT_TRUE(waitFor([&] { return list() && list()->datasource().size() == 2 && !ui::RunLoop::main().hasAnimations(); }));
+        EXPECT_EQ(cities({ "add", "کرمان" }).exitCode, 0);
+        EXPECT_TRUE(waitFor([&] { return list() && list()->datasource().size() == 3; })) << "the list shows the city added";
+        EXPECT_EQ(main()->pageCount(), 3);
         finish();
     });
     QTimer::singleShot(120'000, [] {
