@@ -247,6 +247,8 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                     result.version = true;
                 else if (name == "--verbose")
                     result.verbose = true;
+                else if (name == "--at-login")
+                    result.atLogin = true;
                 else
                     return fail("unknown option '" + name + "'");
                 continue;
@@ -355,6 +357,8 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
     if (command->check)
         if (auto problem = command->check(result))
             return fail(*problem);
+    if (result.atLogin && command->name != Command::Agent)
+        return fail("--at-login is an option of agent: tamril agent --at-login");
     return result;
 }
 
@@ -423,6 +427,8 @@ Options:
   --lat X, --lon Y     cities create: latitude north and longitude east in degrees
   --                   end the options: every later word is a command or an operand, so
                        that a name may begin with '-' (tamril cities remove -- -Foo)
+  --at-login           agent: end at once, copying nothing, for a user who has chosen no
+                       city (the autostart entries start the agent so)
   --verbose            today, reminders, screenshot, month: also write the diagnostic lines
                        (each scheduled reminder, each statement that failed) to stderr
   --version            print the version

@@ -49,6 +49,7 @@ struct CommandLine {
     bool help { false };                      // --help
     bool version { false };                   // --version
     bool verbose { false };                   // --verbose: the diagnostic lines of the text commands
+    bool atLogin { false };                   // --at-login (agent): nothing for a user with no city
 
     static constexpr int badUsageExitCode = 2;
     static constexpr float minimumScale = 0.5f;

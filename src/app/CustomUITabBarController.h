@@ -16,6 +16,9 @@ public:
     // Escape on a tab's first screen leaves the options screen as the city list's Done does,
     // while Done may be used (a city is chosen).
     bool cancelAction() override;
+    // Whether every screen of every tab lets the options screen close now; a screen with changes
+    // not saved asks the user, its tab shown, and `close` is called again once they have chosen.
+    bool mayClose(const std::function<void()>& close);
 
 private:
     SelectionControllerDelegate* m_parentDelegate { nullptr };

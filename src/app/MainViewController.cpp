@@ -2,15 +2,21 @@
 
 #include "app/CityTimes.h"
 #include "app/CustomUIImageView.h"
+#include "app/CustomUITabBarController.h"
 #include "app/DayTable.h"
 #include "app/HijriAdjustment.h"
 #include "app/InterfaceFiles.h"
 #include "app/MonthViewController.h"
 #include "app/OptionsViewController.h"
+#include "app/SelectionController.h"
+#include "app/TodayReport.h"
 #include "calendar/PersianCalendar.h"
 #include "calendar/Utility.h"
 #include "store/MyDB.h"
+#include "ui/AlertView.h"
 #include "ui/Button.h"
+#include "ui/Clipboard.h"
+#include "ui/NavigationController.h"
 #include "ui/PageControl.h"
 
 #include <cmath>
@@ -237,6 +243,35 @@ bool MainViewController::keyAction(ui::Key key)
     return true;
 }
 
+std::optional<std::string> MainViewController::copiedText()
+{
+    if (!m_scrollView || modalViewController())
+        return std::nullopt;
+    const int page = shownPage();
+    const auto& pages = m_scrollView->subviews();
+    if (page < 0 || static_cast<size_t>(page) >= pages.size())
+        return std::nullopt;
+    auto* shown = dynamic_cast<const CustomUIImageView*>(pages[static_cast<size_t>(page)].get());
+    if (!shown)
+        return std::nullopt;
+    return TodayReport::pageText(*shown);
+}
+
+// The platform's menu of the time was a sheet of buttons over the screen.
+bool MainViewController::showContextMenu(ui::Point)
+{
+    auto text = copiedText();
+    if (!text)
+        return false;
+    ui::AlertView menu(text->substr(0, text->find('\n')), "", closeMenuTitle, { copyTitle });
+    menu.setClickedButton([copied = *text](int button) {
+        if (button == 1)
+            ui::Clipboard::current().setText(copied);
+    });
+    menu.show();
+    return true;
+}
+
 void MainViewController::scrollViewDidSwipeAcross(ui::ScrollView&, ui::Point moved)
 {
     // With one page the content cannot scroll sideways either: only an upright swipe counts.
@@ -274,6 +309,46 @@ void MainViewController::updateDataSource()
             m_cities.emplace_back(Utility::readInt(city.at("StateID")), city.at("Name"));
         m_hijriAdjustment = HijriAdjustment::read(db);
     });
+}
+
+void MainViewController::databaseChanged()
+{
+    if (!m_scrollView)
+        return;
+    const int page = shownPage();
+    std::optional<int> shownCity;
+    if (page >= 0 && static_cast<size_t>(page) < m_cities.size())
+        shownCity = m_cities[static_cast<size_t>(page)].first;
+    const Rows datasource = m_datasource;
+    const auto cities = m_cities;
+    const int adjustment = m_hijriAdjustment;
+    updateDataSource();
+    if (m_datasource == datasource && m_cities == cities && m_hijriAdjustment == adjustment)
+        return;
+    // The city list over the pages shows the change too, when it is the screen shown.
+    if (auto* tabs = dynamic_cast<CustomUITabBarController*>(modalViewController()); tabs && !tabs->viewControllers().empty())
+        if (auto* navigation = dynamic_cast<ui::NavigationController*>(tabs->viewControllers().front().get()))
+            if (auto* list = dynamic_cast<SelectionController*>(navigation->topViewController()); list && list->isViewLoaded())
+                list->updateDataSource();
+    Bind();
+    if (m_datasource.empty()) {
+        // Every city was taken out elsewhere: the user chooses again, as at the first start.
+        showSelector();
+        return;
+    }
+    if (auto at = shownCity ? pageOf(*shownCity) : std::nullopt) {
+        m_scrollView->setContentOffset({ static_cast<float>(*at) * m_scrollView->frame().width, 0 }, false);
+        m_pageControl->setCurrentPage(*at);
+        m_pageControl->updateCurrentPageDisplay();
+    }
+}
+
+std::optional<int> MainViewController::pageOf(int stateID) const
+{
+    for (size_t i = 0; i < m_cities.size() && i < static_cast<size_t>(m_pageCount); ++i)
+        if (m_cities[i].first == stateID)
+            return static_cast<int>(i);
+    return std::nullopt;
 }
 
 void MainViewController::closeForm()

@@ -1,10 +1,10 @@
 #include "app/NewCityController.h"
 
+#include "app/Alerts.h"
 #include "app/CityList.h"
 #include "app/SearchController.h"
 #include "calendar/Utility.h"
 #include "store/MyDB.h"
-#include "ui/AlertView.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 
@@ -277,6 +277,31 @@ void NewCityController::setProvince(int id, const std::string& provinceName)
     validate();
 }
 
+bool NewCityController::hasChanges()
+{
+    keepShownCoordinates();
+    const ui::TextField* name = liveEditingField();
+    const std::string typedName = name && name->isFirstResponder() ? name->text() : m_cityName;
+    return !isBlank(typedName) || m_provinceID != 0 || m_difArray != std::array<int, 6> {} || !isBlank(m_latitudeText)
+        || !isBlank(m_longitudeText);
+}
+
+bool NewCityController::mayLeave(const std::function<void()>& leave)
+{
+    if (!hasChanges())
+        return true;
+    // Saving leaves the form itself, once the city is in the database.
+    Alerts::askToSave([this] {
+        dismissKeyboard();
+        if (m_cityName.empty() || m_provinceID == 0) {
+            Alerts::show(incomplete);
+            return;
+        }
+        save();
+    }, leave);
+    return false;
+}
+
 void NewCityController::closeForm()
 {
     if (auto* navigation = navigationController()) {
@@ -290,6 +315,10 @@ void NewCityController::save()
     if (m_cityName.empty() || m_provinceID == 0)
         return;
     keepShownCoordinates();
+    if (CityList::sameName(m_cityName, m_provinceID)) {
+        Alerts::show(CityList::nameTaken(m_cityName, m_provinceName));
+        return;
+    }
     std::optional<int> created;
     if (isBlank(m_latitudeText) && isBlank(m_longitudeText)) {
         created = CityList::create(m_cityName, m_provinceID, m_difArray);
@@ -297,7 +326,7 @@ void NewCityController::save()
         CityPlace place;
         auto problem = CityPlace::read(m_latitudeText, m_longitudeText, place);
         if (problem != CityPlace::Problem::None) {
-            ui::AlertView("", CityPlace::message(problem), "Ok").show();
+            Alerts::show(CityPlace::message(problem));
             return;
         }
         created = CityList::create(m_cityName, m_provinceID, place);
@@ -305,8 +334,7 @@ void NewCityController::save()
     if (!created) {
         // The form stays as typed, so the user can save again once the cause is gone.
         auto& error = MyDB::initialize().lastError();
-        ui::AlertView("", "شهر جدید ذخیره نشد.\n" + (error ? error->message : std::string("the database refused it")), "Ok")
-            .show();
+        Alerts::show("شهر جدید ذخیره نشد.\n" + (error ? error->message : std::string("the database refused it")));
         return;
     }
     if (auto* navigation = navigationController())

@@ -68,6 +68,17 @@ void loadOptions(ui::ViewController& owner)
     options->setTabBarControl(std::move(tabBar));
 }
 
+// «وب‌سایت سازنده»: hidden in a build without the maker's web address, where it would do nothing.
+std::unique_ptr<ui::Button> webSiteLink(ui::Rect frame, float fontSize)
+{
+    auto link = std::make_unique<ui::Button>(ui::ButtonType::Custom, frame);
+    link->setTitle("وب‌سایت سازنده");
+    link->setFont({ "Helvetica", fontSize });
+    link->setTitleColor({ 36, 112, 216, 255 });
+    link->setHidden(SelectionController::webSite().empty());
+    return link;
+}
+
 // Under a navigation bar, above the tab bar: 367 points.
 void loadSelection(ui::ViewController& owner)
 {
@@ -76,10 +87,7 @@ void loadSelection(ui::ViewController& owner)
         return;
     auto view = screenView(367);
     // A small link on the free end of the new-city row, clear of its title and its chevron.
-    auto link = std::make_unique<ui::Button>(ui::ButtonType::Custom, ui::Rect { 190, 329, 94, 23 });
-    link->setTitle("وب‌سایت سازنده");
-    link->setFont({ "Helvetica", 13 });
-    link->setTitleColor({ 36, 112, 216, 255 });
+    auto link = webSiteLink({ 190, 329, 94, 23 }, 13);
     link->addTarget([list](ui::Control&) { list->ShowWebSite(); }, ui::ControlEvent::TouchUpInside);
     view->addSubview(std::move(link));
     owner.setView(std::move(view));
@@ -103,11 +111,12 @@ void loadAbout(ui::ViewController& owner)
     if (!about)
         return;
     auto view = screenView(411);
-    auto text = std::make_unique<ui::TextView>(ui::Rect { 20, 60, 280, 300 });
-    text->setFont({ "Helvetica", 17 });
+    auto text = std::make_unique<ui::TextView>(ui::Rect { 14, 16, 292, 340 });
+    text->setFont({ "Helvetica", 15 });
     text->setTextAlignment(ui::TextAlignment::Center);
     text->setEditable(false);
     about->setTextV(&view->add(std::move(text)));
+    about->setWebSiteButton(&view->add(webSiteLink({ 100, 366, 120, 28 }, 15)));
     owner.setView(std::move(view));
 }
 

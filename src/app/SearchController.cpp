@@ -1,7 +1,9 @@
 #include "app/SearchController.h"
 
+#include "app/Alerts.h"
 #include "app/CityList.h"
 #include "app/PlaceFinder.h"
+#include "app/SelectionController.h"
 #include "calendar/Utility.h"
 #include "store/MyDB.h"
 #include "times/Centres.h"
@@ -34,6 +36,8 @@ void SearchController::viewDidLoad()
     ui::ViewController::viewDidLoad();
     if (m_typeID != 1)
         PlaceFinder::prepareInBackground();
+    if (m_tblResult)
+        m_emptyHint = &view().add(SelectionController::hintLabel({ 16, m_tblResult->frame().y + 60, 288, 30 }, ""));
     if (m_searchBar) {
         m_searchBar->cancelButton().setEnabled(true);
         m_searchBar->becomeFirstResponder();
@@ -63,6 +67,15 @@ void SearchController::updateDataSource(const std::string& text)
     updatePlaces(text);
     if (m_tblResult)
         m_tblResult->reloadData();
+    updateEmptyHint();
+}
+
+void SearchController::updateEmptyHint()
+{
+    if (!m_emptyHint)
+        return;
+    m_emptyHint->setHidden(!m_datasource.empty() || !m_places.empty());
+    m_emptyHint->setText(!m_text.empty() ? (m_typeID == 1 ? noProvinceFound : nothingFound) : everyCityChosen);
 }
 
 void SearchController::updatePlaces(const std::string& text)
@@ -109,6 +122,7 @@ void SearchController::waitForPlaces()
             return;
         }
         updatePlaces(m_text);
+        updateEmptyHint();
         // Only when there is something to show: a reload under a finger would lose its tap.
         if (m_tblResult && !m_places.empty())
             m_tblResult->reloadData();
@@ -181,6 +195,11 @@ void SearchController::didSelectRowAtIndexPath(ui::TableView& table, ui::IndexPa
         if (m_delegate)
             m_delegate->setProvince(id, name);
     } else {
+        if (CityList::selectedTwin(id)) {
+            // The search stays open for another choice.
+            Alerts::show(CityList::twinSelected(name));
+            return;
+        }
         addState(id);
     }
     // The caller pops this screen here; nothing of it may be touched afterwards.

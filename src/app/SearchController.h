@@ -4,6 +4,7 @@
 #include "places/Place.h"
 #include "store/Row.h"
 #include "ui/RunLoop.h"
+#include "ui/Label.h"
 #include "ui/SearchBar.h"
 #include "ui/TableView.h"
 #include "ui/ViewController.h"
@@ -37,6 +38,11 @@ public:
     const std::vector<Place>& places() const { return m_places; }
     static constexpr int placesSection = 1;
     static constexpr std::size_t placesShown = 30;
+    // Over the results while there are none: why.
+    ui::Label* emptyHint() const { return m_emptyHint; }
+    static constexpr const char* nothingFound = "شهری با این نام پیدا نشد.";
+    static constexpr const char* noProvinceFound = "استانی با این نام پیدا نشد.";
+    static constexpr const char* everyCityChosen = "همهٔ شهرها در فهرست شما هستند.";
 
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
@@ -66,6 +72,7 @@ public:
 
 private:
     void updatePlaces(const std::string& text);
+    void updateEmptyHint();
     // Until the gazetteer's search is built, looks once a frame whether it is.
     void waitForPlaces();
 
@@ -78,6 +85,7 @@ private:
     ui::SearchBar* m_searchBar { nullptr }; // owned by view()
     SearchControllerDelegate* m_delegate { nullptr };
     bool m_appeared { false };
+    ui::Label* m_emptyHint { nullptr };
 };
 
 }

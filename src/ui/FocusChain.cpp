@@ -10,6 +10,7 @@
 #include "ui/WindowLayer.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace tamril::ui {
@@ -273,10 +274,31 @@ void FocusChain::paintRing(Painter& painter) const
     painter.strokeRoundedRect(rect, 5, ringColor, ringWidth);
 }
 
+void FocusChain::focusAlert(Stop stop)
+{
+    const bool inAlert = m_focused.view && dynamic_cast<AlertView*>(m_focused.view);
+    if (!inAlert) {
+        m_underAlert = m_focused;
+        m_ringUnderAlert = m_ringVisible;
+    }
+    focus(stop, m_ringVisible);
+}
+
 void FocusChain::viewWillLeave(const View& view)
 {
-    if (m_focused.view && m_focused.view->isDescendantOf(view))
-        m_focused = {};
+    if (m_underAlert.view && m_underAlert.view->isDescendantOf(view))
+        m_underAlert = {};
+    if (!m_focused.view || !m_focused.view->isDescendantOf(view))
+        return;
+    m_focused = {};
+    // The last alert closing gives the focus back to where it was before the first.
+    if (dynamic_cast<const AlertView*>(&view) && m_underAlert.view) {
+        const Stop back = std::exchange(m_underAlert, {});
+        m_focused = back;
+        m_ringVisible = m_ringUnderAlert;
+        if (auto* input = dynamic_cast<TextInput*>(back.view))
+            input->becomeFirstResponder();
+    }
 }
 
 }

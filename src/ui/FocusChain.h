@@ -34,6 +34,9 @@ public:
     const Stop* focused() const;
     View* focusedView() const;
     void focus(Stop stop, bool showRing);
+    // An alert opens with the focus on its default button; the focus it took comes back when
+    // the alert closes.
+    void focusAlert(Stop stop);
     void clear();
     void advance(int direction); // +1 Tab, -1 Shift+Tab
     // The key for the focused stop; false when nothing took it.
@@ -51,6 +54,8 @@ private:
     Window& m_window;
     Stop m_focused;
     bool m_ringVisible { false };
+    Stop m_underAlert;
+    bool m_ringUnderAlert { false };
 };
 
 }

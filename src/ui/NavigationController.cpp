@@ -47,7 +47,7 @@ void NavigationController::loadView()
     m_content = &root->addSubview(std::make_unique<View>(Rect { 0, kBarHeight, 320, 460 - kBarHeight }));
     m_content->setClipsToBounds(true);
     m_bar = &root->add(std::make_unique<NavigationBar>());
-    m_bar->onBack = [this] { popViewControllerAnimated(true); };
+    m_bar->onBack = [this] { goBack(); };
     setView(std::move(root));
     layout();
     updateBar();
@@ -235,8 +235,22 @@ bool NavigationController::cancelAction()
 {
     if (m_stack.size() < 2 || m_animation)
         return false;
-    popViewControllerAnimated(true);
+    goBack();
     return true;
+}
+
+void NavigationController::goBack()
+{
+    ViewController* top = topViewController();
+    if (m_stack.size() < 2 || !top)
+        return;
+    // The answer may come later, when the stack has changed: it pops only the screen that asked.
+    auto pop = [this, top] {
+        if (topViewController() == top)
+            popViewControllerAnimated(true);
+    };
+    if (top->mayLeave(pop))
+        popViewControllerAnimated(true);
 }
 
 }

@@ -120,9 +120,24 @@ void TextInput::setMarkedText(std::string text)
     setNeedsDisplay();
 }
 
+// The caret stands beside the text's end, outside it: where that end meets the box's edge, the
+// text gives the caret its width, else the caret would cover the last letter.
+Rect TextInput::shownBox(std::string_view shown) const
+{
+    Rect box = textBox();
+    const bool rightToLeft = utf8::startsRightToLeft(shown);
+    if (rightToLeft && textEdge() == TextAlignment::Left) {
+        box.x += caretWidth;
+        box.width -= caretWidth;
+    } else if (!rightToLeft && textEdge() == TextAlignment::Right) {
+        box.width -= caretWidth;
+    }
+    return box;
+}
+
 float TextInput::textLeft(std::string_view shown, const Font& font) const
 {
-    const Rect box = textBox();
+    const Rect box = shownBox(shown);
     const float width = std::min(FontMetrics::current().width(shown, font), box.width);
     switch (textEdge()) {
     case TextAlignment::Left: return box.x;
@@ -168,7 +183,7 @@ void TextInput::paintText(Painter& painter, Color color, float caretTop, float c
         painter.fillRect({ from, caretTop, to - from, caretHeight }, selectionColor);
     }
     if (!shown.empty())
-        painter.drawText(box, shown, font, color, textEdge());
+        painter.drawText(shownBox(shown), shown, font, color, textEdge());
     if (!m_editor.markedText().empty()) {
         const std::size_t start = m_editor.caret();
         const float a = left + metrics.caretOffset(shown, font, start);

@@ -68,6 +68,7 @@ protected:
 
 private:
     float textLeft(std::string_view shown, const Font& font) const;
+    Rect shownBox(std::string_view shown) const;
     void changed();
 
     TextEditor m_editor;

@@ -375,4 +375,19 @@ bool ViewController::screenKey(Key key)
     return keyAction(key);
 }
 
+std::optional<std::string> ViewController::screenText()
+{
+    if (ViewController* child = shownChild())
+        if (auto text = child->screenText())
+            return text;
+    return copiedText();
+}
+
+bool ViewController::screenMenu(Point point)
+{
+    if (ViewController* child = shownChild(); child && child->screenMenu(point))
+        return true;
+    return showContextMenu(point);
+}
+
 }

@@ -3,6 +3,7 @@
 #include "base/Assert.h"
 #include "ui/AlertView.h"
 #include "ui/Application.h"
+#include "ui/Clipboard.h"
 #include "ui/Clock.h"
 #include "ui/RunLoop.h"
 #include "ui/ScrollView.h"
@@ -342,14 +343,30 @@ bool Window::screenKey(Key key)
 
 bool Window::editCommand(EditCommand command)
 {
-    TextInput* input = firstResponder();
-    return input && input->editCommand(command);
+    if (TextInput* input = firstResponder())
+        return input->editCommand(command);
+    if (command != EditCommand::Copy || visibleAlert())
+        return false;
+    ViewController* top = topViewController();
+    auto text = top ? top->screenText() : std::nullopt;
+    if (!text)
+        return false;
+    Clipboard::current().setText(*text);
+    return true;
+}
+
+bool Window::contextMenu(Point point)
+{
+    if (visibleAlert())
+        return false;
+    ViewController* top = topViewController();
+    return top && top->screenMenu(point);
 }
 
 bool Window::cancel()
 {
     if (AlertView* alert = visibleAlert()) {
-        alert->dismiss();
+        alert->pressButton(0);
         return true;
     }
     if (TextInput* input = firstResponder(); input && input->cancelKey())

@@ -82,7 +82,10 @@ public:
     bool keyPressed(Key key);
     // The key to the screen on top as a whole (its keyAction()), past any focused stop.
     bool screenKey(Key key);
+    // To the text being edited; else Copy takes the shown screen's text (its screenText()).
     bool editCommand(EditCommand command);
+    // A right click, a long press or the Menu key: the shown screen's menu, if it has one.
+    bool contextMenu(Point point);
 
     FocusChain& focusChain() { return m_focus; }
     const FocusChain& focusChain() const { return m_focus; }

@@ -3,15 +3,19 @@
 
 #include "app/CustomUIImageView.h"
 #include "app/MidnightTimer.h"
+#include "app/TodayReport.h"
 #include "calendar/Utility.h"
 #include "calendar/Clock.h"
+#include "ui/AlertView.h"
 #include "ui/Button.h"
+#include "ui/Clipboard.h"
 #include "ui/PageControl.h"
 #include "ui/RecordingPainter.h"
 #include "ui/ScrollView.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -137,6 +141,42 @@ TEST_F(MainViewControllerTest, SwipingRightShowsTheNextCityAndLightsItsDotOnceIn
     EXPECT_EQ(controller.scrollView()->contentOffset().x, 320);
     EXPECT_EQ(controller.pageControl()->currentPage(), 1);
     EXPECT_EQ(controller.pageControl()->displayedPage(), 1);
+}
+
+// Ctrl+C, and «رونوشت روز» of the menu a right click or the Menu key opens, copy the shown page
+// as text: its city, date and eight times under their headings, as `tamril today` gives them.
+TEST_F(MainViewControllerTest, CopyingGivesTheShownPagesCityDateAndTimesAsText)
+{
+    auto& controller = show(3);
+    ui::Clipboard::current().setText("");
+    screen.driver().command(ui::EditCommand::Copy);
+    const std::string first = ui::Clipboard::current().text();
+    EXPECT_EQ(first.substr(0, first.find('\n')), cityName(1));
+    EXPECT_NE(first.find("\nاذان صبح: ٠٤:١٠\n"), std::string::npos) << first;
+    EXPECT_NE(first.find("\nطلوع آفتاب فردا: ٠٦:١١\n"), std::string::npos) << first;
+    EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 10) << "the city, the date and the eight times";
+    EXPECT_EQ(first, TodayReport::pageText(*pages().back()));
+
+    screen.driver().drag({ 60, 200 }, { 260, 200 });
+    screen.driver().settle();
+    ui::Clipboard::current().setText("");
+    ASSERT_TRUE(screen.window().contextMenu({ 160, 200 }));
+    ui::AlertView* menu = screen.window().visibleAlert();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->title(), cityName(2));
+    EXPECT_EQ(menu->buttonTitle(menu->defaultButtonIndex()), MainViewController::copyTitle);
+    screen.driver().press(ui::Key::Return);
+    screen.driver().step(0);
+    EXPECT_EQ(screen.window().visibleAlert(), nullptr);
+    const std::string second = ui::Clipboard::current().text();
+    EXPECT_EQ(second.substr(0, second.find('\n')), cityName(2));
+
+    ASSERT_TRUE(screen.window().contextMenu({ 160, 200 }));
+    screen.driver().press(ui::Key::Escape);
+    screen.driver().step(0);
+    EXPECT_EQ(screen.window().visibleAlert(), nullptr);
+    EXPECT_EQ(ui::Clipboard::current().text(), second) << "closed, the menu copies nothing";
+    (void)controller;
 }
 
 TEST_F(MainViewControllerTest, OnlyAnOffsetOfAWholePageMovesTheIndicator)

@@ -1,5 +1,7 @@
 #include "OptionsTestSupport.h"
 
+#include "app/Alerts.h"
+#include "app/CityList.h"
 #include "app/MainViewController.h"
 #include "app/NewCityController.h"
 #include "app/SearchController.h"
@@ -273,6 +275,108 @@ TEST_F(NewCityControllerTest, DraggingAThumbToTheEndsGivesTheExtremes)
 }
 
 // At the count plus one (3) it would come before the city of Ordering 5, not last.
+// A form left untouched goes at once; with anything typed or chosen, Escape or the back button
+// asks «ذخیره شود؟»: staying keeps the form as it is, discarding leaves it and stores nothing,
+// saving stores the city (or says what is missing) and leaves.
+TEST_F(NewCityControllerTest, LeavingAFormWithChangesAsksToSaveDiscardOrStay)
+{
+    auto back = [&] {
+        host.driver().press(ui::Key::Escape);
+        host.driver().settle();
+    };
+    auto question = [&]() -> ui::AlertView* {
+        ui::AlertView* alert = host.window().visibleAlert();
+        EXPECT_NE(alert, nullptr);
+        if (alert) {
+            EXPECT_EQ(alert->title(), Alerts::saveQuestion);
+        }
+        return alert;
+    };
+    auto formAgain = [&]() -> NewCityController& {
+        host.tapRow(*host.list().newCityTable(), { 0, 0 });
+        return *host.top<NewCityController>();
+    };
+    auto press = [&](ui::AlertView& alert, int button) {
+        host.driver().tap(alert.convertToWindow(alert.buttonFrame(button).center()));
+        host.driver().settle();
+    };
+
+    openForm();
+    back();
+    EXPECT_EQ(host.window().visibleAlert(), nullptr);
+    EXPECT_NE(host.top<SelectionController>(), nullptr) << "nothing typed: left at once";
+
+    ASSERT_NE(host.top<SelectionController>(), nullptr);
+    auto& form = formAgain();
+    typeName("آران", true);
+    back();
+    ui::AlertView* asked = question();
+    ASSERT_NE(asked, nullptr);
+    press(*asked, 0);
+    EXPECT_EQ(host.top<NewCityController>(), &form) << "stay";
+    EXPECT_EQ(form.cityName(), "آران");
+
+    back();
+    asked = question();
+    ASSERT_NE(asked, nullptr);
+    press(*asked, 1);
+    EXPECT_NE(host.window().visibleAlert(), nullptr) << "no province yet: saving says what is missing";
+    EXPECT_EQ(host.window().visibleAlert()->message(), NewCityController::incomplete);
+    host.driver().press(ui::Key::Return);
+    host.driver().settle();
+    EXPECT_EQ(host.top<NewCityController>(), &form);
+
+    back();
+    asked = question();
+    ASSERT_NE(asked, nullptr);
+    press(*asked, 2);
+    EXPECT_NE(host.top<SelectionController>(), nullptr) << "discarded";
+    EXPECT_EQ(city("COUNT(*)"), "0");
+
+    ASSERT_NE(host.top<SelectionController>(), nullptr);
+    formAgain();
+    moveSlider(2, 3);
+    typeName("آران", true);
+    chooseProvince("اصفهان");
+    back();
+    asked = question();
+    ASSERT_NE(asked, nullptr);
+    host.driver().press(ui::Key::Return); // the default button: save
+    host.driver().settle();
+    EXPECT_NE(host.top<SelectionController>(), nullptr) << "saved and left";
+    EXPECT_EQ(city("Name || ParentID"), "آران4");
+
+    // A name still being typed counts too.
+    formAgain();
+    typeName("بم", false);
+    back();
+    asked = question();
+    ASSERT_NE(asked, nullptr);
+    press(*asked, 0);
+    EXPECT_EQ(nameField().text(), "بم") << "stayed, the name as it was typed";
+    back();
+    asked = question();
+    ASSERT_NE(asked, nullptr);
+    press(*asked, 2);
+    EXPECT_NE(host.top<SelectionController>(), nullptr);
+    EXPECT_EQ(city("COUNT(*)"), "1");
+}
+
+// A name the province has already (a shipped city or one created before) is refused with a
+// message, and the form stays as typed.
+TEST_F(NewCityControllerTest, ANameTheProvinceHasIsRefusedWithAMessage)
+{
+    auto& form = openForm();
+    typeName("كاشان ", true);
+    chooseProvince("اصفهان");
+    tapSave();
+    ui::AlertView* alert = host.window().visibleAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->message(), CityList::nameTaken("كاشان ", "اصفهان"));
+    EXPECT_EQ(host.top<NewCityController>(), &form);
+    EXPECT_EQ(city("COUNT(*)"), "0");
+}
+
 TEST_F(NewCityControllerTest, TheNewCityJoinsTheSelectionLast)
 {
     db.select(9, 5); // two selected, the largest Ordering 5
@@ -476,7 +580,7 @@ TEST_F(NewCityControllerTest, CoordinatesOffTheEarthAreRefusedWithAMessage)
         ui::AlertView* alert = host.window().visibleAlert();
         ASSERT_NE(alert, nullptr);
         EXPECT_EQ(alert->message(), c.message);
-        EXPECT_EQ(alert->cancelButtonTitle(), "Ok");
+        EXPECT_EQ(alert->cancelButtonTitle(), Alerts::ok);
         EXPECT_EQ(host.top<NewCityController>(), &form);
         EXPECT_EQ(others() + db.scalar("SELECT COUNT(*) FROM tStates"), before);
         host.driver().tap(alert->convertToWindow(alert->buttonFrame().center()));

@@ -67,7 +67,12 @@ TEST_F(OptionsKeyboardTest, TabWalksTheCityListInReadingOrderAndShiftTabWalksBac
     EXPECT_EQ(order[1], "افزودن");
     EXPECT_EQ(order[2], "تهران (تهران)") << "a table reads its row";
     EXPECT_EQ(order[3], "ایجاد شهر جدید");
-    EXPECT_EQ(order[4], "وب‌سایت سازنده");
+    // The maker's link only in a build that has the address (hidden, it is no stop).
+    if (!SelectionController::webSite().empty()) {
+        EXPECT_EQ(order[4], "وب‌سایت سازنده");
+    } else {
+        EXPECT_EQ(order[4], "درباره");
+    }
     EXPECT_EQ(std::vector<std::string>(order.end() - 3, order.end()),
         (std::vector<std::string> { "درباره", "یادآوری", "شهرها" }));
 

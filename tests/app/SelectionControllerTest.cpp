@@ -7,6 +7,7 @@
 #include "ui/Button.h"
 #include "ui/NotificationService.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace tamril::test {
@@ -90,6 +91,40 @@ TEST_F(SelectionControllerTest, FirstStartSearchesAtOnceAndCancelLeavesAnEmptyLi
     EXPECT_EQ(host.closeCount(), 0);
     // Appearing again does not open the search by itself.
     EXPECT_EQ(host.listNavigation().topViewController(), &list);
+}
+
+// An empty list says what to do; the search says why it shows nothing: a name nothing has, or
+// every city chosen already. Each hint goes as soon as there are rows.
+TEST_F(SelectionControllerTest, EmptyListsAndSearchesSayWhy)
+{
+    host.open();
+    auto* search = host.top<SearchController>();
+    ASSERT_NE(search, nullptr);
+    ASSERT_NE(search->emptyHint(), nullptr);
+    EXPECT_TRUE(search->emptyHint()->isHidden());
+    host.driver().type("آتلانتیس");
+    EXPECT_FALSE(search->emptyHint()->isHidden());
+    EXPECT_EQ(search->emptyHint()->text(), SearchController::nothingFound);
+    EXPECT_THAT(search->view().dump(), ::testing::HasSubstr(SearchController::nothingFound));
+    host.driver().tap(search->searchBar()->cancelButton());
+    host.driver().settle();
+
+    auto& list = host.list();
+    ASSERT_NE(list.emptyHint(), nullptr);
+    EXPECT_FALSE(list.emptyHint()->isHidden());
+    EXPECT_EQ(list.emptyHint()->text(), SelectionController::emptyHintText);
+    // Every place of the fixture chosen: nothing is left to add.
+    for (int id : { 2, 3, 5, 6, 7, 9, 10, 12, 62 })
+        db.select(id, id);
+    host.tapBarButton(host.listNavigation(), false);
+    search = host.top<SearchController>();
+    ASSERT_NE(search, nullptr);
+    EXPECT_TRUE(search->datasource().empty());
+    EXPECT_FALSE(search->emptyHint()->isHidden());
+    EXPECT_EQ(search->emptyHint()->text(), SearchController::everyCityChosen);
+    host.driver().tap(search->searchBar()->cancelButton());
+    host.driver().settle();
+    EXPECT_TRUE(list.emptyHint()->isHidden()) << "the list has its rows now";
 }
 
 TEST_F(SelectionControllerTest, AddingTheFirstCityEnablesDoneAndTheOtherTabs)

@@ -1,5 +1,6 @@
 #include "OptionsTestSupport.h"
 
+#include "app/Autostart.h"
 #include "app/SettingController.h"
 #include "store/MyDB.h"
 #include "ui/AlertView.h"
@@ -11,6 +12,7 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <functional>
 
 namespace tamril::test {
@@ -64,7 +66,7 @@ TEST_F(SettingControllerTest, ShowsTheStoredSettings)
 {
     auto& settings = openSettings({ 1, 2, 0, 15, 0 });
     auto& table = *settings.tbl();
-    EXPECT_EQ(table.numberOfSections(), 7);
+    EXPECT_EQ(table.numberOfSections(), 8);
     EXPECT_EQ(table.numberOfRowsInSection(0), 3);
     EXPECT_EQ(table.numberOfRowsInSection(1), 2);
     EXPECT_EQ(table.numberOfRowsInSection(2), 1);
@@ -191,6 +193,76 @@ TEST_F(SettingControllerTest, OnAndOffAgainKeepsSaveEnabledAndStoresOff)
     EXPECT_TRUE(saveButton().isEnabled());
     tapSave();
     EXPECT_EQ(stored(), "1,1,1,0,0");
+}
+
+// Leaving the options screen (Escape here, or «تمام» on the list) with changes not saved asks
+// «ذخیره شود؟»: staying (Escape) keeps them on screen, saving stores them and closes,
+// discarding closes with the stored settings as they were.
+TEST_F(SettingControllerTest, LeavingWithChangesAsksToSaveDiscardOrStay)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ui::AlertView&)> answer;
+        const char* stored;
+        int closes;
+    };
+    const Case cases[] = {
+        { "stay", [&](ui::AlertView&) { host.driver().press(ui::Key::Escape); }, "1,1,1,0,0", 0 },
+        { "save", [&](ui::AlertView&) { host.driver().press(ui::Key::Return); }, "1,0,1,0,0", 1 },
+        { "discard", [&](ui::AlertView& alert) { host.driver().tap(alert.convertToWindow(alert.buttonFrame(2).center())); },
+            "1,1,1,0,0", 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int closedBefore = host.closeCount();
+        openSettings({ 1, 1, 1, 0, 0 });
+        tap({ 0, 1 });
+        ASSERT_TRUE(saveButton().isEnabled());
+        host.driver().press(ui::Key::Escape);
+        host.driver().settle();
+        ui::AlertView* question = host.window().visibleAlert();
+        ASSERT_NE(question, nullptr);
+        EXPECT_EQ(question->title(), "ذخیره شود؟");
+        EXPECT_EQ(question->buttonTitle(question->defaultButtonIndex()), "ذخیره");
+        EXPECT_EQ(host.closeCount(), closedBefore);
+        c.answer(*question);
+        host.driver().settle();
+        EXPECT_EQ(host.window().visibleAlert(), nullptr);
+        EXPECT_EQ(stored(), c.stored);
+        EXPECT_EQ(host.closeCount(), closedBefore + c.closes);
+        if (c.closes == 0) {
+            EXPECT_EQ(host.settings().notifications()[1], 0) << "the change stays on screen";
+            EXPECT_TRUE(saveButton().isEnabled());
+            tapSave();
+            db.setSettings({ 1, 1, 1, 0, 0 });
+            host.closeForm();
+            host.driver().settle();
+        }
+    }
+}
+
+// «اجرا هنگام ورود» shows what the autostart files say and writes the user's entry at once, not
+// with Save; a reload shows the choice again.
+TEST_F(SettingControllerTest, TheStartAtLoginSwitchWritesTheUsersAutostartEntryAtOnce)
+{
+    std::error_code error;
+    std::filesystem::remove(Autostart::userEntry(), error);
+    openSettings({ 1, 1, 1, 0, 0 });
+    EXPECT_EQ(cell({ 7, 0 }).textLabel().text(), Autostart::switchTitle);
+    EXPECT_FALSE(toggle({ 7, 0 }).isOn()) << "no entry anywhere";
+    tap({ 7, 0 });
+    EXPECT_TRUE(Autostart::isEnabled());
+    EXPECT_FALSE(saveButton().isEnabled()) << "not a setting of the database";
+    EXPECT_EQ(host.window().visibleAlert(), nullptr);
+    tap({ 7, 0 });
+    EXPECT_FALSE(Autostart::isEnabled());
+    EXPECT_TRUE(std::filesystem::exists(Autostart::userEntry())) << "turned off by Hidden=true";
+    tap({ 7, 0 });
+    host.closeForm();
+    host.driver().settle();
+    openSettings({ 1, 1, 1, 0, 0 });
+    EXPECT_TRUE(toggle({ 7, 0 }).isOn());
+    std::filesystem::remove(Autostart::userEntry(), error);
 }
 
 TEST_F(SettingControllerTest, SliderPositionsGiveStepsOfFiveMinutes)

@@ -148,7 +148,7 @@ TEST_F(WarningSettingsTest, EachWarningHasASwitchAndMinutesAndIsSaved)
 {
     auto& settings = open();
     auto& table = *settings.tbl();
-    ASSERT_EQ(table.numberOfSections(), 7);
+    ASSERT_EQ(table.numberOfSections(), 8);
     const std::pair<int, const char*> rows[] = { { 3, "پیش از طلوع آفتاب" }, { 4, "پیش از اذان ظهر" } };
     for (auto [section, label] : rows) {
         SCOPED_TRACE(label);

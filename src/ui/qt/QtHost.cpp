@@ -16,9 +16,9 @@
 #include "ui/qt/QtScreen.h"
 #include "ui/qt/QtSingleInstance.h"
 #include "ui/qt/QtTray.h"
+#include "ui/qt/QtURLOpener.h"
 #include "ui/qt/QtWindow.h"
 #include <QBuffer>
-#include <QDesktopServices>
 #include <QFileSystemWatcher>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -29,7 +29,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QScreen>
-#include <QUrl>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -49,16 +48,6 @@ float screenScale()
     const double scale = screen->devicePixelRatio() * screen->logicalDotsPerInch() / 96.0;
     // Half steps keep one-point lines on whole pixels more often than not.
     return std::max(1.f, static_cast<float>(std::round(scale * 2) / 2));
-}
-
-// Only web and mail addresses go to the desktop's opener; a file or program never does.
-bool openURL(const std::string& address)
-{
-    const QUrl url(QString::fromStdString(address), QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https") && scheme != QLatin1String("mailto")))
-        return false;
-    return QDesktopServices::openUrl(url);
 }
 
 void raise(QWindow& window)
@@ -193,7 +182,7 @@ QtHost::QtHost(int& argc, char** argv, HostOptions options)
     m_impl->documentSaver = std::make_unique<QtDocumentSaver>(
         [this](const View& page, const std::string& title) { return pdf(page, title); });
     application.setDocumentSaver(m_impl->documentSaver.get());
-    application.setURLOpener(openURL);
+    application.setURLOpener([](const std::string& address) { return QtURLOpener::open(address); });
     Impl* impl = m_impl.get();
     impl->watcher = std::make_unique<QFileSystemWatcher>();
     QObject::connect(impl->watcher.get(), &QFileSystemWatcher::fileChanged, [impl](const QString& path) { impl->changed(path); });
@@ -259,6 +248,8 @@ int QtHost::run(Window& window)
         return 0;
     }
     QtWindow qtWindow(window, *m_impl->screen, m_impl->scale);
+    if (!m_impl->dataDirectory.empty())
+        qtWindow.rememberSizeIn(m_impl->dataDirectory / "window-size");
     QtRunLoop loop([&qtWindow] { qtWindow.update(); }, QtRunLoop::Watching::Later);
     m_impl->notifier->setOpenWindow([&qtWindow] { raise(qtWindow); });
     QObject::connect(m_impl->notifier.get(), &QtDesktopNotifier::serverAppeared, &loop, &QtRunLoop::service);
