@@ -16,6 +16,8 @@ public:
     // Escape on a tab's first screen leaves the options screen as the city list's Done does,
     // while Done may be used (a city is chosen).
     bool cancelAction() override;
+    // The options screens read right to left: their bars, rows and controls mirrored.
+    void viewDidLoad() override;
 
 private:
     SelectionControllerDelegate* m_parentDelegate { nullptr };

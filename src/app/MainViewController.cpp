@@ -11,6 +11,7 @@
 #include "store/MyDB.h"
 #include "ui/Button.h"
 #include "ui/PageControl.h"
+#include "ui/Style.h"
 
 #include <cmath>
 #include <cstdio>
@@ -32,10 +33,10 @@ std::unique_ptr<ui::Button> barButton(ui::Rect frame, const char* title, const c
     auto button = std::make_unique<ui::Button>(ui::ButtonType::Custom, frame);
     button->setTitle(title);
     button->setFont({ "Helvetica-Bold", 14 });
-    button->setTitleColor(ui::Color::white());
+    button->setTitleColor(ui::Color::of(ui::StyleColor::PageButton));
     button->setAccessibilityLabel(accessibleName);
     // A button over the picture, not a word of it.
-    button->setBackgroundColor(ui::Color::white().withAlpha(38));
+    button->setBackgroundColor(ui::Color::of(ui::StyleColor::PageButtonBackground));
     button->setCornerRadius(6);
     return button;
 }
@@ -51,12 +52,12 @@ MainViewController::MainViewController()
 void MainViewController::viewDidLoad()
 {
     m_today = DateTimePersian();
-    view().setBackgroundColor(ui::Color::black());
+    view().setBackgroundColor(ui::Color::of(ui::StyleColor::WindowBackground));
 
     auto scrollView = std::make_unique<ui::ScrollView>(ui::Rect { 0, 0, pageWidth, pageHeight });
     scrollView->setScrollEnabled(true);
     scrollView->setPagingEnabled(true);
-    scrollView->setBackgroundColor(ui::Color::black());
+    scrollView->setBackgroundColor(ui::Color::of(ui::StyleColor::WindowBackground));
     scrollView->setShowsHorizontalScrollIndicator(false);
     scrollView->setDelegate(this);
     m_scrollView = &view().add(std::move(scrollView));

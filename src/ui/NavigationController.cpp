@@ -1,6 +1,7 @@
 #include "ui/NavigationController.h"
 
 #include "ui/RunLoop.h"
+#include "ui/Style.h"
 #include "ui/TabBarController.h"
 #include "ui/Window.h"
 
@@ -43,7 +44,7 @@ ViewController* NavigationController::topViewController() const
 void NavigationController::loadView()
 {
     auto root = std::make_unique<View>(Rect { 0, 0, 320, 460 });
-    root->setBackgroundColor(Color::black());
+    root->setBackgroundColor(Color::of(StyleColor::WindowBackground));
     m_content = &root->addSubview(std::make_unique<View>(Rect { 0, kBarHeight, 320, 460 - kBarHeight }));
     m_content->setClipsToBounds(true);
     m_bar = &root->add(std::make_unique<NavigationBar>());

@@ -1,6 +1,7 @@
 #include "ui/TabBarController.h"
 
 #include "ui/NavigationController.h"
+#include "ui/Style.h"
 
 namespace tamril::ui {
 
@@ -121,7 +122,7 @@ void TabBarController::updateBottomBar() { layout(); }
 void TabBarController::loadView()
 {
     auto root = std::make_unique<View>(Rect { 0, 0, 320, 460 });
-    root->setBackgroundColor(Color::black());
+    root->setBackgroundColor(Color::of(StyleColor::WindowBackground));
     m_content = &root->addSubview(std::make_unique<View>(Rect { 0, 0, 320, 460 - kTabBarHeight }));
     m_content->setClipsToBounds(true);
     m_bar = &root->add(std::make_unique<TabBar>(Rect { 0, 460 - kTabBarHeight, 320, kTabBarHeight }));

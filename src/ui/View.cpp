@@ -1,5 +1,6 @@
 #include "ui/View.h"
 #include "ui/RunLoop.h"
+#include "ui/Style.h"
 #include "ui/TextInput.h"
 #include "ui/Window.h"
 
@@ -83,9 +84,12 @@ View& View::addSubview(std::unique_ptr<View> view)
 View& View::insertSubview(std::unique_ptr<View> view, size_t index)
 {
     View& added = *view;
+    const LayoutDirection before = added.layoutDirection();
     added.setSuperview(this);
     index = std::min(index, m_subviews.size());
     m_subviews.insert(m_subviews.begin() + static_cast<std::ptrdiff_t>(index), std::move(view));
+    if (added.layoutDirection() != before)
+        added.propagateDirectionChange();
     if (window())
         added.propagateWindowChange();
     setNeedsDisplay();
@@ -256,6 +260,39 @@ std::string View::dump(int depth) const
 }
 
 void View::setSuperview(View* superview) { m_superview = superview; }
+
+LayoutDirection View::layoutDirection() const
+{
+    for (const View* view = this; view; view = view->m_superview)
+        if (view->m_directionSet)
+            return view->m_layoutDirection;
+    return LayoutDirection::LeftToRight;
+}
+
+void View::setLayoutDirection(LayoutDirection direction)
+{
+    const LayoutDirection before = layoutDirection();
+    m_directionSet = true;
+    m_layoutDirection = direction;
+    if (before != direction)
+        propagateDirectionChange();
+}
+
+Rect View::mirrored(const Rect& rect) const
+{
+    if (!isRightToLeft())
+        return rect;
+    return { m_frame.width - rect.x - rect.width, rect.y, rect.width, rect.height };
+}
+
+void View::propagateDirectionChange()
+{
+    layoutDirectionDidChange();
+    for (size_t i = 0; i < m_subviews.size(); ++i)
+        if (!m_subviews[i]->m_directionSet)
+            m_subviews[i]->propagateDirectionChange();
+    setNeedsDisplay();
+}
 
 void View::propagateWindowChange()
 {

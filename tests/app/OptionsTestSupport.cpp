@@ -127,6 +127,11 @@ SettingController& OptionsHost::settings() const
     return dynamic_cast<SettingController&>(*settingsNavigation().viewControllers().at(0));
 }
 
+ui::Rect mirroredIn(const ui::View& row, ui::Rect given)
+{
+    return { row.frame().width - given.x - given.width, given.y, given.width, given.height };
+}
+
 void OptionsHost::tapBarButton(ui::NavigationController& navigation, bool right)
 {
     auto& bar = navigation.navigationBar();
