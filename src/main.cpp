@@ -138,6 +138,7 @@ int runCommand(int& argc, char** argv)
     if (options->command == Command::Window) {
         hostOptions.firstImages = TamrilAppDelegate::launchImages();
         hostOptions.fontsAhead = true;
+        hostOptions.colorScheme = options->colorScheme;
     }
     ui::qt::QtHost host(argc, argv, hostOptions);
     host.setDataDirectory(Paths::dataDirectory(), [&options] { return options->windowArguments(); });

@@ -308,22 +308,23 @@ void NavigationBar::paint(Painter& painter) const
 std::string NavigationBar::describe() const
 {
     std::string text = m_barStyle == BarStyle::Black ? "black" : "default";
-    auto button = [](const BarButtonItem& item) {
+    auto button = [](const BarButtonItem& item, const Rect& frame) {
         std::string out = "\"" + item.title() + "\"";
         if (item.style() == BarButtonStyle::Done)
             out += " done";
         if (!item.isEnabled())
             out += " disabled";
+        out += " " + toString(frame);
         return out;
     };
     if (m_item && !m_item->title().empty())
         text += " title=\"" + m_item->title() + "\"";
     if (m_item && m_item->leftBarButtonItem())
-        text += " left=" + button(*m_item->leftBarButtonItem());
+        text += " left=" + button(*m_item->leftBarButtonItem(), leftButtonFrame());
     else if (!m_backTitle.empty())
-        text += " back=\"" + m_backTitle + "\"";
+        text += " back=\"" + m_backTitle + "\" " + toString(leftButtonFrame()) + (isRightToLeft() ? " pointing right" : "");
     if (m_item && m_item->rightBarButtonItem())
-        text += " right=" + button(*m_item->rightBarButtonItem());
+        text += " right=" + button(*m_item->rightBarButtonItem(), rightButtonFrame());
     return text;
 }
 

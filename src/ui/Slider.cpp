@@ -174,7 +174,7 @@ void Slider::paint(Painter& painter) const
 std::string Slider::describe() const
 {
     return "value " + formatPoints(m_value) + " [" + formatPoints(m_minimum) + "," + formatPoints(m_maximum) + "]"
-        + (isEnabled() ? "" : " disabled");
+        + (isRightToLeft() ? " from the right" : "") + (isEnabled() ? "" : " disabled");
 }
 
 }

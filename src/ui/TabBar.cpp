@@ -159,7 +159,7 @@ std::string TabBar::describe() const
         text += " [\"" + m_items[i]->title + "\"";
         if (!m_items[i]->enabled)
             text += " disabled";
-        text += "]";
+        text += " " + toString(itemFrame(static_cast<int>(i))) + "]";
     }
     return text;
 }

@@ -491,6 +491,8 @@ void TableView::paint(Painter& painter) const
     painter.save();
     painter.translate(-offset.x, -offset.y);
 
+    // Section titles start at the leading edge.
+    const TextAlignment leading = isRightToLeft() ? TextAlignment::Right : TextAlignment::Left;
     if (m_style == TableViewStyle::Grouped) {
         if (backgroundColor() == Color::of(StyleColor::GroupedBackground))
             for (float x = 0; x < width; x += 7)
@@ -501,7 +503,7 @@ void TableView::paint(Painter& painter) const
                 float margin = s == 0 ? 10.f : 20.f;
                 Rect title { look().groupInset + 9, section.top + margin, width - 2 * (look().groupInset + 9), 28 };
                 if (title.intersects(visible))
-                    painter.drawText(title, section.header, Font::boldSystemFont(17), Color::of(StyleColor::GroupedHeaderText), TextAlignment::Left,
+                    painter.drawText(title, section.header, Font::boldSystemFont(17), Color::of(StyleColor::GroupedHeaderText), leading,
                         TextShadow { Color::of(StyleColor::GroupedHeaderShadow), { 0, 1 } });
             }
             if (section.rows == 0 || section.rowTops.empty())
@@ -525,7 +527,7 @@ void TableView::paint(Painter& painter) const
                 if (strip.intersects(visible)) {
                     painter.fillGradient(strip, Color::of(StyleColor::PlainHeaderTop), Color::of(StyleColor::PlainHeaderBottom));
                     painter.drawText(strip.inset(12, 0), section.header, Font::boldSystemFont(18), Color::of(StyleColor::PlainHeaderText),
-                        TextAlignment::Left, TextShadow { Color::of(StyleColor::PlainHeaderShadow), { 0, 1 } });
+                        leading, TextShadow { Color::of(StyleColor::PlainHeaderShadow), { 0, 1 } });
                 }
             }
             for (size_t r = 0; r < section.rowTops.size(); ++r) {

@@ -215,7 +215,7 @@ std::string TableViewCell::describe() const
     static const char* const styles[] = { "default", "value1", "value2", "subtitle" };
     std::string text = styles[static_cast<int>(m_style)];
     if (m_accessory == CellAccessory::DisclosureIndicator)
-        text += " disclosure";
+        text += isRightToLeft() ? " disclosure on the left" : " disclosure";
     if (m_selectionStyle == CellSelectionStyle::None)
         text += " no-highlight";
     if (m_selected)
@@ -223,9 +223,9 @@ std::string TableViewCell::describe() const
     if (m_editing) {
         text += " editing";
         if (m_editingStyle == EditingStyle::Delete)
-            text += " delete";
+            text += " delete " + toString(deleteControlFrame());
         if (m_showsReorderControl)
-            text += " reorder";
+            text += " reorder " + toString(reorderControlFrame());
         if (m_showsDeleteConfirmation)
             text += " confirming";
     }

@@ -102,6 +102,7 @@ std::string TextField::describe() const
     Font font = displayedFont();
     if (font.size != m_font.size)
         text += " size " + formatPoints(font.size);
+    text += std::string(" ") + alignmentName(m_alignment);
     if (isFirstResponder())
         text += " editing";
     if (!isEnabled())

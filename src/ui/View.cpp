@@ -249,6 +249,8 @@ std::string View::dump(int depth) const
         line += " " + state;
     if (m_tag != 0)
         line += " tag " + std::to_string(m_tag);
+    if (m_directionSet)
+        line += m_layoutDirection == LayoutDirection::RightToLeft ? " right-to-left" : " left-to-right";
     if (m_hidden)
         line += " hidden";
     if (m_alpha < 1)
