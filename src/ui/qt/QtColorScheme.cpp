@@ -1,6 +1,8 @@
 #include "ui/qt/QtColorScheme.h"
 #include "ui/Style.h"
 
+#include "ui/RunLoop.h"
+
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -38,8 +40,8 @@ QtColorScheme::QtColorScheme(Changed changed)
     auto bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
-    bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
-        SLOT(settingChanged(QString, QString, QDBusVariant)));
+    bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"),
+        this, SLOT(settingChanged(QDBusMessage)));
     // Asked without waiting: the first frame does not wait for the bus.
     connect(read(QStringLiteral("ReadOne")), &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* watcher) {
         watcher->deleteLater();
@@ -68,7 +70,7 @@ QDBusPendingCallWatcher* QtColorScheme::read(const QString& method)
 QtColorScheme::~QtColorScheme()
 {
     QDBusConnection::sessionBus().disconnect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"),
-        this, SLOT(settingChanged(QString, QString, QDBusVariant)));
+        this, SLOT(settingChanged(QDBusMessage)));
 }
 
 std::optional<ColorScheme> QtColorScheme::fromPortal(const QVariant& value)
@@ -80,10 +82,19 @@ std::optional<ColorScheme> QtColorScheme::fromPortal(const QVariant& value)
     return number == 1 ? ColorScheme::Dark : ColorScheme::Light;
 }
 
-void QtColorScheme::settingChanged(const QString& group, const QString& key, const QDBusVariant& value)
+void QtColorScheme::show(ColorScheme scheme)
 {
-    if (group == appearance && key == colorSchemeKey)
-        apply(value.variant());
+    if (Style::scheme() == scheme)
+        return;
+    Style::setScheme(scheme);
+    RunLoop::main().setNeedsDisplay();
+}
+
+void QtColorScheme::settingChanged(const QDBusMessage& message)
+{
+    const QList<QVariant> arguments = message.arguments();
+    if (arguments.size() == 3 && arguments[0].toString() == appearance && arguments[1].toString() == colorSchemeKey)
+        apply(arguments[2]);
 }
 
 void QtColorScheme::apply(const QVariant& value)

@@ -2,7 +2,7 @@
 
 #include "ui/Style.h"
 
-#include <QDBusVariant>
+#include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QObject>
 #include <functional>
@@ -24,9 +24,11 @@ public:
     // The portal's value: 1 prefers dark, 2 prefers light, 0 (no preference) reads as light;
     // nothing for a value it does not define.
     static std::optional<ColorScheme> fromPortal(const QVariant& value);
+    // What the window does with a scheme: paints in it from the next frame on.
+    static void show(ColorScheme scheme);
 
 private slots:
-    void settingChanged(const QString& group, const QString& key, const QDBusVariant& value);
+    void settingChanged(const QDBusMessage& message);
 
 private:
     QDBusPendingCallWatcher* read(const QString& method);

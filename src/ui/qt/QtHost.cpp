@@ -2,7 +2,6 @@
 #include "ui/Style.h"
 
 #include "ui/Application.h"
-#include "ui/RunLoop.h"
 #include "ui/View.h"
 #include "ui/Window.h"
 #include "ui/qt/DisplayCheck.h"
@@ -287,12 +286,7 @@ int QtHost::run(Window& window)
         claimed->publish([&qtWindow] { raise(qtWindow); });
         // The desktop's colours come from the session bus too, a moment after the first frame.
         if (!impl->colorScheme)
-            desktopScheme = std::make_unique<QtColorScheme>([](ColorScheme scheme) {
-                if (Style::scheme() == scheme)
-                    return;
-                Style::setScheme(scheme);
-                RunLoop::main().setNeedsDisplay();
-            });
+            desktopScheme = std::make_unique<QtColorScheme>(QtColorScheme::show);
         tray = impl->makeTray(QtSingleInstance::Role::Agent, [&qtWindow] { raise(qtWindow); });
     };
     QObject::connect(&qtWindow, &QtWindow::framePainted, claimed.get(), afterFirstFrame,
