@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/Color.h"
+#include "ui/Style.h"
 
 #include <array>
 #include <cstddef>
@@ -172,6 +173,8 @@ struct Style {
     float cellEditingIndent { 32 };
     float cellAccessoryWidth { 20 };
     float cellReorderWidth { 40 };
+    float cellConfirmationWidth { 64 }; // the "حذف" button
+    float cellConfirmationMargin { 8 };
     float groupInset { 10 };
     float groupRadius { 10 };
     float plainHeaderHeight { 22 };

@@ -78,7 +78,11 @@ void TableViewCell::setShowsDeleteConfirmation(bool shows)
 
 Rect TableViewCell::deleteControlFrame() const { return mirrored({ 4, frame().height / 2 - 15, 30, 30 }); }
 
-Rect TableViewCell::deleteConfirmationFrame() const { return mirrored({ frame().width - 8 - 64, frame().height / 2 - 15, 64, 30 }); }
+Rect TableViewCell::deleteConfirmationFrame() const
+{
+    const float width = look().cellConfirmationWidth;
+    return mirrored({ frame().width - look().cellConfirmationMargin - width, frame().height / 2 - 15, width, 30 });
+}
 
 Rect TableViewCell::reorderControlFrame() const
 {
@@ -140,7 +144,7 @@ void TableViewCell::layoutLabels()
     float left = look().cellMargin + (m_editing && m_editingStyle != EditingStyle::None ? look().cellEditingIndent : 0);
     float right = width - look().cellMargin;
     if (m_showsDeleteConfirmation)
-        right = deleteConfirmationFrame().x - 6;
+        right = width - look().cellConfirmationMargin - look().cellConfirmationWidth - 6; // clear of the confirmation
     else if (m_editing && m_showsReorderControl)
         right = width - look().cellReorderWidth;
     else if (!m_editing && m_accessory == CellAccessory::DisclosureIndicator)
