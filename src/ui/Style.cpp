@@ -158,8 +158,8 @@ Style makeLight()
     });
 }
 
-// Dark: near-black screens, raised dark groups, light text at a contrast of at least 7:1 for
-// the text that reads (WCAG AAA), the blue made lighter so it still reads on the dark. The bars,
+// Dark: near-black screens, raised dark groups, light text at a contrast of 13:1 or more, the
+// gray rows, values and links at 6:1 or more, the blue made lighter so it still reads on the dark. The bars,
 // the tab bar, the alerts' glass and the city pages were dark already and stay as they are.
 Style makeDark()
 {
@@ -167,7 +167,7 @@ Style makeDark()
     {
         { S::ScreenBackground, { 18, 18, 20, 255 } },
         { S::Text, { 236, 236, 240, 255 } },
-        { S::SecondaryText, { 152, 152, 160, 255 } },
+        { S::SecondaryText, { 164, 164, 172, 255 } },
         { S::DetailText, { 128, 170, 240, 255 } },
         { S::Placeholder, { 112, 112, 120, 255 } },
         { S::Link, { 100, 166, 255, 255 } },
