@@ -12,12 +12,10 @@
 
 #include <vector>
 
-using namespace tamril::ui;
-using namespace tamril::ui::qt;
-
+namespace tamril::ui::qt {
 namespace {
 
-// Long enough for a loaded machine: the answer is waited for, not timed.
+// A bound for a loaded machine; every wait ends on the answer itself.
 constexpr int answerWaitMs = 60'000;
 
 class QtColorSchemeTest : public ::testing::Test {
@@ -25,23 +23,9 @@ protected:
     static void SetUpTestSuite()
     {
         test::host();
-        bus = new QProcess;
-        bus->start(QStringLiteral("dbus-daemon"), { QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1") });
-        if (!bus->waitForStarted(answerWaitMs) || !bus->waitForReadyRead(answerWaitMs))
-            return;
-        address = QString::fromUtf8(bus->readLine()).trimmed();
-        // Before anything asks for the session bus, which Qt connects to once.
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
+        address = test::startPrivateSessionBus();
     }
-    static void TearDownTestSuite()
-    {
-        if (bus) {
-            bus->kill();
-            bus->waitForFinished(answerWaitMs);
-            delete bus;
-            bus = nullptr;
-        }
-    }
+    static void TearDownTestSuite() { test::stopPrivateSessionBus(); }
     void SetUp() override
     {
         if (address.isEmpty())
@@ -87,7 +71,6 @@ protected:
         return portal->readLine().trimmed() == "sent";
     }
 
-    static inline QProcess* bus { nullptr };
     static inline QString address;
     QProcess* portal { nullptr };
 };
@@ -163,4 +146,5 @@ TEST_F(QtColorSchemeTest, AnOlderPortalIsReadThroughRead)
     EXPECT_EQ(heard.front(), ColorScheme::Dark);
 }
 
+}
 }

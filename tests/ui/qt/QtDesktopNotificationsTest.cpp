@@ -82,22 +82,11 @@ protected:
     static void SetUpTestSuite()
     {
         test::host();
-        bus = new QProcess;
-        bus->start(QStringLiteral("dbus-daemon"), { QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1") });
-        if (!bus->waitForStarted(5000) || !bus->waitForReadyRead(5000))
-            return;
-        address = QString::fromUtf8(bus->readLine()).trimmed();
-        // Before anything asks for the session bus, which Qt connects to once.
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
+        address = test::startPrivateSessionBus();
     }
     static void TearDownTestSuite()
     {
-        if (bus) {
-            bus->kill();
-            bus->waitForFinished(5000);
-        }
-        delete bus;
-        bus = nullptr;
+        test::stopPrivateSessionBus();
     }
 
     void SetUp() override
@@ -120,7 +109,6 @@ protected:
         std::filesystem::remove_all(m_folder);
     }
 
-    static inline QProcess* bus { nullptr };
     static inline QString address;
     std::unique_ptr<ServerThread> m_server;
     std::filesystem::path m_folder;

@@ -21,23 +21,17 @@ protected:
     {
         test::host();
         folder = new QTemporaryDir;
-        bus = new QProcess;
-        bus->start(QStringLiteral("dbus-daemon"), { QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1") });
-        if (!bus->waitForStarted(answerWaitMs) || !bus->waitForReadyRead(answerWaitMs))
-            return;
-        address = QString::fromUtf8(bus->readLine()).trimmed();
-        // Before anything asks for the session bus, which Qt connects to once.
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
+        address = test::startPrivateSessionBus();
     }
     static void TearDownTestSuite()
     {
-        for (QProcess* process : { portal, bus })
-            if (process) {
-                process->kill();
-                process->waitForFinished(answerWaitMs);
-                delete process;
-            }
-        portal = bus = nullptr;
+        if (portal) {
+            portal->kill();
+            portal->waitForFinished(answerWaitMs);
+            delete portal;
+        }
+        portal = nullptr;
+        test::stopPrivateSessionBus();
         delete folder;
         folder = nullptr;
     }
@@ -80,7 +74,6 @@ protected:
         return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 
-    static inline QProcess* bus { nullptr };
     static inline QProcess* portal { nullptr };
     static inline QTemporaryDir* folder { nullptr };
     static inline QString address;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QProcess>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
@@ -66,6 +67,40 @@ std::string threadsStartedSince(const std::set<pid_t>& before)
         started += (started.empty() ? "" : ", ") + std::to_string(id) + " (" + name + ")";
     }
     return started;
+}
+
+namespace {
+
+QProcess* privateBus = nullptr;
+// Long enough for a loaded machine: a start is waited for, not timed.
+constexpr int busStartMs = 60'000;
+
+}
+
+QString startPrivateSessionBus()
+{
+    stopPrivateSessionBus();
+    privateBus = new QProcess;
+    privateBus->start(QStringLiteral("dbus-daemon"),
+        { QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1") });
+    if (!privateBus->waitForStarted(busStartMs))
+        return {};
+    while (!privateBus->canReadLine())
+        if (!privateBus->waitForReadyRead(busStartMs))
+            return {};
+    const QString address = QString::fromUtf8(privateBus->readLine()).trimmed();
+    qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
+    return address;
+}
+
+void stopPrivateSessionBus()
+{
+    if (!privateBus)
+        return;
+    privateBus->kill();
+    privateBus->waitForFinished(busStartMs);
+    delete privateBus;
+    privateBus = nullptr;
 }
 
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs)

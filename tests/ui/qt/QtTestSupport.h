@@ -23,6 +23,12 @@ std::set<pid_t> threadIds();
 // meanwhile are no concern of a test asking what was started.
 std::string threadsStartedSince(const std::set<pid_t>& before);
 
+// A session bus of the test's own (dbus-daemon), made the process's session bus: started before
+// anything asks Qt for the session bus, which Qt connects to once. Its address, or empty when no
+// dbus-daemon could run; stopped at the end of the suite.
+QString startPrivateSessionBus();
+void stopPrivateSessionBus();
+
 // Runs Qt's event loop until the condition holds or the time is up; whether it held.
 // The bound is generous: it is reached only when something is wrong.
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 60000);
