@@ -120,9 +120,15 @@ void TableViewCell::layoutSubviews()
     const float width = frame().width;
     if (rightToLeft == m_placedRightToLeft && (!rightToLeft || width == m_placedWidth))
         return;
+    auto inPhrase = [this](const View& view) {
+        return std::any_of(m_phrases.begin(), m_phrases.end(),
+            [&view](const Phrase& phrase) { return phrase.parts[0] == &view || phrase.parts[1] == &view; });
+    };
     for (size_t i = 0; i < subviews().size(); ++i) {
         View& child = *subviews()[i];
         const bool own = i < 2;
+        if (inPhrase(child))
+            continue;
         if (!own) {
             Rect f = child.frame();
             float x = m_placedRightToLeft ? m_placedWidth - f.x - f.width : f.x;
@@ -135,6 +141,30 @@ void TableViewCell::layoutSubviews()
     }
     m_placedRightToLeft = rightToLeft;
     m_placedWidth = width;
+    placePhrases();
+}
+
+void TableViewCell::placePhrases()
+{
+    // A phrase moves as one block and reads on in its own order: «۵ دقیقه قبل», not «دقیقه قبل ۵».
+    for (const Phrase& phrase : m_phrases) {
+        const float from = std::min(phrase.given[0].x, phrase.given[1].x);
+        const float to = std::max(phrase.given[0].maxX(), phrase.given[1].maxX());
+        for (int k = 0; k < 2; ++k) {
+            if (phrase.parts[k]->superview() != this)
+                continue;
+            Rect f = phrase.given[k];
+            if (m_placedRightToLeft)
+                f.x = m_placedWidth - to + (f.x - from);
+            phrase.parts[k]->setFrame(f);
+        }
+    }
+}
+
+void TableViewCell::readAsOne(View& first, View& second)
+{
+    m_phrases.push_back({ { &first, &second }, { first.frame(), second.frame() } });
+    placePhrases();
 }
 
 void TableViewCell::layoutLabels()

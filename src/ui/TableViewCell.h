@@ -4,6 +4,7 @@
 #include "ui/Style.h"
 #include <compare>
 #include <string>
+#include <vector>
 
 namespace tamril::ui {
 
@@ -52,6 +53,12 @@ public:
     Rect deleteConfirmationFrame() const;  // the "حذف" button, trailing
     Rect reorderControlFrame() const;      // the grip, trailing
 
+    // Two of the screen's controls that read as one phrase, as they stand left to right (a number
+    // and its unit): in a row read right to left the phrase moves as a block, its parts keeping
+    // their order and alignment. Their frames as given now, for a left-to-right row, before the
+    // row is shown.
+    void readAsOne(View& first, View& second);
+
     void layoutSubviews() override;
     void didMoveToWindow() override;
     void layoutDirectionDidChange() override;
@@ -76,8 +83,14 @@ private:
     // How the screen's controls stand now: mirrored about this width, or as given.
     bool m_placedRightToLeft { false };
     float m_placedWidth { 0 };
+    struct Phrase {
+        View* parts[2];
+        Rect given[2];
+    };
+    std::vector<Phrase> m_phrases;
 
     void layoutLabels(); // the two labels, where the row's editing controls leave room
+    void placePhrases();
 };
 
 }

@@ -96,7 +96,12 @@ TEST_F(SettingControllerTest, ShowsTheStoredSettings)
     EXPECT_EQ(slider(1).maximumValue(), 11);
     EXPECT_EQ(slider(1).frame(), mirroredIn(cell({ 1, 1 }), { 20, 13, 170, 23 }));
     EXPECT_EQ(minutesLabel(1).text(), "١٥");
-    EXPECT_EQ(minutesLabel(1).frame(), mirroredIn(cell({ 1, 1 }), { 280, 13, 22, 15 }));
+    // The minutes and their unit read as one, «۱۵ دقیقه قبل», at the row's left end.
+    const auto& unit = *cell({ 1, 1 }).subview(4);
+    EXPECT_EQ(minutesLabel(1).frame().width, 22);
+    EXPECT_GT(minutesLabel(1).frame().x, unit.frame().maxX()) << "the number right of its unit";
+    EXPECT_LT(minutesLabel(1).frame().maxX(), slider(1).frame().x);
+    EXPECT_LT(unit.frame().x, 10);
     EXPECT_EQ(dynamic_cast<ui::Label&>(*cell({ 1, 1 }).subview(4)).text(), "دقیقه قبل");
 
     // Saving untouched settings writes the flags as 0 and 1, the minutes as stored.

@@ -73,6 +73,29 @@ TEST(LayoutDirection, ARowMirrorsItsControlsAndItsOwnLabelsAndComesBack)
 
     list.setLayoutDirection(LayoutDirection::LeftToRight);
     EXPECT_EQ(toggle.frame(), (Rect { 200, 9, 94, 27 })) << "back where the screen put it";
+}
+
+// A number and its unit: mirrored as a block, each keeping its side of the other and its text's
+// alignment, so the phrase reads on in its order.
+TEST(LayoutDirection, APhraseMovesAsOneBlock)
+{
+    View list({ 0, 0, 300, 400 });
+    auto made = std::make_unique<TableViewCell>();
+    auto& slider = made->add(std::make_unique<Slider>(Rect { 20, 13, 170, 23 }));
+    auto& value = made->add(std::make_unique<Label>(Rect { 280, 13, 22, 15 }, "۵"));
+    auto& unit = made->add(std::make_unique<Label>(Rect { 200, 11, 75, 20 }, "دقیقه قبل"));
+    unit.setTextAlignment(TextAlignment::Right);
+    made->readAsOne(unit, value);
+    auto& cell = list.add(std::move(made));
+    cell.setFrame({ 0, 0, 300, 44 });
+    list.setLayoutDirection(LayoutDirection::RightToLeft);
+    EXPECT_EQ(slider.frame(), (Rect { 110, 13, 170, 23 }));
+    EXPECT_EQ(unit.frame(), (Rect { -2, 11, 75, 20 }));
+    EXPECT_EQ(value.frame(), (Rect { 78, 13, 22, 15 }));
+    EXPECT_EQ(unit.textAlignment(), TextAlignment::Right) << "still hugging its number";
+    list.setLayoutDirection(LayoutDirection::LeftToRight);
+    EXPECT_EQ(value.frame(), (Rect { 280, 13, 22, 15 }));
+    EXPECT_EQ(unit.frame(), (Rect { 200, 11, 75, 20 }));
     EXPECT_EQ(unit.textAlignment(), TextAlignment::Right);
     EXPECT_EQ(cell.deleteControlFrame(), (Rect { 4, 7, 30, 30 }));
 }
