@@ -16,7 +16,6 @@ namespace tamril::ui {
 
 namespace {
 
-constexpr float ringWidth = 3;
 constexpr float ringOutset = 2;
 // Stops whose tops lie this close stand on one line.
 constexpr float lineTolerance = 8;
@@ -264,7 +263,7 @@ void FocusChain::paintRing(Painter& painter) const
     if (!isRingVisible())
         return;
     Rect rect = inWindow(m_focused).inset(-ringOutset, -ringOutset);
-    painter.strokeRoundedRect(rect, Style::current().focusRingRadius, Color::of(StyleColor::FocusRing), ringWidth);
+    painter.strokeRoundedRect(rect, Style::current().focusRingRadius, Color::of(StyleColor::FocusRing), Style::current().focusRingWidth);
 }
 
 void FocusChain::viewWillLeave(const View& view)
