@@ -231,7 +231,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 inlineValue = argument.substr(equals + 1);
             }
             auto takesValue = [&name] {
-                return name == "--now" || name == "--page" || name == "--scale" || name == "--screen"
+                return name == "--now" || name == "--page" || name == "--scale" || name == "--screen" || name == "--color-scheme"
                     || name == "--data-dir" || name == "--resources-dir" || name == "--city" || name == "--month"
                     || name == "--format" || name == "--output" || name == "--province" || name == "--offsets"
                     || name == "--lat" || name == "--lon" || name == "--date" || name == "--country" || name == "--zone";
@@ -294,6 +294,10 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 if (!known)
                     return fail("--screen '" + value + "' is not a screen: one of " + list);
                 result.screen = value;
+            } else if (name == "--color-scheme") {
+                if (value != "light" && value != "dark")
+                    return fail("--color-scheme '" + value + "' is not a colour scheme: light or dark");
+                result.colorScheme = value == "dark" ? ui::ColorScheme::Dark : ui::ColorScheme::Light;
             } else if (name == "--city" || name == "--month" || name == "--format" || name == "--output") {
                 if (auto problem = monthOption(result, name, value))
                     return fail(*problem);
@@ -410,6 +414,9 @@ Options:
   --screen NAME        screenshot: the screen to render: main (default), month (the
                        month of the --page city), or one of the options screens: list,
                        search, newcity, settings, about
+  --color-scheme light|dark
+                       screenshot: the colours to render in (default light); the window:
+                       these instead of the desktop's, which it follows otherwise
   --data-dir DIR       keep the working copy of the database in DIR/Documents (default
                        $TAMRIL_DATA_DIR, else $XDG_DATA_HOME/tamril, else ~/.local/share/tamril)
   --city NAME          month: the city (default the first city of your list)

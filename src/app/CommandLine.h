@@ -2,6 +2,7 @@
 
 #include "calendar/Clock.h"
 #include "calendar/IranTime.h"
+#include "ui/Style.h"
 
 #include <filesystem>
 #include <optional>
@@ -31,6 +32,7 @@ struct CommandLine {
     int page { 1 };                           // --page: 1-based, in the user's list order
     float scale { 2 };                        // --scale
     std::string screen { "main" };            // --screen
+    std::optional<ui::ColorScheme> colorScheme; // --color-scheme: the screenshot's (default light), the window's (default the desktop's)
     std::filesystem::path dataDirectory;      // --data-dir
     std::filesystem::path resourcesDirectory; // --resources-dir
     std::filesystem::path file;               // screenshot FILE

@@ -6,6 +6,7 @@
 #include "calendar/PersianCalendar.h"
 #include "calendar/Utility.h"
 #include "ui/Application.h"
+#include "ui/Style.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,8 +21,8 @@ std::unique_ptr<ui::Label> makeLabel(ui::Rect frame, std::string text, ui::TextA
 {
     auto label = std::make_unique<ui::Label>(frame, std::move(text));
     label->setBackgroundColor(ui::Color::clear());
-    label->setTextColor(ui::Color::white());
-    label->setShadowColor(ui::Color::black());
+    label->setTextColor(ui::Color::of(ui::StyleColor::PageText));
+    label->setShadowColor(ui::Color::of(ui::StyleColor::PageTextShadow));
     label->setShadowOffset(shadowOffset);
     label->setFont({ "Helvetica", fontSize });
     label->setTextAlignment(alignment);
@@ -44,7 +45,7 @@ CustomUIImageView::CustomUIImageView(const Row& row, int index, int hijriAdjustm
     , m_row(row)
     , m_showsToday(!day)
 {
-    setBackgroundColor(ui::Color::black());
+    setBackgroundColor(ui::Color::of(ui::StyleColor::WindowBackground));
     auto name = makeLabel({ 180, 58, 100, 40 }, valueOf(row, "Name"), ui::TextAlignment::Right, 30, { -1, 3 });
     // A long name is drawn smaller before it is cut: «کرمانشاه» cut short reads «کرمان», another city.
     name->setAdjustsFontSizeToFitWidth(true);
@@ -153,8 +154,8 @@ void CustomUIImageView::paint(ui::Painter& painter) const
     if (m_markedTime == 0)
         return;
     auto band = markRect(m_markedTime);
-    painter.fillRoundedRect(band, 8, ui::Color::white().withAlpha(46));
-    painter.strokeRoundedRect(band, 8, ui::Color { 255, 214, 140, 150 }, 1);
+    painter.fillRoundedRect(band, 8, ui::Color::of(ui::StyleColor::PageBand));
+    painter.strokeRoundedRect(band, 8, ui::Color::of(ui::StyleColor::PageBandBorder), 1);
 }
 
 }

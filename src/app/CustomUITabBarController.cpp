@@ -5,6 +5,12 @@
 
 namespace tamril {
 
+void CustomUITabBarController::viewDidLoad()
+{
+    ui::TabBarController::viewDidLoad();
+    view().setLayoutDirection(ui::LayoutDirection::RightToLeft);
+}
+
 bool CustomUITabBarController::cancelAction()
 {
     for (auto& tab : viewControllers()) {

@@ -59,7 +59,7 @@ std::unique_ptr<ui::TableViewCell> HijriAdjustment::makeCell(int days, std::func
     auto unit = std::make_unique<ui::Label>(ui::Rect { 236, 11, 34, 20 }, "روز");
     unit->setFont({ "Helvetica", 15 });
     unit->setTextAlignment(ui::TextAlignment::Right);
-    cell->add(std::move(unit));
+    cell->readAsOne(cell->add(std::move(unit)), valueLabel);
 
     // Whole days only: the value follows the thumb and is heard once a day is crossed.
     sliderView.addTarget(

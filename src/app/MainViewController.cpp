@@ -18,6 +18,7 @@
 #include "ui/Clipboard.h"
 #include "ui/NavigationController.h"
 #include "ui/PageControl.h"
+#include "ui/Style.h"
 
 #include <cmath>
 #include <cstdio>
@@ -39,10 +40,10 @@ std::unique_ptr<ui::Button> barButton(ui::Rect frame, const char* title, const c
     auto button = std::make_unique<ui::Button>(ui::ButtonType::Custom, frame);
     button->setTitle(title);
     button->setFont({ "Helvetica-Bold", 14 });
-    button->setTitleColor(ui::Color::white());
+    button->setTitleColor(ui::Color::of(ui::StyleColor::PageButton));
     button->setAccessibilityLabel(accessibleName);
     // A button over the picture, not a word of it.
-    button->setBackgroundColor(ui::Color::white().withAlpha(38));
+    button->setBackgroundColor(ui::Color::of(ui::StyleColor::PageButtonBackground));
     button->setCornerRadius(6);
     return button;
 }
@@ -59,12 +60,12 @@ void MainViewController::viewDidLoad()
 {
     m_todayMoment = Clock::now();
     m_today = DateTimePersian(m_todayMoment);
-    view().setBackgroundColor(ui::Color::black());
+    view().setBackgroundColor(ui::Color::of(ui::StyleColor::WindowBackground));
 
     auto scrollView = std::make_unique<ui::ScrollView>(ui::Rect { 0, 0, pageWidth, pageHeight });
     scrollView->setScrollEnabled(true);
     scrollView->setPagingEnabled(true);
-    scrollView->setBackgroundColor(ui::Color::black());
+    scrollView->setBackgroundColor(ui::Color::of(ui::StyleColor::WindowBackground));
     scrollView->setShowsHorizontalScrollIndicator(false);
     scrollView->setDelegate(this);
     m_scrollView = &view().add(std::move(scrollView));

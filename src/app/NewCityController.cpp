@@ -7,6 +7,7 @@
 #include "store/MyDB.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
+#include "ui/Style.h"
 
 #include <cmath>
 #include <cstdio>
@@ -110,7 +111,7 @@ std::unique_ptr<ui::TableViewCell> NewCityController::cellForRowAtIndexPath(ui::
         cell->setSelectionStyle(ui::CellSelectionStyle::None);
         auto field = std::make_unique<ui::TextField>(ui::Rect { 110, 10, 185, 30 });
         field->setAdjustsFontSizeToFitWidth(true);
-        field->setTextColor(ui::Color::black());
+        field->setTextColor(ui::Color::of(ui::StyleColor::Text));
         field->setPlaceholder("بدون نام");
         field->setKeyboardType(ui::KeyboardType::ASCIICapable);
         field->setReturnKeyType(ui::ReturnKeyType::Done);
@@ -159,7 +160,7 @@ std::unique_ptr<ui::TableViewCell> NewCityController::cellForRowAtIndexPath(ui::
         cell->setSelectionStyle(ui::CellSelectionStyle::None);
         auto field = std::make_unique<ui::TextField>(ui::Rect { 110, 10, 185, 30 });
         field->setTag(path.row + 1);
-        field->setTextColor(ui::Color::black());
+        field->setTextColor(ui::Color::of(ui::StyleColor::Text));
         field->setPlaceholder(row.placeholder);
         field->setKeyboardType(ui::KeyboardType::NumbersAndPunctuation);
         field->setReturnKeyType(ui::ReturnKeyType::Done);

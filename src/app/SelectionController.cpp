@@ -11,6 +11,7 @@
 #include "store/MyDB.h"
 #include "ui/Application.h"
 #include "ui/NavigationController.h"
+#include "ui/Style.h"
 
 #include <algorithm>
 
@@ -146,7 +147,7 @@ std::unique_ptr<ui::TableViewCell> SelectionController::cellForRowAtIndexPath(ui
         MyDB::getValue(m_datasource, static_cast<std::uint32_t>(path.row), "StateName").value_or(""));
     // Only the first city gets reminders.
     if (path.row != 0)
-        cell->textLabel().setTextColor(ui::Color::gray());
+        cell->textLabel().setTextColor(ui::Color::of(ui::StyleColor::SecondaryText));
     return cell;
 }
 

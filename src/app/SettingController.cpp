@@ -195,14 +195,14 @@ std::unique_ptr<ui::TableViewCell> SettingController::cellForRowAtIndexPath(ui::
             Utility::ConvertToPersian(std::to_string(minutes)));
         value->setFont({ "Helvetica", 18 });
         value->setTextAlignment(ui::TextAlignment::Center);
-        cell->add(std::move(value));
+        auto& valueLabel = cell->add(std::move(value));
 
         // Wider to the left than the 50 points the phone's font needed: the Persian font drawn
         // here is wider, and the words must not be cut.
         auto unit = std::make_unique<ui::Label>(ui::Rect { 200, 11, 75, 20 }, "دقیقه قبل");
         unit->setFont({ "Helvetica", 15 });
         unit->setTextAlignment(ui::TextAlignment::Right);
-        cell->add(std::move(unit));
+        cell->readAsOne(cell->add(std::move(unit)), valueLabel);
     }
     return cell;
 }

@@ -3,6 +3,7 @@
 #include "ui/Application.h"
 #include "ui/Font.h"
 #include "ui/RunLoop.h"
+#include "ui/Style.h"
 #include "ui/Window.h"
 
 #include <algorithm>
@@ -192,37 +193,40 @@ void AlertView::touchCancelled()
 
 void AlertView::paint(Painter& painter) const
 {
-    painter.fillRect(bounds(), { 0, 0, 0, 110 });
+    painter.fillRect(bounds(), Color::of(StyleColor::AlertDim));
     const Rect panel = panelFrame();
-    painter.fillRoundedRect(panel, 10, { 18, 38, 96, 225 });
+    const Style& style = Style::current();
+    painter.fillRoundedRect(panel, style.alertRadius, Color::of(StyleColor::AlertPanel));
     painter.save();
-    painter.clip(panel, 10);
-    painter.fillGradient({ panel.x, panel.y, panel.width, 30 }, { 255, 255, 255, 80 }, { 255, 255, 255, 12 });
+    painter.clip(panel, style.alertRadius);
+    painter.fillGradient({ panel.x, panel.y, panel.width, 30 }, Color::of(StyleColor::AlertShineTop), Color::of(StyleColor::AlertShineBottom));
     painter.restore();
-    painter.strokeRoundedRect(panel, 10, { 232, 236, 246, 235 }, 2);
+    painter.strokeRoundedRect(panel, style.alertRadius, Color::of(StyleColor::AlertBorder), 2);
 
     const FontMetrics& metrics = FontMetrics::current();
     float y = panel.y + kPadding;
     const float textWidth = panel.width - 2 * kPadding;
     if (!m_title.empty()) {
         const float height = metrics.lineHeight(titleFont());
-        painter.drawText({ panel.x + kPadding, y, textWidth, height }, m_title, titleFont(), Color::white(),
-            TextAlignment::Center, { { 0, 0, 0, 150 }, { 0, -1 } });
+        painter.drawText({ panel.x + kPadding, y, textWidth, height }, m_title, titleFont(), Color::of(StyleColor::AlertText),
+            TextAlignment::Center, { Color::of(StyleColor::AlertTextShadow), { 0, -1 } });
         y += height + 6;
     }
     const Rect top = buttonFrame(buttonAtStop(0));
     painter.drawWrappedText({ panel.x + kPadding, y, textWidth, top.y - kPadding - y + 4 }, m_message,
-        messageFont(), Color::white(), TextAlignment::Center);
+        messageFont(), Color::of(StyleColor::AlertText), TextAlignment::Center);
 
     // The default button stands out, as Return presses it.
     for (int i = 0; i < numberOfButtons(); ++i) {
         const Rect button = buttonFrame(i);
         const bool isDefault = i == defaultButtonIndex();
-        const std::uint8_t fill = m_pressed == i ? 100 : isDefault ? 70 : 45;
-        painter.fillRoundedRect(button, 6, { 255, 255, 255, fill });
-        painter.strokeRoundedRect(button, 6, { 255, 255, 255, 150 }, 1);
-        painter.drawText(button, buttonTitle(i), isDefault ? titleFont() : otherButtonFont(), Color::white(),
-            TextAlignment::Center, { { 0, 0, 0, 150 }, { 0, -1 } });
+        const StyleColor fill = m_pressed == i ? StyleColor::AlertButtonPressed
+            : isDefault                        ? StyleColor::AlertButtonDefault
+                                               : StyleColor::AlertButton;
+        painter.fillRoundedRect(button, style.alertButtonRadius, Color::of(fill));
+        painter.strokeRoundedRect(button, style.alertButtonRadius, Color::of(StyleColor::AlertButtonBorder), 1);
+        painter.drawText(button, buttonTitle(i), isDefault ? titleFont() : otherButtonFont(),
+            Color::of(StyleColor::AlertText), TextAlignment::Center, { Color::of(StyleColor::AlertTextShadow), { 0, -1 } });
     }
 }
 

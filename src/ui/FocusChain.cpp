@@ -4,6 +4,7 @@
 #include "ui/AlertView.h"
 #include "ui/Painter.h"
 #include "ui/ScrollView.h"
+#include "ui/Style.h"
 #include "ui/TableView.h"
 #include "ui/TextInput.h"
 #include "ui/Window.h"
@@ -17,8 +18,6 @@ namespace tamril::ui {
 
 namespace {
 
-const Color ringColor { 66, 107, 242, 220 };
-constexpr float ringWidth = 3;
 constexpr float ringOutset = 2;
 // Stops whose tops lie this close stand on one line.
 constexpr float lineTolerance = 8;
@@ -271,7 +270,7 @@ void FocusChain::paintRing(Painter& painter) const
     if (!isRingVisible())
         return;
     Rect rect = inWindow(m_focused).inset(-ringOutset, -ringOutset);
-    painter.strokeRoundedRect(rect, 5, ringColor, ringWidth);
+    painter.strokeRoundedRect(rect, Style::current().focusRingRadius, Color::of(StyleColor::FocusRing), Style::current().focusRingWidth);
 }
 
 void FocusChain::focusAlert(Stop stop)

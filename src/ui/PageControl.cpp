@@ -1,5 +1,6 @@
 #include "ui/PageControl.h"
 
+#include "ui/Style.h"
 #include <algorithm>
 #include <string>
 
@@ -90,7 +91,7 @@ void PageControl::paint(Painter& painter) const
     const DotRow row = dotRow();
     for (int i = 0; i < row.count; ++i) {
         int page = row.first + i;
-        Color color = page == m_displayedPage ? Color::white() : Color::white().withAlpha(77);
+        Color color = Color::of(page == m_displayedPage ? StyleColor::PageDotCurrent : StyleColor::PageDot);
         bool hidesMore = (i == 0 && row.first > 0) || (i == row.count - 1 && page < m_numberOfPages - 1);
         float size = hidesMore && page != m_displayedPage ? edgeDotSize : dotSize;
         float inset = (dotSize - size) / 2;

@@ -132,7 +132,7 @@ private:
     TableViewStyle m_style;
     TableViewDataSource* m_dataSource { nullptr };
     TableViewDelegate* m_delegate { nullptr };
-    float m_rowHeight { 44 };
+    float m_rowHeight { Style::current().rowHeight };
     std::vector<Section> m_sections;
     std::vector<std::pair<IndexPath, TableViewCell*>> m_cells;
     // Cells given up by a reload live on until the next one: the control whose action caused

@@ -1,4 +1,5 @@
 #include "ui/RunLoop.h"
+#include "ui/Style.h"
 #include "ui/TableView.h"
 #include "ui/Window.h"
 
@@ -10,7 +11,6 @@ namespace tamril::ui {
 
 namespace {
 
-const Color liftShadow = Color::black().withAlpha(60);
 constexpr float shadowRadius = 4;
 constexpr float autoScrollEdge = 30;      // points from the visible top or bottom
 constexpr float autoScrollMaxStep = 7;    // points a step, at the very edge
@@ -87,13 +87,13 @@ void TableView::beginReorder(IndexPath path, Point contentPoint)
     // Lifted above the other rows with a shadow under it, and opaque so that they do not show
     // through it.
     auto shadow = std::make_unique<View>(shadowFrame(cell->frame()));
-    shadow->setBackgroundColor(liftShadow);
+    shadow->setBackgroundColor(Color::of(StyleColor::LiftedRowShadow));
     shadow->setCornerRadius(shadowRadius);
     shadow->setUserInteractionEnabled(false);
     m_edit.shadow = &addSubview(std::move(shadow));
     raiseLiftedRow();
     m_edit.savedBackground = cell->backgroundColor();
-    cell->setBackgroundColor(Color::white().withAlpha(235));
+    cell->setBackgroundColor(Color::of(StyleColor::LiftedRow));
 }
 
 void TableView::raiseLiftedRow()

@@ -1,5 +1,6 @@
 #include "ui/TextInput.h"
 #include "ui/Clipboard.h"
+#include "ui/Style.h"
 #include "ui/Utf8.h"
 #include "ui/Window.h"
 
@@ -9,8 +10,6 @@ namespace tamril::ui {
 
 namespace {
 
-const Color caretColor { 66, 107, 242, 255 };
-const Color selectionColor { 181, 213, 255, 255 };
 constexpr float caretWidth = 2;
 
 }
@@ -180,7 +179,7 @@ void TextInput::paintText(Painter& painter, Color color, float caretTop, float c
         const float b = metrics.caretOffset(shown, font, m_editor.selectionEnd());
         const float from = std::max(box.x, left + std::min(a, b));
         const float to = std::min(box.maxX(), left + std::max(a, b));
-        painter.fillRect({ from, caretTop, to - from, caretHeight }, selectionColor);
+        painter.fillRect({ from, caretTop, to - from, caretHeight }, Color::of(StyleColor::TextSelection));
     }
     if (!shown.empty())
         painter.drawText(shownBox(shown), shown, font, color, textEdge());
@@ -193,7 +192,7 @@ void TextInput::paintText(Painter& painter, Color color, float caretTop, float c
     }
     if (isFirstResponder()) {
         Rect caret = caretRect();
-        painter.fillRect({ caret.x, caretTop, caret.width, caretHeight }, caretColor);
+        painter.fillRect({ caret.x, caretTop, caret.width, caretHeight }, Color::of(StyleColor::Caret));
     }
 }
 

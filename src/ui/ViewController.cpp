@@ -3,6 +3,7 @@
 #include "ui/Application.h"
 #include "ui/InterfaceFile.h"
 #include "ui/RunLoop.h"
+#include "ui/Style.h"
 #include "ui/Window.h"
 #include "ui/WindowLayer.h"
 
@@ -21,7 +22,7 @@ using ControllerBox = std::shared_ptr<std::unique_ptr<ViewController>>;
 std::unique_ptr<View> plainView()
 {
     auto view = std::make_unique<View>(Rect { 0, 0, 320, 460 });
-    view->setBackgroundColor(Color::white());
+    view->setBackgroundColor(Color::of(StyleColor::ScreenBackground));
     return view;
 }
 

@@ -7,6 +7,7 @@
 #include "ui/Clock.h"
 #include "ui/RunLoop.h"
 #include "ui/ScrollView.h"
+#include "ui/Style.h"
 #include "ui/TextInput.h"
 #include "ui/ViewController.h"
 #include "ui/WindowLayer.h"
@@ -43,7 +44,7 @@ Window::Window(Rect frame)
     const Rect full { 0, 0, frame.width, frame.height };
     m_rootView = std::make_unique<View>(full);
     // What shows behind a flip.
-    m_rootView->setBackgroundColor(Color::black());
+    m_rootView->setBackgroundColor(Color::of(StyleColor::WindowBackground));
     m_rootView->setWindow({}, this);
     m_rootLayer = &m_rootView->add(std::make_unique<WindowLayer>(full, nullptr));
     m_overlay = &m_rootView->addSubview(std::make_unique<View>(full));

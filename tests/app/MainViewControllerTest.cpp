@@ -74,7 +74,7 @@ TEST_F(MainViewControllerTest, ViewHoldsScrollViewIndicatorAndInfoButtonInThatOr
     auto& controller = show(1);
     ui::View& view = controller.view();
     EXPECT_EQ(view.frame(), (ui::Rect { 0, 0, 320, 460 }));
-    EXPECT_EQ(view.backgroundColor(), ui::Color::black());
+    EXPECT_EQ(view.backgroundColor().resolved(), ui::Color::black());
     // Then the month's and today's buttons, above the pages.
     ASSERT_EQ(view.subviews().size(), 5u);
     EXPECT_EQ(view.subview(3), controller.monthButton());
@@ -86,7 +86,7 @@ TEST_F(MainViewControllerTest, ViewHoldsScrollViewIndicatorAndInfoButtonInThatOr
     EXPECT_TRUE(scroll->isScrollEnabled());
     EXPECT_TRUE(scroll->isPagingEnabled());
     EXPECT_FALSE(scroll->showsHorizontalScrollIndicator());
-    EXPECT_EQ(scroll->backgroundColor(), ui::Color::black());
+    EXPECT_EQ(scroll->backgroundColor().resolved(), ui::Color::black());
     EXPECT_EQ(scroll->delegate(), &controller);
 
     auto* indicator = dynamic_cast<ui::PageControl*>(view.subview(1));

@@ -129,7 +129,8 @@ TEST_F(NewCityControllerTest, OpensEmptyWithSaveDisabled)
 
     EXPECT_EQ(cell({ 0, 0 }).textLabel().text(), "نام شهر");
     auto& field = nameField();
-    EXPECT_EQ(field.frame(), (ui::Rect { 110, 10, 185, 30 }));
+    EXPECT_EQ(field.frame(), mirroredIn(cell({ 0, 0 }), { 110, 10, 185, 30 }));
+    EXPECT_EQ(field.textAlignment(), ui::TextAlignment::Left) << "its end, as the row reads right to left";
     EXPECT_EQ(field.placeholder(), "بدون نام");
     EXPECT_EQ(field.returnKeyType(), ui::ReturnKeyType::Done);
     EXPECT_EQ(field.text(), "");
@@ -144,8 +145,8 @@ TEST_F(NewCityControllerTest, OpensEmptyWithSaveDisabled)
         EXPECT_EQ(cell({ 1, n }).textLabel().text(), slots[n].first);
         EXPECT_EQ(cell({ 1, n }).textLabel().font(), (ui::Font { "Helvetica-Bold", slots[n].second }));
         EXPECT_EQ(offsetLabel(n).text(), "٠");
-        EXPECT_EQ(offsetLabel(n).frame(), (ui::Rect { 286, 15, 22, 15 }));
-        EXPECT_EQ(slider(n).frame(), (ui::Rect { 110, 13, 170, 23 }));
+        EXPECT_EQ(offsetLabel(n).frame(), mirroredIn(cell({ 1, n }), { 286, 15, 22, 15 }));
+        EXPECT_EQ(slider(n).frame(), mirroredIn(cell({ 1, n }), { 110, 13, 170, 23 }));
         EXPECT_EQ(slider(n).tag(), n);
         EXPECT_EQ(slider(n).minimumValue(), -10);
         EXPECT_EQ(slider(n).maximumValue(), 10);
@@ -264,13 +265,14 @@ TEST_F(NewCityControllerTest, OffsetsAreRoundedDownAndStoredAsSignedIntegers)
 TEST_F(NewCityControllerTest, DraggingAThumbToTheEndsGivesTheExtremes)
 {
     openForm();
-    for (auto [slot, toRight] : { std::pair { 0, true }, std::pair { 1, false } }) {
+    // The sliders grow from the right, as the rows read.
+    for (auto [slot, toLeft] : { std::pair { 0, true }, std::pair { 1, false } }) {
         auto& s = slider(slot);
         auto thumb = s.convertToWindow({ s.thumbX(), s.bounds().height / 2 });
-        host.driver().drag(thumb, { toRight ? 319.0f : 1.0f, thumb.y });
+        host.driver().drag(thumb, { toLeft ? 1.0f : 319.0f, thumb.y });
         host.driver().settle();
-        EXPECT_EQ(host.top<NewCityController>()->difArray()[static_cast<size_t>(slot)], toRight ? 10 : -10);
-        EXPECT_EQ(offsetLabel(slot).text(), toRight ? "١٠" : "-١٠");
+        EXPECT_EQ(host.top<NewCityController>()->difArray()[static_cast<size_t>(slot)], toLeft ? 10 : -10);
+        EXPECT_EQ(offsetLabel(slot).text(), toLeft ? "١٠" : "-١٠");
     }
 }
 

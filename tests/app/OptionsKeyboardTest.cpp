@@ -61,20 +61,21 @@ TEST_F(OptionsKeyboardTest, TabWalksTheCityListInReadingOrderAndShiftTabWalksBac
 {
     host->open();
     const std::vector<std::string> order = tabThrough();
-    // Top to bottom; on a line, right to left.
+    // Top to bottom; on a line, right to left, as the mirrored bars stand: the bar's left item
+    // on the right, the first tab rightmost.
     ASSERT_GE(order.size(), 6u);
-    EXPECT_EQ(order[0], "تمام");
-    EXPECT_EQ(order[1], "افزودن");
+    EXPECT_EQ(order[0], "افزودن");
+    EXPECT_EQ(order[1], "تمام");
     EXPECT_EQ(order[2], "تهران (تهران)") << "a table reads its row";
     EXPECT_EQ(order[3], "ایجاد شهر جدید");
     // The maker's link only in a build that has the address (hidden, it is no stop).
     if (!SelectionController::webSite().empty()) {
         EXPECT_EQ(order[4], "وب‌سایت سازنده");
     } else {
-        EXPECT_EQ(order[4], "درباره");
+        EXPECT_EQ(order[4], "شهرها") << "the first tab, rightmost";
     }
     EXPECT_EQ(std::vector<std::string>(order.end() - 3, order.end()),
-        (std::vector<std::string> { "درباره", "یادآوری", "شهرها" }));
+        (std::vector<std::string> { "شهرها", "یادآوری", "درباره" }));
 
     host->driver().press(ui::Key::Tab);
     EXPECT_EQ(focusedName(), order[0]) << "the chain wraps round";
@@ -191,10 +192,13 @@ TEST_F(OptionsKeyboardTest, SwitchesAndSlidersOfTheSettingsAnswerTheKeys)
     for (int i = 0; i < 20 && host->window().focusChain().focusedView() != minutes; ++i)
         host->driver().press(ui::Key::Tab);
     ASSERT_EQ(host->window().focusChain().focusedView(), minutes);
+    // It grows from the right: the left arrow adds.
     const float before = minutes->value();
-    host->driver().press(ui::Key::Right);
-    host->driver().press(ui::Key::Right);
+    host->driver().press(ui::Key::Left);
+    host->driver().press(ui::Key::Left);
     EXPECT_EQ(minutes->value(), std::min(before + 2 * minutes->step(), minutes->maximumValue()));
+    host->driver().press(ui::Key::Right);
+    EXPECT_EQ(minutes->value(), std::min(before + 2 * minutes->step(), minutes->maximumValue()) - minutes->step());
     host->driver().press(ui::Key::Home);
     EXPECT_EQ(minutes->value(), minutes->minimumValue());
 }

@@ -141,6 +141,11 @@ SearchController* OptionsHost::openCitySearch()
     return top<SearchController>();
 }
 
+ui::Rect mirroredIn(const ui::View& row, ui::Rect given)
+{
+    return { row.frame().width - given.x - given.width, given.y, given.width, given.height };
+}
+
 void OptionsHost::tapBarButton(ui::NavigationController& navigation, bool right)
 {
     auto& bar = navigation.navigationBar();

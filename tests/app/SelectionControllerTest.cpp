@@ -154,9 +154,9 @@ TEST_F(SelectionControllerTest, ListsTheSelectionInOrderWithOnlyTheFirstInTheNor
     EXPECT_EQ(names(), (std::vector<std::string> { "تهران (تهران)", "ده'نو (فارس)", "نیشابور (خراسان رضوی)" }));
     EXPECT_TRUE(list.tbl()->isEditing());
     EXPECT_FALSE(list.newCityTable()->isEditing());
-    EXPECT_EQ(cell(0).textLabel().textColor(), ui::Color::black());
-    EXPECT_EQ(cell(1).textLabel().textColor(), ui::Color::gray());
-    EXPECT_EQ(cell(2).textLabel().textColor(), ui::Color::gray());
+    EXPECT_EQ(cell(0).textLabel().textColor().resolved(), ui::Color::black());
+    EXPECT_EQ(cell(1).textLabel().textColor().resolved(), ui::Color::gray());
+    EXPECT_EQ(cell(2).textLabel().textColor().resolved(), ui::Color::gray());
     EXPECT_EQ(cell(2).textLabel().text(), "نیشابور (خراسان رضوی)");
     EXPECT_EQ(host.listNavigation().navigationBar().barStyle(), ui::BarStyle::Black);
     EXPECT_EQ(list.btnDone()->style(), ui::BarButtonStyle::Done);
@@ -210,8 +210,8 @@ TEST_F(SelectionControllerTest, MovingARowRenumbersTheWholeList)
         (std::vector<std::string> { "اصفهان (اصفهان)", "مشهد (خراسان رضوی)", "تهران (تهران)", "شیراز (فارس)" }));
     EXPECT_EQ(orderings(), "5:0 9:1 2:2 12:3");
     EXPECT_EQ(cell(0).textLabel().text(), "اصفهان (اصفهان)");
-    EXPECT_EQ(cell(0).textLabel().textColor(), ui::Color::black());
-    EXPECT_EQ(cell(2).textLabel().textColor(), ui::Color::gray());
+    EXPECT_EQ(cell(0).textLabel().textColor().resolved(), ui::Color::black());
+    EXPECT_EQ(cell(2).textLabel().textColor().resolved(), ui::Color::gray());
 }
 
 TEST_F(SelectionControllerTest, AMoveBackToItsOwnPlaceStillRenumbers)
@@ -266,7 +266,7 @@ TEST_F(SelectionControllerTest, DeletingACreatedCityRemovesItForGood)
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM tStates"), "13");
     // The next city is the first now, in the normal colour.
     EXPECT_EQ(names(), (std::vector<std::string> { "تهران (تهران)" }));
-    EXPECT_EQ(cell(0).textLabel().textColor(), ui::Color::black());
+    EXPECT_EQ(cell(0).textLabel().textColor().resolved(), ui::Color::black());
 }
 
 TEST_F(SelectionControllerTest, DeletingTheLastCityDisablesDone)

@@ -90,15 +90,20 @@ TEST_F(SettingControllerTest, ShowsTheStoredSettings)
         EXPECT_EQ(cell(row.path).selectionStyle(), ui::CellSelectionStyle::None);
         EXPECT_EQ(toggle(row.path).tag(), row.tag);
         EXPECT_EQ(toggle(row.path).isOn(), row.on);
-        EXPECT_EQ(toggle(row.path).frame(), (ui::Rect { 200, 9, 94, 27 }));
+        EXPECT_EQ(toggle(row.path).frame(), mirroredIn(cell(row.path), { 200, 9, 94, 27 }));
     }
     EXPECT_EQ(slider(1).value(), 2);
     EXPECT_EQ(slider(1).tag(), 0);
     EXPECT_EQ(slider(1).minimumValue(), 0);
     EXPECT_EQ(slider(1).maximumValue(), 11);
-    EXPECT_EQ(slider(1).frame(), (ui::Rect { 20, 13, 170, 23 }));
+    EXPECT_EQ(slider(1).frame(), mirroredIn(cell({ 1, 1 }), { 20, 13, 170, 23 }));
     EXPECT_EQ(minutesLabel(1).text(), "١٥");
-    EXPECT_EQ(minutesLabel(1).frame(), (ui::Rect { 280, 13, 22, 15 }));
+    // The minutes and their unit read as one, «۱۵ دقیقه قبل», at the row's left end.
+    const auto& unit = *cell({ 1, 1 }).subview(4);
+    EXPECT_EQ(minutesLabel(1).frame().width, 22);
+    EXPECT_GT(minutesLabel(1).frame().x, unit.frame().maxX()) << "the number right of its unit";
+    EXPECT_LT(minutesLabel(1).frame().maxX(), slider(1).frame().x);
+    EXPECT_LT(unit.frame().x, 10);
     EXPECT_EQ(dynamic_cast<ui::Label&>(*cell({ 1, 1 }).subview(4)).text(), "دقیقه قبل");
 
     // Saving untouched settings writes the flags as 0 and 1, the minutes as stored.

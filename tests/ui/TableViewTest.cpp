@@ -561,7 +561,7 @@ TEST(TableViewEditing, TheHeldRowIsLiftedAboveTheOthersWithAShadow)
     EXPECT_EQ(views.back().get(), held) << "drawn above every other row";
     View* shadow = views[views.size() - 2].get();
     EXPECT_EQ(std::string(shadow->className()), "View");
-    EXPECT_EQ(shadow->backgroundColor().a, 60);
+    EXPECT_EQ(shadow->backgroundColor().resolved().a, 60);
     EXPECT_GT(shadow->frame().maxY(), held->frame().maxY()) << "the shadow shows below the row";
     EXPECT_EQ(shadow->frame().y, held->frame().y + 2);
 

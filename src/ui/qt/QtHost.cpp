@@ -1,4 +1,5 @@
 #include "ui/qt/QtHost.h"
+#include "ui/Style.h"
 
 #include "ui/Application.h"
 #include "ui/View.h"
@@ -7,6 +8,7 @@
 #include "ui/qt/DisplayCheck.h"
 #include "ui/qt/PngFile.h"
 #include "ui/qt/QtAppIcon.h"
+#include "ui/qt/QtColorScheme.h"
 #include "ui/qt/QtDesktopNotifier.h"
 #include "ui/qt/QtDocumentSaver.h"
 #include "ui/qt/QtFontMetrics.h"
@@ -65,6 +67,7 @@ struct QtHost::Impl {
     std::function<std::vector<std::string>()> windowArguments;
     std::unique_ptr<QGuiApplication> application;
     bool fontsAhead { false };
+    std::optional<ColorScheme> colorScheme;
     float scale { 1 };
     std::unique_ptr<QtFontMetrics> metrics;
     std::unique_ptr<DesktopSoundPlayer> soundPlayer;
@@ -148,6 +151,7 @@ QtHost::QtHost(int& argc, char** argv, HostOptions options)
     if (options.offscreen)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     m_impl->fontsAhead = options.fontsAhead;
+    m_impl->colorScheme = options.colorScheme;
     QtFonts::prepareAhead(options.fontsAhead);
     m_impl->screen = std::make_unique<QtScreen>(options.resourcesDirectory, std::move(options.statusBarText));
     if (options.scale > 0)
@@ -251,6 +255,9 @@ int QtHost::run(Window& window)
     if (!m_impl->dataDirectory.empty())
         qtWindow.rememberSizeIn(m_impl->dataDirectory / "window-size");
     QtRunLoop loop([&qtWindow] { qtWindow.update(); }, QtRunLoop::Watching::Later);
+    if (m_impl->colorScheme)
+        Style::setScheme(*m_impl->colorScheme);
+    std::unique_ptr<QtColorScheme> desktopScheme;
     m_impl->notifier->setOpenWindow([&qtWindow] { raise(qtWindow); });
     QObject::connect(m_impl->notifier.get(), &QtDesktopNotifier::serverAppeared, &loop, &QtRunLoop::service);
     QObject::connect(m_impl->application.get(), &QGuiApplication::aboutToQuit, &qtWindow,
@@ -273,6 +280,9 @@ int QtHost::run(Window& window)
         // Whatever that work scheduled is delivered on time.
         loop.service();
         claimed->publish([&qtWindow] { raise(qtWindow); });
+        // The desktop's colours come from the session bus too, a moment after the first frame.
+        if (!impl->colorScheme)
+            desktopScheme = std::make_unique<QtColorScheme>(QtColorScheme::show);
         tray = impl->makeTray(QtSingleInstance::Role::Agent, [&qtWindow] { raise(qtWindow); });
     };
     QObject::connect(&qtWindow, &QtWindow::framePainted, claimed.get(), afterFirstFrame,
