@@ -16,6 +16,8 @@ SearchController::SearchController(int typeID)
 void SearchController::viewDidLoad()
 {
     ui::ViewController::viewDidLoad();
+    // Its bar hides the navigation bar; the title names the screen for readers.
+    setTitle(m_typeID == 1 ? "انتخاب استان" : "افزودن شهر");
     if (m_searchBar) {
         m_searchBar->cancelButton().setEnabled(true);
         m_searchBar->becomeFirstResponder();

@@ -60,7 +60,12 @@ protected:
 TEST_F(OptionsKeyboardTest, TabWalksTheCityListInReadingOrderAndShiftTabWalksBack)
 {
     host->open();
-    const std::vector<std::string> order = tabThrough();
+    // The screen opens with its first control focused; Tab goes on from there, round to it.
+    std::vector<std::string> order { focusedName() };
+    const std::vector<std::string> tabbed = tabThrough();
+    ASSERT_FALSE(tabbed.empty());
+    EXPECT_EQ(tabbed.back(), order[0]) << "the chain wraps round";
+    order.insert(order.end(), tabbed.begin(), tabbed.end() - 1);
     // Top to bottom; on a line, right to left.
     ASSERT_GE(order.size(), 6u);
     EXPECT_EQ(order[0], "تمام");
@@ -71,8 +76,6 @@ TEST_F(OptionsKeyboardTest, TabWalksTheCityListInReadingOrderAndShiftTabWalksBac
     EXPECT_EQ(std::vector<std::string>(order.end() - 3, order.end()),
         (std::vector<std::string> { "درباره", "یادآوری", "شهرها" }));
 
-    host->driver().press(ui::Key::Tab);
-    EXPECT_EQ(focusedName(), order[0]) << "the chain wraps round";
     host->driver().press(ui::Key::Backtab);
     EXPECT_EQ(focusedName(), order.back());
 
@@ -201,8 +204,9 @@ TEST_F(OptionsKeyboardTest, TabReachesEveryFieldOfTheNewCityFormThoughItsLastRow
     host->driver().press(ui::Key::Return);
     host->driver().settle();
     ASSERT_NE(host->top<NewCityController>(), nullptr);
-    std::vector<std::string> names;
-    for (int i = 0; i < 12; ++i) {
+    // The form opens on its first control, the way back.
+    std::vector<std::string> names { focusedName() };
+    for (int i = 0; i < 11; ++i) {
         host->driver().press(ui::Key::Tab);
         names.push_back(focusedName());
     }

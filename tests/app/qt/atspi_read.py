@@ -10,6 +10,11 @@ presses Tab, and prints the events a reader heard: type|detail|name.
 With "month FOLDER" after the data folder: presses the month button instead, prints the month
 screen's rows (MONTH), presses the CSV button with a portal of the tests (tests/ui/qt) saving
 into FOLDER, and prints the file it saved: SAVED|path.
+
+With "screens": follows the focus as a reader does, from the opening through the options screen,
+the search and back, one line an event (HEARD|role|name|its panel); then prints a list row's
+actions (ACTIONS|name=description…), moves and deletes a row through them (ROWS|…), and steps the
+Ramadan day's slider through its actions (SLIDER|value…|step).
 """
 import os
 import shutil
@@ -22,6 +27,7 @@ import dbus
 
 program, data_dir = sys.argv[1], sys.argv[2]
 month_folder = sys.argv[4] if len(sys.argv) > 4 and sys.argv[3] == "month" else None
+follow_screens = len(sys.argv) > 3 and sys.argv[3] == "screens"
 children = []
 
 
@@ -77,6 +83,103 @@ def press(nodes, role, name):
             element.queryAction().doAction(0)
             return True
     return False
+
+
+def find(nodes, role, name):
+    for _, r, n, _, element in nodes:
+        if r == role and n == name:
+            return element
+    return None
+
+
+def panel_of(element):
+    """The name of the nearest panel around an element: its screen, or its city's page."""
+    at = element.parent
+    while at is not None and at.getRoleName() not in ("panel", "frame"):
+        at = at.parent
+    return at.name if at is not None and at.getRoleName() == "panel" else ""
+
+
+def follow(heard, pump, env):
+    """Through the screens as a reader's user: each change is heard as a focus event."""
+    def wait_heard(role, name, what):
+        if not pump(lambda: any(r == role and n == name for r, n, _ in heard)):
+            print("HEARD-SO-FAR|" + "|".join(f"{r}:{n}" for r, n, _ in heard))
+            sys.exit("never heard the focus on " + what)
+
+    # As a window manager does for a window that opens: it gets the keyboard's focus.
+    subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "تمریل", "windowfocus", "--sync"],
+                   env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wait_heard("panel", "تهران", "the city's page on opening")
+    main = tree()
+    if not press(main, "push button", "اطلاعات بیشتر"):
+        sys.exit("no info button")
+    wait_heard("list item", "تهران (تهران)", "the options screen's first control")
+    if not press(tree(), "push button", "افزودن"):
+        sys.exit("no add button")
+    wait_heard("text", "نام شهر یا استان", "the search field")
+    if not press(tree(), "push button", "انصراف"):
+        sys.exit("no cancel button")
+    heard_before = len(heard)
+    if not pump(lambda: any(n == "تهران (تهران)" for _, n, _ in heard[heard_before:])):
+        sys.exit("going back was not heard")
+    for role, name, panel in heard:
+        print(f"HEARD|{role}|{name}|{panel}")
+    sys.stdout.flush()
+
+    # A row's actions: the names tools use and the words its user hears. The list is asked
+    # afresh each time: it reloads its rows as it comes back.
+    def rows():
+        return [element for _, r, _, _, element in tree() if r == "list item" and "(" in (element.name or "")]
+
+    def act(name, action_name):
+        for row in rows():
+            if row.name == name:
+                action = row.queryAction()
+                action.doAction([action.getName(i) for i in range(action.nActions)].index(action_name))
+                return True
+        return False
+
+    def order():
+        return [row.name for row in rows()]
+
+    listed = wait_for(lambda: (lambda r: r if len(r) >= 2 else None)(rows()))
+    if not listed:
+        sys.exit("the city list has fewer than two rows")
+    def action_names():
+        action = rows()[0].queryAction()
+        # Qt answers no localized name; its description is the word the user hears.
+        return "|".join(f"{action.getName(i)}={action.getDescription(i)}" for i in range(action.nActions))
+    names = wait_for(action_names)
+    print("ACTIONS|" + (names or ""))
+    first, second = order()[:2]
+    wait_for(lambda: act(first, "move down"))
+    moved = wait_for(lambda: (lambda o: o if o[:2] == [second, first] else None)(order()))
+    print("ROWS|moved|" + "|".join(moved or order()))
+    wait_for(lambda: act(first, "delete"))
+    gone = wait_for(lambda: (lambda o: o if o and first not in o else None)(order()))
+    print("ROWS|deleted|" + "|".join(gone or order()))
+    sys.stdout.flush()
+
+    # The Ramadan day's slider, in the settings' last row, below what the screen shows.
+    if not press(tree(), "page tab", "یادآوری"):
+        sys.exit("no reminders tab")
+    slider = wait_for(lambda: find(tree(), "slider", "روز رمضان"), 30)
+    if slider is None:
+        show("TREE", tree() or [])
+        sys.exit("the Ramadan day's slider is not reachable")
+    value = slider.queryValue()
+    offscreen = not slider.getState().contains(pyatspi.STATE_SHOWING)
+    values = [value.currentValue]
+    action = slider.queryAction()
+    names = [action.getName(i).lower() for i in range(action.nActions)]
+    for name in ["decrease", "decrease", "decrease", "increase"]:
+        before = value.currentValue
+        action.doAction(names.index(name))
+        wait_for(lambda: value.currentValue != before, 30)
+        values.append(value.currentValue)
+    print("SLIDER|" + "|".join(f"{v:g}" for v in values) + f"|step {value.minimumIncrement:g}|offscreen {int(offscreen)}")
+    sys.stdout.flush()
 
 
 def accessibility_bus():
@@ -137,6 +240,28 @@ try:
         sys.exit("the accessibility bus never came up")
     import pyatspi
 
+    from gi.repository import GLib
+    heard = []
+    if follow_screens:
+        # From before the window opens: what a reader hears on opening.
+        def hear(event):
+            try:
+                heard.append((event.source.getRoleName(), event.source.name or "", panel_of(event.source)))
+            except Exception:
+                pass  # gone again before it could be asked (a screen passing by)
+        pyatspi.Registry.registerEventListener(hear, "focus:")
+
+    def pump(condition, seconds=90):
+        deadline = time.monotonic() + seconds
+        context = GLib.MainContext.default()
+        while time.monotonic() < deadline:
+            while context.iteration(False):
+                pass
+            if condition():
+                return True
+            time.sleep(0.05)
+        return False
+
     program_log = os.path.join(runtime, "program.log")
     with open(program_log, "w") as output:
         window = start([program, "--data-dir", data_dir, "--now", "2026-03-21T07:00+03:30"], output, env=env)
@@ -146,6 +271,12 @@ try:
             sys.exit("the program's window never showed on the accessibility bus (exit status %s): %s"
                      % (window.poll(), said.read()))
     show("MAIN", main)
+    focused = [f"{r}|{n}" for _, r, n, _, element in main if element.getState().contains(pyatspi.STATE_FOCUSED)]
+    print("FOCUSED|" + (focused[-1] if focused else ""))
+    sys.stdout.flush()
+    if follow_screens:
+        follow(heard, pump, env)
+        sys.exit(0)
     if month_folder:
         read_month(main)
         sys.exit(0)
@@ -159,27 +290,20 @@ try:
         sys.exit("the settings screen never showed its switches")
     show("SETTINGS", [node for node in settings if node[1] == "check box"])
 
-    # What a reader is told: a switch toggled through its action, then the focus moved by Tab.
-    from gi.repository import GLib
+    # What a reader is told: a switch toggled through its action, then the focus moved back by
+    # Shift+Tab from the first switch, where the screen opened, to the Save button it enabled.
     events = []
     pyatspi.Registry.registerEventListener(
         lambda event: events.append((event.type, event.detail1, event.source.name or "")),
         "object:state-changed:checked", "focus:")
 
     # Until the event looked for has come, however long a loaded machine takes to send it.
-    def pump_until(kind, name, seconds=90):
-        deadline = time.monotonic() + seconds
-        context = GLib.MainContext.default()
-        while time.monotonic() < deadline:
-            while context.iteration(False):
-                pass
-            if any(k == kind and n == name for k, _, n in events):
-                return
-            time.sleep(0.05)
+    def pump_until(kind, name):
+        pump(lambda: any(k == kind and n == name for k, _, n in events))
 
     press(settings, "check box", "اذان صبح")
     pump_until("object:state-changed:checked", "اذان صبح")
-    subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "تمریل", "windowfocus", "--sync", "key", "Tab"],
+    subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "تمریل", "windowfocus", "--sync", "key", "shift+Tab"],
                    env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     pump_until("focus:", "ذخیره")
     print("EVENTS")
