@@ -155,6 +155,34 @@ TEST_F(AtSpiTest, TheFocusFollowsEveryScreenAndRowsAndSlidersSpeakTheirTerms)
     EXPECT_EQ(slider, (std::vector<std::string> { "1|0|-1|-2|-1|step 1|offscreen 1" })) << out;
 }
 
+// Orca itself (Debian's, with Speech Dispatcher), its words read from its debug log: on opening,
+// the window, then the page of the city with its Ramadan day, date and eight times; then the
+// options screen by its name and its first row.
+TEST_F(AtSpiTest, OrcaReadsTheCityOnOpeningAndAnnouncesTheOptionsScreen)
+{
+    if (::access("/usr/bin/orca", X_OK) != 0 || ::access("/usr/bin/speech-dispatcher", X_OK) != 0)
+        GTEST_SKIP() << "Orca or Speech Dispatcher is not installed (scripts/setup.sh installs both)";
+    const std::string out = run("timeout 600 dbus-run-session -- /usr/bin/python3 '" TAMRIL_TEST_SOURCE_DIR
+                                "/tests/app/qt/atspi_read.py' '" TAMRIL_TEST_BINARY_DIR "/tamril' '"
+        + dir.string() + "' orca 2>&1");
+    std::vector<std::string> opening, options;
+    std::istringstream stream(out);
+    for (std::string line; std::getline(stream, line);) {
+        if (line.rfind("ORCA-OPEN|", 0) == 0)
+            opening.push_back(line.substr(10));
+        else if (line.rfind("ORCA-OPTIONS|", 0) == 0)
+            options.push_back(line.substr(13));
+    }
+    // 10 Esfand 1404, the 11th of Ramadan on Iran's reckoning.
+    EXPECT_EQ(opening, (std::vector<std::string> { "تمریل frame.", "تهران panel.",
+                           "روز ١١ رمضان ١٠ اسفند ١٤٠٤ اذان صبح ٠٥:١١ طلوع آفتاب ٠٦:٣٥ اذان ظهر ١٢:١٧ غروب آفتاب ١٧:٥٩ "
+                           "اذان مغرب ١٨:١٧ نیمه شب شرعی ٢٣:٣٥ اذان صبح فردا ٠٥:١٠ طلوع آفتاب فردا ٠٦:٣٣." }))
+        << out;
+    ASSERT_FALSE(options.empty()) << out;
+    EXPECT_EQ(options.front(), "شهرها panel.") << out;
+    EXPECT_EQ(options.back(), "تهران (تهران)") << out;
+}
+
 // The month screen as a reader gets it, each row read whole, and saved through the desktop's
 // dialog (a portal of the tests, on the run's own session bus) as `tamril month` writes it.
 TEST_F(AtSpiTest, AReaderReadsTheMonthRowByRowAndSavesIt)

@@ -15,6 +15,10 @@ With "screens": follows the focus as a reader does, from the opening through the
 the search and back, one line an event (HEARD|role|name|its panel); then prints a list row's
 actions (ACTIONS|name=description…), moves and deletes a row through them (ROWS|…), and steps the
 Ramadan day's slider through its actions (SLIDER|value…|step).
+
+With "orca": runs Debian's Orca (and a Speech Dispatcher speaking into ALSA's null device) before
+the program, on a day of Ramadan; focuses the window as a window manager does and prints what
+Orca said (ORCA-OPEN|utterance), then opens the options screen (ORCA-OPTIONS|utterance).
 """
 import os
 import shutil
@@ -28,6 +32,7 @@ import dbus
 program, data_dir = sys.argv[1], sys.argv[2]
 month_folder = sys.argv[4] if len(sys.argv) > 4 and sys.argv[3] == "month" else None
 follow_screens = len(sys.argv) > 3 and sys.argv[3] == "screens"
+with_orca = len(sys.argv) > 3 and sys.argv[3] == "orca"
 children = []
 
 
@@ -182,6 +187,72 @@ def follow(heard, pump, env):
     sys.stdout.flush()
 
 
+def speech(log):
+    """What Orca said, in order, from its debug log: one line an utterance."""
+    said = []
+    try:
+        with open(log, encoding="utf-8", errors="replace") as lines:
+            for line in lines:
+                # "12:00:00.000 - SPEECH OUTPUT: 'what' {voice}"
+                mark = "SPEECH OUTPUT: '"
+                if mark in line:
+                    text = line[line.index(mark) + len(mark):].rstrip("\n")
+                    said.append(text[:text.rindex("'{")] if "'{" in text else text.rstrip("'"))
+    except FileNotFoundError:
+        pass
+    return said
+
+
+def start_orca(env):
+    """Debian's Orca in this run's session, with a home of its own and its debug log there."""
+    home = os.path.join(runtime, "orca-home")
+    os.makedirs(home)
+    log = os.path.join(runtime, "orca.log")
+    orca_env = dict(env, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                    XDG_DATA_HOME=os.path.join(home, ".local", "share"), GTK_A11Y="none", NO_AT_BRIDGE="1")
+    # Speech Dispatcher of the run's own, speaking into ALSA's null device: what Orca says is read
+    # from its log, not heard.
+    config = os.path.join(home, ".config", "speech-dispatcher")
+    os.makedirs(config)
+    with open(os.path.join(config, "speechd.conf"), "w") as conf:
+        conf.write('AudioOutputMethod "alsa"\nAudioALSADevice "null"\nLogDir "default"\n')
+    start(["speech-dispatcher", "--run-single", "--timeout", "0"], env=orca_env)
+    # Orca's debug log, written a line at a time, so that the test reads each utterance as it
+    # comes rather than when a buffer fills.
+    line_buffered = ("import builtins, runpy, sys\n"
+                     "log = sys.argv[1]\n"
+                     "opened = builtins.open\n"
+                     "builtins.open = lambda file, mode='r', *a, **k: opened(file, mode, 1) if file == log else opened(file, mode, *a, **k)\n"
+                     "sys.argv = ['orca', '--replace', '--debug-file=' + log]\n"
+                     "runpy.run_path('/usr/bin/orca', run_name='__main__')\n")
+    start(["/usr/bin/python3", "-c", line_buffered, log], env=orca_env)
+    # Orca is ready once it has said that it is running.
+    if not wait_for(lambda: speech(log), 20):
+        sys.exit("Orca never started: " + (open(log, errors="replace").read()[-2000:] if os.path.exists(log) else "no log"))
+    return log
+
+
+def listen_with_orca(log, env, main):
+    """The window focused as a window manager does on opening, then the options screen opened:
+    what Orca said for each, verbatim."""
+    def said_after(count, wanted, seconds=90):
+        return wait_for(lambda: (lambda s: s if any(wanted in u for u in s[count:]) else None)(speech(log)), seconds)
+
+    before = len(speech(log))
+    subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "تمریل", "windowfocus", "--sync"],
+                   env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    said = said_after(before, "طلوع آفتاب فردا") or speech(log)
+    for utterance in said[before:]:
+        print("ORCA-OPEN|" + utterance)
+    before = len(said)
+    if not press(main, "push button", "اطلاعات بیشتر"):
+        sys.exit("no info button")
+    said = said_after(before, "شهرها") or speech(log)
+    for utterance in said[before:]:
+        print("ORCA-OPTIONS|" + utterance)
+    sys.stdout.flush()
+
+
 def accessibility_bus():
     """The accessibility bus's address once its launcher owns the name and the bus answers."""
     session = dbus.SessionBus()
@@ -262,9 +333,13 @@ try:
             time.sleep(0.05)
         return False
 
+    orca_log = start_orca(env) if with_orca else None
+
     program_log = os.path.join(runtime, "program.log")
     with open(program_log, "w") as output:
-        window = start([program, "--data-dir", data_dir, "--now", "2026-03-21T07:00+03:30"], output, env=env)
+        # With Orca: a day of Ramadan, so that the page has all it can say.
+        now = "2026-03-01T07:00+03:30" if with_orca else "2026-03-21T07:00+03:30"
+        window = start([program, "--data-dir", data_dir, "--now", now], output, env=env)
     main = wait_for(lambda: (lambda t: t if t and any(r == "label" for _, r, _, _, _ in t) else None)(tree()))
     if not main:
         with open(program_log) as said:
@@ -276,6 +351,9 @@ try:
     sys.stdout.flush()
     if follow_screens:
         follow(heard, pump, env)
+        sys.exit(0)
+    if orca_log:
+        listen_with_orca(orca_log, env, main)
         sys.exit(0)
     if month_folder:
         read_month(main)
