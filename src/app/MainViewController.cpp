@@ -156,9 +156,14 @@ void MainViewController::scrollViewDidScroll(ui::ScrollView& scrollView)
     float x = scrollView.contentOffset().x;
     if (x != std::floor(x) || std::fmod(x, pageWidth) != 0)
         return;
+    const int before = m_pageControl->displayedPage();
     m_pageControl->setCurrentPage(static_cast<int>(x / pageWidth));
     m_pageControl->updateCurrentPageDisplay();
     focusShownPage(false);
+    // On the dots, the focus is the shown page's tab: told again when it is another.
+    if (ui::Window* window = scrollView.window();
+        window && window->focusChain().focusedView() == m_pageControl && m_pageControl->displayedPage() != before)
+        window->focusDidChange();
 }
 
 void MainViewController::pageAction(ui::Control&)

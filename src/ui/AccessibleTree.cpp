@@ -183,11 +183,13 @@ std::optional<AccessibleTree::Element> AccessibleTree::focused() const
         if (TableViewCell* cell = table->cellForRowAtIndexPath(*table->focusedRow()))
             return Element { cell, -1 };
     }
-    if (isElement(*stop->view))
-        return Element { stop->view, -1 };
-    const int part = stop->view->accessiblePartOfStop(stop->index);
+    // A part where the stop stands for one (a bar's button, the tab of the page shown), else
+    // the view itself.
+    const int part = stop->view->accessibleParts() > 0 ? stop->view->accessiblePartOfStop(stop->index) : -1;
     if (part >= 0 && part < stop->view->accessibleParts())
         return Element { stop->view, part };
+    if (isElement(*stop->view))
+        return Element { stop->view, -1 };
     return std::nullopt;
 }
 

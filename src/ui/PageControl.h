@@ -39,6 +39,8 @@ public:
     int accessibleParts() const override { return m_numberOfPages; }
     AccessibleInfo accessiblePart(int page) const override;
     bool accessibleAction(int part, AccessibleAction action) override;
+    // Focused, the dots are the tab of the page shown: a reader hears each city it turns to.
+    int accessiblePartOfStop(int) const override { return m_displayedPage; }
     void paint(Painter&) const override;
     std::string describe() const override;
 

@@ -174,11 +174,17 @@ TEST_F(MainViewControllerTest, TheShownPageHasTheFocusAndTheDotsNameTheCities)
     ASSERT_EQ(controller.scrollView()->contentOffset().x, 320);
     EXPECT_EQ(focusedName(), cityName(2)) << "the focus goes with the page";
 
-    // On a control, the focus stays there while the page changes under it.
+    // On the dots, the focus stays there while the page changes, on the tab of the city shown.
     screen.window().focusChain().focus({ controller.pageControl(), 0 }, true);
+    auto focusedTab = [&] {
+        auto focused = tree.focused();
+        return focused && tree.info(*focused).role == ui::AccessibleRole::PageTab ? tree.info(*focused).name : "";
+    };
+    EXPECT_EQ(focusedTab(), cityName(2));
     screen.window().keyPressed(ui::Key::Right);
     screen.driver().settle();
     EXPECT_EQ(screen.window().focusChain().focusedView(), controller.pageControl());
+    EXPECT_EQ(focusedTab(), cityName(1));
 }
 
 TEST_F(MainViewControllerTest, OnlyAnOffsetOfAWholePageMovesTheIndicator)
