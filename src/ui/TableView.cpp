@@ -263,7 +263,15 @@ void TableView::makeVisibleCells() { makeCells(false); }
 // rest come as they scroll into view.
 constexpr int mostCellsForReaders = 300;
 
-void TableView::makeAllCells() { makeCells(true); }
+void TableView::makeAllCells()
+{
+    int rows = 0;
+    for (auto& section : m_sections)
+        rows += section.rows;
+    // Asked on every walk of a reader: nothing to do once every row has its cell.
+    if (static_cast<int>(m_cells.size()) < rows && rows <= mostCellsForReaders)
+        makeCells(true);
+}
 
 void TableView::makeCells(bool all)
 {
@@ -272,13 +280,8 @@ void TableView::makeCells(bool all)
     m_makingCells = true;
     Point offset = contentOffset();
     Rect visible { offset.x, offset.y, frame().width, frame().height };
-    if (all) {
-        int rows = 0;
-        for (auto& section : m_sections)
-            rows += section.rows;
-        if (rows <= mostCellsForReaders)
-            visible = { offset.x, 0, frame().width, 1e9f };
-    }
+    if (all)
+        visible = { offset.x, 0, frame().width, 1e9f };
     for (int s = 0; s < numberOfSections(); ++s) {
         auto& section = m_sections[static_cast<size_t>(s)];
         for (int r = 0; r < section.rows; ++r) {
