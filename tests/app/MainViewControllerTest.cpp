@@ -11,6 +11,7 @@
 #include "ui/RecordingPainter.h"
 #include "ui/ScrollView.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -168,6 +169,13 @@ TEST_F(MainViewControllerTest, TheShownPageHasTheFocusAndTheDotsNameTheCities)
     for (auto& stop : screen.window().focusChain().stops())
         pageStops += dynamic_cast<CustomUIImageView*>(stop.view) != nullptr;
     EXPECT_EQ(pageStops, 1);
+    for (size_t i = 0; i < screen.window().focusChain().stops().size(); ++i)
+        screen.driver().press(ui::Key::Tab);
+    EXPECT_EQ(focusedName(), cityName(1)) << "Tab comes round to the page";
+    ui::RecordingPainter painter;
+    screen.window().render(painter);
+    EXPECT_THAT(painter.operations(), ::testing::Contains(::testing::HasSubstr("#426bf2dc width 3")))
+        << "with its ring, inside the window's edge";
 
     screen.driver().drag({ 60, 200 }, { 260, 200 });
     screen.driver().settle();
