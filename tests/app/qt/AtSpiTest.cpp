@@ -138,8 +138,10 @@ TEST_F(AtSpiTest, TheFocusFollowsEveryScreenAndRowsAndSlidersSpeakTheirTerms)
     using ::testing::Contains;
     // Opened on the first city's page, the rightmost: it has the focus, named by its city.
     EXPECT_EQ(focused, (std::vector<std::string> { "panel|تهران" })) << out;
-    ASSERT_FALSE(heard.empty()) << out;
-    EXPECT_EQ(heard.front(), "panel|تهران|") << out;
+    // The window itself may be heard first, as it is activated.
+    const auto first = std::find_if(heard.begin(), heard.end(), [](const std::string& h) { return h.rfind("frame|", 0) != 0; });
+    ASSERT_NE(first, heard.end()) << out;
+    EXPECT_EQ(*first, "panel|تهران|") << out;
     // Each screen heard with its name, the panel round its first control.
     auto at = [&](const std::string& line) { return std::find(heard.begin(), heard.end(), line) - heard.begin(); };
     const auto options = at("list item|تهران (تهران)|شهرها");

@@ -116,14 +116,17 @@ def follow(heard, pump, env):
     subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "تمریل", "windowfocus", "--sync"],
                    env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     wait_heard("panel", "تهران", "the city's page on opening")
-    main = tree()
-    if not press(main, "push button", "اطلاعات بیشتر"):
+    # Pressed once it shows: a screen coming in slides for a moment.
+    def press_shown(role, name):
+        return wait_for(lambda: press(tree() or [], role, name), 30)
+
+    if not press_shown("push button", "اطلاعات بیشتر"):
         sys.exit("no info button")
     wait_heard("list item", "تهران (تهران)", "the options screen's first control")
-    if not press(tree(), "push button", "افزودن"):
+    if not press_shown("push button", "افزودن"):
         sys.exit("no add button")
     wait_heard("text", "نام شهر یا استان", "the search field")
-    if not press(tree(), "push button", "انصراف"):
+    if not press_shown("push button", "انصراف"):
         sys.exit("no cancel button")
     heard_before = len(heard)
     if not pump(lambda: any(n == "تهران (تهران)" for _, n, _ in heard[heard_before:])):
@@ -167,7 +170,7 @@ def follow(heard, pump, env):
     sys.stdout.flush()
 
     # The Ramadan day's slider, in the settings' last row, below what the screen shows.
-    if not press(tree(), "page tab", "یادآوری"):
+    if not press_shown("page tab", "یادآوری"):
         sys.exit("no reminders tab")
     slider = wait_for(lambda: find(tree(), "slider", "روز رمضان"), 30)
     if slider is None:
@@ -346,7 +349,9 @@ try:
             sys.exit("the program's window never showed on the accessibility bus (exit status %s): %s"
                      % (window.poll(), said.read()))
     show("MAIN", main)
-    focused = [f"{r}|{n}" for _, r, n, _, element in main if element.getState().contains(pyatspi.STATE_FOCUSED)]
+    def focused_now():
+        return [f"{r}|{n}" for _, r, n, _, element in tree() or [] if element.getState().contains(pyatspi.STATE_FOCUSED)]
+    focused = wait_for(focused_now, 30) or []
     print("FOCUSED|" + (focused[-1] if focused else ""))
     sys.stdout.flush()
     if follow_screens:
