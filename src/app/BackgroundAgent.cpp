@@ -48,11 +48,12 @@ void BackgroundAgent::reschedule()
     if (m_pending)
         ui::RunLoop::main().cancelTimer(m_pending);
     m_pending = 0;
+    // Watched before it is read: a change made while it is read is then never missed.
+    m_follower.follow(m_database);
     if (auto result = MyNotification::initialize().update(); !result) {
         std::cerr << "tamril: reminders not rescheduled: " << result.error << std::endl;
         rescheduleSoon(retryMs);
     }
-    m_follower.follow(m_database);
     m_midnight.arm();
 }
 

@@ -46,6 +46,10 @@ CustomUIImageView::CustomUIImageView(const Row& row, int index, int hijriAdjustm
     , m_showsToday(!day)
 {
     setBackgroundColor(ui::Color::of(ui::StyleColor::WindowBackground));
+    setAccessibleGroupName(valueOf(row, "Name"));
+    // A stop of the focus chain (which skips views that take no input); touches still go on up
+    // to the scroll view, the page taking none itself.
+    setUserInteractionEnabled(true);
     auto name = makeLabel({ 180, 58, 100, 40 }, valueOf(row, "Name"), ui::TextAlignment::Right, 30, { -1, 3 });
     // A long name is drawn smaller before it is cut: «کرمانشاه» cut short reads «کرمان», another city.
     name->setAdjustsFontSizeToFitWidth(true);
@@ -59,8 +63,12 @@ CustomUIImageView::CustomUIImageView(const Row& row, int index, int hijriAdjustm
     const Instant now = Clock::now();
     DateTimePersian d = day.value_or(DateTimePersian::on(clock, now));
     m_day = d;
-    addSubview(makeLabel({ 30, 45, 160, 40 }, Utility::ConvertToPersian(d.getHijriDate(hijriAdjustment)),
-        ui::TextAlignment::Left, 20, { -1, 3 }));
+    auto ramadan = makeLabel({ 30, 45, 160, 40 }, Utility::ConvertToPersian(d.getHijriDate(hijriAdjustment)),
+        ui::TextAlignment::Left, 20, { -1, 3 });
+    // Heard as the day it is, not a bare number and a month's name.
+    if (!ramadan->text().empty())
+        ramadan->setAccessibilityLabel("روز " + ramadan->text());
+    addSubview(std::move(ramadan));
     auto date = makeLabel({ 30, 75, 160, 40 }, Utility::ConvertToPersian(d.getFullPersianDate()), ui::TextAlignment::Left,
         20, { -1, 3 });
     if (!m_showsToday) {
@@ -121,6 +129,17 @@ CustomUIImageView::~CustomUIImageView()
 {
     if (m_markTimer)
         ui::RunLoop::main().cancelTimer(m_markTimer);
+}
+
+bool CustomUIImageView::isShownPage() const
+{
+    const ui::View* scroll = superview();
+    if (!scroll)
+        return true;
+    const ui::Rect seen = scroll->frameInWindow();
+    const ui::Rect page = frameInWindow();
+    const float middle = seen.x + seen.width / 2;
+    return page.x <= middle && middle < page.maxX();
 }
 
 ui::Rect CustomUIImageView::markRect(int k)

@@ -48,6 +48,8 @@ std::unique_ptr<ui::TableViewCell> HijriAdjustment::makeCell(int days, std::func
     auto slider = std::make_unique<ui::Slider>(ui::Rect { 120, 13, 110, 23 });
     slider->setMinimumValue(static_cast<float>(DateTimePersian::minimumHijriAdjustment));
     slider->setMaximumValue(static_cast<float>(DateTimePersian::maximumHijriAdjustment));
+    slider->setStep(1);
+    slider->setAccessibilityLabel("روز رمضان"); // its value is its own, not the row's other texts
     slider->setValue(static_cast<float>(days));
     auto& sliderView = cell->add(std::move(slider));
 

@@ -19,6 +19,7 @@
 #include "ui/NavigationController.h"
 #include "ui/PageControl.h"
 #include "ui/Style.h"
+#include "ui/Window.h"
 
 #include <cmath>
 #include <cstdio>
@@ -72,6 +73,7 @@ void MainViewController::viewDidLoad()
 
     auto pageControl = std::make_unique<ui::PageControl>(ui::Rect { 0, 425, 320, 36 });
     pageControl->setDefersCurrentPageDisplay(true);
+    pageControl->setAccessibilityLabel("شهرها");
     pageControl->addTarget([this](ui::Control& sender) { pageAction(sender); }, ui::ControlEvent::ValueChanged);
     m_pageControl = &view().add(std::move(pageControl));
 
@@ -96,10 +98,32 @@ void MainViewController::viewDidLoad()
 void MainViewController::viewDidAppear(bool)
 {
     updateDataSource();
-    if (m_datasource.empty())
+    if (m_datasource.empty()) {
         showSelector();
-    else
-        Bind();
+        return;
+    }
+    Bind();
+    // Opened or come back to: a reader starts on the city, its date and its times.
+    focusShownPage(true);
+}
+
+void MainViewController::focusShownPage(bool always)
+{
+    ui::Window* window = m_scrollView ? m_scrollView->window() : nullptr;
+    // Under a screen it presented, the focus is that screen's.
+    if (!window || window->topViewController() != this)
+        return;
+    ui::FocusChain& focus = window->focusChain();
+    // The focus stays on a control of this screen the user went to; a page gone or scrolled
+    // away hands it to the page now shown.
+    const ui::View* focused = focus.focusedView();
+    if (!always && focused && !dynamic_cast<const CustomUIImageView*>(focused))
+        return;
+    for (auto& page : m_scrollView->subviews())
+        if (auto* shown = dynamic_cast<CustomUIImageView*>(page.get()); shown && shown->isShownPage()) {
+            focus.focus({ shown, 0 }, focus.isRingVisible());
+            return;
+        }
 }
 
 void MainViewController::Bind()
@@ -123,7 +147,14 @@ void MainViewController::Bind()
     for (int i = 0; i < m_pageCount; ++i)
         m_scrollView->addSubview(
             std::make_unique<CustomUIImageView>(m_datasource[static_cast<size_t>(i)], i, m_hijriAdjustment, day));
+    std::vector<std::string> names;
+    for (const Row& row : m_datasource) {
+        auto name = row.find("Name");
+        names.push_back(name == row.end() ? std::string() : name->second);
+    }
+    m_pageControl->setPageNames(std::move(names));
     m_todayButton->setHidden(!m_shownDay);
+    focusShownPage(false);
 }
 
 // The indicator follows only a page that has come exactly into place.
@@ -134,8 +165,14 @@ void MainViewController::scrollViewDidScroll(ui::ScrollView& scrollView)
     float x = scrollView.contentOffset().x;
     if (x != std::floor(x) || std::fmod(x, pageWidth) != 0)
         return;
+    const int before = m_pageControl->displayedPage();
     m_pageControl->setCurrentPage(static_cast<int>(x / pageWidth));
     m_pageControl->updateCurrentPageDisplay();
+    focusShownPage(false);
+    // On the dots, the focus is the shown page's tab: told again when it is another.
+    if (ui::Window* window = scrollView.window();
+        window && window->focusChain().focusedView() == m_pageControl && m_pageControl->displayedPage() != before)
+        window->focusDidChange();
 }
 
 void MainViewController::pageAction(ui::Control&)

@@ -79,6 +79,9 @@ public:
 private:
     // The pages made again for the shown day, on the page of the same city.
     void rebuildOnShownPage();
+    // The keyboard's and readers' focus on the page shown: always, or only when the focus was on
+    // a page (gone with a rebuild, scrolled away) or nowhere.
+    void focusShownPage(bool always);
     int shownPage() const;
     bool anyCityOnANewDay() const;
     // The page of the city with this id, if it has one.

@@ -34,6 +34,8 @@ SearchController::~SearchController()
 void SearchController::viewDidLoad()
 {
     ui::ViewController::viewDidLoad();
+    // Its bar hides the navigation bar; the title names the screen for readers.
+    setTitle(m_typeID == 1 ? "انتخاب استان" : "افزودن شهر");
     if (m_typeID != 1)
         PlaceFinder::prepareInBackground();
     if (m_tblResult)

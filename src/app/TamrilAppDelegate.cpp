@@ -46,9 +46,10 @@ bool TamrilAppDelegate::didFinishLaunching(ui::Application& application)
     // built: reading the times and rewriting the store would hold up the first frame by a
     // millisecond or more, and nothing on that frame depends on them.
     // Watching the database costs milliseconds too.
+    // Watched before the reminders read it, so that a change made meanwhile is not missed.
     application.afterFirstFrame([this] {
-        reschedule();
         m_follower.follow(m_database);
+        reschedule();
     });
 
     if (!m_window)
@@ -127,11 +128,11 @@ void TamrilAppDelegate::dayDidChange()
 
 void TamrilAppDelegate::databaseChanged()
 {
+    m_follower.follow(m_database);
     reschedule();
     if (m_window)
         if (auto* main = dynamic_cast<MainViewController*>(m_window->rootViewController()))
             main->databaseChanged();
-    m_follower.follow(m_database);
 }
 
 namespace {

@@ -146,6 +146,18 @@ void FocusChain::focus(Stop stop, bool showRing)
     stop.view->setNeedsDisplay();
 }
 
+void FocusChain::focusFirst(const View* content)
+{
+    std::vector<Stop> chain = stops();
+    auto first = std::find_if(chain.begin(), chain.end(), [&](const Stop& stop) {
+        return content && stop.view->isDescendantOf(*content);
+    });
+    if (first == chain.end())
+        first = chain.begin();
+    if (first != chain.end())
+        focus(*first, m_ringVisible);
+}
+
 void FocusChain::clear()
 {
     if (!m_focused.view)

@@ -38,6 +38,9 @@ public:
     // the alert closes.
     void focusAlert(Stop stop);
     void clear();
+    // The first stop inside `content` (else of the shown screen), the ring as it was: a new
+    // screen starts there, past the bars around it.
+    void focusFirst(const View* content = nullptr);
     void advance(int direction); // +1 Tab, -1 Shift+Tab
     // The key for the focused stop; false when nothing took it.
     bool key(Key key);

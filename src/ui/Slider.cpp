@@ -106,6 +106,8 @@ void Slider::touchEnded(const Touch& touch)
 
 float Slider::step() const
 {
+    if (m_step > 0)
+        return m_step;
     const float range = m_maximum - m_minimum;
     const bool whole = std::floor(m_minimum) == m_minimum && std::floor(m_maximum) == m_maximum && range >= 10;
     return whole ? 1.f : range / 10;
@@ -143,7 +145,9 @@ AccessibleInfo Slider::accessibleInfo() const
     info.value = std::to_string(static_cast<int>(std::lround(m_value)));
     info.minimum = m_minimum;
     info.maximum = m_maximum;
-    info.current = m_value;
+    // A slider of steps reports the step its value stands at, as its label shows it.
+    info.step = step();
+    info.current = m_step > 0 ? m_minimum + std::round((m_value - m_minimum) / m_step) * m_step : m_value;
     info.disabled = !isEnabled();
     info.frame = bounds();
     return info;

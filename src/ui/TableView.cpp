@@ -277,13 +277,31 @@ void TableView::checkKeptRows() const
     TAMRIL_ASSERT(!m_edit.reordering || holdsRow(*m_edit.reordering));
 }
 
-void TableView::makeVisibleCells()
+void TableView::makeVisibleCells() { makeCells(false); }
+
+// A reader's walk must not make a table of a whole gazetteer's results: past this many rows the
+// rest come as they scroll into view.
+constexpr int mostCellsForReaders = 300;
+
+void TableView::makeAllCells()
+{
+    int rows = 0;
+    for (auto& section : m_sections)
+        rows += section.rows;
+    // Asked on every walk of a reader: nothing to do once every row has its cell.
+    if (static_cast<int>(m_cells.size()) < rows && rows <= mostCellsForReaders)
+        makeCells(true);
+}
+
+void TableView::makeCells(bool all)
 {
     if (!m_dataSource || m_reloading || m_makingCells || !m_loaded)
         return;
     m_makingCells = true;
     Point offset = contentOffset();
     Rect visible { offset.x, offset.y, frame().width, frame().height };
+    if (all)
+        visible = { offset.x, 0, frame().width, 1e9f };
     for (int s = 0; s < numberOfSections(); ++s) {
         auto& section = m_sections[static_cast<size_t>(s)];
         for (int r = 0; r < section.rows; ++r) {
@@ -693,6 +711,14 @@ void TableView::didGainFocus(int)
     }
     if (m_focusedRow)
         revealRow(*m_focusedRow);
+}
+
+std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell& cell) const
+{
+    for (auto& [path, made] : m_cells)
+        if (made == &cell)
+            return path;
+    return std::nullopt;
 }
 
 AccessibleInfo TableView::accessibleInfo() const

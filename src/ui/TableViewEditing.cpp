@@ -227,6 +227,40 @@ bool TableView::editKey(Key key)
     }
 }
 
+std::vector<AccessibleAction> TableView::rowActions(IndexPath path)
+{
+    std::vector<AccessibleAction> actions;
+    if (!m_editing || path.section < 0 || path.section >= numberOfSections() || path.row < 0
+        || path.row >= numberOfRowsInSection(path.section))
+        return actions;
+    const EditingStyle style = m_delegate ? m_delegate->editingStyleForRowAtIndexPath(*this, path) : EditingStyle::Delete;
+    if (style == EditingStyle::Delete)
+        actions.push_back(AccessibleAction::Delete);
+    if (m_dataSource && m_dataSource->canMoveRowAtIndexPath(*this, path)) {
+        if (path.row > 0)
+            actions.push_back(AccessibleAction::MoveUp);
+        if (path.row + 1 < numberOfRowsInSection(path.section))
+            actions.push_back(AccessibleAction::MoveDown);
+    }
+    return actions;
+}
+
+bool TableView::performRowAction(IndexPath path, AccessibleAction action)
+{
+    auto offered = rowActions(path);
+    if (m_edit.reordering || std::find(offered.begin(), offered.end(), action) == offered.end())
+        return false;
+    hideDeleteConfirmation();
+    if (action == AccessibleAction::Delete) {
+        if (m_dataSource)
+            m_dataSource->commitEditingStyle(*this, EditingStyle::Delete, path);
+        keepFocusNear(path);
+    } else {
+        keepFocusNear(commitMove(path, { path.section, path.row + (action == AccessibleAction::MoveUp ? -1 : 1) }));
+    }
+    return true;
+}
+
 void TableView::keepFocusNear(IndexPath path)
 {
     if (path.section >= numberOfSections() || numberOfRowsInSection(path.section) == 0) {

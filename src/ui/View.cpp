@@ -245,9 +245,26 @@ void View::render(Painter& painter) const
     painter.restore();
 }
 
+AccessibleInfo View::accessibleInfo() const
+{
+    AccessibleInfo info;
+    if (m_accessibleGroupName.empty())
+        return info;
+    info.role = AccessibleRole::Group;
+    info.name = m_accessibleGroupName;
+    info.frame = bounds();
+    return info;
+}
+
 bool View::accessibleAction(int part, AccessibleAction action)
 {
-    const Key key = action == AccessibleAction::Press ? Key::Return : action == AccessibleAction::Increment ? Key::Up : Key::Down;
+    Key key;
+    switch (action) {
+    case AccessibleAction::Press: key = Key::Return; break;
+    case AccessibleAction::Increment: key = Key::Up; break;
+    case AccessibleAction::Decrement: key = Key::Down; break;
+    default: return false; // a row's edits are its table's
+    }
     return focusKey(std::max(part, 0), key);
 }
 

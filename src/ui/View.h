@@ -108,7 +108,7 @@ public:
     // Screen readers: the view as an element (role None: its subviews stand in its place), and
     // the parts it draws itself, part i being focus stop i. A label set here names the element
     // instead of its own text (a time that the picture behind it heads).
-    virtual AccessibleInfo accessibleInfo() const { return {}; }
+    virtual AccessibleInfo accessibleInfo() const;
     virtual int accessibleParts() const { return 0; }
     virtual AccessibleInfo accessiblePart(int) const { return {}; }
     // The part that stands for a focus stop (the same index, unless the view says otherwise).
@@ -118,6 +118,10 @@ public:
     virtual bool accessibleAction(int part, AccessibleAction action);
     const std::string& accessibilityLabel() const { return m_accessibilityLabel; }
     void setAccessibilityLabel(std::string label) { m_accessibilityLabel = std::move(label); }
+    // A plain view read as a group of what it holds, under this name (a page, a screen); none
+    // while empty.
+    const std::string& accessibleGroupName() const { return m_accessibleGroupName; }
+    void setAccessibleGroupName(std::string name) { m_accessibleGroupName = std::move(name); }
 
     // Draws the view and its subviews (background, paint(), then subviews, clipped as needed).
     void render(Painter& painter) const;
@@ -182,6 +186,7 @@ private:
     bool m_directionSet { false };
     LayoutDirection m_layoutDirection { LayoutDirection::LeftToRight };
     std::string m_accessibilityLabel;
+    std::string m_accessibleGroupName;
     std::vector<std::unique_ptr<View>> m_subviews;
     View* m_superview { nullptr };
     Window* m_window { nullptr }; // set on a window's root view only

@@ -149,6 +149,8 @@ void ViewController::notifyDidAppear(bool animated)
     viewDidAppear(animated);
     if (auto* child = shownChild())
         child->notifyDidAppear(animated);
+    else if (Window* window = isViewAttached() ? m_view->window() : nullptr)
+        window->screenDidAppear(*this);
 }
 
 void ViewController::notifyWillDisappear(bool animated)

@@ -86,7 +86,9 @@ void Window::installRoot()
     m_root->attachView(Badge<Window> {}, *m_rootLayer);
     m_root->layoutInFrame(m_rootLayer->bounds());
     m_root->notifyWillAppear(false);
+    m_installingRoot = true;
     m_root->notifyDidAppear(false);
+    m_installingRoot = false;
     m_rootView->setNeedsDisplay();
 }
 
@@ -382,6 +384,24 @@ void Window::focusDidChange()
 {
     if (m_observer)
         m_observer->focusChanged();
+}
+
+void Window::screenDidAppear(ViewController& screen)
+{
+    View& view = screen.view();
+    WindowLayer* top = topLayer();
+    if (!top || !view.isDescendantOf(*top) || visibleAlert())
+        return;
+    std::string name = screen.navigationItem().title();
+    if (name.empty())
+        name = screen.title();
+    if (name.empty())
+        name = screen.tabBarItem().title;
+    view.setAccessibleGroupName(std::move(name));
+    if (View* focused = m_focus.focusedView(); focused && focused->isDescendantOf(view))
+        focusDidChange();
+    else if (!m_installingRoot) // the first screen puts the focus where it starts itself
+        m_focus.focusFirst(&view);
 }
 
 std::string Window::dump() const

@@ -92,6 +92,13 @@ public:
     void setObserver(WindowObserver* observer) { m_observer = observer; }
     WindowObserver* observer() const { return m_observer; }
     void focusDidChange();
+    // A screen has come on top (opened, pushed, gone back to, its tab chosen): it is named for
+    // readers by its title, and the focus moves to its first control (past the bars round it, so
+    // that a reader hears the screen's name with it) unless it is on the screen
+    // already (put there by the screen, or where the user left it to go on); either way the
+    // focus is told anew, so that a reader announces the screen. The root screen, as the window
+    // shows it first, puts the focus where it starts itself.
+    void screenDidAppear(ViewController& screen);
     // A view leaves the window: the first responder inside it resigns, a touch on it ends, the
     // focus on it goes.
     void viewWillLeave(const View& view);
@@ -119,6 +126,7 @@ private:
     FocusChain m_focus { *this };
     WindowObserver* m_observer { nullptr };
     std::int64_t m_ignoreTouchesUntil { 0 };
+    bool m_installingRoot { false };
 };
 
 }

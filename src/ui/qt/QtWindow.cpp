@@ -283,6 +283,12 @@ void QtWindow::terminateApplication()
 
 void QtWindow::focusInEvent(QFocusEvent*)
 {
+    // A reader hears what has the focus once the window is active: told after the activation,
+    // which it answers by reading the window's name.
+    QTimer::singleShot(0, this, [this] {
+        if (m_accessibility)
+            m_accessibility->focusChanged();
+    });
     if (m_launched && Application::shared().state() == ApplicationState::Inactive)
         Application::shared().becomeActive();
 }
