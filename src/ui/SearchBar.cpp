@@ -114,7 +114,7 @@ void SearchBar::paint(Painter& painter) const
 
     Rect textBox = this->textBox();
     if (text().empty() && editor().markedText().empty())
-        painter.drawText(textBox, m_placeholder, textFont(), Color::of(StyleColor::SearchPlaceholder), textEdge());
+        painter.drawText(placeholderBox(textBox), m_placeholder, textFont(), Color::of(StyleColor::SearchPlaceholder), textEdge());
     paintText(painter, Color::of(StyleColor::SearchFieldText), textBox.y + 6, textBox.height - 12);
 
     if (m_showsCancelButton) {

@@ -91,7 +91,7 @@ void TextField::paint(Painter& painter) const
 {
     Rect box = bounds();
     if (text().empty() && editor().markedText().empty() && !m_placeholder.empty())
-        painter.drawText(box, m_placeholder, m_font, Color::of(StyleColor::Placeholder), m_alignment);
+        painter.drawText(placeholderBox(box), m_placeholder, m_font, Color::of(StyleColor::Placeholder), m_alignment);
     const float height = std::min(box.height, FontMetrics::current().lineHeight(displayedFont()));
     paintText(painter, m_textColor, (box.height - height) / 2, height);
 }

@@ -121,6 +121,21 @@ void TextInput::setMarkedText(std::string text)
 
 // The caret stands beside the text's end, outside it: where that end meets the box's edge, the
 // text gives the caret its width, else the caret would cover the last letter.
+Rect TextInput::placeholderBox(Rect box) const
+{
+    // The caret of an empty text, and a point more, so that it never touches the hint's first
+    // letter.
+    const Rect caret = caretRect();
+    if (textEdge() == TextAlignment::Right) {
+        box.width = std::min(box.width, caret.x - 1 - box.x);
+    } else if (textEdge() == TextAlignment::Left) {
+        const float left = std::max(box.x, caret.maxX() + 1);
+        box.width -= left - box.x;
+        box.x = left;
+    }
+    return box;
+}
+
 Rect TextInput::shownBox(std::string_view shown) const
 {
     Rect box = textBox();

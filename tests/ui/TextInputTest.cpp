@@ -67,7 +67,8 @@ TEST(TextField, PlaceholderInGrayCaretWhileEditingAndShrinkingFont)
     field.setPlaceholder("بدون نام");
     RecordingPainter painter;
     field.paint(painter);
-    EXPECT_EQ(painter.operations(), (std::vector<std::string> { "text (0,0,100,30) \"بدون نام\" Helvetica 17 #b3b3b3ff right" }));
+    // Clear of where the caret stands when the field is edited.
+    EXPECT_EQ(painter.operations(), (std::vector<std::string> { "text (0,0,95,30) \"بدون نام\" Helvetica 17 #b3b3b3ff right" }));
 
     field.becomeFirstResponder();
     field.setText("abcdefghijklmnop"); // 16 code points: 136 points at size 17
@@ -223,6 +224,56 @@ TEST(TextInput, TheCaretStandsClearOfTheText)
         else
             EXPECT_GE(caret.x, left + width - 0.01f) << "right of the text's end";
         EXPECT_GE(caret.x, 0);
+    }
+}
+
+// In an empty field the caret stands where the hint begins: the hint leaves it room, so that
+// the caret never covers its first letter.
+TEST(TextInput, TheCaretStandsClearOfThePlaceholder)
+{
+    struct Case {
+        const char* name;
+        bool searchBar;
+        bool rightToLeft; // the search bar's direction; the field's alignment
+    };
+    const Case cases[] = {
+        { "search, right to left", true, true },
+        { "search, left to right", true, false },
+        { "field aligned right", false, true },
+        { "field aligned left", false, false },
+    };
+    const std::string hint = "نام شهر یا استان";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ToolkitScreen screen;
+        TextInput* input = nullptr;
+        if (c.searchBar) {
+            auto& bar = screen.add(std::make_unique<SearchBar>(Rect { 0, 0, 320, 44 }));
+            bar.setLayoutDirection(c.rightToLeft ? LayoutDirection::RightToLeft : LayoutDirection::LeftToRight);
+            bar.setPlaceholder(hint);
+            input = &bar;
+        } else {
+            auto& field = screen.add(std::make_unique<TextField>(Rect { 0, 0, 200, 30 }));
+            field.setTextAlignment(c.rightToLeft ? TextAlignment::Right : TextAlignment::Left);
+            field.setPlaceholder(hint);
+            input = &field;
+        }
+        screen.driver->tap(*input);
+        RecordingPainter painter;
+        screen.window->render(painter);
+        std::optional<Rect> drawn;
+        for (const auto& op : painter.operations())
+            if (op.starts_with("text ") && op.find("\"" + hint + "\"") != std::string::npos) {
+                float x, y, w, h;
+                ASSERT_EQ(std::sscanf(op.c_str(), "text (%f,%f,%f,%f)", &x, &y, &w, &h), 4) << op;
+                drawn = Rect { x, y, w, h };
+            }
+        ASSERT_TRUE(drawn) << "the hint is drawn";
+        const Rect caret = input->caretRect();
+        if (c.rightToLeft)
+            EXPECT_GE(caret.x, drawn->maxX()) << "right of the hint, which is aligned to the right";
+        else
+            EXPECT_LE(caret.maxX(), drawn->x) << "left of the hint, which is aligned to the left";
     }
 }
 
