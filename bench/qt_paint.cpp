@@ -5,6 +5,7 @@
 #include "ui/Window.h"
 #include "ui/qt/QtHost.h"
 #include "ui/qt/QtScreen.h"
+#include "ui/qt/QtWindow.h"
 
 #include <QImage>
 #include <QPainter>
@@ -85,6 +86,22 @@ void BM_PaintCityPage(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PaintCityPage)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// A whole frame of the window at twice the phone's size: argument 0 of the phone's aspect (drawn
+// straight into the window), 1 wider, letterboxed (drawn into a picture, its edges stretched).
+void BM_PaintWindowFrame(benchmark::State& state)
+{
+    const auto window = cityPage();
+    QtScreen screen(resources(), {});
+    QtWindow qtWindow(*window, screen, 2);
+    qtWindow.resize(state.range(0) ? QSize(800, 960) : QSize(640, 960));
+    qtWindow.grabFrame();
+    for (auto _ : state) {
+        const QImage frame = qtWindow.grabFrame();
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+}
+BENCHMARK(BM_PaintWindowFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }
 

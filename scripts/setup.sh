@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   dbus-daemon python3-dbus python3-gi pulseaudio pulseaudio-utils
   poppler-utils python3-icalendar
-  at-spi2-core python3-pyatspi xvfb xdotool dbus
+  at-spi2-core python3-pyatspi xvfb xdotool dbus orca speech-dispatcher
   dpkg-dev file lintian appstream desktop-file-utils
 )
 missing=()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/Button.h"
 #include "ui/TextView.h"
 #include "ui/ViewController.h"
 
@@ -15,20 +16,31 @@ public:
 
     ui::TextView* textV() const { return m_textV; }
     void setTextV(ui::TextView* view) { m_textV = view; }
+    // «وب‌سایت سازنده», shown only when the build has the maker's web address.
+    ui::Button* webSiteButton() const { return m_webSiteButton; }
+    void setWebSiteButton(ui::Button* button) { m_webSiteButton = button; }
 
     void viewDidLoad() override;
+    // Opens the maker's web address with the desktop; a failure is said.
+    static void showWebSite();
 
-    // Up to nine lines: the maker's name, the month of the release in both calendars, the web
-    // address, the e-mail address and the gazetteer's credit, with an empty line between each;
-    // values the build leaves empty are left out.
+    // The program's name and version; then the maker's name, the month of the release in both
+    // calendars, the web address and the e-mail address, with an empty line between each (values
+    // the build leaves empty are left out); then the licence and the notices of what it ships.
     static std::string aboutText();
     static std::string aboutText(const std::string& name, const std::string& url, const std::string& email);
-    // The places of the search come from GeoNames, whose licence asks for this credit; the
-    // licence's name is kept on one line.
+    static constexpr const char* programName = "تمریل";
+    static constexpr const char* licence = "نرم‌افزار آزاد با مجوز GPL-3.0-or-later\nبی هیچ ضمانتی";
+    // What the program ships or links, each under its own licence, one a line. The places of the
+    // search come from GeoNames, whose licence asks for this credit.
+    static constexpr const char* notices = "Qt با مجوز LGPL-3.0\nICU با مجوز Unicode License\n"
+                                           "SQLite در مالکیت عمومی\nقلم‌های Noto با مجوز SIL OFL 1.1";
     static constexpr const char* credit = "جاها از GeoNames.org، با مجوز CC\u00A0BY\u00A04.0";
+    static constexpr const char* notOpened = "وب‌سایت سازنده باز نشد: این میزکار مرورگری برای باز کردن آن ندارد.";
 
 private:
-    ui::TextView* m_textV { nullptr }; // owned by view()
+    ui::TextView* m_textV { nullptr };          // owned by view()
+    ui::Button* m_webSiteButton { nullptr };    // owned by view()
 };
 
 }

@@ -8,12 +8,19 @@
 #include "ui/Application.h"
 #include "ui/Host.h"
 
+#include <cstdio>
+
 namespace tamril {
 
 namespace {
 
 int run(Invocation& invocation)
 {
+    // At login, a user who never chose a city gets no agent, and no working copy made for it.
+    if (invocation.options.atLogin && !BackgroundAgent::hasChosenCity()) {
+        std::fprintf(stderr, "tamril: no city chosen yet; the agent has nothing to remind of\n");
+        return 0;
+    }
     TamrilAppDelegate::installNotificationService();
     ui::HostOptions hostOptions { 0, true, Paths::resourcesDirectory(), [] { return StatusBar::text(); }, {} };
     hostOptions.trayContent = [] { return TrayStatus::content(); };

@@ -1,21 +1,21 @@
 #include "app/BackgroundAgent.h"
 
 #include "app/MyNotification.h"
-#include "app/TrayStatus.h"
+#include "calendar/Utility.h"
 #include "store/MyDB.h"
+#include "store/Paths.h"
 
 #include <exception>
+#include <filesystem>
+#include <system_error>
 #include <iostream>
 
 namespace tamril {
 
 BackgroundAgent::~BackgroundAgent()
 {
-    for (const auto timer : { m_pending, m_poll })
-        if (timer)
-            ui::RunLoop::main().cancelTimer(timer);
-    if (!m_following)
-        TrayStatus::setWarning({});
+    if (m_pending)
+        ui::RunLoop::main().cancelTimer(m_pending);
 }
 
 bool BackgroundAgent::didFinishLaunching(ui::Application&)
@@ -29,6 +29,15 @@ bool BackgroundAgent::didFinishLaunching(ui::Application&)
     return true;
 }
 
+bool BackgroundAgent::hasChosenCity()
+{
+    std::error_code error;
+    if (!std::filesystem::exists(Paths::documentsDirectory() / "Icons", error) && !error)
+        return false;
+    auto count = MyDB::initialize().ExecuteScaler("SELECT COUNT(*) FROM tSelectedStates");
+    return !count || Utility::readInt(*count) > 0;
+}
+
 void BackgroundAgent::significantTimeChange(ui::Application&)
 {
     reschedule();
@@ -39,42 +48,13 @@ void BackgroundAgent::reschedule()
     if (m_pending)
         ui::RunLoop::main().cancelTimer(m_pending);
     m_pending = 0;
+    // Watched before it is read: a change made while it is read is then never missed.
+    m_follower.follow(m_database);
     if (auto result = MyNotification::initialize().update(); !result) {
         std::cerr << "tamril: reminders not rescheduled: " << result.error << std::endl;
         rescheduleSoon(retryMs);
     }
-    follow();
     m_midnight.arm();
-}
-
-void BackgroundAgent::follow()
-{
-    if (m_database.empty())
-        return;
-    auto& application = ui::Application::shared();
-    // SQLite changes the file in place, and a working copy put in place anew is renamed into its
-    // folder: both are watched.
-    bool following = true;
-    for (const auto& path : { m_database, m_database.parent_path() })
-        following = application.watchFile(path, [this] { rescheduleSoon(settleMs); }) && following;
-    if (following != m_following) {
-        m_following = following;
-        if (following)
-            std::cerr << "tamril: following the changes to " << m_database.string() << " again" << std::endl;
-        else
-            std::cerr << "tamril: the system refused to watch " << m_database.string() << " for changes; it is read again every "
-                      << pollMs / 1000 << " s instead" << std::endl;
-        TrayStatus::setWarning(following ? "" : notFollowing);
-    }
-    if (m_poll)
-        ui::RunLoop::main().cancelTimer(m_poll);
-    m_poll = 0;
-    if (!following) {
-        m_poll = ui::RunLoop::main().after(pollMs, [this] {
-            m_poll = 0;
-            reschedule();
-        });
-    }
 }
 
 void BackgroundAgent::rescheduleSoon(std::int64_t delayMs)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DatabaseFollower.h"
 #include "app/MidnightTimer.h"
 #include "ui/Application.h"
 #include "ui/RunLoop.h"
@@ -14,16 +15,11 @@ namespace tamril {
 // goes to the desktop.
 class BackgroundAgent : public ui::ApplicationDelegate {
 public:
-    // How long a burst of changes to the database is let settle before the one reschedule.
-    static constexpr std::int64_t settleMs = 200;
+    static constexpr std::int64_t settleMs = DatabaseFollower::settleMs;
     // A reschedule that could not be stored (the store held, say) is tried again this late.
     static constexpr std::int64_t retryMs = 60'000;
-    // While the system refuses to watch the database, it is read again this often, and the watch
-    // tried again.
-    static constexpr std::int64_t pollMs = 30'000;
-    // The tray's tooltip meanwhile.
-    static constexpr const char* notFollowing
-        = "تغییرات پایگاه داده دنبال نمی‌شود؛ هر نیم دقیقه دوباره خوانده می‌شود";
+    static constexpr std::int64_t pollMs = DatabaseFollower::pollMs;
+    static constexpr const char* notFollowing = DatabaseFollower::notFollowing;
 
     BackgroundAgent() = default;
     ~BackgroundAgent() override;
@@ -32,19 +28,20 @@ public:
     void significantTimeChange(ui::Application&) override;
 
     void reschedule();
-    bool followsDatabase() const { return m_following; }
+    bool followsDatabase() const { return m_follower.following(); }
+
+    // Whether the user has chosen a city: the agent started at login has nothing to do before.
+    // No working copy is made to find that out; one that cannot be read counts as chosen, so
+    // that the agent starts and says what is wrong.
+    static bool hasChosenCity();
 
 private:
     void rescheduleSoon(std::int64_t delayMs);
-    // Watches the database file and its folder, again if a watch was lost (a file replaced by a
-    // rename may leave it); says it when that starts or stops failing.
-    void follow();
 
     MidnightTimer m_midnight { [this] { reschedule(); } };
+    DatabaseFollower m_follower { [this] { reschedule(); } };
     ui::RunLoop::TimerId m_pending { 0 };
-    ui::RunLoop::TimerId m_poll { 0 };
     std::filesystem::path m_database;
-    bool m_following { true };
 };
 
 }

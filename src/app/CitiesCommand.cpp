@@ -233,6 +233,14 @@ int create(const CommandLine& options, const std::string& name, std::string& out
         Utility::GetProperString(options.province), "province", error);
     if (!province)
         return failed;
+    if (CityList::sameName(name, province->stateID)) {
+        std::string folded = Utility::GetProperString(name);
+        folded.erase(0, folded.find_first_not_of(' '));
+        folded.erase(folded.find_last_not_of(' ') + 1);
+        error = Utility::oneLine(province->name) + " has a city named " + folded
+            + " already; give another name, or add that one with 'cities add'";
+        return failed;
+    }
     auto created = offsets ? CityList::create(name, province->stateID, *offsets)
                            : CityList::create(name, province->stateID, place, options.zone);
     if (!created) {
@@ -356,6 +364,10 @@ int change(const CommandLine& options, const std::string& action, std::string& o
                 return failed;
             error.clear();
             return addPlace(options, name, out, error);
+        }
+        if (CityList::selectedTwin(city->stateID)) {
+            error = "a city of that name and province is in your list already: " + city->name;
+            return failed;
         }
         if (!CityList::add(city->stateID)) {
             error = "could not add " + city->name;

@@ -13,12 +13,6 @@ namespace tamril {
 
 namespace {
 
-// A city abroad has no province (ParentID 0): its country stands in its place.
-constexpr const char* listQuery
-    = "SELECT t1.StateID, t1.Name, t2.Name AS Province, tCoordinates.Country FROM tStates AS t1 LEFT JOIN tStates AS t2 "
-      "ON t1.ParentID = t2.StateID LEFT JOIN tCoordinates ON t1.StateID = tCoordinates.StateID INNER JOIN "
-      "tSelectedStates ON t1.StateID = tSelectedStates.StateID WHERE t2.StateID IS NOT NULL OR t1.ParentID = 0 "
-      "ORDER BY Ordering";
 
 // The province of a city of Iran, else the country of a city abroad, in Persian.
 std::string regionOf(const Row& row)
@@ -28,6 +22,49 @@ std::string regionOf(const Row& row)
         return province->second;
     auto country = row.find("Country");
     return country == row.end() || country->second.empty() ? std::string() : CountryNames::persian(country->second);
+}
+
+// A city's name, and after it, from the second on, its place among the cities of its province
+// with that name (in Arabic-Indic digits): the working copy of an earlier version may hold such
+// twins, and they must read apart.
+// Places abroad share ParentID 0 and are told apart by their country.
+std::string twinCount(const char* extra)
+{
+    return std::string("(SELECT COUNT(*) FROM tStates AS twin WHERE t1.ParentID <> 0 AND twin.ParentID = t1.ParentID "
+                       "AND twin.Name = t1.Name")
+        + extra + ")";
+}
+
+std::string shownName()
+{
+    const std::string place = twinCount(" AND twin.StateID <= t1.StateID");
+    return "t1.Name || CASE WHEN " + place + " > 1 THEN ' ' || CASE WHEN " + place + " < 10 THEN char(1632 + " + place
+        + ") ELSE " + place + " END ELSE '' END";
+}
+
+// A city abroad has no province (ParentID 0): its country stands in its place.
+std::string listQuery()
+{
+    return "SELECT t1.StateID, " + shownName()
+        + " AS Name, t2.Name AS Province, tCoordinates.Country FROM tStates AS t1 LEFT JOIN tStates AS t2 "
+          "ON t1.ParentID = t2.StateID LEFT JOIN tCoordinates ON t1.StateID = tCoordinates.StateID INNER JOIN "
+          "tSelectedStates ON t1.StateID = tSelectedStates.StateID WHERE t2.StateID IS NOT NULL OR t1.ParentID = 0 "
+          "ORDER BY Ordering";
+}
+
+std::string trimmed(const std::string& text)
+{
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::string sameNameQuery(const std::string& name, int provinceID)
+{
+    // Abroad (province 0) the same name is another place of another country.
+    return "SELECT StateID FROM tStates WHERE ParentID = " + std::to_string(provinceID) + " AND ParentID <> 0 AND trim(Name) = "
+        + MyDB::quote(trimmed(Utility::GetProperString(name))) + " ORDER BY StateID LIMIT 1";
 }
 
 // Degrees as SQL text: enough digits to give back the very same double.
@@ -60,6 +97,9 @@ std::optional<int> createCity(const std::string& name, int provinceID,
     auto& db = MyDB::initialize();
     std::optional<int> created;
     bool saved = db.inTransaction([&] {
+        // Looked at again inside the transaction, which another writer cannot come between.
+        if (!db.run(sameNameQuery(name, provinceID)).empty() || db.lastError())
+            return false;
         if (!db.ExecuteNonQuery(insertCity))
             return false;
         auto newID = db.lastInsertRowId();
@@ -78,7 +118,7 @@ std::optional<int> createCity(const std::string& name, int provinceID,
 
 Rows CityList::selected()
 {
-    Rows rows = MyDB::initialize().Execute(listQuery);
+    Rows rows = MyDB::initialize().Execute(listQuery());
     for (Row& row : rows) {
         std::string region = regionOf(row);
         row = { { "StateID", row["StateID"] }, { "StateName", row["Name"] + (region.empty() ? "" : " (" + region + ")") } };
@@ -107,7 +147,7 @@ std::string CityList::searchQuery(int typeID, const std::string& text)
     std::string pattern = MyDB::quote("%" + text + "%");
     if (typeID == 1)
         return "SELECT StateID, Name AS StateName FROM tStates WHERE ParentID IS NULL AND StateName LIKE " + pattern;
-    return "SELECT t1.StateID, t1.Name || ' (' || t2.Name || ')' AS StateName FROM tStates AS t1 "
+    return "SELECT t1.StateID, " + shownName() + " || ' (' || t2.Name || ')' AS StateName FROM tStates AS t1 "
            "INNER JOIN tStates AS t2 ON t1.ParentID = t2.StateID "
            "LEFT JOIN tSelectedStates ON t1.StateID = tSelectedStates.StateID "
            "WHERE tSelectedStates.StateID IS NULL AND StateName LIKE "
@@ -116,6 +156,8 @@ std::string CityList::searchQuery(int typeID, const std::string& text)
 
 bool CityList::add(int stateID)
 {
+    if (selectedTwin(stateID))
+        return false;
     auto& db = MyDB::initialize();
     return db.inTransaction([&] { return appendToSelection(db, std::to_string(stateID)); });
 }
@@ -214,6 +256,37 @@ std::optional<int> CityList::selectedPlace(std::uint32_t geonameId)
     if (!id)
         return std::nullopt;
     return Utility::readInt(*id);
+}
+
+std::optional<int> CityList::sameName(const std::string& name, int provinceID)
+{
+    auto found = MyDB::initialize().ExecuteScaler(sameNameQuery(name, provinceID));
+    if (!found || found->empty())
+        return std::nullopt;
+    return Utility::readInt(*found);
+}
+
+std::optional<int> CityList::selectedTwin(int stateID)
+{
+    const std::string key = std::to_string(stateID);
+    auto found = MyDB::initialize().ExecuteScaler(
+        "SELECT twin.StateID FROM tStates AS t1 INNER JOIN tStates AS twin ON twin.ParentID = t1.ParentID AND "
+        "twin.Name = t1.Name AND twin.StateID <> t1.StateID INNER JOIN tSelectedStates ON tSelectedStates.StateID = "
+        "twin.StateID WHERE t1.StateID = " + key + " AND t1.ParentID <> 0 LIMIT 1");
+    if (!found || found->empty())
+        return std::nullopt;
+    return Utility::readInt(*found);
+}
+
+std::string CityList::nameTaken(const std::string& name, const std::string& provinceName)
+{
+    return "استان " + provinceName + " شهری به نام «" + trimmed(Utility::GetProperString(name))
+        + "» دارد؛ نام دیگری بدهید، یا همان را از جست‌وجو بیفزایید.";
+}
+
+std::string CityList::twinSelected(const std::string& shownName)
+{
+    return "شهری به همین نام و در همین استان در فهرست شما هست: " + shownName;
 }
 
 CityList::Kind CityList::kind(int stateID)

@@ -22,7 +22,8 @@ public:
 
     enum class Kind { Centre, Offsets, Coordinates };
 
-    // The selection in list order: StateID and StateName, "name (province)".
+    // The selection in list order: StateID and StateName, "name (province)"; a name that a
+    // working copy of before holds twice in a province reads "name ۲ (province)" for the second.
     static Rows selected();
     // The same in parts, for scripts: StateID, Name, Province and Kind (centre, offsets, coordinates).
     static Rows listing();
@@ -47,6 +48,15 @@ public:
     static std::optional<int> create(const Place& place);
     // The StateID of the selected city made from this place of the gazetteer.
     static std::optional<int> selectedPlace(std::uint32_t geonameId);
+
+    // No two cities of a province share a name (as folded to the Persian letters, blanks at the
+    // ends aside): a city of that name in the province, if there is one.
+    static std::optional<int> sameName(const std::string& name, int provinceID);
+    // A selected city other than this one with its name and province: adding this one is refused.
+    static std::optional<int> selectedTwin(int stateID);
+    // What the screens and `cities` say when they refuse a name.
+    static std::string nameTaken(const std::string& name, const std::string& provinceName);
+    static std::string twinSelected(const std::string& shownName);
 
     static Kind kind(int stateID);
     // The place of a city given by its coordinates.

@@ -231,7 +231,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 inlineValue = argument.substr(equals + 1);
             }
             auto takesValue = [&name] {
-                return name == "--now" || name == "--page" || name == "--scale" || name == "--screen"
+                return name == "--now" || name == "--page" || name == "--scale" || name == "--screen" || name == "--color-scheme"
                     || name == "--data-dir" || name == "--resources-dir" || name == "--city" || name == "--month"
                     || name == "--format" || name == "--output" || name == "--province" || name == "--offsets"
                     || name == "--lat" || name == "--lon" || name == "--date" || name == "--country" || name == "--zone";
@@ -247,6 +247,8 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                     result.version = true;
                 else if (name == "--verbose")
                     result.verbose = true;
+                else if (name == "--at-login")
+                    result.atLogin = true;
                 else
                     return fail("unknown option '" + name + "'");
                 continue;
@@ -292,6 +294,10 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 if (!known)
                     return fail("--screen '" + value + "' is not a screen: one of " + list);
                 result.screen = value;
+            } else if (name == "--color-scheme") {
+                if (value != "light" && value != "dark")
+                    return fail("--color-scheme '" + value + "' is not a colour scheme: light or dark");
+                result.colorScheme = value == "dark" ? ui::ColorScheme::Dark : ui::ColorScheme::Light;
             } else if (name == "--city" || name == "--month" || name == "--format" || name == "--output") {
                 if (auto problem = monthOption(result, name, value))
                     return fail(*problem);
@@ -355,6 +361,8 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
     if (command->check)
         if (auto problem = command->check(result))
             return fail(*problem);
+    if (result.atLogin && command->name != Command::Agent)
+        return fail("--at-login is an option of agent: tamril agent --at-login");
     return result;
 }
 
@@ -406,6 +414,9 @@ Options:
   --screen NAME        screenshot: the screen to render: main (default), month (the
                        month of the --page city), or one of the options screens: list,
                        search, newcity, settings, about
+  --color-scheme light|dark
+                       screenshot: the colours to render in (default light); the window:
+                       these instead of the desktop's, which it follows otherwise
   --data-dir DIR       keep the working copy of the database in DIR/Documents (default
                        $TAMRIL_DATA_DIR, else $XDG_DATA_HOME/tamril, else ~/.local/share/tamril)
   --city NAME          month: the city (default the first city of your list)
@@ -423,6 +434,8 @@ Options:
   --lat X, --lon Y     cities create: latitude north and longitude east in degrees
   --                   end the options: every later word is a command or an operand, so
                        that a name may begin with '-' (tamril cities remove -- -Foo)
+  --at-login           agent: end at once, copying nothing, for a user who has chosen no
+                       city (the autostart entries start the agent so)
   --verbose            today, reminders, screenshot, month: also write the diagnostic lines
                        (each scheduled reminder, each statement that failed) to stderr
   --version            print the version

@@ -2,6 +2,7 @@
 
 #include "calendar/Clock.h"
 #include "calendar/IranTime.h"
+#include "ui/Style.h"
 
 #include <filesystem>
 #include <optional>
@@ -31,6 +32,7 @@ struct CommandLine {
     int page { 1 };                           // --page: 1-based, in the user's list order
     float scale { 2 };                        // --scale
     std::string screen { "main" };            // --screen
+    std::optional<ui::ColorScheme> colorScheme; // --color-scheme: the screenshot's (default light), the window's (default the desktop's)
     std::filesystem::path dataDirectory;      // --data-dir
     std::filesystem::path resourcesDirectory; // --resources-dir
     std::filesystem::path file;               // screenshot FILE
@@ -49,6 +51,7 @@ struct CommandLine {
     bool help { false };                      // --help
     bool version { false };                   // --version
     bool verbose { false };                   // --verbose: the diagnostic lines of the text commands
+    bool atLogin { false };                   // --at-login (agent): nothing for a user with no city
 
     static constexpr int badUsageExitCode = 2;
     static constexpr float minimumScale = 0.5f;

@@ -7,6 +7,7 @@
 #include "calendar/PersianCalendar.h"
 #include "calendar/Utility.h"
 #include "ui/Application.h"
+#include "ui/Style.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,8 +22,8 @@ std::unique_ptr<ui::Label> makeLabel(ui::Rect frame, std::string text, ui::TextA
 {
     auto label = std::make_unique<ui::Label>(frame, std::move(text));
     label->setBackgroundColor(ui::Color::clear());
-    label->setTextColor(ui::Color::white());
-    label->setShadowColor(ui::Color::black());
+    label->setTextColor(ui::Color::of(ui::StyleColor::PageText));
+    label->setShadowColor(ui::Color::of(ui::StyleColor::PageTextShadow));
     label->setShadowOffset(shadowOffset);
     label->setFont({ "Helvetica", fontSize });
     label->setTextAlignment(alignment);
@@ -45,7 +46,11 @@ CustomUIImageView::CustomUIImageView(const Row& row, int index, int hijriAdjustm
     , m_row(row)
     , m_showsToday(!day)
 {
-    setBackgroundColor(ui::Color::black());
+    setBackgroundColor(ui::Color::of(ui::StyleColor::WindowBackground));
+    setAccessibleGroupName(valueOf(row, "Name"));
+    // A stop of the focus chain (which skips views that take no input); touches still go on up
+    // to the scroll view, the page taking none itself.
+    setUserInteractionEnabled(true);
     auto name = makeLabel({ 180, 58, 100, 40 }, valueOf(row, "Name"), ui::TextAlignment::Right, 30, { -1, 3 });
     // A long name is drawn smaller before it is cut: «کرمانشاه» cut short reads «کرمان», another city.
     name->setAdjustsFontSizeToFitWidth(true);
@@ -59,8 +64,12 @@ CustomUIImageView::CustomUIImageView(const Row& row, int index, int hijriAdjustm
     const Instant now = Clock::now();
     DateTimePersian d = day.value_or(DateTimePersian::on(clock, now));
     m_day = d;
-    addSubview(makeLabel({ 30, 45, 160, 40 }, Utility::ConvertToPersian(d.getHijriDate(hijriAdjustment)),
-        ui::TextAlignment::Left, 20, { -1, 3 }));
+    auto ramadan = makeLabel({ 30, 45, 160, 40 }, Utility::ConvertToPersian(d.getHijriDate(hijriAdjustment)),
+        ui::TextAlignment::Left, 20, { -1, 3 });
+    // Heard as the day it is, not a bare number and a month's name.
+    if (!ramadan->text().empty())
+        ramadan->setAccessibilityLabel("روز " + ramadan->text());
+    addSubview(std::move(ramadan));
     auto date = makeLabel({ 30, 75, 160, 40 }, Utility::ConvertToPersian(d.getFullPersianDate()), ui::TextAlignment::Left,
         20, { -1, 3 });
     if (!m_showsToday) {
@@ -141,6 +150,17 @@ CustomUIImageView::~CustomUIImageView()
         ui::RunLoop::main().cancelTimer(m_markTimer);
 }
 
+bool CustomUIImageView::isShownPage() const
+{
+    const ui::View* scroll = superview();
+    if (!scroll)
+        return true;
+    const ui::Rect seen = scroll->frameInWindow();
+    const ui::Rect page = frameInWindow();
+    const float middle = seen.x + seen.width / 2;
+    return page.x <= middle && middle < page.maxX();
+}
+
 ui::Rect CustomUIImageView::markRect(int k)
 {
     // The background's own row band, a little brighter.
@@ -172,8 +192,8 @@ void CustomUIImageView::paint(ui::Painter& painter) const
     if (m_markedTime == 0)
         return;
     auto band = markRect(m_markedTime);
-    painter.fillRoundedRect(band, 8, ui::Color::white().withAlpha(46));
-    painter.strokeRoundedRect(band, 8, ui::Color { 255, 214, 140, 150 }, 1);
+    painter.fillRoundedRect(band, 8, ui::Color::of(ui::StyleColor::PageBand));
+    painter.strokeRoundedRect(band, 8, ui::Color::of(ui::StyleColor::PageBandBorder), 1);
 }
 
 }

@@ -51,6 +51,12 @@ public:
     // The band behind a marked row, in the page's coordinates.
     static ui::Rect markRect(int k);
 
+    // The page shown (not one beside it in the paging scroll view) is a stop of the keyboard
+    // and of readers, which hear it as its city with the texts it holds.
+    bool isShownPage() const;
+    int focusStops() const override { return isShownPage() ? 1 : 0; }
+    ui::Rect focusRect(int) const override { return bounds().inset(4, 4); }
+
     void paint(ui::Painter&) const override;
 
 private:

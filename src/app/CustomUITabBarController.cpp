@@ -5,6 +5,12 @@
 
 namespace tamril {
 
+void CustomUITabBarController::viewDidLoad()
+{
+    ui::TabBarController::viewDidLoad();
+    view().setLayoutDirection(ui::LayoutDirection::RightToLeft);
+}
+
 bool CustomUITabBarController::cancelAction()
 {
     for (auto& tab : viewControllers()) {
@@ -21,6 +27,25 @@ bool CustomUITabBarController::cancelAction()
         return true;
     }
     return false;
+}
+
+bool CustomUITabBarController::mayClose(const std::function<void()>& close)
+{
+    const auto& tabs = viewControllers();
+    for (size_t i = 0; i < tabs.size(); ++i) {
+        std::vector<ui::ViewController*> screens { tabs[i].get() };
+        if (auto* navigation = dynamic_cast<ui::NavigationController*>(tabs[i].get())) {
+            screens.clear();
+            for (auto it = navigation->viewControllers().rbegin(); it != navigation->viewControllers().rend(); ++it)
+                screens.push_back(it->get());
+        }
+        for (ui::ViewController* screen : screens)
+            if (!screen->mayLeave(close)) {
+                setSelectedIndex(static_cast<int>(i));
+                return false;
+            }
+    }
+    return true;
 }
 
 }

@@ -49,6 +49,8 @@ std::unique_ptr<ui::TableViewCell> HijriAdjustment::makeCell(int days, std::func
     auto slider = std::make_unique<ui::Slider>(ui::Rect { 120, 13, 110, 23 });
     slider->setMinimumValue(static_cast<float>(DateTimePersian::minimumHijriAdjustment));
     slider->setMaximumValue(static_cast<float>(DateTimePersian::maximumHijriAdjustment));
+    slider->setStep(1);
+    slider->setAccessibilityLabel("روز رمضان"); // its value is its own, not the row's other texts
     slider->setValue(static_cast<float>(days));
     auto& sliderView = cell->add(std::move(slider));
 
@@ -60,7 +62,7 @@ std::unique_ptr<ui::TableViewCell> HijriAdjustment::makeCell(int days, std::func
     auto unit = std::make_unique<ui::Label>(ui::Rect { 236, 11, 34, 20 }, "روز");
     unit->setFont({ "Helvetica", 15 });
     unit->setTextAlignment(ui::TextAlignment::Right);
-    cell->add(std::move(unit));
+    cell->readAsOne(cell->add(std::move(unit)), valueLabel);
 
     // Whole days only: the value follows the thumb and is heard once a day is crossed.
     followWholeSteps(

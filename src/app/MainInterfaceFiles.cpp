@@ -5,6 +5,7 @@
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/InterfaceFile.h"
+#include "ui/Style.h"
 #include "ui/View.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
@@ -16,15 +17,15 @@ namespace tamril {
 
 namespace {
 
-constexpr ui::Color barColour { 28, 40, 74, 255 };
-constexpr ui::Color headingColour { 233, 235, 240, 255 };
+constexpr ui::Color barColour = ui::Color::of(ui::StyleColor::MonthBar);
+constexpr ui::Color headingColour = ui::Color::of(ui::StyleColor::MonthHeadings);
 
 std::unique_ptr<ui::Button> barButton(ui::Rect frame, const char* title, const char* spoken,
     std::function<void()> action)
 {
     auto button = std::make_unique<ui::Button>(ui::ButtonType::Custom, frame);
     button->setTitle(title);
-    button->setTitleColor(ui::Color::white());
+    button->setTitleColor(ui::Color::of(ui::StyleColor::MonthBarText));
     button->setFont({ "Helvetica-Bold", 15 });
     button->setAccessibilityLabel(spoken);
     button->addTarget([action = std::move(action)](ui::Control&) { action(); }, ui::ControlEvent::TouchUpInside);
@@ -36,7 +37,7 @@ std::unique_ptr<ui::Label> heading(ui::Rect frame, const char* text, ui::TextAli
     auto label = std::make_unique<ui::Label>(frame, text);
     label->setFont({ "Helvetica-Bold", 12 });
     label->setTextAlignment(alignment);
-    label->setTextColor({ 60, 60, 67, 255 });
+    label->setTextColor(ui::Color::of(ui::StyleColor::MonthHeadingText));
     label->setAdjustsFontSizeToFitWidth(true);
     label->setMinimumFontSize(9);
     return label;
@@ -50,13 +51,13 @@ void loadMonth(ui::ViewController& owner)
     if (!screen)
         return;
     auto view = std::make_unique<ui::View>(ui::Rect { 0, 0, 320, 460 });
-    view->setBackgroundColor(ui::Color::white());
+    view->setBackgroundColor(ui::Color::of(ui::StyleColor::MonthPaper));
 
     auto top = std::make_unique<ui::View>(ui::Rect { 0, 0, 320, 44 });
     top->setBackgroundColor(barColour);
     auto title = std::make_unique<ui::Label>(ui::Rect { 48, 0, 224, 44 });
     title->setFont({ "Helvetica-Bold", 16 });
-    title->setTextColor(ui::Color::white());
+    title->setTextColor(ui::Color::of(ui::StyleColor::MonthBarText));
     title->setTextAlignment(ui::TextAlignment::Center);
     title->setAdjustsFontSizeToFitWidth(true);
     screen->setTitleLabel(&top->add(std::move(title)));

@@ -2,16 +2,24 @@
 
 #include "app/CityTimes.h"
 #include "app/CustomUIImageView.h"
+#include "app/CustomUITabBarController.h"
 #include "app/DayTable.h"
 #include "app/HijriAdjustment.h"
 #include "app/InterfaceFiles.h"
 #include "app/MonthViewController.h"
 #include "app/OptionsViewController.h"
+#include "app/SelectionController.h"
+#include "app/TodayReport.h"
 #include "calendar/PersianCalendar.h"
 #include "calendar/Utility.h"
 #include "store/MyDB.h"
+#include "ui/AlertView.h"
 #include "ui/Button.h"
+#include "ui/Clipboard.h"
+#include "ui/NavigationController.h"
 #include "ui/PageControl.h"
+#include "ui/Style.h"
+#include "ui/Window.h"
 
 #include <cmath>
 #include <cstdio>
@@ -33,10 +41,10 @@ std::unique_ptr<ui::Button> barButton(ui::Rect frame, const char* title, const c
     auto button = std::make_unique<ui::Button>(ui::ButtonType::Custom, frame);
     button->setTitle(title);
     button->setFont({ "Helvetica-Bold", 14 });
-    button->setTitleColor(ui::Color::white());
+    button->setTitleColor(ui::Color::of(ui::StyleColor::PageButton));
     button->setAccessibilityLabel(accessibleName);
     // A button over the picture, not a word of it.
-    button->setBackgroundColor(ui::Color::white().withAlpha(38));
+    button->setBackgroundColor(ui::Color::of(ui::StyleColor::PageButtonBackground));
     button->setCornerRadius(6);
     return button;
 }
@@ -53,18 +61,19 @@ void MainViewController::viewDidLoad()
 {
     m_todayMoment = Clock::now();
     m_today = DateTimePersian(m_todayMoment);
-    view().setBackgroundColor(ui::Color::black());
+    view().setBackgroundColor(ui::Color::of(ui::StyleColor::WindowBackground));
 
     auto scrollView = std::make_unique<ui::ScrollView>(ui::Rect { 0, 0, pageWidth, pageHeight });
     scrollView->setScrollEnabled(true);
     scrollView->setPagingEnabled(true);
-    scrollView->setBackgroundColor(ui::Color::black());
+    scrollView->setBackgroundColor(ui::Color::of(ui::StyleColor::WindowBackground));
     scrollView->setShowsHorizontalScrollIndicator(false);
     scrollView->setDelegate(this);
     m_scrollView = &view().add(std::move(scrollView));
 
     auto pageControl = std::make_unique<ui::PageControl>(ui::Rect { 0, 425, 320, 36 });
     pageControl->setDefersCurrentPageDisplay(true);
+    pageControl->setAccessibilityLabel("شهرها");
     pageControl->addTarget([this](ui::Control& sender) { pageAction(sender); }, ui::ControlEvent::ValueChanged);
     m_pageControl = &view().add(std::move(pageControl));
 
@@ -89,10 +98,32 @@ void MainViewController::viewDidLoad()
 void MainViewController::viewDidAppear(bool)
 {
     updateDataSource();
-    if (m_datasource.empty())
+    if (m_datasource.empty()) {
         showSelector();
-    else
-        Bind();
+        return;
+    }
+    Bind();
+    // Opened or come back to: a reader starts on the city, its date and its times.
+    focusShownPage(true);
+}
+
+void MainViewController::focusShownPage(bool always)
+{
+    ui::Window* window = m_scrollView ? m_scrollView->window() : nullptr;
+    // Under a screen it presented, the focus is that screen's.
+    if (!window || window->topViewController() != this)
+        return;
+    ui::FocusChain& focus = window->focusChain();
+    // The focus stays on a control of this screen the user went to; a page gone or scrolled
+    // away hands it to the page now shown.
+    const ui::View* focused = focus.focusedView();
+    if (!always && focused && !dynamic_cast<const CustomUIImageView*>(focused))
+        return;
+    for (auto& page : m_scrollView->subviews())
+        if (auto* shown = dynamic_cast<CustomUIImageView*>(page.get()); shown && shown->isShownPage()) {
+            focus.focus({ shown, 0 }, focus.isRingVisible());
+            return;
+        }
 }
 
 void MainViewController::Bind()
@@ -116,7 +147,14 @@ void MainViewController::Bind()
     for (int i = 0; i < m_pageCount; ++i)
         m_scrollView->addSubview(
             std::make_unique<CustomUIImageView>(m_datasource[static_cast<size_t>(i)], i, m_hijriAdjustment, day));
+    std::vector<std::string> names;
+    for (const Row& row : m_datasource) {
+        auto name = row.find("Name");
+        names.push_back(name == row.end() ? std::string() : name->second);
+    }
+    m_pageControl->setPageNames(std::move(names));
     m_todayButton->setHidden(!m_shownDay);
+    focusShownPage(false);
 }
 
 // The indicator follows only a page that has come exactly into place.
@@ -127,8 +165,14 @@ void MainViewController::scrollViewDidScroll(ui::ScrollView& scrollView)
     float x = scrollView.contentOffset().x;
     if (x != std::floor(x) || std::fmod(x, pageWidth) != 0)
         return;
+    const int before = m_pageControl->displayedPage();
     m_pageControl->setCurrentPage(static_cast<int>(x / pageWidth));
     m_pageControl->updateCurrentPageDisplay();
+    focusShownPage(false);
+    // On the dots, the focus is the shown page's tab: told again when it is another.
+    if (ui::Window* window = scrollView.window();
+        window && window->focusChain().focusedView() == m_pageControl && m_pageControl->displayedPage() != before)
+        window->focusDidChange();
 }
 
 void MainViewController::pageAction(ui::Control&)
@@ -237,6 +281,35 @@ bool MainViewController::keyAction(ui::Key key)
     return true;
 }
 
+std::optional<std::string> MainViewController::copiedText()
+{
+    if (!m_scrollView || modalViewController())
+        return std::nullopt;
+    const int page = shownPage();
+    const auto& pages = m_scrollView->subviews();
+    if (page < 0 || static_cast<size_t>(page) >= pages.size())
+        return std::nullopt;
+    auto* shown = dynamic_cast<const CustomUIImageView*>(pages[static_cast<size_t>(page)].get());
+    if (!shown)
+        return std::nullopt;
+    return TodayReport::pageText(*shown);
+}
+
+// The platform's menu of the time was a sheet of buttons over the screen.
+bool MainViewController::showContextMenu(ui::Point)
+{
+    auto text = copiedText();
+    if (!text)
+        return false;
+    ui::AlertView menu(text->substr(0, text->find('\n')), "", closeMenuTitle, { copyTitle });
+    menu.setClickedButton([copied = *text](int button) {
+        if (button == 1)
+            ui::Clipboard::current().setText(copied);
+    });
+    menu.show();
+    return true;
+}
+
 void MainViewController::scrollViewDidSwipeAcross(ui::ScrollView&, ui::Point moved)
 {
     // With one page the content cannot scroll sideways either: only an upright swipe counts.
@@ -274,6 +347,46 @@ void MainViewController::updateDataSource()
             m_cities.emplace_back(Utility::readInt(city.at("StateID")), city.at("Name"));
         m_hijriAdjustment = HijriAdjustment::read(db);
     });
+}
+
+void MainViewController::databaseChanged()
+{
+    if (!m_scrollView)
+        return;
+    const int page = shownPage();
+    std::optional<int> shownCity;
+    if (page >= 0 && static_cast<size_t>(page) < m_cities.size())
+        shownCity = m_cities[static_cast<size_t>(page)].first;
+    const Rows datasource = m_datasource;
+    const auto cities = m_cities;
+    const int adjustment = m_hijriAdjustment;
+    updateDataSource();
+    if (m_datasource == datasource && m_cities == cities && m_hijriAdjustment == adjustment)
+        return;
+    // The city list over the pages shows the change too, when it is the screen shown.
+    if (auto* tabs = dynamic_cast<CustomUITabBarController*>(modalViewController()); tabs && !tabs->viewControllers().empty())
+        if (auto* navigation = dynamic_cast<ui::NavigationController*>(tabs->viewControllers().front().get()))
+            if (auto* list = dynamic_cast<SelectionController*>(navigation->topViewController()); list && list->isViewLoaded())
+                list->updateDataSource();
+    Bind();
+    if (m_datasource.empty()) {
+        // Every city was taken out elsewhere: the user chooses again, as at the first start.
+        showSelector();
+        return;
+    }
+    if (auto at = shownCity ? pageOf(*shownCity) : std::nullopt) {
+        m_scrollView->setContentOffset({ static_cast<float>(*at) * m_scrollView->frame().width, 0 }, false);
+        m_pageControl->setCurrentPage(*at);
+        m_pageControl->updateCurrentPageDisplay();
+    }
+}
+
+std::optional<int> MainViewController::pageOf(int stateID) const
+{
+    for (size_t i = 0; i < m_cities.size() && i < static_cast<size_t>(m_pageCount); ++i)
+        if (m_cities[i].first == stateID)
+            return static_cast<int>(i);
+    return std::nullopt;
 }
 
 void MainViewController::closeForm()

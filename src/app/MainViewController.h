@@ -36,6 +36,11 @@ public:
     void scrollViewDidSwipeAcross(ui::ScrollView& scrollView, ui::Point moved) override;
     // PageDown and PageUp: the next and the previous day.
     bool keyAction(ui::Key key) override;
+    // Ctrl+C and the menu's «رونوشت»: the shown page's city, date and times as text.
+    std::optional<std::string> copiedText() override;
+    bool showContextMenu(ui::Point point) override;
+    static constexpr const char* copyTitle = "رونوشت روز";
+    static constexpr const char* closeMenuTitle = "بستن";
     void closeForm() override;
 
     // Rebuilds the pages from the day table and shows the rightmost one.
@@ -45,6 +50,9 @@ public:
     void refresh();
     // Replaces the day table with one for the shown day (today's unless another is shown).
     void updateDataSource();
+    // Another process (or another screen) changed the database: the pages are made again if what
+    // they show changed, on the page of the same city while it is still chosen.
+    void databaseChanged();
     void showSelector();
 
     // Every page moves this many days from the one shown, staying on its city.
@@ -71,8 +79,13 @@ public:
 private:
     // The pages made again for the shown day, on the page of the same city.
     void rebuildOnShownPage();
+    // The keyboard's and readers' focus on the page shown: always, or only when the focus was on
+    // a page (gone with a rebuild, scrolled away) or nowhere.
+    void focusShownPage(bool always);
     int shownPage() const;
     bool anyCityOnANewDay() const;
+    // The page of the city with this id, if it has one.
+    std::optional<int> pageOf(int stateID) const;
 
     int m_pageCount { 0 };
     ui::ScrollView* m_scrollView { nullptr };   // owned by view()

@@ -3,6 +3,7 @@
 #include "calendar/DateTimePersian.h"
 #include "calendar/Utility.h"
 #include "ui/Label.h"
+#include "ui/Style.h"
 
 #include <cstdio>
 #include <memory>
@@ -11,11 +12,13 @@ namespace tamril {
 
 namespace {
 
-constexpr ui::Color ink { 34, 40, 58, 255 };
-constexpr ui::Color muted { 96, 104, 124, 255 };
-constexpr ui::Color headerBand { 36, 52, 92, 255 };
-constexpr ui::Color evenRow { 236, 240, 247, 255 };
-constexpr ui::Color friday { 168, 40, 40, 255 };
+constexpr ui::Color ink = ui::Color::of(ui::StyleColor::MonthInk);
+constexpr ui::Color muted = ui::Color::of(ui::StyleColor::MonthMuted);
+constexpr ui::Color headerBand = ui::Color::of(ui::StyleColor::MonthHeaderBand);
+constexpr ui::Color evenRow = ui::Color::of(ui::StyleColor::MonthEvenRow);
+constexpr ui::Color friday = ui::Color::of(ui::StyleColor::MonthFriday);
+constexpr ui::Color paper = ui::Color::of(ui::StyleColor::MonthPaper);
+constexpr ui::Color onBand = ui::Color::of(ui::StyleColor::MonthBarText);
 
 constexpr const char* gregorianMonths[] = { "ژانویه", "فوریه", "مارس", "آوریل", "مه", "ژوئن", "ژوئیه", "اوت",
     "سپتامبر", "اکتبر", "نوامبر", "دسامبر" };
@@ -71,7 +74,7 @@ ui::Rect cell(int column, float y)
 MonthPage::MonthPage(const MonthTable& table)
     : ui::View({ 0, 0, width, height })
 {
-    setBackgroundColor(ui::Color::white());
+    setBackgroundColor(paper);
     const float contentWidth = width - 2 * margin;
     addLabel(*this, { margin, 44, contentWidth, 40 }, table.city, ui::Font::boldSystemFont(28), ink,
         ui::TextAlignment::Right);
@@ -83,12 +86,12 @@ MonthPage::MonthPage(const MonthTable& table)
     addLabel(*this, { margin, 86, contentWidth, 26 }, subtitle, { "Helvetica", 15 }, muted, ui::TextAlignment::Right);
 
     addBand(*this, { margin, tableTop, contentWidth, rowHeight + 4 }, headerBand);
-    addLabel(*this, cell(0, tableTop + 2), "روز", ui::Font::boldSystemFont(9), ui::Color::white());
-    addLabel(*this, cell(1, tableTop + 2), "میلادی", ui::Font::boldSystemFont(9), ui::Color::white());
+    addLabel(*this, cell(0, tableTop + 2), "روز", ui::Font::boldSystemFont(9), onBand);
+    addLabel(*this, cell(1, tableTop + 2), "میلادی", ui::Font::boldSystemFont(9), onBand);
     for (int k = 1; k <= MonthTable::timeCount; ++k) {
         // «نیمه شب شرعی» is wider than its column at this size: smaller, never cut.
         auto& heading = addLabel(*this, cell(k + 1, tableTop + 2), MonthTable::heading(k), ui::Font::boldSystemFont(9),
-            ui::Color::white());
+            onBand);
         heading.setAdjustsFontSizeToFitWidth(true);
         heading.setMinimumFontSize(6);
     }

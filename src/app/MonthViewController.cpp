@@ -8,6 +8,7 @@
 #include "ui/Application.h"
 #include "ui/DocumentSaver.h"
 #include "ui/Label.h"
+#include "ui/Style.h"
 
 #include <cmath>
 #include <cstdio>
@@ -16,9 +17,9 @@ namespace tamril {
 
 namespace {
 
-constexpr ui::Color todayColour { 255, 236, 179, 255 };
-constexpr ui::Color ramadanColour { 226, 242, 229, 255 };
-constexpr ui::Color ramadanBar { 46, 139, 87, 255 };
+constexpr ui::Color todayColour = ui::Color::of(ui::StyleColor::MonthToday);
+constexpr ui::Color ramadanColour = ui::Color::of(ui::StyleColor::MonthRamadan);
+constexpr ui::Color ramadanBar = ui::Color::of(ui::StyleColor::MonthRamadanBar);
 
 // A row of the month: the day at the right, the six times to its left, as the page reads.
 class MonthDayCell : public ui::TableViewCell {
@@ -83,7 +84,7 @@ private:
         auto label = std::make_unique<ui::Label>(frame, std::move(text));
         label->setFont({ bold ? "Helvetica-Bold" : "Helvetica", 13 });
         label->setTextAlignment(alignment);
-        label->setTextColor(ui::Color::black());
+        label->setTextColor(ui::Color::of(ui::StyleColor::MonthInk));
         return add(std::move(label));
     }
 

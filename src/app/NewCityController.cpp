@@ -1,12 +1,13 @@
 #include "app/NewCityController.h"
 
+#include "app/Alerts.h"
 #include "app/CityList.h"
 #include "app/SearchController.h"
 #include "calendar/Utility.h"
 #include "store/MyDB.h"
-#include "ui/AlertView.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
+#include "ui/Style.h"
 
 #include <cmath>
 #include <cstdio>
@@ -110,7 +111,7 @@ std::unique_ptr<ui::TableViewCell> NewCityController::cellForRowAtIndexPath(ui::
         cell->setSelectionStyle(ui::CellSelectionStyle::None);
         auto field = std::make_unique<ui::TextField>(ui::Rect { 110, 10, 185, 30 });
         field->setAdjustsFontSizeToFitWidth(true);
-        field->setTextColor(ui::Color::black());
+        field->setTextColor(ui::Color::of(ui::StyleColor::Text));
         field->setPlaceholder("بدون نام");
         field->setKeyboardType(ui::KeyboardType::ASCIICapable);
         field->setReturnKeyType(ui::ReturnKeyType::Done);
@@ -159,7 +160,7 @@ std::unique_ptr<ui::TableViewCell> NewCityController::cellForRowAtIndexPath(ui::
         cell->setSelectionStyle(ui::CellSelectionStyle::None);
         auto field = std::make_unique<ui::TextField>(ui::Rect { 110, 10, 185, 30 });
         field->setTag(path.row + 1);
-        field->setTextColor(ui::Color::black());
+        field->setTextColor(ui::Color::of(ui::StyleColor::Text));
         field->setPlaceholder(row.placeholder);
         field->setKeyboardType(ui::KeyboardType::NumbersAndPunctuation);
         field->setReturnKeyType(ui::ReturnKeyType::Done);
@@ -277,6 +278,31 @@ void NewCityController::setProvince(int id, const std::string& provinceName)
     validate();
 }
 
+bool NewCityController::hasChanges()
+{
+    keepShownCoordinates();
+    const ui::TextField* name = liveEditingField();
+    const std::string typedName = name && name->isFirstResponder() ? name->text() : m_cityName;
+    return !isBlank(typedName) || m_provinceID != 0 || m_difArray != std::array<int, 6> {} || !isBlank(m_latitudeText)
+        || !isBlank(m_longitudeText);
+}
+
+bool NewCityController::mayLeave(const std::function<void()>& leave)
+{
+    if (!hasChanges())
+        return true;
+    // Saving leaves the form itself, once the city is in the database.
+    Alerts::askToSave([this] {
+        dismissKeyboard();
+        if (m_cityName.empty() || m_provinceID == 0) {
+            Alerts::show(incomplete);
+            return;
+        }
+        save();
+    }, leave);
+    return false;
+}
+
 void NewCityController::closeForm()
 {
     if (auto* navigation = navigationController()) {
@@ -290,6 +316,10 @@ void NewCityController::save()
     if (m_cityName.empty() || m_provinceID == 0)
         return;
     keepShownCoordinates();
+    if (CityList::sameName(m_cityName, m_provinceID)) {
+        Alerts::show(CityList::nameTaken(m_cityName, m_provinceName));
+        return;
+    }
     std::optional<int> created;
     if (isBlank(m_latitudeText) && isBlank(m_longitudeText)) {
         created = CityList::create(m_cityName, m_provinceID, m_difArray);
@@ -297,7 +327,7 @@ void NewCityController::save()
         CityPlace place;
         auto problem = CityPlace::read(m_latitudeText, m_longitudeText, place);
         if (problem != CityPlace::Problem::None) {
-            ui::AlertView("", CityPlace::message(problem), "Ok").show();
+            Alerts::show(CityPlace::message(problem));
             return;
         }
         created = CityList::create(m_cityName, m_provinceID, place);
@@ -305,8 +335,7 @@ void NewCityController::save()
     if (!created) {
         // The form stays as typed, so the user can save again once the cause is gone.
         auto& error = MyDB::initialize().lastError();
-        ui::AlertView("", "شهر جدید ذخیره نشد.\n" + (error ? error->message : std::string("the database refused it")), "Ok")
-            .show();
+        Alerts::show("شهر جدید ذخیره نشد.\n" + (error ? error->message : std::string("the database refused it")));
         return;
     }
     if (auto* navigation = navigationController())

@@ -20,6 +20,7 @@ class NewCityController : public ui::ViewController,
                           public SearchControllerDelegate {
 public:
     NewCityController();
+    static constexpr const char* incomplete = "برای ذخیرهٔ شهر، نام آن و استانش را بدهید.";
     const char* className() const override { return "NewCityController"; }
 
     const std::string& cityName() const { return m_cityName; }
@@ -34,6 +35,9 @@ public:
     void setTbl(ui::TableView* table) { m_tbl = table; }
 
     void viewDidLoad() override;
+    // With anything typed or chosen, asks «ذخیره شود؟» before the form is left.
+    bool mayLeave(const std::function<void()>& leave) override;
+    bool hasChanges();
 
     int numberOfSectionsInTableView(ui::TableView&) override { return 3; }
     int numberOfRowsInSection(ui::TableView&, int section) override;

@@ -9,6 +9,7 @@
 #include "ui/Button.h"
 #include "ui/InterfaceFile.h"
 #include "ui/NavigationController.h"
+#include "ui/Style.h"
 #include "ui/TextView.h"
 
 namespace tamril {
@@ -16,8 +17,6 @@ namespace tamril {
 namespace {
 
 using ui::InterfaceFile;
-
-constexpr ui::Color screenBackground = ui::Color::groupTableViewBackground();
 
 void setTab(ui::ViewController& controller, const char* title, const char* icon)
 {
@@ -28,7 +27,7 @@ void setTab(ui::ViewController& controller, const char* title, const char* icon)
 std::unique_ptr<ui::View> screenView(float height)
 {
     auto view = std::make_unique<ui::View>(ui::Rect { 0, 0, 320, height });
-    view->setBackgroundColor(screenBackground);
+    view->setBackgroundColor(ui::Color::of(ui::StyleColor::GroupedBackground));
     return view;
 }
 
@@ -68,6 +67,17 @@ void loadOptions(ui::ViewController& owner)
     options->setTabBarControl(std::move(tabBar));
 }
 
+// «وب‌سایت سازنده»: hidden in a build without the maker's web address, where it would do nothing.
+std::unique_ptr<ui::Button> webSiteLink(ui::Rect frame, float fontSize)
+{
+    auto link = std::make_unique<ui::Button>(ui::ButtonType::Custom, frame);
+    link->setTitle("وب‌سایت سازنده");
+    link->setFont({ "Helvetica", fontSize });
+    link->setTitleColor(ui::Color::of(ui::StyleColor::Link));
+    link->setHidden(SelectionController::webSite().empty());
+    return link;
+}
+
 // Under a navigation bar, above the tab bar: 367 points.
 void loadSelection(ui::ViewController& owner)
 {
@@ -75,11 +85,9 @@ void loadSelection(ui::ViewController& owner)
     if (!list)
         return;
     auto view = screenView(367);
-    // A small link on the free end of the new-city row, clear of its title and its chevron.
-    auto link = std::make_unique<ui::Button>(ui::ButtonType::Custom, ui::Rect { 190, 329, 94, 23 });
-    link->setTitle("وب‌سایت سازنده");
-    link->setFont({ "Helvetica", 13 });
-    link->setTitleColor({ 36, 112, 216, 255 });
+    // A small link on the free end of the new-city row (the left, as the row reads right to left),
+    // clear of its title and its chevron.
+    auto link = webSiteLink({ 36, 329, 94, 23 }, 13);
     link->addTarget([list](ui::Control&) { list->ShowWebSite(); }, ui::ControlEvent::TouchUpInside);
     view->addSubview(std::move(link));
     owner.setView(std::move(view));
@@ -103,11 +111,12 @@ void loadAbout(ui::ViewController& owner)
     if (!about)
         return;
     auto view = screenView(411);
-    auto text = std::make_unique<ui::TextView>(ui::Rect { 20, 60, 280, 300 });
-    text->setFont({ "Helvetica", 17 });
+    auto text = std::make_unique<ui::TextView>(ui::Rect { 14, 16, 292, 340 });
+    text->setFont({ "Helvetica", 15 });
     text->setTextAlignment(ui::TextAlignment::Center);
     text->setEditable(false);
     about->setTextV(&view->add(std::move(text)));
+    about->setWebSiteButton(&view->add(webSiteLink({ 100, 366, 120, 28 }, 15)));
     owner.setView(std::move(view));
 }
 
@@ -118,7 +127,7 @@ void loadSearch(ui::ViewController& owner)
     if (!search)
         return;
     auto view = screenView(460);
-    view->setBackgroundColor(ui::Color::white());
+    view->setBackgroundColor(ui::Color::of(ui::StyleColor::ScreenBackground));
     auto bar = std::make_unique<ui::SearchBar>(ui::Rect { 0, 0, 320, 44 });
     bar->setDelegate(search);
     bar->setShowsCancelButton(true);

@@ -25,6 +25,8 @@ std::vector<std::string> ScreenshotCommand::images(const CommandLine& options)
 
 int ScreenshotCommand::run(const CommandLine& options, const Writer& write, std::string& error)
 {
+    // A picture that does not depend on the desktop it was made on.
+    ui::Style::setScheme(options.colorScheme.value_or(ui::ColorScheme::Light));
     if (options.screen != "main" && options.screen != "month") {
         auto shown = OptionsScreens::makeScreen(options.screen, error);
         if (!shown || !write(*shown)) {

@@ -1,7 +1,9 @@
 #include "app/SearchController.h"
 
+#include "app/Alerts.h"
 #include "app/CityList.h"
 #include "app/PlaceFinder.h"
+#include "app/SelectionController.h"
 #include "calendar/Utility.h"
 #include "store/DiagnosticLog.h"
 #include "store/MyDB.h"
@@ -36,8 +38,12 @@ SearchController::~SearchController()
 void SearchController::viewDidLoad()
 {
     ui::ViewController::viewDidLoad();
+    // Its bar hides the navigation bar; the title names the screen for readers.
+    setTitle(m_typeID == 1 ? "انتخاب استان" : "افزودن شهر");
     if (m_typeID != 1)
         PlaceFinder::prepareInBackground();
+    if (m_tblResult)
+        m_emptyHint = &view().add(SelectionController::hintLabel({ 16, m_tblResult->frame().y + 60, 288, 30 }, ""));
     if (m_searchBar) {
         m_searchBar->cancelButton().setEnabled(true);
         m_searchBar->becomeFirstResponder();
@@ -68,6 +74,15 @@ void SearchController::updateDataSource(const std::string& text)
     updatePlaces(text);
     if (m_tblResult)
         m_tblResult->reloadData();
+    updateEmptyHint();
+}
+
+void SearchController::updateEmptyHint()
+{
+    if (!m_emptyHint)
+        return;
+    m_emptyHint->setHidden(!m_datasource.empty() || !m_places.empty());
+    m_emptyHint->setText(!m_text.empty() ? (m_typeID == 1 ? noProvinceFound : nothingFound) : everyCityChosen);
 }
 
 void SearchController::updatePlaces(const std::string& text)
@@ -114,6 +129,7 @@ void SearchController::waitForPlaces()
             return;
         }
         updatePlaces(m_text);
+        updateEmptyHint();
         // Only when there is something to show: a reload under a finger would lose its tap.
         if (m_tblResult && !m_places.empty())
             m_tblResult->reloadData();
@@ -183,6 +199,11 @@ void SearchController::didSelectRowAtIndexPath(ui::TableView& table, ui::IndexPa
         if (m_delegate)
             m_delegate->setProvince(id, name);
     } else {
+        if (CityList::selectedTwin(id)) {
+            // The search stays open for another choice.
+            Alerts::show(CityList::twinSelected(name));
+            return;
+        }
         addState(id);
     }
     // The caller pops this screen here; nothing of it may be touched afterwards.
@@ -296,6 +317,7 @@ void SearchController::showNearby(const ui::LocationFix& fix)
     }
     if (m_tblResult)
         m_tblResult->reloadData();
+    updateEmptyHint();
 }
 
 // A centre, found by its Latin name or near the fix, is the database's own; any other place

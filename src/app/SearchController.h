@@ -7,6 +7,7 @@
 #include "ui/Button.h"
 #include "ui/LocationProvider.h"
 #include "ui/RunLoop.h"
+#include "ui/Label.h"
 #include "ui/SearchBar.h"
 #include "ui/TableView.h"
 #include "ui/ViewController.h"
@@ -57,6 +58,11 @@ public:
     const std::vector<Place>& places() const { return m_places; }
     static constexpr int placesSection = 1;
     static constexpr std::size_t placesShown = 30;
+    // Over the results while there are none: why.
+    ui::Label* emptyHint() const { return m_emptyHint; }
+    static constexpr const char* nothingFound = "شهری با این نام پیدا نشد.";
+    static constexpr const char* noProvinceFound = "استانی با این نام پیدا نشد.";
+    static constexpr const char* everyCityChosen = "همهٔ شهرها در فهرست شما هستند.";
 
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
@@ -86,6 +92,7 @@ public:
 
 private:
     void updatePlaces(const std::string& text);
+    void updateEmptyHint();
     // Until the gazetteer's search is built, looks once a frame whether it is.
     void waitForPlaces();
 
@@ -98,6 +105,7 @@ private:
     ui::SearchBar* m_searchBar { nullptr }; // owned by view()
     SearchControllerDelegate* m_delegate { nullptr };
     bool m_appeared { false };
+    ui::Label* m_emptyHint { nullptr };
     ui::Button* m_locationButton { nullptr }; // owned by view()
     std::vector<PlaceSearch::Near> m_nearby;  // shown instead of the rows while not empty
     // An answer that comes after the screen has gone finds this expired.

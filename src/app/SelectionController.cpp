@@ -1,5 +1,6 @@
 #include "app/SelectionController.h"
 
+#include "app/AboutController.h"
 #include "app/CityList.h"
 #include "app/CustomUITabBarController.h"
 #include "app/Maker.h"
@@ -10,6 +11,7 @@
 #include "store/MyDB.h"
 #include "ui/Application.h"
 #include "ui/NavigationController.h"
+#include "ui/Style.h"
 
 #include <algorithm>
 
@@ -20,6 +22,17 @@ namespace {
 constexpr float rowHeight = 44;
 constexpr float cornerRadius = 7;
 
+}
+
+std::unique_ptr<ui::Label> SelectionController::hintLabel(ui::Rect frame, const std::string& text)
+{
+    auto label = std::make_unique<ui::Label>(frame, text);
+    label->setFont({ "Helvetica", 15 });
+    label->setTextColor(ui::Color { 110, 110, 110, 255 });
+    label->setTextAlignment(ui::TextAlignment::Center);
+    label->setAdjustsFontSizeToFitWidth(true);
+    label->setHidden(true);
+    return label;
 }
 
 SelectionController::SelectionController()
@@ -51,6 +64,8 @@ void SelectionController::viewDidLoad()
     // Known before the tables first ask for their rows, which tell the two apart by these.
     m_tbl = table.get();
     m_tblScrollView->addSubview(std::move(table));
+    // In the middle of the fourth empty row, clear of the lines between rows.
+    m_emptyHint = &m_tblScrollView->add(hintLabel({ 12, 139, 288, 30 }, emptyHintText));
 
     auto newCity = std::make_unique<ui::TableView>(ui::Rect { 4, 319, 312, 43 }, ui::TableViewStyle::Plain);
     newCity->setDataSource(this);
@@ -88,6 +103,8 @@ void SelectionController::updateDataSource()
         m_tbl->reloadData();
 
     int n = static_cast<int>(m_datasource.size());
+    if (m_emptyHint)
+        m_emptyHint->setHidden(n > 0);
     if (m_btnDone)
         m_btnDone->setEnabled(n > 0);
     if (auto* tabs = tabBarController()) {
@@ -130,7 +147,7 @@ std::unique_ptr<ui::TableViewCell> SelectionController::cellForRowAtIndexPath(ui
         MyDB::getValue(m_datasource, static_cast<std::uint32_t>(path.row), "StateName").value_or(""));
     // Only the first city gets reminders.
     if (path.row != 0)
-        cell->textLabel().setTextColor(ui::Color::gray());
+        cell->textLabel().setTextColor(ui::Color::of(ui::StyleColor::SecondaryText));
     return cell;
 }
 
@@ -211,6 +228,9 @@ void SelectionController::closeForm()
 
 void SelectionController::Done()
 {
+    // Nothing typed on another tab is dropped without a word.
+    if (auto* tabs = dynamic_cast<CustomUITabBarController*>(tabBarController()); tabs && !tabs->mayClose([this] { Done(); }))
+        return;
     TamrilAppDelegate::reschedule();
     // The main screen dismisses the options screen, and with it this controller.
     if (m_delegate)
@@ -219,10 +239,7 @@ void SelectionController::Done()
 
 void SelectionController::ShowWebSite()
 {
-    // A build without a web address has nowhere to send the user.
-    if (webSite().empty())
-        return;
-    ui::Application::shared().openURL(webSite());
+    AboutController::showWebSite();
 }
 
 std::string SelectionController::webSite()

@@ -4,6 +4,7 @@
 #include "app/SelectionControllerDelegate.h"
 #include "store/Row.h"
 #include "ui/BarButtonItem.h"
+#include "ui/Label.h"
 #include "ui/NavigationBar.h"
 #include "ui/ScrollView.h"
 #include "ui/TableView.h"
@@ -36,6 +37,11 @@ public:
     ui::ScrollView* tblScrollView() const { return m_tblScrollView; }
     ui::TableView* newCityTable() const { return m_newCityTable; }
     SelectionControllerDelegate* delegate() const { return m_delegate; }
+    // Over the list while it is empty: what to do.
+    ui::Label* emptyHint() const { return m_emptyHint; }
+    static constexpr const char* emptyHintText = "هنوز شهری برنگزیده‌اید؛ «افزودن» را بزنید.";
+    // A grey line of text, centred, over an empty list: this list's and the search's hints.
+    static std::unique_ptr<ui::Label> hintLabel(ui::Rect frame, const std::string& text);
 
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
@@ -69,6 +75,7 @@ private:
     ui::TableView* m_newCityTable { nullptr };
     ui::NavigationBar* m_navBar { nullptr };
     SelectionControllerDelegate* m_delegate { nullptr };
+    ui::Label* m_emptyHint { nullptr };
 };
 
 }

@@ -1,11 +1,12 @@
 #include "app/SettingController.h"
 
+#include "app/Alerts.h"
+#include "app/Autostart.h"
 #include "app/HighLatitudeSetting.h"
 #include "app/HijriAdjustment.h"
 #include "app/SettingRange.h"
 #include "calendar/Utility.h"
 #include "store/MyDB.h"
-#include "ui/AlertView.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/Switch.h"
@@ -14,7 +15,7 @@
 
 namespace tamril {
 
-int SettingController::rowCounts = 8;
+int SettingController::rowCounts = 9;
 
 namespace {
 
@@ -23,13 +24,15 @@ constexpr const char* itemLabels[7] = { "اذان صبح", "اذان ظهر", "�
 
 // The minute reminders: the switch of item n heads section n - 2 (3 and 4 the pre-dawn and
 // fast-breaking ones, 5 and 6 the warnings before sunrise and noon), and the slider of that
-// section has tag n - 3. The Ramadan adjustment, the high-latitude rule and the sounds come last.
+// section has tag n - 3. The Ramadan adjustment and the high-latitude rule follow, then the
+// sounds and the start at login.
 constexpr int firstMinuteItem = 3;
 constexpr int firstWarningItem = 5;
 constexpr int itemCount = 7;
 constexpr int hijriAdjustmentSection = 5;
 constexpr int highLatitudeSection = 6;
 constexpr int soundSection = 7;
+constexpr int startAtLoginSection = 8;
 
 }
 
@@ -97,6 +100,33 @@ int& SettingController::minutes(int tag)
     return tag < 2 ? m_difArray[static_cast<size_t>(tag)] : m_warningMinutes[static_cast<size_t>(tag - 2)];
 }
 
+bool SettingController::hasChanges()
+{
+    auto* saveButton = navigationItem().rightBarButtonItem();
+    return saveButton && saveButton->isEnabled();
+}
+
+bool SettingController::mayLeave(const std::function<void()>& leave)
+{
+    if (!hasChanges())
+        return true;
+    Alerts::askToSave(
+        [this, leave] {
+            save();
+            // A save that failed has said why, and the screen stays.
+            if (!hasChanges())
+                leave();
+        },
+        [this, leave] {
+            load();
+            if (m_tbl)
+                m_tbl->reloadData();
+            enableSave(false);
+            leave();
+        });
+    return false;
+}
+
 void SettingController::enableSave(bool enabled)
 {
     if (auto* saveButton = navigationItem().rightBarButtonItem())
@@ -117,6 +147,7 @@ int SettingController::numberOfRowsInSection(ui::TableView&, int section)
         return m_warnings[static_cast<size_t>(section - 3)] + 1;
     case hijriAdjustmentSection:
     case highLatitudeSection:
+    case startAtLoginSection:
         return 1;
     case soundSection:
         return SoundSettings::rows;
@@ -129,6 +160,8 @@ std::unique_ptr<ui::TableViewCell> SettingController::cellForRowAtIndexPath(ui::
 {
     if (path.section == soundSection)
         return m_sounds.cell(path.row);
+    if (path.section == startAtLoginSection)
+        return Autostart::makeCell();
     if (path.section == hijriAdjustmentSection)
         return HijriAdjustment::makeCell(m_hijriAdjustment, [this](int days) {
             m_hijriAdjustment = days;
@@ -172,14 +205,14 @@ std::unique_ptr<ui::TableViewCell> SettingController::cellForRowAtIndexPath(ui::
             Utility::ConvertToPersian(std::to_string(minutes)));
         value->setFont({ "Helvetica", 18 });
         value->setTextAlignment(ui::TextAlignment::Center);
-        cell->add(std::move(value));
+        auto& valueLabel = cell->add(std::move(value));
 
         // Wider to the left than the 50 points the phone's font needed: the Persian font drawn
         // here is wider, and the words must not be cut.
         auto unit = std::make_unique<ui::Label>(ui::Rect { 200, 11, 75, 20 }, "دقیقه قبل");
         unit->setFont({ "Helvetica", 15 });
         unit->setTextAlignment(ui::TextAlignment::Right);
-        cell->add(std::move(unit));
+        cell->readAsOne(cell->add(std::move(unit)), valueLabel);
     }
     return cell;
 }
@@ -252,7 +285,7 @@ void SettingController::save()
     });
     if (!saved) {
         std::string cause = db.lastError() ? db.lastError()->message : "there is no settings row in " + db.getDBPath().string();
-        ui::AlertView("", "تنظیمات ذخیره نشد.\n" + cause, "Ok").show();
+        Alerts::show("تنظیمات ذخیره نشد.\n" + cause);
         return;
     }
     m_sounds.saved();

@@ -40,6 +40,9 @@ public:
     void setTbl(ui::TableView* table) { m_tbl = table; }
 
     void viewDidLoad() override;
+    // With changes not saved, asks «ذخیره شود؟» before the options screen closes.
+    bool mayLeave(const std::function<void()>& leave) override;
+    bool hasChanges();
 
     int numberOfSectionsInTableView(ui::TableView&) override { return rowCounts; }
     int numberOfRowsInSection(ui::TableView&, int section) override;

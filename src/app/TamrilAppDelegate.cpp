@@ -1,5 +1,6 @@
 #include "app/TamrilAppDelegate.h"
 
+#include "app/Alerts.h"
 #include "app/CustomUIImageView.h"
 #include "app/MainViewController.h"
 #include "app/MyNotification.h"
@@ -27,7 +28,7 @@ TamrilAppDelegate::~TamrilAppDelegate()
 bool TamrilAppDelegate::didFinishLaunching(ui::Application& application)
 {
     try {
-        MyDB::initialize();
+        m_database = MyDB::initialize().getDBPath();
     } catch (const std::exception& error) {
         // The database then answers with empty results; the program still opens.
         DiagnosticLog::line(std::string("the database could not be opened: ") + error.what());
@@ -44,7 +45,12 @@ bool TamrilAppDelegate::didFinishLaunching(ui::Application& application)
     // The reminders are rescheduled once the main screen is on screen rather than before it is
     // built: reading the times and rewriting the store would hold up the first frame by a
     // millisecond or more, and nothing on that frame depends on them.
-    application.afterFirstFrame(reschedule);
+    // Watching the database costs milliseconds too.
+    // Watched before the reminders read it, so that a change made meanwhile is not missed.
+    application.afterFirstFrame([this] {
+        m_follower.follow(m_database);
+        reschedule();
+    });
 
     if (!m_window)
         m_window = std::make_unique<ui::Window>();
@@ -79,7 +85,7 @@ void TamrilAppDelegate::showNotices()
     std::string message;
     for (const auto& notice : notices)
         message += (message.empty() ? "" : "\n\n") + notice.persianText;
-    ui::AlertView("", message, "Ok").show();
+    Alerts::show(message);
 }
 
 void TamrilAppDelegate::willEnterForeground(ui::Application&)
@@ -94,7 +100,7 @@ void TamrilAppDelegate::didBecomeActive(ui::Application&)
 
 void TamrilAppDelegate::didReceiveLocalNotification(ui::Application& application, const ui::LocalNotification& notification)
 {
-    ui::AlertView alert("", notification.alertBody, "Ok");
+    ui::AlertView alert("", notification.alertBody, Alerts::ok);
     ui::SoundPlayer* player = application.soundPlayer();
     const auto sound = ui::Sound::of(notification);
     if (player && sound) {
@@ -120,6 +126,15 @@ void TamrilAppDelegate::dayDidChange()
     m_midnight.arm();
 }
 
+void TamrilAppDelegate::databaseChanged()
+{
+    m_follower.follow(m_database);
+    reschedule();
+    if (m_window)
+        if (auto* main = dynamic_cast<MainViewController*>(m_window->rootViewController()))
+            main->databaseChanged();
+}
+
 namespace {
 
 std::string& saidFailure()
@@ -139,7 +154,7 @@ void sayFailure(const std::string& error, bool deferred)
     if (error == saidFailure())
         return;
     saidFailure() = error;
-    ui::AlertView("", std::string(TamrilAppDelegate::remindersNotRescheduled) + "\n\n" + error, "Ok").show();
+    Alerts::show(std::string(TamrilAppDelegate::remindersNotRescheduled) + "\n\n" + error);
 }
 
 }

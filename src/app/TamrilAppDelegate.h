@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DatabaseFollower.h"
 #include "app/MidnightTimer.h"
 #include "ui/Application.h"
 #include "ui/Window.h"
@@ -31,6 +32,9 @@ public:
 
     // The main screen's new day and the reminders rescheduled; the midnight timer calls it.
     void dayDidChange();
+    // The database changed, here or in another process: the reminders rescheduled and the pages
+    // made again, as the agent does.
+    void databaseChanged();
 
     // Where the scheduled reminders are kept, shared by the window and the background agent.
     static std::filesystem::path notificationStore();
@@ -59,6 +63,8 @@ private:
 
     std::unique_ptr<ui::Window> m_window;
     MidnightTimer m_midnight { [this] { dayDidChange(); } };
+    DatabaseFollower m_follower { [this] { databaseChanged(); } };
+    std::filesystem::path m_database;
     ui::RunLoop::TimerId m_noticeTimer { 0 };
 };
 

@@ -34,7 +34,6 @@ std::string TodayReport::text(bool latinDigits)
         return std::string(noCitySelected) + "\n";
     controller.Bind();
 
-    auto shown = [latinDigits](const std::string& text) { return latinDigits ? toLatinDigits(text) : text; };
     std::string out;
     for (const auto& subview : controller.scrollView()->subviews()) {
         auto* page = dynamic_cast<const CustomUIImageView*>(subview.get());
@@ -42,22 +41,29 @@ std::string TodayReport::text(bool latinDigits)
             continue;
         if (!out.empty())
             out += "\n";
-        // A name from an older file may hold a line break; the report keeps one line a field.
-        out += Utility::oneLine(page->nameLabel().text()) + "\n";
-        if (!page->ramadanLabel().text().empty())
-            out += shown(page->ramadanLabel().text()) + "\n";
-        out += shown(page->dateLabel().text()) + "\n";
-        if (page->clockLabel())
-            out += shown(page->clockLabel()->text()) + "\n";
-        // Before the times, which stay a page's last eight lines.
-        if (const auto* qibla = page->qiblaLabel())
-            out += shown(qibla->accessibilityLabel()) + "\n";
-        if (const auto* note = page->noteLabel())
-            out += shown(note->text()) + "\n";
-        for (int k = 1; k <= CustomUIImageView::timeCount; ++k) {
-            const std::string& time = page->timeLabel(k).text();
-            out += std::string(heading(k)) + ":" + (time.empty() ? "" : " " + shown(time)) + "\n";
-        }
+        out += pageText(*page, latinDigits);
+    }
+    return out;
+}
+
+std::string TodayReport::pageText(const CustomUIImageView& page, bool latinDigits)
+{
+    auto shown = [latinDigits](const std::string& text) { return latinDigits ? toLatinDigits(text) : text; };
+    // A name from an older file may hold a line break; the report keeps one line a field.
+    std::string out = Utility::oneLine(page.nameLabel().text()) + "\n";
+    if (!page.ramadanLabel().text().empty())
+        out += shown(page.ramadanLabel().text()) + "\n";
+    out += shown(page.dateLabel().text()) + "\n";
+    if (page.clockLabel())
+        out += shown(page.clockLabel()->text()) + "\n";
+    // Before the times, which stay a page's last eight lines.
+    if (const auto* qibla = page.qiblaLabel())
+        out += shown(qibla->accessibilityLabel()) + "\n";
+    if (const auto* note = page.noteLabel())
+        out += shown(note->text()) + "\n";
+    for (int k = 1; k <= CustomUIImageView::timeCount; ++k) {
+        const std::string& time = page.timeLabel(k).text();
+        out += std::string(heading(k)) + ":" + (time.empty() ? "" : " " + shown(time)) + "\n";
     }
     return out;
 }

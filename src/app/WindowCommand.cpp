@@ -31,6 +31,7 @@ int run(Invocation& invocation)
     hostOptions.trayContent = [] { return TrayStatus::content(); };
     hostOptions.firstImages = TamrilAppDelegate::launchImages();
     hostOptions.fontsAhead = true;
+    hostOptions.colorScheme = invocation.options.colorScheme;
     auto host = invocation.desktop.makeHost(std::move(hostOptions));
     const CommandLine& options = invocation.options;
     host->setDataDirectory(Paths::dataDirectory(), [&options] { return options.windowArguments(); });

@@ -74,6 +74,40 @@ std::filesystem::path Paths::dataDirectory()
     return homeDirectory() / ".local" / "share" / "tamril";
 }
 
+std::filesystem::path Paths::configHome()
+{
+    // A relative XDG_CONFIG_HOME is invalid and ignored, as XDG_DATA_HOME.
+    if (auto xdg = fromEnvironment("XDG_CONFIG_HOME"); xdg && xdg->is_absolute())
+        return *xdg;
+    return homeDirectory() / ".config";
+}
+
+std::vector<std::filesystem::path> Paths::configDirectories()
+{
+    std::vector<std::filesystem::path> folders;
+    const char* value = std::getenv("XDG_CONFIG_DIRS");
+    std::string_view list = value && *value ? value : "/etc/xdg";
+    while (!list.empty()) {
+        const auto colon = list.find(':');
+        std::filesystem::path folder(list.substr(0, colon));
+        if (folder.is_absolute())
+            folders.push_back(folder);
+        list = colon == std::string_view::npos ? std::string_view() : list.substr(colon + 1);
+    }
+    return folders;
+}
+
+bool Paths::dataDirectoryChosen()
+{
+    {
+        auto& o = overrides();
+        std::lock_guard lock(o.mutex);
+        if (!o.dataDirectory.empty())
+            return true;
+    }
+    return fromEnvironment("TAMRIL_DATA_DIR").has_value();
+}
+
 std::filesystem::path Paths::resourcesDirectory()
 {
     {

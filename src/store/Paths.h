@@ -25,6 +25,13 @@ public:
     // The marker's name; it holds one folder, relative to the executable's own.
     static constexpr const char* developmentMarker = "tamril-resources";
 
+    // $XDG_CONFIG_HOME, else ~/.config: the user's autostart entries live in its autostart/.
+    static std::filesystem::path configHome();
+    // $XDG_CONFIG_DIRS, else /etc/xdg: where a package's autostart entries live.
+    static std::vector<std::filesystem::path> configDirectories();
+    // Whether --data-dir or TAMRIL_DATA_DIR chose the data folder.
+    static bool dataDirectoryChosen();
+
     // The --data-dir and --resources-dir options; an empty path drops the override.
     static void setDataDirectory(std::filesystem::path);
     static void setResourcesDirectory(std::filesystem::path);

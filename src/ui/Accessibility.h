@@ -2,14 +2,17 @@
 
 #include "ui/Geometry.h"
 #include <string>
+#include <vector>
 
 namespace tamril::ui {
 
 // What a screen reader is told of a view or of a part a view draws itself. The host maps the
 // roles to its platform's; a view of role None is no element, its subviews stand in its place.
-enum class AccessibleRole { None, Label, Button, CheckBox, Slider, TextField, Table, Cell, PageTabList, PageTab, Alert };
+// Group: a view that holds others under one name (a city's page, a screen named by its title).
+enum class AccessibleRole { None, Label, Button, CheckBox, Slider, TextField, Table, Cell, PageTabList, PageTab, Alert, Group };
 
-enum class AccessibleAction { Press, Increment, Decrement };
+// Delete and the moves: a row of a list being edited, as its controls and Alt+arrows do.
+enum class AccessibleAction { Press, Increment, Decrement, Delete, MoveUp, MoveDown };
 
 struct AccessibleInfo {
     AccessibleRole role { AccessibleRole::None };
@@ -22,9 +25,12 @@ struct AccessibleInfo {
     bool selected { false };
     bool disabled { false };
     bool editable { false };
+    bool offscreen { false }; // scrolled out of sight, still reachable
+    std::vector<AccessibleAction> actions; // besides the role's own (a row's delete and moves)
     float minimum { 0 };   // sliders
     float maximum { 0 };
     float current { 0 };
+    float step { 0 };      // a slider's arrow step
 };
 
 // A text on screen: a label named by what it says (or by the label set for it), no element

@@ -2,6 +2,7 @@
 
 #include "ui/AlertView.h"
 #include "ui/NavigationBar.h"
+#include "ui/ScrollView.h"
 #include "ui/TableView.h"
 #include "ui/TextInput.h"
 #include "ui/Window.h"
@@ -15,14 +16,40 @@ namespace {
 
 bool visible(const View& view) { return !view.isHidden() && view.alpha() > 0.01f; }
 
-// Out of sight inside a clipping ancestor: another page of the main screen, a row scrolled away.
-bool clippedAway(const View& view)
+// A scroll view the user scrolls, which brings what it holds into sight (not a paging one,
+// whose other pages are other screens' worth).
+bool scrollsIntoSight(const View& view)
 {
-    const Rect frame = view.frameInWindow();
-    for (const View* ancestor = view.superview(); ancestor; ancestor = ancestor->superview())
+    auto* scroll = dynamic_cast<const ScrollView*>(&view);
+    return scroll && scroll->isScrollEnabled() && !scroll->isPagingEnabled();
+}
+
+// Out of sight inside a clipping ancestor: another page of the main screen, a row scrolled away
+// (unless `reachable`: then a row that scrolling brings back counts as where its scroller is).
+bool clippedAway(const View& view, bool reachable)
+{
+    Rect frame = view.frameInWindow();
+    for (const View* ancestor = view.superview(); ancestor; ancestor = ancestor->superview()) {
+        if (reachable && scrollsIntoSight(*ancestor)) {
+            frame = ancestor->frameInWindow();
+            continue;
+        }
         if (ancestor->clipsToBounds() && !frame.intersects(ancestor->frameInWindow()))
             return true;
+    }
     return false;
+}
+
+// A table's cells: the row it shows, in the table that shows it.
+std::pair<TableView*, std::optional<IndexPath>> rowOf(const View& view)
+{
+    auto* cell = dynamic_cast<const TableViewCell*>(&view);
+    if (!cell)
+        return { nullptr, std::nullopt };
+    for (View* v = cell->superview(); v; v = v->superview())
+        if (auto* table = dynamic_cast<TableView*>(v))
+            return { table, table->indexPathForCell(*cell) };
+    return { nullptr, std::nullopt };
 }
 
 AccessibleInfo infoOf(const AccessibleTree::Element& element)
@@ -49,7 +76,7 @@ View* AccessibleTree::screen() const { return m_window.topLayer(); }
 
 void AccessibleTree::collect(View& view, std::vector<Element>& out) const
 {
-    if (!visible(view) || clippedAway(view))
+    if (!visible(view) || clippedAway(view, true))
         return;
     if (isElement(view)) {
         out.push_back({ &view, -1 });
@@ -74,6 +101,8 @@ std::vector<AccessibleTree::Element> AccessibleTree::children(std::optional<Elem
     if (parent->part >= 0 || !isShown(*parent))
         return out;
     View& view = *parent->view;
+    if (auto* table = dynamic_cast<TableView*>(&view))
+        table->makeAllCells();
     for (int part = 0; part < view.accessibleParts(); ++part)
         out.push_back({ &view, part });
     const AccessibleRole role = view.accessibleInfo().role;
@@ -114,7 +143,7 @@ bool AccessibleTree::isShown(const Element& element) const
             return false;
     if (element.part >= element.view->accessibleParts())
         return false;
-    return !clippedAway(*element.view);
+    return !clippedAway(*element.view, true);
 }
 
 AccessibleInfo AccessibleTree::info(const Element& element) const
@@ -122,6 +151,10 @@ AccessibleInfo AccessibleTree::info(const Element& element) const
     AccessibleInfo info = infoOf(element);
     const Point origin = element.view->convertToWindow(info.frame.origin());
     info.frame = { origin.x, origin.y, info.frame.width, info.frame.height };
+    info.offscreen = clippedAway(*element.view, false);
+    if (element.part < 0)
+        if (auto [table, path] = rowOf(*element.view); table && path)
+            info.actions = table->rowActions(*path);
     if (info.name.empty() && element.part < 0) {
         for (View* ancestor = element.view->superview(); ancestor; ancestor = ancestor->superview()) {
             AccessibleInfo around = ancestor->accessibleInfo();
@@ -150,11 +183,13 @@ std::optional<AccessibleTree::Element> AccessibleTree::focused() const
         if (TableViewCell* cell = table->cellForRowAtIndexPath(*table->focusedRow()))
             return Element { cell, -1 };
     }
-    if (isElement(*stop->view))
-        return Element { stop->view, -1 };
-    const int part = stop->view->accessiblePartOfStop(stop->index);
+    // A part where the stop stands for one (a bar's button, the tab of the page shown), else
+    // the view itself.
+    const int part = stop->view->accessibleParts() > 0 ? stop->view->accessiblePartOfStop(stop->index) : -1;
     if (part >= 0 && part < stop->view->accessibleParts())
         return Element { stop->view, part };
+    if (isElement(*stop->view))
+        return Element { stop->view, -1 };
     return std::nullopt;
 }
 
@@ -168,20 +203,14 @@ bool AccessibleTree::perform(const Element& element, AccessibleAction action) co
 {
     if (!isShown(element))
         return false;
-    // A cell is chosen through its table, as the keyboard does.
-    if (auto* cell = dynamic_cast<TableViewCell*>(element.view); cell && element.part < 0 && action == AccessibleAction::Press) {
-        for (View* v = cell->superview(); v; v = v->superview())
-            if (auto* table = dynamic_cast<TableView*>(v)) {
-                for (int s = 0; s < table->numberOfSections(); ++s)
-                    for (int r = 0; r < table->numberOfRowsInSection(s); ++r)
-                        if (table->cellForRowAtIndexPath({ s, r }) == cell) {
-                            table->selectRowAtIndexPath({ s, r }, false);
-                            if (table->tableDelegate())
-                                table->tableDelegate()->didSelectRowAtIndexPath(*table, { s, r });
-                            return true;
-                        }
-                return false;
-            }
+    // A cell is chosen, deleted and moved through its table, as the keyboard does.
+    if (auto [table, path] = rowOf(*element.view); table && path && element.part < 0) {
+        if (action != AccessibleAction::Press)
+            return table->performRowAction(*path, action);
+        table->selectRowAtIndexPath(*path, false);
+        if (table->tableDelegate())
+            table->tableDelegate()->didSelectRowAtIndexPath(*table, *path);
+        return true;
     }
     return element.view->accessibleAction(element.part, action);
 }

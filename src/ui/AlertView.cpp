@@ -3,6 +3,7 @@
 #include "ui/Application.h"
 #include "ui/Font.h"
 #include "ui/RunLoop.h"
+#include "ui/Style.h"
 #include "ui/Window.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@ namespace {
 constexpr float kPanelWidth = 284;
 constexpr float kPadding = 16;
 constexpr float kButtonHeight = 43;
+constexpr float kButtonGap = 8;
 
 const Font& titleFont()
 {
@@ -66,12 +68,26 @@ int lineCount(const std::string& text, float width)
 
 }
 
-AlertView::AlertView(std::string title, std::string message, std::string cancelButtonTitle)
+const Font& otherButtonFont()
+{
+    static const Font font { "Helvetica", 18 };
+    return font;
+}
+
+AlertView::AlertView(std::string title, std::string message, std::string cancelButtonTitle, std::vector<std::string> otherButtonTitles)
     : View(Rect { 0, 0, 320, 460 })
     , m_title(std::move(title))
     , m_message(std::move(message))
     , m_cancelButtonTitle(std::move(cancelButtonTitle))
+    , m_otherButtonTitles(std::move(otherButtonTitles))
 {
+}
+
+const std::string& AlertView::buttonTitle(int index) const
+{
+    if (index > 0 && static_cast<size_t>(index) <= m_otherButtonTitles.size())
+        return m_otherButtonTitles[static_cast<size_t>(index - 1)];
+    return m_cancelButtonTitle;
 }
 
 Rect AlertView::panelFrame() const
@@ -83,15 +99,36 @@ Rect AlertView::panelFrame() const
         height += metrics.lineHeight(titleFont()) + 6;
     height += static_cast<float>(lineCount(m_message, textWidth)) * metrics.lineHeight(messageFont());
     height += kPadding + kButtonHeight + kPadding - 2;
+    height += static_cast<float>(numberOfButtons() - 1) * (kButtonHeight + kButtonGap);
     const Rect area = bounds();
     height = std::min(height, area.height - 20);
     return { (area.width - kPanelWidth) / 2, std::max(10.0f, (area.height - height) / 2), kPanelWidth, height };
 }
 
-Rect AlertView::buttonFrame() const
+Rect AlertView::buttonFrame(int index) const
 {
     const Rect panel = panelFrame();
-    return { panel.x + 11, panel.maxY() - kPadding + 2 - kButtonHeight, panel.width - 22, kButtonHeight };
+    const float below = static_cast<float>(numberOfButtons() - 1 - stopOfButton(index)) * (kButtonHeight + kButtonGap);
+    return { panel.x + 11, panel.maxY() - kPadding + 2 - kButtonHeight - below, panel.width - 22, kButtonHeight };
+}
+
+int AlertView::buttonAt(Point point) const
+{
+    for (int i = 0; i < numberOfButtons(); ++i)
+        if (buttonFrame(i).contains(point))
+            return i;
+    return -1;
+}
+
+void AlertView::pressButton(int index)
+{
+    if (index < 0 || index >= numberOfButtons())
+        return;
+    auto clicked = std::move(m_clicked);
+    m_clicked = nullptr;
+    dismiss();
+    if (clicked)
+        clicked(index);
 }
 
 void AlertView::show()
@@ -102,10 +139,13 @@ void AlertView::show()
     if (!window)
         return;
     // The window keeps a copy of its own, so the caller may let this one go at once.
-    auto shown = std::make_unique<AlertView>(m_title, m_message, m_cancelButtonTitle);
+    auto shown = std::make_unique<AlertView>(m_title, m_message, m_cancelButtonTitle, m_otherButtonTitles);
     shown->m_dismissed = m_dismissed;
     shown->setFrame({ 0, 0, window->frame().width, window->frame().height });
+    shown->m_clicked = std::move(m_clicked);
+    m_clicked = nullptr;
     m_shown = &window->overlayView().add(std::move(shown));
+    window->focusChain().focusAlert({ m_shown, m_shown->stopOfButton(m_shown->defaultButtonIndex()) });
 }
 
 void AlertView::dismiss()
@@ -131,54 +171,63 @@ void AlertView::dismiss()
 
 bool AlertView::touchBegan(const Touch& touch)
 {
-    m_pressed = buttonFrame().contains(touch.location);
+    m_pressed = buttonAt(touch.location);
     setNeedsDisplay();
     return true; // modal: a touch anywhere is the alert's
 }
 
 void AlertView::touchEnded(const Touch& touch)
 {
-    const bool pressed = m_pressed;
-    m_pressed = false;
+    const int pressed = m_pressed;
+    m_pressed = -1;
     setNeedsDisplay();
-    if (pressed && buttonFrame().contains(touch.location))
-        dismiss();
+    if (pressed >= 0 && buttonAt(touch.location) == pressed)
+        pressButton(pressed);
 }
 
 void AlertView::touchCancelled()
 {
-    m_pressed = false;
+    m_pressed = -1;
     setNeedsDisplay();
 }
 
 void AlertView::paint(Painter& painter) const
 {
-    painter.fillRect(bounds(), { 0, 0, 0, 110 });
+    painter.fillRect(bounds(), Color::of(StyleColor::AlertDim));
     const Rect panel = panelFrame();
-    painter.fillRoundedRect(panel, 10, { 18, 38, 96, 225 });
+    const Style& style = Style::current();
+    painter.fillRoundedRect(panel, style.alertRadius, Color::of(StyleColor::AlertPanel));
     painter.save();
-    painter.clip(panel, 10);
-    painter.fillGradient({ panel.x, panel.y, panel.width, 30 }, { 255, 255, 255, 80 }, { 255, 255, 255, 12 });
+    painter.clip(panel, style.alertRadius);
+    painter.fillGradient({ panel.x, panel.y, panel.width, 30 }, Color::of(StyleColor::AlertShineTop), Color::of(StyleColor::AlertShineBottom));
     painter.restore();
-    painter.strokeRoundedRect(panel, 10, { 232, 236, 246, 235 }, 2);
+    painter.strokeRoundedRect(panel, style.alertRadius, Color::of(StyleColor::AlertBorder), 2);
 
     const FontMetrics& metrics = FontMetrics::current();
     float y = panel.y + kPadding;
     const float textWidth = panel.width - 2 * kPadding;
     if (!m_title.empty()) {
         const float height = metrics.lineHeight(titleFont());
-        painter.drawText({ panel.x + kPadding, y, textWidth, height }, m_title, titleFont(), Color::white(),
-            TextAlignment::Center, { { 0, 0, 0, 150 }, { 0, -1 } });
+        painter.drawText({ panel.x + kPadding, y, textWidth, height }, m_title, titleFont(), Color::of(StyleColor::AlertText),
+            TextAlignment::Center, { Color::of(StyleColor::AlertTextShadow), { 0, -1 } });
         y += height + 6;
     }
-    const Rect button = buttonFrame();
-    painter.drawWrappedText({ panel.x + kPadding, y, textWidth, button.y - kPadding - y + 4 }, m_message,
-        messageFont(), Color::white(), TextAlignment::Center);
+    const Rect top = buttonFrame(buttonAtStop(0));
+    painter.drawWrappedText({ panel.x + kPadding, y, textWidth, top.y - kPadding - y + 4 }, m_message,
+        messageFont(), Color::of(StyleColor::AlertText), TextAlignment::Center);
 
-    painter.fillRoundedRect(button, 6, m_pressed ? Color { 255, 255, 255, 100 } : Color { 255, 255, 255, 45 });
-    painter.strokeRoundedRect(button, 6, { 255, 255, 255, 150 }, 1);
-    painter.drawText(button, m_cancelButtonTitle, titleFont(), Color::white(), TextAlignment::Center,
-        { { 0, 0, 0, 150 }, { 0, -1 } });
+    // The default button stands out, as Return presses it.
+    for (int i = 0; i < numberOfButtons(); ++i) {
+        const Rect button = buttonFrame(i);
+        const bool isDefault = i == defaultButtonIndex();
+        const StyleColor fill = m_pressed == i ? StyleColor::AlertButtonPressed
+            : isDefault                        ? StyleColor::AlertButtonDefault
+                                               : StyleColor::AlertButton;
+        painter.fillRoundedRect(button, style.alertButtonRadius, Color::of(fill));
+        painter.strokeRoundedRect(button, style.alertButtonRadius, Color::of(StyleColor::AlertButtonBorder), 1);
+        painter.drawText(button, buttonTitle(i), isDefault ? titleFont() : otherButtonFont(),
+            Color::of(StyleColor::AlertText), TextAlignment::Center, { Color::of(StyleColor::AlertTextShadow), { 0, -1 } });
+    }
 }
 
 std::string AlertView::describe() const
@@ -186,14 +235,21 @@ std::string AlertView::describe() const
     std::string text;
     if (!m_title.empty())
         text += "title=\"" + m_title + "\" ";
-    return text + "message=\"" + m_message + "\" button=\"" + m_cancelButtonTitle + "\"";
+    text += "message=\"" + m_message + "\" button=\"" + m_cancelButtonTitle + "\"";
+    for (const auto& other : m_otherButtonTitles)
+        text += " other=\"" + other + "\"";
+    return text;
 }
 
-bool AlertView::focusKey(int, Key key)
+bool AlertView::focusKey(int stop, Key key)
 {
-    if (key != Key::Return && key != Key::Space && key != Key::Escape)
+    if (key == Key::Escape) {
+        pressButton(0);
+        return true;
+    }
+    if (key != Key::Return && key != Key::Space)
         return false;
-    dismiss();
+    pressButton(buttonAtStop(stop));
     return true;
 }
 
@@ -207,12 +263,12 @@ AccessibleInfo AlertView::accessibleInfo() const
     return info;
 }
 
-AccessibleInfo AlertView::accessiblePart(int) const
+AccessibleInfo AlertView::accessiblePart(int part) const
 {
     AccessibleInfo info;
     info.role = AccessibleRole::Button;
-    info.name = m_cancelButtonTitle;
-    info.frame = buttonFrame();
+    info.name = buttonTitle(buttonAtStop(part));
+    info.frame = buttonFrame(buttonAtStop(part));
     return info;
 }
 

@@ -92,6 +92,7 @@ public:
     using FileWatcher = std::function<bool(const std::filesystem::path&, std::function<void()>)>;
     bool watchFile(const std::filesystem::path& file, std::function<void()> changed);
     void setFileWatcher(FileWatcher watcher) { m_fileWatcher = std::move(watcher); }
+    bool hasFileWatcher() const { return static_cast<bool>(m_fileWatcher); }
 
     // Work that the first frame does not need waits until that frame is on screen: a host that
     // paints installs the deferral and runs the work from its loop then; without one (tests, the

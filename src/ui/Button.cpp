@@ -1,5 +1,6 @@
 #include "ui/Button.h"
 
+#include "ui/Style.h"
 #include <algorithm>
 
 namespace tamril::ui {
@@ -86,11 +87,11 @@ void Button::paint(Painter& painter) const
     switch (m_type) {
     case ButtonType::InfoLight:
     case ButtonType::InfoDark: {
-        Color ink = m_type == ButtonType::InfoLight ? Color::white() : Color::darkGray();
+        Color ink = Color::of(m_type == ButtonType::InfoLight ? StyleColor::InfoButtonLight : StyleColor::InfoButtonDark);
         float d = std::min(b.width, b.height) - 2;
         Rect ring { b.center().x - d / 2, b.center().y - d / 2, d, d };
         if (isHighlighted())
-            painter.fillEllipse(ring.inset(-3, -3), Color::white().withAlpha(90));
+            painter.fillEllipse(ring.inset(-3, -3), Color::of(StyleColor::InfoButtonGlow));
         painter.strokeEllipse(ring, ink, 2);
         painter.drawText(ring, "i", Font { "Helvetica-Bold", d * 0.75f }, ink, TextAlignment::Center);
         return;
@@ -98,23 +99,23 @@ void Button::paint(Painter& painter) const
     case ButtonType::DetailDisclosure: {
         float d = std::min(b.width, b.height) - 2;
         Rect circle { b.center().x - d / 2, b.center().y - d / 2, d, d };
-        painter.fillEllipse(circle, Color { 36, 112, 216, 255 });
-        painter.strokeEllipse(circle, Color::white(), 2);
+        painter.fillEllipse(circle, Color::of(StyleColor::DisclosureButton));
+        painter.strokeEllipse(circle, Color::of(StyleColor::DisclosureButtonMark), 2);
         Point c = circle.center();
         float s = d * 0.18f;
         painter.drawPolyline({ { c.x - s * 0.6f, c.y - s * 1.2f }, { c.x + s * 0.6f, c.y }, { c.x - s * 0.6f, c.y + s * 1.2f } },
-            Color::white(), 2.5f);
+            Color::of(StyleColor::DisclosureButtonMark), 2.5f);
         return;
     }
     case ButtonType::RoundedRect:
-        painter.fillRoundedRect(b, 9, isHighlighted() ? Color { 25, 111, 228, 255 } : Color::white());
-        painter.strokeRoundedRect(b.inset(0.5f, 0.5f), 9, Color { 150, 150, 150, 255 }, 1);
+        painter.fillRoundedRect(b, 9, Color::of(isHighlighted() ? StyleColor::ButtonFacePressed : StyleColor::ButtonFace));
+        painter.strokeRoundedRect(b.inset(0.5f, 0.5f), 9, Color::of(StyleColor::ButtonBorder), 1);
         if (isHighlighted())
-            title = Color::white();
+            title = Color::of(StyleColor::SelectedText);
         break;
     case ButtonType::Custom:
         if (isHighlighted())
-            painter.fillRoundedRect(b, 5, Color::black().withAlpha(50));
+            painter.fillRoundedRect(b, 5, Color::of(StyleColor::ButtonPressedShade));
         break;
     }
     if (!m_title.empty())

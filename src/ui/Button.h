@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/Control.h"
+#include "ui/Style.h"
 
 namespace tamril::ui {
 
@@ -33,7 +34,7 @@ public:
 private:
     ButtonType m_type;
     std::string m_title;
-    Color m_titleColor { 50, 79, 133, 255 };
+    Color m_titleColor { Color::of(StyleColor::ButtonTitle) };
     Font m_font { "Helvetica-Bold", 15 };
 };
 

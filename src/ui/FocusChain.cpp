@@ -4,20 +4,20 @@
 #include "ui/AlertView.h"
 #include "ui/Painter.h"
 #include "ui/ScrollView.h"
+#include "ui/Style.h"
 #include "ui/TableView.h"
 #include "ui/TextInput.h"
 #include "ui/Window.h"
 #include "ui/WindowLayer.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace tamril::ui {
 
 namespace {
 
-const Color ringColor { 66, 107, 242, 220 };
-constexpr float ringWidth = 3;
 constexpr float ringOutset = 2;
 // Stops whose tops lie this close stand on one line.
 constexpr float lineTolerance = 8;
@@ -146,6 +146,18 @@ void FocusChain::focus(Stop stop, bool showRing)
     stop.view->setNeedsDisplay();
 }
 
+void FocusChain::focusFirst(const View* content)
+{
+    std::vector<Stop> chain = stops();
+    auto first = std::find_if(chain.begin(), chain.end(), [&](const Stop& stop) {
+        return content && stop.view->isDescendantOf(*content);
+    });
+    if (first == chain.end())
+        first = chain.begin();
+    if (first != chain.end())
+        focus(*first, m_ringVisible);
+}
+
 void FocusChain::clear()
 {
     if (!m_focused.view)
@@ -270,13 +282,34 @@ void FocusChain::paintRing(Painter& painter) const
     if (!isRingVisible())
         return;
     Rect rect = inWindow(m_focused).inset(-ringOutset, -ringOutset);
-    painter.strokeRoundedRect(rect, 5, ringColor, ringWidth);
+    painter.strokeRoundedRect(rect, Style::current().focusRingRadius, Color::of(StyleColor::FocusRing), Style::current().focusRingWidth);
+}
+
+void FocusChain::focusAlert(Stop stop)
+{
+    const bool inAlert = m_focused.view && dynamic_cast<AlertView*>(m_focused.view);
+    if (!inAlert) {
+        m_underAlert = m_focused;
+        m_ringUnderAlert = m_ringVisible;
+    }
+    focus(stop, m_ringVisible);
 }
 
 void FocusChain::viewWillLeave(const View& view)
 {
-    if (m_focused.view && m_focused.view->isDescendantOf(view))
-        m_focused = {};
+    if (m_underAlert.view && m_underAlert.view->isDescendantOf(view))
+        m_underAlert = {};
+    if (!m_focused.view || !m_focused.view->isDescendantOf(view))
+        return;
+    m_focused = {};
+    // The last alert closing gives the focus back to where it was before the first.
+    if (dynamic_cast<const AlertView*>(&view) && m_underAlert.view) {
+        const Stop back = std::exchange(m_underAlert, {});
+        m_focused = back;
+        m_ringVisible = m_ringUnderAlert;
+        if (auto* input = dynamic_cast<TextInput*>(back.view))
+            input->becomeFirstResponder();
+    }
 }
 
 }

@@ -34,7 +34,13 @@ public:
     const Stop* focused() const;
     View* focusedView() const;
     void focus(Stop stop, bool showRing);
+    // An alert opens with the focus on its default button; the focus it took comes back when
+    // the alert closes.
+    void focusAlert(Stop stop);
     void clear();
+    // The first stop inside `content` (else of the shown screen), the ring as it was: a new
+    // screen starts there, past the bars around it.
+    void focusFirst(const View* content = nullptr);
     void advance(int direction); // +1 Tab, -1 Shift+Tab
     // The key for the focused stop; false when nothing took it.
     bool key(Key key);
@@ -51,6 +57,8 @@ private:
     Window& m_window;
     Stop m_focused;
     bool m_ringVisible { false };
+    Stop m_underAlert;
+    bool m_ringUnderAlert { false };
 };
 
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/Style.h"
 #include "ui/TrayContent.h"
 
 #include <filesystem>
@@ -33,6 +34,8 @@ struct HostOptions {
     // window is made (the window's start); the host must then be destroyed before the process
     // ends, since that thread may still be using Qt.
     bool fontsAhead { false };
+    // The window's colours; none: the desktop's, followed while the window is open.
+    std::optional<ColorScheme> colorScheme {};
 };
 
 // What the program asks of the desktop it shows on: the window and its loop, the agent's loop,

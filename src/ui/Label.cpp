@@ -1,4 +1,5 @@
 #include "ui/Label.h"
+#include "ui/Style.h"
 #include "ui/Utf8.h"
 
 #include <vector>
@@ -139,7 +140,7 @@ void Label::paint(Painter& painter) const
     if (m_text.empty())
         return;
     const Font font = displayedFont();
-    painter.drawText(bounds(), fitted(m_text, font, frame().width), font, m_highlighted ? Color::white() : m_textColor, m_alignment,
+    painter.drawText(bounds(), fitted(m_text, font, frame().width), font, m_highlighted ? Color::of(StyleColor::SelectedText) : m_textColor, m_alignment,
         m_highlighted ? TextShadow {} : m_shadow);
 }
 

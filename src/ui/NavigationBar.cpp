@@ -1,6 +1,7 @@
 #include "ui/NavigationBar.h"
 
 #include "ui/Font.h"
+#include "ui/Style.h"
 #include "ui/Utf8.h"
 
 #include <algorithm>
@@ -9,11 +10,7 @@ namespace tamril::ui {
 
 namespace {
 
-constexpr float kButtonHeight = 30;
-constexpr float kButtonMargin = 5;
-constexpr float kButtonPadding = 10;
-constexpr float kBackArrow = 9; // the pointed end of the back button
-constexpr std::uint8_t kDimmed = 110;
+const Style& style() { return Style::current(); }
 
 const Font& buttonFont()
 {
@@ -24,7 +21,7 @@ const Font& buttonFont()
 float buttonWidth(const std::string& title, bool back)
 {
     const float text = FontMetrics::current().width(title, buttonFont());
-    return std::clamp(text + 2 * kButtonPadding + (back ? kBackArrow : 0), 44.0f, 120.0f);
+    return std::clamp(text + 2 * style().barButtonPadding + (back ? style().backArrow : 0), 44.0f, 120.0f);
 }
 
 // Cut at the end with an ellipsis, as a label does, so a long title never runs under a button.
@@ -43,48 +40,53 @@ std::string fitted(const std::string& text, const Font& font, float width)
 }
 
 struct ButtonLook {
-    Color fill;
-    Color pressed;
-    Color border;
+    StyleColor fill;
+    StyleColor pressed;
+    StyleColor border;
 };
 
-ButtonLook lookFor(BarStyle bar, BarButtonStyle style)
+ButtonLook lookFor(BarStyle bar, BarButtonStyle button)
 {
-    if (style == BarButtonStyle::Done)
-        return { { 40, 98, 210, 255 }, { 25, 66, 150, 255 }, { 18, 48, 120, 255 } };
+    using S = StyleColor;
+    if (button == BarButtonStyle::Done)
+        return { S::DoneButton, S::DoneButtonPressed, S::DoneButtonBorder };
     if (bar == BarStyle::Black)
-        return { { 52, 52, 52, 255 }, { 20, 20, 20, 255 }, { 12, 12, 12, 255 } };
-    return { { 92, 118, 156, 255 }, { 62, 84, 118, 255 }, { 56, 76, 108, 255 } };
+        return { S::BlackBarButton, S::BlackBarButtonPressed, S::BlackBarButtonBorder };
+    return { S::BarButton, S::BarButtonPressed, S::BarButtonBorder };
 }
 
-Color dim(Color color, bool enabled)
-{
-    return enabled ? color : color.withAlpha(static_cast<std::uint8_t>(color.a * kDimmed / 255));
-}
+Color dim(StyleColor role, bool enabled) { return Color::of(role, enabled ? 255 : style().disabledAlpha); }
+
+// A back button points the way back: to the left, or to the right on a bar read right to left.
+enum class Arrow { None, Left, Right };
 
 void paintButton(Painter& painter, const Rect& frame, const std::string& title, ButtonLook look,
-    bool enabled, bool pressed, bool back)
+    bool enabled, bool pressed, Arrow arrow)
 {
     const Color fill = dim(pressed ? look.pressed : look.fill, enabled);
     const Color border = dim(look.border, enabled);
+    const float point = style().backArrow;
     Rect body = frame;
-    if (back) {
+    if (arrow != Arrow::None) {
         // The arrow end: a triangle filled line by line, then the rounded body beside it.
+        const bool right = arrow == Arrow::Right;
+        const float tip = right ? frame.maxX() : frame.x;
+        const float toward = right ? -1.0f : 1.0f;
         const float mid = frame.y + frame.height / 2;
-        for (float dx = 0; dx <= kBackArrow + 1; dx += 1) {
-            const float half = frame.height / 2 * dx / kBackArrow;
-            painter.drawLine({ frame.x + dx, mid - std::min(half, frame.height / 2 - 1) },
-                { frame.x + dx, mid + std::min(half, frame.height / 2 - 1) }, fill, 1.2f);
+        for (float dx = 0; dx <= point + 1; dx += 1) {
+            const float half = frame.height / 2 * dx / point;
+            painter.drawLine({ tip + toward * dx, mid - std::min(half, frame.height / 2 - 1) },
+                { tip + toward * dx, mid + std::min(half, frame.height / 2 - 1) }, fill, 1.2f);
         }
-        painter.drawLine({ frame.x, mid }, { frame.x + kBackArrow, frame.y }, border, 1);
-        painter.drawLine({ frame.x, mid }, { frame.x + kBackArrow, frame.maxY() }, border, 1);
-        body = { frame.x + kBackArrow, frame.y, frame.width - kBackArrow, frame.height };
+        painter.drawLine({ tip, mid }, { tip + toward * point, frame.y }, border, 1);
+        painter.drawLine({ tip, mid }, { tip + toward * point, frame.maxY() }, border, 1);
+        body = { right ? frame.x : frame.x + point, frame.y, frame.width - point, frame.height };
     }
-    painter.fillRoundedRect(body, 5, fill);
-    painter.strokeRoundedRect(body, 5, border, 1);
-    const Rect text = (back ? body : frame).inset(4, 0);
-    painter.drawText(text, fitted(title, buttonFont(), text.width), buttonFont(), dim(Color::white(), enabled), TextAlignment::Center,
-        { Color { 0, 0, 0, 120 }, { 0, -1 } });
+    painter.fillRoundedRect(body, style().barButtonRadius, fill);
+    painter.strokeRoundedRect(body, style().barButtonRadius, border, 1);
+    const Rect text = (arrow != Arrow::None ? body : frame).inset(4, 0);
+    painter.drawText(text, fitted(title, buttonFont(), text.width), buttonFont(), dim(StyleColor::BarButtonTitle, enabled),
+        TextAlignment::Center, { Color::of(StyleColor::BarButtonTitleShadow), { 0, -1 } });
 }
 
 }
@@ -112,11 +114,12 @@ void NavigationBar::show(NavigationItem* item, std::string backTitle)
 
 Rect NavigationBar::leftButtonFrame() const
 {
+    const Style& s = style();
+    const float y = (frame().height - s.barButtonHeight) / 2;
     if (m_item && m_item->leftBarButtonItem())
-        return { kButtonMargin, (frame().height - kButtonHeight) / 2,
-            buttonWidth(m_item->leftBarButtonItem()->title(), false), kButtonHeight };
+        return mirrored({ s.barButtonMargin, y, buttonWidth(m_item->leftBarButtonItem()->title(), false), s.barButtonHeight });
     if (!m_backTitle.empty())
-        return { kButtonMargin, (frame().height - kButtonHeight) / 2, buttonWidth(m_backTitle, true), kButtonHeight };
+        return mirrored({ s.barButtonMargin, y, buttonWidth(m_backTitle, true), s.barButtonHeight });
     return {};
 }
 
@@ -124,8 +127,9 @@ Rect NavigationBar::rightButtonFrame() const
 {
     if (!m_item || !m_item->rightBarButtonItem())
         return {};
+    const Style& s = style();
     const float width = buttonWidth(m_item->rightBarButtonItem()->title(), false);
-    return { frame().width - kButtonMargin - width, (frame().height - kButtonHeight) / 2, width, kButtonHeight };
+    return mirrored({ frame().width - s.barButtonMargin - width, (frame().height - s.barButtonHeight) / 2, width, s.barButtonHeight });
 }
 
 bool NavigationBar::touchBegan(const Touch& touch)
@@ -174,6 +178,8 @@ std::vector<int> NavigationBar::shownButtons() const
     const bool leftEnabled = m_item && m_item->leftBarButtonItem() ? m_item->leftBarButtonItem()->isEnabled() : true;
     if (leftButtonFrame().width > 0 && leftEnabled)
         sides.push_back(-1);
+    if (isRightToLeft()) // the left item stands on the right
+        std::reverse(sides.begin(), sides.end());
     return sides;
 }
 
@@ -201,6 +207,8 @@ std::vector<int> NavigationBar::presentButtons() const
         sides.push_back(1);
     if (leftButtonFrame().width > 0)
         sides.push_back(-1);
+    if (isRightToLeft())
+        std::reverse(sides.begin(), sides.end());
     return sides;
 }
 
@@ -260,61 +268,63 @@ void NavigationBar::touchCancelled()
 void NavigationBar::paint(Painter& painter) const
 {
     const Rect area = bounds();
-    if (m_barStyle == BarStyle::Black) {
-        painter.fillGradient(area, { 66, 66, 66, 255 }, { 8, 8, 8, 255 });
-        painter.drawLine({ 0, 0.5f }, { area.width, 0.5f }, { 100, 100, 100, 255 }, 1);
-    } else {
-        painter.fillGradient(area, { 178, 191, 208, 255 }, { 110, 133, 164, 255 });
-        painter.drawLine({ 0, 0.5f }, { area.width, 0.5f }, { 210, 218, 228, 255 }, 1);
-    }
-    painter.drawLine({ 0, area.height - 0.5f }, { area.width, area.height - 0.5f }, { 0, 0, 0, 255 }, 1);
+    using S = StyleColor;
+    const bool black = m_barStyle == BarStyle::Black;
+    painter.fillGradient(area, Color::of(black ? S::BlackBarTop : S::BarTop), Color::of(black ? S::BlackBarBottom : S::BarBottom));
+    painter.drawLine({ 0, 0.5f }, { area.width, 0.5f }, Color::of(black ? S::BlackBarHighlight : S::BarHighlight), 1);
+    painter.drawLine({ 0, area.height - 0.5f }, { area.width, area.height - 0.5f }, Color::of(S::BarBottomLine), 1);
 
     const Rect left = leftButtonFrame();
     const Rect right = rightButtonFrame();
     if (m_item && m_item->leftBarButtonItem()) {
         const BarButtonItem& item = *m_item->leftBarButtonItem();
-        paintButton(painter, left, item.title(), lookFor(m_barStyle, item.style()), item.isEnabled(), m_pressed == -1, false);
+        paintButton(painter, left, item.title(), lookFor(m_barStyle, item.style()), item.isEnabled(), m_pressed == -1, Arrow::None);
     } else if (!m_backTitle.empty()) {
-        paintButton(painter, left, m_backTitle, lookFor(m_barStyle, BarButtonStyle::Bordered), true, m_pressed == -1, true);
+        paintButton(painter, left, m_backTitle, lookFor(m_barStyle, BarButtonStyle::Bordered), true, m_pressed == -1,
+            isRightToLeft() ? Arrow::Right : Arrow::Left);
     }
     if (m_item && m_item->rightBarButtonItem()) {
         const BarButtonItem& item = *m_item->rightBarButtonItem();
-        paintButton(painter, right, item.title(), lookFor(m_barStyle, item.style()), item.isEnabled(), m_pressed == 1, false);
+        paintButton(painter, right, item.title(), lookFor(m_barStyle, item.style()), item.isEnabled(), m_pressed == 1, Arrow::None);
     }
 
     if (m_item && !m_item->title().empty()) {
         // Centred on the bar when it fits between the buttons, else centred in the room left.
         const Font font { "Helvetica-Bold", 20 };
-        const float from = left.width > 0 ? left.maxX() + 6 : kButtonMargin;
-        const float to = right.width > 0 ? right.x - 6 : area.width - kButtonMargin;
+        // Between the buttons, whichever side each stands on.
+        const Rect& leftmost = isRightToLeft() ? right : left;
+        const Rect& rightmost = isRightToLeft() ? left : right;
+        const float from = leftmost.width > 0 ? leftmost.maxX() + 6 : style().barButtonMargin;
+        const float to = rightmost.width > 0 ? rightmost.x - 6 : area.width - style().barButtonMargin;
         const float width = FontMetrics::current().width(m_item->title(), font);
         Rect title { (area.width - width) / 2, 0, width, area.height };
         if (title.x < from || title.maxX() > to)
             title = { from, 0, std::max(0.0f, to - from), area.height };
-        painter.drawText(title, fitted(m_item->title(), font, title.width), font, Color::white(), TextAlignment::Center,
-            { Color { 0, 0, 0, 160 }, { 0, -1 } });
+        painter.drawText(title, fitted(m_item->title(), font, title.width), font, Color::of(StyleColor::BarTitle),
+            TextAlignment::Center, { Color::of(StyleColor::BarTitleShadow), { 0, -1 } });
     }
 }
 
 std::string NavigationBar::describe() const
 {
     std::string text = m_barStyle == BarStyle::Black ? "black" : "default";
-    auto button = [](const BarButtonItem& item) {
+    auto button = [](const BarButtonItem& item, const Rect& frame) {
         std::string out = "\"" + item.title() + "\"";
         if (item.style() == BarButtonStyle::Done)
             out += " done";
         if (!item.isEnabled())
             out += " disabled";
+        out += " " + toString(frame);
         return out;
     };
     if (m_item && !m_item->title().empty())
         text += " title=\"" + m_item->title() + "\"";
     if (m_item && m_item->leftBarButtonItem())
-        text += " left=" + button(*m_item->leftBarButtonItem());
+        text += " left=" + button(*m_item->leftBarButtonItem(), leftButtonFrame());
     else if (!m_backTitle.empty())
-        text += " back=\"" + m_backTitle + "\"";
+        text += " back=\"" + m_backTitle + "\" " + toString(leftButtonFrame()) + (isRightToLeft() ? " pointing right" : "");
     if (m_item && m_item->rightBarButtonItem())
-        text += " right=" + button(*m_item->rightBarButtonItem());
+        text += " right=" + button(*m_item->rightBarButtonItem(), rightButtonFrame());
     return text;
 }
 

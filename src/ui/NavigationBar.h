@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/NavigationItem.h"
+#include "ui/Style.h"
 #include "ui/View.h"
 #include <functional>
 #include <vector>
@@ -21,6 +22,8 @@ public:
     void show(NavigationItem* item, std::string backTitle); // what to show now
     NavigationItem* item() const { return m_item; }
     const std::string& backTitle() const { return m_backTitle; }
+    // The left item's button (or the back button) and the right item's: on a bar read right to
+    // left they change sides, as the items are the leading and the trailing one.
     Rect leftButtonFrame() const;
     Rect rightButtonFrame() const;
     std::function<void()> onBack;
@@ -41,7 +44,7 @@ public:
     std::string describe() const override;
 
 private:
-    std::vector<int> shownButtons() const;   // enabled: -1 left, 1 right
+    std::vector<int> shownButtons() const;   // enabled: -1 the left item, 1 the right item
     std::vector<int> presentButtons() const; // enabled or not
     bool hasTitlePart() const;
     void press(int side);                  // what a tap on the button does

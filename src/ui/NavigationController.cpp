@@ -1,6 +1,7 @@
 #include "ui/NavigationController.h"
 
 #include "ui/RunLoop.h"
+#include "ui/Style.h"
 #include "ui/TabBarController.h"
 #include "ui/Window.h"
 
@@ -8,7 +9,7 @@ namespace tamril::ui {
 
 namespace {
 
-constexpr float kBarHeight = 44;
+float barHeight() { return Style::current().barHeight; }
 constexpr std::int64_t kPushDurationMs = 350;
 constexpr std::int64_t kBarDurationMs = 300;
 const char* const kBackTitle = "بازگشت";
@@ -43,11 +44,11 @@ ViewController* NavigationController::topViewController() const
 void NavigationController::loadView()
 {
     auto root = std::make_unique<View>(Rect { 0, 0, 320, 460 });
-    root->setBackgroundColor(Color::black());
-    m_content = &root->addSubview(std::make_unique<View>(Rect { 0, kBarHeight, 320, 460 - kBarHeight }));
+    root->setBackgroundColor(Color::of(StyleColor::WindowBackground));
+    m_content = &root->addSubview(std::make_unique<View>(Rect { 0, barHeight(), 320, 460 - barHeight() }));
     m_content->setClipsToBounds(true);
     m_bar = &root->add(std::make_unique<NavigationBar>());
-    m_bar->onBack = [this] { popViewControllerAnimated(true); };
+    m_bar->onBack = [this] { goBack(); };
     setView(std::move(root));
     layout();
     updateBar();
@@ -87,8 +88,8 @@ void NavigationController::layout()
     if (!m_bar || !isViewLoaded())
         return;
     const Rect bounds = view().bounds();
-    const float barBottom = kBarHeight * m_barShown;
-    m_bar->setFrame({ 0, barBottom - kBarHeight, bounds.width, kBarHeight });
+    const float barBottom = barHeight() * m_barShown;
+    m_bar->setFrame({ 0, barBottom - barHeight(), bounds.width, barHeight() });
     m_bar->setHidden(m_barShown <= 0);
     m_content->setFrame({ 0, barBottom, bounds.width, bounds.height - barBottom });
     // Only the size: a push or pop may be sliding the views sideways right now.
@@ -235,8 +236,22 @@ bool NavigationController::cancelAction()
 {
     if (m_stack.size() < 2 || m_animation)
         return false;
-    popViewControllerAnimated(true);
+    goBack();
     return true;
+}
+
+void NavigationController::goBack()
+{
+    ViewController* top = topViewController();
+    if (m_stack.size() < 2 || !top)
+        return;
+    // The answer may come later, when the stack has changed: it pops only the screen that asked.
+    auto pop = [this, top] {
+        if (topViewController() == top)
+            popViewControllerAnimated(true);
+    };
+    if (top->mayLeave(pop))
+        popViewControllerAnimated(true);
 }
 
 }

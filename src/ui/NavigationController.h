@@ -26,8 +26,9 @@ public:
     bool isNavigationBarHidden() const { return m_barHidden; }
     void setNavigationBarHidden(bool hidden, bool animated);
 
-    // Escape goes back a level, as the back button does.
+    // Escape goes back a level, as the back button does, once the top screen lets it go.
     bool cancelAction() override;
+    void goBack();
     void loadView() override;
     void layoutInFrame(const Rect& frame) override;
 

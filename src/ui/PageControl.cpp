@@ -1,5 +1,6 @@
 #include "ui/PageControl.h"
 
+#include "ui/Style.h"
 #include <algorithm>
 #include <string>
 
@@ -90,7 +91,7 @@ void PageControl::paint(Painter& painter) const
     const DotRow row = dotRow();
     for (int i = 0; i < row.count; ++i) {
         int page = row.first + i;
-        Color color = page == m_displayedPage ? Color::white() : Color::white().withAlpha(77);
+        Color color = Color::of(page == m_displayedPage ? StyleColor::PageDotCurrent : StyleColor::PageDot);
         bool hidesMore = (i == 0 && row.first > 0) || (i == row.count - 1 && page < m_numberOfPages - 1);
         float size = hidesMore && page != m_displayedPage ? edgeDotSize : dotSize;
         float inset = (dotSize - size) / 2;
@@ -146,9 +147,12 @@ AccessibleInfo PageControl::accessiblePart(int page) const
 {
     AccessibleInfo info;
     info.role = AccessibleRole::PageTab;
-    // The page's number in Arabic-Indic digits, as the screens write numbers.
-    for (char digit : std::to_string(page + 1))
-        info.name += std::string { '\xD9', static_cast<char>('\xA0' + (digit - '0')) };
+    if (page >= 0 && static_cast<size_t>(page) < m_pageNames.size())
+        info.name = m_pageNames[static_cast<size_t>(page)];
+    // Else the page's number in Arabic-Indic digits, as the screens write numbers.
+    if (info.name.empty())
+        for (char digit : std::to_string(page + 1))
+            info.name += std::string { '\xD9', static_cast<char>('\xA0' + (digit - '0')) };
     info.selected = page == m_displayedPage;
     // A page without a dot of its own stands at the end dot that stands for it.
     const DotRow row = dotRow();

@@ -2,6 +2,9 @@
 
 #include "ui/Control.h"
 
+#include <string>
+#include <vector>
+
 namespace tamril::ui {
 
 // The row of dots under the pages. A tap left or right of the dots' centre moves one page and
@@ -27,11 +30,17 @@ public:
     // Left and Right move a page the way they point, as a tap beside the dots does.
     bool focusKey(int stop, Key key) override;
     Rect focusRect(int) const override;
-    // A tab a page, named by its number.
+    // What a reader calls each page (the main screen's: its city); a page without a name is
+    // called by its number.
+    void setPageNames(std::vector<std::string> names) { m_pageNames = std::move(names); }
+    const std::vector<std::string>& pageNames() const { return m_pageNames; }
+    // A tab a page.
     AccessibleInfo accessibleInfo() const override;
     int accessibleParts() const override { return m_numberOfPages; }
     AccessibleInfo accessiblePart(int page) const override;
     bool accessibleAction(int part, AccessibleAction action) override;
+    // Focused, the dots are the tab of the page shown: a reader hears each city it turns to.
+    int accessiblePartOfStop(int) const override { return m_displayedPage; }
     void paint(Painter&) const override;
     std::string describe() const override;
 
@@ -49,6 +58,7 @@ private:
     int m_displayedPage { 0 };
     bool m_defers { false };
     bool m_hidesForSinglePage { false };
+    std::vector<std::string> m_pageNames;
 };
 
 }

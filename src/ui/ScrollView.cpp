@@ -1,5 +1,6 @@
 #include "ui/ScrollView.h"
 #include "ui/RunLoop.h"
+#include "ui/Style.h"
 
 #include <algorithm>
 #include <cmath>
@@ -314,7 +315,7 @@ void ScrollView::paintOverSubviews(Painter& painter) const
     // The indicators show only while the content moves.
     if (!m_dragging && !m_animation)
         return;
-    const Color ink = Color::black().withAlpha(120);
+    const Color ink = Color::of(StyleColor::ScrollIndicator);
     constexpr float thickness = 5;
     constexpr float inset = 2;
     Point maximum = maximumOffset();

@@ -1,18 +1,13 @@
 #include "ui/SearchBar.h"
 
+#include "ui/Style.h"
 #include <algorithm>
 
 namespace tamril::ui {
 
 namespace {
 
-const Color barTop { 183, 194, 206, 255 };
-const Color barBottom { 135, 150, 168, 255 };
-const Color barLine { 45, 55, 65, 255 };
-const Color placeholderColor { 160, 160, 160, 255 };
-const Color iconColor { 128, 128, 128, 255 };
-constexpr float margin = 6;
-constexpr float fieldHeight = 30;
+const Style& style() { return Style::current(); }
 constexpr float cancelWidth = 60;
 
 }
@@ -22,7 +17,7 @@ SearchBar::SearchBar(Rect frame)
 {
     auto cancel = std::make_unique<Button>(ButtonType::Custom);
     cancel->setTitle("انصراف");
-    cancel->setTitleColor(Color::white());
+    cancel->setTitleColor(Color::of(StyleColor::SearchCancelTitle));
     cancel->setFont(Font { "Helvetica-Bold", 12 });
     cancel->addTarget([this](Control&) {
         if (m_delegate)
@@ -83,47 +78,49 @@ void SearchBar::touchEnded(const Touch& touch)
 Rect SearchBar::textBox() const
 {
     Rect field = fieldFrame();
-    return { field.x + 28, field.y, field.width - 28 - 12, field.height };
+    return isRightToLeft() ? Rect { field.x + 12, field.y, field.width - 28 - 12, field.height }
+                           : Rect { field.x + 28, field.y, field.width - 28 - 12, field.height };
 }
 
 Rect SearchBar::fieldFrame() const
 {
     Rect b = bounds();
-    float right = m_showsCancelButton ? m_cancelButton->frame().x - margin : b.width - margin;
-    return { margin, (b.height - fieldHeight) / 2, right - margin, fieldHeight };
+    const Style& s = style();
+    float right = m_showsCancelButton ? b.width - 2 * s.searchMargin - cancelWidth : b.width - s.searchMargin;
+    return mirrored({ s.searchMargin, (b.height - s.searchFieldHeight) / 2, right - s.searchMargin, s.searchFieldHeight });
 }
 
 void SearchBar::layoutSubviews()
 {
     Rect b = bounds();
     m_cancelButton->setHidden(!m_showsCancelButton);
-    m_cancelButton->setFrame({ b.width - margin - cancelWidth, (b.height - fieldHeight) / 2, cancelWidth, fieldHeight });
+    m_cancelButton->setFrame(mirrored({ b.width - style().searchMargin - cancelWidth, (b.height - style().searchFieldHeight) / 2, cancelWidth, style().searchFieldHeight }));
 }
 
 void SearchBar::paint(Painter& painter) const
 {
     Rect b = bounds();
-    painter.fillGradient(b, barTop, barBottom);
-    painter.fillRect({ 0, b.height - 1, b.width, 1 }, barLine);
+    painter.fillGradient(b, Color::of(StyleColor::SearchBarTop), Color::of(StyleColor::SearchBarBottom));
+    painter.fillRect({ 0, b.height - 1, b.width, 1 }, Color::of(StyleColor::SearchBarLine));
 
     Rect field = fieldFrame();
-    painter.fillRoundedRect(field, fieldHeight / 2, Color::white());
-    painter.strokeRoundedRect(field, fieldHeight / 2, Color { 110, 122, 136, 255 }, 1);
+    painter.fillRoundedRect(field, style().searchFieldHeight / 2, Color::of(StyleColor::SearchField));
+    painter.strokeRoundedRect(field, style().searchFieldHeight / 2, Color::of(StyleColor::SearchFieldBorder), 1);
 
     // The magnifier: a ring and its handle.
-    Rect lens { field.x + 9, field.y + 8, 11, 11 };
-    painter.strokeEllipse(lens, iconColor, 2);
-    painter.drawLine({ lens.maxX() - 1.5f, lens.maxY() - 1.5f }, { lens.maxX() + 3.5f, lens.maxY() + 3.5f }, iconColor, 2.5f);
+    Rect lens { isRightToLeft() ? field.maxX() - 9 - 11 - 5 : field.x + 9, field.y + 8, 11, 11 };
+    painter.strokeEllipse(lens, Color::of(StyleColor::SearchIcon), 2);
+    painter.drawLine({ lens.maxX() - 1.5f, lens.maxY() - 1.5f }, { lens.maxX() + 3.5f, lens.maxY() + 3.5f }, Color::of(StyleColor::SearchIcon), 2.5f);
 
     Rect textBox = this->textBox();
     if (text().empty() && editor().markedText().empty())
-        painter.drawText(textBox, m_placeholder, textFont(), placeholderColor, TextAlignment::Left);
-    paintText(painter, Color::black(), textBox.y + 6, textBox.height - 12);
+        painter.drawText(placeholderBox(textBox), m_placeholder, textFont(), Color::of(StyleColor::SearchPlaceholder), textEdge());
+    paintText(painter, Color::of(StyleColor::SearchFieldText), textBox.y + 6, textBox.height - 12);
 
     if (m_showsCancelButton) {
         Rect bezel = m_cancelButton->frame();
-        painter.fillGradient(bezel.inset(1, 1), Color { 141, 156, 176, 255 }, Color { 92, 110, 134, 255 });
-        painter.strokeRoundedRect(bezel, 5, Color { 60, 74, 92, 255 }, 1);
+        painter.fillGradient(bezel.inset(1, 1), Color::of(StyleColor::SearchCancelTop), Color::of(StyleColor::SearchCancelBottom));
+        painter.strokeRoundedRect(bezel, 5, Color::of(StyleColor::SearchCancelBorder), 1);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/Button.h"
+#include "ui/Style.h"
 #include "ui/TextInput.h"
 
 namespace tamril::ui {
@@ -36,6 +37,7 @@ public:
     bool touchBegan(const Touch&) override;
     void touchEnded(const Touch&) override;
     void layoutSubviews() override;
+    void layoutDirectionDidChange() override { layoutSubviews(); }
     void paint(Painter&) const override;
     std::string describe() const override;
 
@@ -43,7 +45,8 @@ protected:
     void textDidChange() override;
     Rect textBox() const override;
     Font textFont() const override { return { "Helvetica", 14 }; }
-    TextAlignment textEdge() const override { return TextAlignment::Left; }
+    // The text starts at the leading edge, by the magnifier.
+    TextAlignment textEdge() const override { return isRightToLeft() ? TextAlignment::Right : TextAlignment::Left; }
     const std::string& placeholderText() const override { return m_placeholder; }
 
 private:

@@ -1,5 +1,6 @@
 #include "ui/Slider.h"
 
+#include "ui/Style.h"
 #include <algorithm>
 #include <cmath>
 
@@ -48,7 +49,8 @@ float Slider::valueAt(float x) const
     float track = frame().width - 2 * thumbRadius;
     if (track <= 0 || m_maximum <= m_minimum)
         return m_minimum;
-    float fraction = std::clamp((x - thumbRadius) / track, 0.f, 1.f);
+    // A slider read right to left grows from the right.
+    float fraction = std::clamp((mirroredX(x) - thumbRadius) / track, 0.f, 1.f);
     return m_minimum + fraction * (m_maximum - m_minimum);
 }
 
@@ -56,7 +58,7 @@ float Slider::thumbX() const
 {
     float track = std::max(0.f, frame().width - 2 * thumbRadius);
     float fraction = m_maximum > m_minimum ? (m_value - m_minimum) / (m_maximum - m_minimum) : 0.f;
-    return thumbRadius + fraction * track;
+    return mirroredX(thumbRadius + fraction * track);
 }
 
 bool Slider::touchBegan(const Touch& touch)
@@ -104,6 +106,8 @@ void Slider::touchEnded(const Touch& touch)
 
 float Slider::step() const
 {
+    if (m_step > 0)
+        return m_step;
     const float range = m_maximum - m_minimum;
     const bool whole = std::floor(m_minimum) == m_minimum && std::floor(m_maximum) == m_maximum && range >= 10;
     return whole ? 1.f : range / 10;
@@ -114,9 +118,11 @@ bool Slider::focusKey(int, Key key)
     if (!isEnabled())
         return false;
     float change = 0;
-    if (key == Key::Right || key == Key::Up)
+    const Key more = isRightToLeft() ? Key::Left : Key::Right;
+    const Key less = isRightToLeft() ? Key::Right : Key::Left;
+    if (key == more || key == Key::Up)
         change = step();
-    else if (key == Key::Left || key == Key::Down)
+    else if (key == less || key == Key::Down)
         change = -step();
     else if (key == Key::Home || key == Key::End) {
         setValue(key == Key::Home ? m_minimum : m_maximum);
@@ -139,7 +145,9 @@ AccessibleInfo Slider::accessibleInfo() const
     info.value = std::to_string(static_cast<int>(std::lround(m_value)));
     info.minimum = m_minimum;
     info.maximum = m_maximum;
-    info.current = m_value;
+    // A slider of steps reports the step its value stands at, as its label shows it.
+    info.step = step();
+    info.current = m_step > 0 ? m_minimum + std::round((m_value - m_minimum) / m_step) * m_step : m_value;
     info.disabled = !isEnabled();
     info.frame = bounds();
     return info;
@@ -149,26 +157,28 @@ void Slider::paint(Painter& painter) const
 {
     Rect b = bounds();
     float x = thumbX();
-    float trackY = b.height / 2 - 4.5f;
-    Rect left { thumbRadius - 4, trackY, x - thumbRadius + 4, 9 };
-    Rect right { x, trackY, b.width - thumbRadius + 4 - x, 9 };
-    painter.fillRoundedRect({ left.x, trackY, right.maxX() - left.x, 9 }, 4.5f, Color { 250, 250, 250, 255 });
+    const float height = Style::current().sliderTrackHeight;
+    float trackY = b.height / 2 - height / 2;
+    Rect track { thumbRadius - 4, trackY, b.width - 2 * (thumbRadius - 4), height };
+    // Filled from the leading end to the thumb.
+    Rect filled = isRightToLeft() ? Rect { x, trackY, track.maxX() - x, height } : Rect { track.x, trackY, x - track.x, height };
+    painter.fillRoundedRect(track, height / 2, Color::of(StyleColor::SliderTrack));
     painter.save();
-    painter.clip(left);
-    painter.fillRoundedRect({ left.x, trackY, right.maxX() - left.x, 9 }, 4.5f, Color { 41, 117, 230, 255 });
+    painter.clip(filled);
+    painter.fillRoundedRect(track, height / 2, Color::of(StyleColor::SliderFill));
     painter.restore();
-    painter.strokeRoundedRect({ left.x, trackY, right.maxX() - left.x, 9 }, 4.5f, Color { 120, 120, 120, 255 }, 1);
+    painter.strokeRoundedRect(track, height / 2, Color::of(StyleColor::SliderBorder), 1);
     Rect thumb { x - thumbRadius, b.height / 2 - thumbRadius, 2 * thumbRadius, 2 * thumbRadius };
-    painter.fillEllipse(thumb, isHighlighted() ? Color { 225, 225, 225, 255 } : Color { 248, 248, 248, 255 });
-    painter.strokeEllipse(thumb.inset(0.5f, 0.5f), Color { 130, 130, 130, 255 }, 1);
+    painter.fillEllipse(thumb, Color::of(isHighlighted() ? StyleColor::SliderThumbPressed : StyleColor::SliderThumb));
+    painter.strokeEllipse(thumb.inset(0.5f, 0.5f), Color::of(StyleColor::SliderThumbBorder), 1);
     if (!isEnabled())
-        painter.fillRect(b, Color::white().withAlpha(110));
+        painter.fillRect(b, Color::of(StyleColor::DisabledVeil, 110));
 }
 
 std::string Slider::describe() const
 {
     return "value " + formatPoints(m_value) + " [" + formatPoints(m_minimum) + "," + formatPoints(m_maximum) + "]"
-        + (isEnabled() ? "" : " disabled");
+        + (isRightToLeft() ? " from the right" : "") + (isEnabled() ? "" : " disabled");
 }
 
 }

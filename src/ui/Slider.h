@@ -28,8 +28,11 @@ public:
     void touchEnded(const Touch&) override;
     bool holdsTouch() const override { return isHighlighted(); }
     void touchCancelled() override { setHighlighted(false); }
-    // The arrows move it by a step: a whole number on a range of whole numbers, else a tenth.
+    // The arrows move it by a step: the one set, else a whole number on a range of ten or more
+    // whole numbers, else a tenth.
     float step() const;
+    // 0: chosen from the range. A setting of whole numbers (days) sets 1, whatever its range.
+    void setStep(float step) { m_step = step > 0 ? step : 0; }
     bool focusKey(int stop, Key key) override;
     AccessibleInfo accessibleInfo() const override;
     void paint(Painter&) const override;
@@ -40,6 +43,7 @@ private:
     float m_minimum { 0 };
     float m_maximum { 1 };
     bool m_continuous { true };
+    float m_step { 0 };
     float m_grabOffset { 0 }; // where on the thumb the finger holds it
     float m_valueAtTouch { 0 };
 };

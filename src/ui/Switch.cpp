@@ -1,13 +1,12 @@
 #include "ui/Switch.h"
 #include "ui/RunLoop.h"
+#include "ui/Style.h"
 
 namespace tamril::ui {
 
 namespace {
 constexpr float knobWidth = 40;
 constexpr std::int64_t toggleMs = 200;
-const Color onColor { 0, 114, 234, 255 };
-const Color offColor { 238, 238, 238, 255 };
 }
 
 Switch::Switch(Rect frame)
@@ -86,19 +85,24 @@ AccessibleInfo Switch::accessibleInfo() const
 void Switch::paint(Painter& painter) const
 {
     Rect b = bounds();
-    float radius = 6;
+    const float radius = Style::current().switchRadius;
+    // On, the knob stands at the trailing end: the right, or the left of a switch read right to left.
     float knobX = m_knob * (b.width - knobWidth);
+    if (isRightToLeft())
+        knobX = b.width - knobWidth - knobX;
+    const Rect leftOfKnob { 0, 0, knobX + knobWidth / 2, b.height };
+    const Rect rightOfKnob { knobX + knobWidth / 2, 0, b.width - knobX - knobWidth / 2, b.height };
     painter.save();
     painter.clip(b, radius);
-    painter.fillRect({ 0, 0, knobX + knobWidth / 2, b.height }, onColor);
-    painter.fillRect({ knobX + knobWidth / 2, 0, b.width - knobX - knobWidth / 2, b.height }, offColor);
+    painter.fillRect(isRightToLeft() ? rightOfKnob : leftOfKnob, Color::of(StyleColor::SwitchOn));
+    painter.fillRect(isRightToLeft() ? leftOfKnob : rightOfKnob, Color::of(StyleColor::SwitchOff));
     painter.restore();
-    painter.strokeRoundedRect(b.inset(0.5f, 0.5f), radius, Color { 140, 140, 140, 255 }, 1);
+    painter.strokeRoundedRect(b.inset(0.5f, 0.5f), radius, Color::of(StyleColor::SwitchBorder), 1);
     Rect knob { knobX, 0, knobWidth, b.height };
-    painter.fillGradient(knob.inset(1, 1), Color { 252, 252, 252, 255 }, Color { 214, 214, 214, 255 });
-    painter.strokeRoundedRect(knob.inset(0.5f, 0.5f), radius, Color { 150, 150, 150, 255 }, 1);
+    painter.fillGradient(knob.inset(1, 1), Color::of(StyleColor::SwitchKnobTop), Color::of(StyleColor::SwitchKnobBottom));
+    painter.strokeRoundedRect(knob.inset(0.5f, 0.5f), radius, Color::of(StyleColor::SwitchKnobBorder), 1);
     if (!isEnabled())
-        painter.fillRoundedRect(b, radius, Color::white().withAlpha(120));
+        painter.fillRoundedRect(b, radius, Color::of(StyleColor::DisabledVeil, 120));
 }
 
 std::string Switch::describe() const { return std::string(m_on ? "on" : "off") + (isEnabled() ? "" : " disabled"); }

@@ -1,5 +1,6 @@
 #include "ui/TabBar.h"
 
+#include "ui/Style.h"
 #include <cmath>
 #include <numbers>
 
@@ -15,12 +16,18 @@ Color faded(Color color, bool enabled)
 }
 
 // The built-in icons, drawn in a 30 × 30 box with the painter's lines and ellipses.
-void paintListIcon(Painter& painter, const Rect& box, Color color)
+// The bullets lead the lines, on the right of a list read right to left.
+void paintListIcon(Painter& painter, const Rect& box, Color color, bool rightToLeft)
 {
     for (int row = 0; row < 4; ++row) {
         const float y = box.y + 6 + row * 6;
-        painter.fillEllipse({ box.x + 4, y - 2, 4, 4 }, color);
-        painter.drawLine({ box.x + 11, y }, { box.maxX() - 3, y }, color, 2.5f);
+        if (rightToLeft) {
+            painter.fillEllipse({ box.maxX() - 8, y - 2, 4, 4 }, color);
+            painter.drawLine({ box.x + 3, y }, { box.maxX() - 11, y }, color, 2.5f);
+        } else {
+            painter.fillEllipse({ box.x + 4, y - 2, 4, 4 }, color);
+            painter.drawLine({ box.x + 11, y }, { box.maxX() - 3, y }, color, 2.5f);
+        }
     }
 }
 
@@ -46,10 +53,10 @@ void paintInfoIcon(Painter& painter, const Rect& box, Color color)
     painter.drawLine({ centre.x, centre.y - 2 }, { centre.x, centre.y + 7 }, color, 3.5f);
 }
 
-void paintIcon(Painter& painter, const std::string& name, const Rect& box, Color color)
+void paintIcon(Painter& painter, const std::string& name, const Rect& box, Color color, bool rightToLeft)
 {
     if (name == "icon:list")
-        paintListIcon(painter, box, color);
+        paintListIcon(painter, box, color, rightToLeft);
     else if (name == "icon:settings")
         paintSettingsIcon(painter, box, color);
     else if (name == "icon:info")
@@ -86,7 +93,8 @@ Rect TabBar::itemFrame(int index) const
     if (m_items.empty() || index < 0 || index >= static_cast<int>(m_items.size()))
         return {};
     const float width = frame().width / static_cast<float>(m_items.size());
-    return { width * static_cast<float>(index) + 2, 2, width - 4, frame().height - 4 };
+    // The first tab leads: leftmost, or rightmost on a bar read right to left.
+    return mirrored({ width * static_cast<float>(index) + 2, 2, width - 4, frame().height - 4 });
 }
 
 int TabBar::itemAt(Point point) const
@@ -125,20 +133,20 @@ void TabBar::touchCancelled()
 void TabBar::paint(Painter& painter) const
 {
     const Rect area = bounds();
-    painter.fillGradient({ 0, 0, area.width, area.height / 2 }, { 58, 58, 58, 255 }, { 30, 30, 30, 255 });
-    painter.fillRect({ 0, area.height / 2, area.width, area.height / 2 }, { 8, 8, 8, 255 });
-    painter.drawLine({ 0, 0.5f }, { area.width, 0.5f }, { 90, 90, 90, 255 }, 1);
+    painter.fillGradient({ 0, 0, area.width, area.height / 2 }, Color::of(StyleColor::TabBarTop), Color::of(StyleColor::TabBarMiddle));
+    painter.fillRect({ 0, area.height / 2, area.width, area.height / 2 }, Color::of(StyleColor::TabBarBottom));
+    painter.drawLine({ 0, 0.5f }, { area.width, 0.5f }, Color::of(StyleColor::TabBarHighlight), 1);
 
     for (int i = 0; i < static_cast<int>(m_items.size()); ++i) {
         const TabBarItem& item = *m_items[static_cast<size_t>(i)];
         const Rect frame = itemFrame(i);
         const bool selected = i == m_selected;
         if (selected)
-            painter.fillRoundedRect(frame, 4, { 255, 255, 255, 38 });
-        const Color iconColor = faded(selected ? Color { 84, 170, 255, 255 } : Color { 150, 150, 150, 255 }, item.enabled);
-        const Color titleColor = faded(selected ? Color::white() : Color { 160, 160, 160, 255 }, item.enabled);
+            painter.fillRoundedRect(frame, 4, Color::of(StyleColor::TabSelected));
+        const Color iconColor = faded(Color::of(selected ? StyleColor::TabIconSelected : StyleColor::TabIcon), item.enabled);
+        const Color titleColor = faded(Color::of(selected ? StyleColor::TabTitleSelected : StyleColor::TabTitle), item.enabled);
         const Rect icon { frame.center().x - 15, frame.y + 2, 30, 30 };
-        paintIcon(painter, item.imageName, icon, iconColor);
+        paintIcon(painter, item.imageName, icon, iconColor, isRightToLeft());
         painter.drawText({ frame.x, frame.maxY() - 13, frame.width, 12 }, item.title, { "Helvetica-Bold", 10 },
             titleColor, TextAlignment::Center);
     }
@@ -151,7 +159,7 @@ std::string TabBar::describe() const
         text += " [\"" + m_items[i]->title + "\"";
         if (!m_items[i]->enabled)
             text += " disabled";
-        text += "]";
+        text += " " + toString(itemFrame(static_cast<int>(i))) + "]";
     }
     return text;
 }

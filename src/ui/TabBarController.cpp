@@ -1,11 +1,12 @@
 #include "ui/TabBarController.h"
 
+#include "ui/Style.h"
 
 namespace tamril::ui {
 
 namespace {
 
-constexpr float kTabBarHeight = 49;
+float tabBarHeight() { return Style::current().tabBarHeight; }
 
 }
 
@@ -120,10 +121,10 @@ void TabBarController::updateBottomBar() { layout(); }
 void TabBarController::loadView()
 {
     auto root = std::make_unique<View>(Rect { 0, 0, 320, 460 });
-    root->setBackgroundColor(Color::black());
-    m_content = &root->addSubview(std::make_unique<View>(Rect { 0, 0, 320, 460 - kTabBarHeight }));
+    root->setBackgroundColor(Color::of(StyleColor::WindowBackground));
+    m_content = &root->addSubview(std::make_unique<View>(Rect { 0, 0, 320, 460 - tabBarHeight() }));
     m_content->setClipsToBounds(true);
-    m_bar = &root->add(std::make_unique<TabBar>(Rect { 0, 460 - kTabBarHeight, 320, kTabBarHeight }));
+    m_bar = &root->add(std::make_unique<TabBar>(Rect { 0, 460 - tabBarHeight(), 320, tabBarHeight() }));
     m_bar->onSelect = [this](int index) { setSelectedIndex(index); };
     setView(std::move(root));
     m_bar->setItems(items());
@@ -145,9 +146,9 @@ void TabBarController::layout()
         return;
     const Rect bounds = view().bounds();
     const bool hidden = isBottomBarHidden();
-    m_bar->setFrame({ 0, bounds.height - kTabBarHeight, bounds.width, kTabBarHeight });
+    m_bar->setFrame({ 0, bounds.height - tabBarHeight(), bounds.width, tabBarHeight() });
     m_bar->setHidden(hidden);
-    m_content->setFrame({ 0, 0, bounds.width, hidden ? bounds.height : bounds.height - kTabBarHeight });
+    m_content->setFrame({ 0, 0, bounds.width, hidden ? bounds.height : bounds.height - tabBarHeight() });
     if (auto* selected = selectedViewController(); selected && selected->isViewAttached())
         selected->layoutInFrame(m_content->bounds());
 }

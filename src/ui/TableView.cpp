@@ -1,6 +1,7 @@
 #include "ui/TableView.h"
 #include "base/Assert.h"
 #include "ui/RunLoop.h"
+#include "ui/Style.h"
 #include "ui/Window.h"
 
 #include <algorithm>
@@ -10,14 +11,9 @@ namespace tamril::ui {
 
 namespace {
 
-constexpr float plainHeaderHeight = 22;
-constexpr float groupInset = 10;
-constexpr float groupRadius = 10;
+const Style& look() { return Style::current(); }
 constexpr float pressSlop = 10;
 constexpr std::int64_t rowAnimationMs = 250;
-const Color groupBorder { 171, 171, 171, 255 };
-const Color groupedHeaderText { 76, 86, 108, 255 };
-const Color pinstripe { 203, 210, 218, 255 };
 
 bool before(IndexPath a, IndexPath b) { return a.section != b.section ? a.section < b.section : a.row < b.row; }
 
@@ -27,7 +23,7 @@ TableView::TableView(Rect frame, TableViewStyle style)
     : ScrollView(frame)
     , m_style(style)
 {
-    setBackgroundColor(style == TableViewStyle::Grouped ? Color::groupTableViewBackground() : Color::white());
+    setBackgroundColor(Color::of(style == TableViewStyle::Grouped ? StyleColor::GroupedBackground : StyleColor::ScreenBackground));
 }
 
 TableView::~TableView()
@@ -49,7 +45,7 @@ float TableView::headerHeight(int section) const
 {
     bool titled = !m_sections[static_cast<size_t>(section)].header.empty();
     if (m_style == TableViewStyle::Plain)
-        return titled ? plainHeaderHeight : 0;
+        return titled ? look().plainHeaderHeight : 0;
     return (section == 0 ? 10.f : 20.f) + (titled ? 28.f : 0.f);
 }
 
@@ -188,14 +184,14 @@ Rect TableView::rectForRowAtIndexPath(IndexPath path) const
     auto& section = m_sections[static_cast<size_t>(path.section)];
     if (path.row < 0 || path.row >= section.rows || static_cast<size_t>(path.row) >= section.rowTops.size())
         return {};
-    float x = m_style == TableViewStyle::Grouped ? groupInset : 0;
+    float x = m_style == TableViewStyle::Grouped ? look().groupInset : 0;
     float width = frame().width - 2 * x;
     return { x, section.rowTops[static_cast<size_t>(path.row)], width, section.rowHeights[static_cast<size_t>(path.row)] };
 }
 
 std::optional<IndexPath> TableView::indexPathForRowAtPoint(Point p) const
 {
-    if (m_style == TableViewStyle::Grouped && (p.x < groupInset || p.x >= frame().width - groupInset))
+    if (m_style == TableViewStyle::Grouped && (p.x < look().groupInset || p.x >= frame().width - look().groupInset))
         return std::nullopt;
     for (int s = 0; s < numberOfSections(); ++s) {
         auto& section = m_sections[static_cast<size_t>(s)];
@@ -281,13 +277,31 @@ void TableView::checkKeptRows() const
     TAMRIL_ASSERT(!m_edit.reordering || holdsRow(*m_edit.reordering));
 }
 
-void TableView::makeVisibleCells()
+void TableView::makeVisibleCells() { makeCells(false); }
+
+// A reader's walk must not make a table of a whole gazetteer's results: past this many rows the
+// rest come as they scroll into view.
+constexpr int mostCellsForReaders = 300;
+
+void TableView::makeAllCells()
+{
+    int rows = 0;
+    for (auto& section : m_sections)
+        rows += section.rows;
+    // Asked on every walk of a reader: nothing to do once every row has its cell.
+    if (static_cast<int>(m_cells.size()) < rows && rows <= mostCellsForReaders)
+        makeCells(true);
+}
+
+void TableView::makeCells(bool all)
 {
     if (!m_dataSource || m_reloading || m_makingCells || !m_loaded)
         return;
     m_makingCells = true;
     Point offset = contentOffset();
     Rect visible { offset.x, offset.y, frame().width, frame().height };
+    if (all)
+        visible = { offset.x, 0, frame().width, 1e9f };
     for (int s = 0; s < numberOfSections(); ++s) {
         auto& section = m_sections[static_cast<size_t>(s)];
         for (int r = 0; r < section.rows; ++r) {
@@ -520,41 +534,43 @@ void TableView::paint(Painter& painter) const
     painter.save();
     painter.translate(-offset.x, -offset.y);
 
+    // Section titles start at the leading edge.
+    const TextAlignment leading = isRightToLeft() ? TextAlignment::Right : TextAlignment::Left;
     if (m_style == TableViewStyle::Grouped) {
-        if (backgroundColor() == Color::groupTableViewBackground())
+        if (backgroundColor() == Color::of(StyleColor::GroupedBackground))
             for (float x = 0; x < width; x += 7)
-                painter.fillRect({ x, visible.y, 3, visible.height }, pinstripe);
+                painter.fillRect({ x, visible.y, 3, visible.height }, Color::of(StyleColor::GroupedStripe));
         for (int s = 0; s < numberOfSections(); ++s) {
             auto& section = m_sections[static_cast<size_t>(s)];
             if (!section.header.empty()) {
                 float margin = s == 0 ? 10.f : 20.f;
-                Rect title { groupInset + 9, section.top + margin, width - 2 * (groupInset + 9), 28 };
+                Rect title { look().groupInset + 9, section.top + margin, width - 2 * (look().groupInset + 9), 28 };
                 if (title.intersects(visible))
-                    painter.drawText(title, section.header, Font::boldSystemFont(17), groupedHeaderText, TextAlignment::Left,
-                        TextShadow { Color::white(), { 0, 1 } });
+                    painter.drawText(title, section.header, Font::boldSystemFont(17), Color::of(StyleColor::GroupedHeaderText), leading,
+                        TextShadow { Color::of(StyleColor::GroupedHeaderShadow), { 0, 1 } });
             }
             if (section.rows == 0 || section.rowTops.empty())
                 continue;
             float top = section.rowTops.front();
             float bottom = section.rowTops.back() + section.rowHeights.back();
-            Rect group { groupInset, top, width - 2 * groupInset, bottom - top };
+            Rect group { look().groupInset, top, width - 2 * look().groupInset, bottom - top };
             if (!group.intersects(visible))
                 continue;
-            painter.fillRoundedRect(group, groupRadius, Color::white());
-            painter.strokeRoundedRect(group, groupRadius, groupBorder, 1);
+            painter.fillRoundedRect(group, look().groupRadius, Color::of(StyleColor::GroupedCell));
+            painter.strokeRoundedRect(group, look().groupRadius, Color::of(StyleColor::GroupedBorder), 1);
             for (size_t r = 1; r < section.rowTops.size(); ++r)
-                painter.fillRect({ groupInset, section.rowTops[r] - 1, group.width, 1 }, groupBorder);
+                painter.fillRect({ look().groupInset, section.rowTops[r] - 1, group.width, 1 }, Color::of(StyleColor::GroupedBorder));
         }
     } else {
         float lastBottom = 0;
         for (int s = 0; s < numberOfSections(); ++s) {
             auto& section = m_sections[static_cast<size_t>(s)];
             if (!section.header.empty()) {
-                Rect strip { 0, section.top, width, plainHeaderHeight };
+                Rect strip { 0, section.top, width, look().plainHeaderHeight };
                 if (strip.intersects(visible)) {
-                    painter.fillGradient(strip, Color { 144, 159, 170, 255 }, Color { 184, 193, 200, 255 });
-                    painter.drawText(strip.inset(12, 0), section.header, Font::boldSystemFont(18), Color::white(),
-                        TextAlignment::Left, TextShadow { Color { 80, 90, 100, 255 }, { 0, 1 } });
+                    painter.fillGradient(strip, Color::of(StyleColor::PlainHeaderTop), Color::of(StyleColor::PlainHeaderBottom));
+                    painter.drawText(strip.inset(12, 0), section.header, Font::boldSystemFont(18), Color::of(StyleColor::PlainHeaderText),
+                        leading, TextShadow { Color::of(StyleColor::PlainHeaderShadow), { 0, 1 } });
                 }
             }
             for (size_t r = 0; r < section.rowTops.size(); ++r) {
@@ -562,14 +578,14 @@ void TableView::paint(Painter& painter) const
                 lastBottom = bottom;
                 if (bottom < visible.y || section.rowTops[r] > visible.maxY())
                     continue;
-                painter.fillRect({ 0, bottom - 1, width, 1 }, Color::separator());
+                painter.fillRect({ 0, bottom - 1, width, 1 }, Color::of(StyleColor::Separator));
             }
         }
         // The separators go on below the last row, as on an empty part of a plain list.
         if (m_loaded && m_rowHeight > 0)
             for (float bottom = lastBottom + m_rowHeight; bottom - m_rowHeight < visible.maxY(); bottom += m_rowHeight)
                 if (bottom >= visible.y)
-                    painter.fillRect({ 0, bottom - 1, width, 1 }, Color::separator());
+                    painter.fillRect({ 0, bottom - 1, width, 1 }, Color::of(StyleColor::Separator));
     }
     painter.restore();
 }
@@ -695,6 +711,14 @@ void TableView::didGainFocus(int)
     }
     if (m_focusedRow)
         revealRow(*m_focusedRow);
+}
+
+std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell& cell) const
+{
+    for (auto& [path, made] : m_cells)
+        if (made == &cell)
+            return path;
+    return std::nullopt;
 }
 
 AccessibleInfo TableView::accessibleInfo() const

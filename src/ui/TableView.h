@@ -78,6 +78,13 @@ public:
     bool focusKey(int, Key key) override;
     void didGainFocus(int) override; // on the first row, when no row had it
     AccessibleInfo accessibleInfo() const override;
+    // Readers: the row a cell shows; what can be done to a row besides choosing it (delete and
+    // the moves, while editing), and doing it at once, without the confirmation a tap asks for.
+    std::optional<IndexPath> indexPathForCell(const TableViewCell& cell) const;
+    std::vector<AccessibleAction> rowActions(IndexPath path);
+    bool performRowAction(IndexPath path, AccessibleAction action);
+    // Cells for rows not scrolled to yet, so that a reader reaches every row.
+    void makeAllCells();
 
     bool touchBegan(const Touch&) override;
     void touchMoved(const Touch&) override;
@@ -108,6 +115,7 @@ private:
     bool holdsRow(IndexPath path) const;
     void checkKeptRows() const;
     void makeVisibleCells();
+    void makeCells(bool all);
     float headerHeight(int section) const;
     float measureRow(IndexPath path);
     void configureEditing(TableViewCell& cell, IndexPath path);
@@ -132,7 +140,7 @@ private:
     TableViewStyle m_style;
     TableViewDataSource* m_dataSource { nullptr };
     TableViewDelegate* m_delegate { nullptr };
-    float m_rowHeight { 44 };
+    float m_rowHeight { Style::current().rowHeight };
     std::vector<Section> m_sections;
     std::vector<std::pair<IndexPath, TableViewCell*>> m_cells;
     // Cells given up by a reload live on until the next one: the control whose action caused

@@ -1,4 +1,6 @@
 #include "ui/TableViewCell.h"
+#include "ui/Style.h"
+#include "ui/TextField.h"
 
 #include <algorithm>
 #include <vector>
@@ -7,15 +9,7 @@ namespace tamril::ui {
 
 namespace {
 
-constexpr float margin = 10;
-constexpr float editingIndent = 32;
-constexpr float accessoryWidth = 20;
-constexpr float reorderWidth = 40;
-const Color detailColor { 56, 84, 135, 255 };
-const Color chevronColor { 128, 128, 128, 255 };
-const Color deleteRed { 222, 34, 34, 255 };
-const Color confirmRed { 200, 24, 24, 255 };
-const Color gripColor { 150, 150, 150, 255 };
+const Style& look() { return Style::current(); }
 
 }
 
@@ -31,7 +25,7 @@ TableViewCell::TableViewCell(CellStyle style, std::string reuseIdentifier)
     } else {
         text->setFont(Font::boldSystemFont(17));
         detail->setFont(Font::systemFont(17));
-        detail->setTextColor(detailColor);
+        detail->setTextColor(Color::of(StyleColor::DetailText));
         detail->setTextAlignment(TextAlignment::Right);
     }
     m_textLabel = &add(std::move(text));
@@ -82,39 +76,128 @@ void TableViewCell::setShowsDeleteConfirmation(bool shows)
     setNeedsDisplay();
 }
 
-Rect TableViewCell::deleteControlFrame() const { return { 4, frame().height / 2 - 15, 30, 30 }; }
+Rect TableViewCell::deleteControlFrame() const { return mirrored({ 4, frame().height / 2 - 15, 30, 30 }); }
 
-Rect TableViewCell::deleteConfirmationFrame() const { return { frame().width - 8 - 64, frame().height / 2 - 15, 64, 30 }; }
+Rect TableViewCell::deleteConfirmationFrame() const
+{
+    const float width = look().cellConfirmationWidth;
+    return mirrored({ frame().width - look().cellConfirmationMargin - width, frame().height / 2 - 15, width, 30 });
+}
 
-Rect TableViewCell::reorderControlFrame() const { return { frame().width - reorderWidth, 0, reorderWidth, frame().height }; }
+Rect TableViewCell::reorderControlFrame() const
+{
+    return mirrored({ frame().width - look().cellReorderWidth, 0, look().cellReorderWidth, frame().height });
+}
+
+namespace {
+
+TextAlignment opposite(TextAlignment alignment)
+{
+    if (alignment == TextAlignment::Left)
+        return TextAlignment::Right;
+    if (alignment == TextAlignment::Right)
+        return TextAlignment::Left;
+    return alignment;
+}
+
+void mirrorAlignment(View& view)
+{
+    if (auto* label = dynamic_cast<Label*>(&view))
+        label->setTextAlignment(opposite(label->textAlignment()));
+    else if (auto* field = dynamic_cast<TextField*>(&view))
+        field->setTextAlignment(opposite(field->textAlignment()));
+}
+
+}
 
 void TableViewCell::layoutSubviews()
 {
+    layoutLabels();
+    // A screen places its controls for a row read left to right; read right to left, the row
+    // shows them mirrored, each at the same distance from the row's leading edge, and their
+    // text aligned to the other side.
+    const bool rightToLeft = isRightToLeft();
+    const float width = frame().width;
+    if (rightToLeft == m_placedRightToLeft && (!rightToLeft || width == m_placedWidth))
+        return;
+    auto inPhrase = [this](const View& view) {
+        return std::any_of(m_phrases.begin(), m_phrases.end(),
+            [&view](const Phrase& phrase) { return phrase.parts[0] == &view || phrase.parts[1] == &view; });
+    };
+    for (size_t i = 0; i < subviews().size(); ++i) {
+        View& child = *subviews()[i];
+        const bool own = i < 2;
+        if (inPhrase(child))
+            continue;
+        if (!own) {
+            Rect f = child.frame();
+            float x = m_placedRightToLeft ? m_placedWidth - f.x - f.width : f.x;
+            if (rightToLeft)
+                x = width - x - f.width;
+            child.setFrame({ x, f.y, f.width, f.height });
+        }
+        if (rightToLeft != m_placedRightToLeft)
+            mirrorAlignment(child);
+    }
+    m_placedRightToLeft = rightToLeft;
+    m_placedWidth = width;
+    placePhrases();
+}
+
+void TableViewCell::placePhrases()
+{
+    // A phrase moves as one block and reads on in its own order: «۵ دقیقه قبل», not «دقیقه قبل ۵».
+    for (const Phrase& phrase : m_phrases) {
+        const float from = std::min(phrase.given[0].x, phrase.given[1].x);
+        const float to = std::max(phrase.given[0].maxX(), phrase.given[1].maxX());
+        for (int k = 0; k < 2; ++k) {
+            if (phrase.parts[k]->superview() != this)
+                continue;
+            Rect f = phrase.given[k];
+            if (m_placedRightToLeft)
+                f.x = m_placedWidth - to + (f.x - from);
+            phrase.parts[k]->setFrame(f);
+        }
+    }
+}
+
+void TableViewCell::readAsOne(View& first, View& second)
+{
+    m_phrases.push_back({ { &first, &second }, { first.frame(), second.frame() } });
+    placePhrases();
+}
+
+void TableViewCell::layoutLabels()
+{
     float width = frame().width;
     float height = frame().height;
-    float left = margin + (m_editing && m_editingStyle != EditingStyle::None ? editingIndent : 0);
-    float right = width - margin;
+    float left = look().cellMargin + (m_editing && m_editingStyle != EditingStyle::None ? look().cellEditingIndent : 0);
+    float right = width - look().cellMargin;
     if (m_showsDeleteConfirmation)
-        right = deleteConfirmationFrame().x - 6;
+        right = width - look().cellConfirmationMargin - look().cellConfirmationWidth - 6; // clear of the confirmation
     else if (m_editing && m_showsReorderControl)
-        right = width - reorderWidth;
+        right = width - look().cellReorderWidth;
     else if (!m_editing && m_accessory == CellAccessory::DisclosureIndicator)
-        right -= accessoryWidth;
+        right -= look().cellAccessoryWidth;
     float available = std::max(0.f, right - left);
 
     if (m_style == CellStyle::Default) {
-        m_textLabel->setFrame({ left, 0, available, height });
-        m_detailTextLabel->setFrame({ right, 0, 0, height });
+        m_textLabel->setFrame(mirrored({ left, 0, available, height }));
+        m_detailTextLabel->setFrame(mirrored({ right, 0, 0, height }));
         m_detailTextLabel->setHidden(true);
         return;
     }
     const FontMetrics& metrics = FontMetrics::current();
     float textWidth = std::min(metrics.width(m_textLabel->text(), m_textLabel->font()), available);
-    m_textLabel->setFrame({ left, 0, textWidth, height });
+    m_textLabel->setFrame(mirrored({ left, 0, textWidth, height }));
     float detailLeft = std::min(left + textWidth + 8, right);
-    m_detailTextLabel->setFrame({ detailLeft, 0, right - detailLeft, height });
+    m_detailTextLabel->setFrame(mirrored({ detailLeft, 0, right - detailLeft, height }));
     m_detailTextLabel->setHidden(false);
 }
+
+void TableViewCell::didMoveToWindow() { layoutSubviews(); }
+
+void TableViewCell::layoutDirectionDidChange() { layoutSubviews(); }
 
 void TableViewCell::paint(Painter& painter) const
 {
@@ -122,14 +205,16 @@ void TableViewCell::paint(Painter& painter) const
     bool highlighted = m_selected && m_selectionStyle != CellSelectionStyle::None;
     if (highlighted) {
         if (m_selectionStyle == CellSelectionStyle::Gray)
-            painter.fillGradient(b, Color { 182, 182, 182, 255 }, Color { 130, 130, 130, 255 });
+            painter.fillGradient(b, Color::of(StyleColor::GraySelectedRowTop), Color::of(StyleColor::GraySelectedRowBottom));
         else
-            painter.fillGradient(b, Color { 5, 140, 245, 255 }, Color { 1, 93, 230, 255 });
+            painter.fillGradient(b, Color::of(StyleColor::SelectedRowTop), Color::of(StyleColor::SelectedRowBottom));
     }
     float midY = b.height / 2;
     if (!m_editing && m_accessory == CellAccessory::DisclosureIndicator) {
-        float x = b.width - margin - 9;
-        painter.drawPolyline({ { x, midY - 5 }, { x + 5, midY }, { x, midY + 5 } }, highlighted ? Color::white() : chevronColor, 3);
+        // Pointing the way the screens go on: to the left in a row read right to left.
+        float x = mirroredX(b.width - look().cellMargin - 9);
+        float tip = mirroredX(b.width - look().cellMargin - 4);
+        painter.drawPolyline({ { x, midY - 5 }, { tip, midY }, { x, midY + 5 } }, Color::of(highlighted ? StyleColor::SelectedText : StyleColor::Chevron), 3);
     }
     if (!m_editing)
         return;
@@ -137,24 +222,24 @@ void TableViewCell::paint(Painter& painter) const
         Rect control = deleteControlFrame();
         Point c = control.center();
         Rect circle { c.x - 11, c.y - 11, 22, 22 };
-        painter.fillEllipse(circle, deleteRed);
-        painter.strokeEllipse(circle, Color::white(), 2);
+        painter.fillEllipse(circle, Color::of(StyleColor::DeleteControl));
+        painter.strokeEllipse(circle, Color::of(StyleColor::DeleteControlMark), 2);
         // The bar turns upright while the row asks for confirmation.
         if (m_showsDeleteConfirmation)
-            painter.fillRect({ c.x - 2, c.y - 7, 4, 14 }, Color::white());
+            painter.fillRect({ c.x - 2, c.y - 7, 4, 14 }, Color::of(StyleColor::DeleteControlMark));
         else
-            painter.fillRect({ c.x - 7, c.y - 2, 14, 4 }, Color::white());
+            painter.fillRect({ c.x - 7, c.y - 2, 14, 4 }, Color::of(StyleColor::DeleteControlMark));
     }
     if (m_showsDeleteConfirmation) {
         Rect button = deleteConfirmationFrame();
-        painter.fillRoundedRect(button, 6, confirmRed);
-        painter.strokeRoundedRect(button, 6, Color { 130, 10, 10, 255 }, 1);
-        painter.drawText(button, "حذف", Font::boldSystemFont(15), Color::white(), TextAlignment::Center);
+        painter.fillRoundedRect(button, 6, Color::of(StyleColor::DeleteConfirmation));
+        painter.strokeRoundedRect(button, 6, Color::of(StyleColor::DeleteConfirmationBorder), 1);
+        painter.drawText(button, "حذف", Font::boldSystemFont(15), Color::of(StyleColor::DeleteConfirmationText), TextAlignment::Center);
     } else if (m_showsReorderControl) {
         Rect grip = reorderControlFrame();
         for (int i = -1; i <= 1; ++i) {
             float y = midY + static_cast<float>(i) * 5;
-            painter.drawLine({ grip.x + 11, y }, { grip.x + 29, y }, gripColor, 2);
+            painter.drawLine({ grip.x + 11, y }, { grip.maxX() - 11, y }, Color::of(StyleColor::ReorderGrip), 2);
         }
     }
 }
@@ -164,7 +249,7 @@ std::string TableViewCell::describe() const
     static const char* const styles[] = { "default", "value1", "value2", "subtitle" };
     std::string text = styles[static_cast<int>(m_style)];
     if (m_accessory == CellAccessory::DisclosureIndicator)
-        text += " disclosure";
+        text += isRightToLeft() ? " disclosure on the left" : " disclosure";
     if (m_selectionStyle == CellSelectionStyle::None)
         text += " no-highlight";
     if (m_selected)
@@ -172,9 +257,9 @@ std::string TableViewCell::describe() const
     if (m_editing) {
         text += " editing";
         if (m_editingStyle == EditingStyle::Delete)
-            text += " delete";
+            text += " delete " + toString(deleteControlFrame());
         if (m_showsReorderControl)
-            text += " reorder";
+            text += " reorder " + toString(reorderControlFrame());
         if (m_showsDeleteConfirmation)
             text += " confirming";
     }

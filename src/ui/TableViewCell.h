@@ -1,8 +1,10 @@
 #pragma once
 
 #include "ui/Label.h"
+#include "ui/Style.h"
 #include <compare>
 #include <string>
+#include <vector>
 
 namespace tamril::ui {
 
@@ -38,19 +40,28 @@ public:
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected, bool animated = false);
 
-    // Set by the table: editing shows a delete control on the left and, where the row can move,
-    // a reorder handle on the right; the labels move over to make room.
+    // Set by the table: editing shows a delete control on the leading side (the left, or the
+    // right in a row read right to left) and, where the row can move, a reorder handle on the
+    // trailing side; the labels move over to make room.
     bool isEditing() const { return m_editing; }
     EditingStyle editingStyle() const { return m_editingStyle; }
     bool showsReorderControl() const { return m_showsReorderControl; }
     void setEditing(bool editing, EditingStyle style, bool showsReorderControl);
     bool showsDeleteConfirmation() const { return m_showsDeleteConfirmation; }
     void setShowsDeleteConfirmation(bool shows);
-    Rect deleteControlFrame() const;       // the round minus on the left
-    Rect deleteConfirmationFrame() const;  // the "حذف" button on the right
-    Rect reorderControlFrame() const;      // the grip on the right
+    Rect deleteControlFrame() const;       // the round minus, leading
+    Rect deleteConfirmationFrame() const;  // the "حذف" button, trailing
+    Rect reorderControlFrame() const;      // the grip, trailing
+
+    // Two of the screen's controls that read as one phrase, as they stand left to right (a number
+    // and its unit): in a row read right to left the phrase moves as a block, its parts keeping
+    // their order and alignment. Their frames as given now, for a left-to-right row, before the
+    // row is shown.
+    void readAsOne(View& first, View& second);
 
     void layoutSubviews() override;
+    void didMoveToWindow() override;
+    void layoutDirectionDidChange() override;
     // Named by its labels' texts, right to left as they stand; its controls are elements of
     // their own inside it.
     AccessibleInfo accessibleInfo() const override;
@@ -69,6 +80,17 @@ private:
     EditingStyle m_editingStyle { EditingStyle::None };
     bool m_showsReorderControl { false };
     bool m_showsDeleteConfirmation { false };
+    // How the screen's controls stand now: mirrored about this width, or as given.
+    bool m_placedRightToLeft { false };
+    float m_placedWidth { 0 };
+    struct Phrase {
+        View* parts[2];
+        Rect given[2];
+    };
+    std::vector<Phrase> m_phrases;
+
+    void layoutLabels(); // the two labels, where the row's editing controls leave room
+    void placePhrases();
 };
 
 }

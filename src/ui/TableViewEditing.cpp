@@ -1,4 +1,5 @@
 #include "ui/RunLoop.h"
+#include "ui/Style.h"
 #include "ui/TableView.h"
 #include "ui/Window.h"
 
@@ -10,7 +11,6 @@ namespace tamril::ui {
 
 namespace {
 
-const Color liftShadow = Color::black().withAlpha(60);
 constexpr float shadowRadius = 4;
 constexpr float autoScrollEdge = 30;      // points from the visible top or bottom
 constexpr float autoScrollMaxStep = 7;    // points a step, at the very edge
@@ -87,13 +87,13 @@ void TableView::beginReorder(IndexPath path, Point contentPoint)
     // Lifted above the other rows with a shadow under it, and opaque so that they do not show
     // through it.
     auto shadow = std::make_unique<View>(shadowFrame(cell->frame()));
-    shadow->setBackgroundColor(liftShadow);
+    shadow->setBackgroundColor(Color::of(StyleColor::LiftedRowShadow));
     shadow->setCornerRadius(shadowRadius);
     shadow->setUserInteractionEnabled(false);
     m_edit.shadow = &addSubview(std::move(shadow));
     raiseLiftedRow();
     m_edit.savedBackground = cell->backgroundColor();
-    cell->setBackgroundColor(Color::white().withAlpha(235));
+    cell->setBackgroundColor(Color::of(StyleColor::LiftedRow));
 }
 
 void TableView::raiseLiftedRow()
@@ -225,6 +225,40 @@ bool TableView::editKey(Key key)
     default:
         return false;
     }
+}
+
+std::vector<AccessibleAction> TableView::rowActions(IndexPath path)
+{
+    std::vector<AccessibleAction> actions;
+    if (!m_editing || path.section < 0 || path.section >= numberOfSections() || path.row < 0
+        || path.row >= numberOfRowsInSection(path.section))
+        return actions;
+    const EditingStyle style = m_delegate ? m_delegate->editingStyleForRowAtIndexPath(*this, path) : EditingStyle::Delete;
+    if (style == EditingStyle::Delete)
+        actions.push_back(AccessibleAction::Delete);
+    if (m_dataSource && m_dataSource->canMoveRowAtIndexPath(*this, path)) {
+        if (path.row > 0)
+            actions.push_back(AccessibleAction::MoveUp);
+        if (path.row + 1 < numberOfRowsInSection(path.section))
+            actions.push_back(AccessibleAction::MoveDown);
+    }
+    return actions;
+}
+
+bool TableView::performRowAction(IndexPath path, AccessibleAction action)
+{
+    auto offered = rowActions(path);
+    if (m_edit.reordering || std::find(offered.begin(), offered.end(), action) == offered.end())
+        return false;
+    hideDeleteConfirmation();
+    if (action == AccessibleAction::Delete) {
+        if (m_dataSource)
+            m_dataSource->commitEditingStyle(*this, EditingStyle::Delete, path);
+        keepFocusNear(path);
+    } else {
+        keepFocusNear(commitMove(path, { path.section, path.row + (action == AccessibleAction::MoveUp ? -1 : 1) }));
+    }
+    return true;
 }
 
 void TableView::keepFocusNear(IndexPath path)

@@ -1,4 +1,5 @@
 #include "ui/TextField.h"
+#include "ui/Style.h"
 #include "ui/Utf8.h"
 
 #include <algorithm>
@@ -7,7 +8,6 @@ namespace tamril::ui {
 
 namespace {
 
-const Color placeholderColor { 179, 179, 179, 255 };
 constexpr float caretWidth = 2;
 
 }
@@ -91,7 +91,7 @@ void TextField::paint(Painter& painter) const
 {
     Rect box = bounds();
     if (text().empty() && editor().markedText().empty() && !m_placeholder.empty())
-        painter.drawText(box, m_placeholder, m_font, placeholderColor, m_alignment);
+        painter.drawText(placeholderBox(box), m_placeholder, m_font, Color::of(StyleColor::Placeholder), m_alignment);
     const float height = std::min(box.height, FontMetrics::current().lineHeight(displayedFont()));
     paintText(painter, m_textColor, (box.height - height) / 2, height);
 }
@@ -102,6 +102,7 @@ std::string TextField::describe() const
     Font font = displayedFont();
     if (font.size != m_font.size)
         text += " size " + formatPoints(font.size);
+    text += std::string(" ") + alignmentName(m_alignment);
     if (isFirstResponder())
         text += " editing";
     if (!isEnabled())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/Style.h"
 #include "ui/TextInput.h"
 
 namespace tamril::ui {
@@ -57,7 +58,7 @@ protected:
 
 private:
     std::string m_placeholder;
-    Color m_textColor { Color::black() };
+    Color m_textColor { Color::of(StyleColor::Text) };
     Font m_font { "Helvetica", 17 };
     TextAlignment m_alignment { TextAlignment::Right };
     bool m_adjustsFontSize { false };

@@ -1,5 +1,6 @@
 #include "ui/TextInput.h"
 #include "ui/Clipboard.h"
+#include "ui/Style.h"
 #include "ui/Utf8.h"
 #include "ui/Window.h"
 
@@ -9,8 +10,6 @@ namespace tamril::ui {
 
 namespace {
 
-const Color caretColor { 66, 107, 242, 255 };
-const Color selectionColor { 181, 213, 255, 255 };
 constexpr float caretWidth = 2;
 
 }
@@ -120,9 +119,39 @@ void TextInput::setMarkedText(std::string text)
     setNeedsDisplay();
 }
 
+// The caret stands beside the text's end, outside it: where that end meets the box's edge, the
+// text gives the caret its width, else the caret would cover the last letter.
+Rect TextInput::placeholderBox(Rect box) const
+{
+    // The caret of an empty text, and a point more, so that it never touches the hint's first
+    // letter.
+    const Rect caret = caretRect();
+    if (textEdge() == TextAlignment::Right) {
+        box.width = std::min(box.width, caret.x - 1 - box.x);
+    } else if (textEdge() == TextAlignment::Left) {
+        const float left = std::max(box.x, caret.maxX() + 1);
+        box.width -= left - box.x;
+        box.x = left;
+    }
+    return box;
+}
+
+Rect TextInput::shownBox(std::string_view shown) const
+{
+    Rect box = textBox();
+    const bool rightToLeft = utf8::startsRightToLeft(shown);
+    if (rightToLeft && textEdge() == TextAlignment::Left) {
+        box.x += caretWidth;
+        box.width -= caretWidth;
+    } else if (!rightToLeft && textEdge() == TextAlignment::Right) {
+        box.width -= caretWidth;
+    }
+    return box;
+}
+
 float TextInput::textLeft(std::string_view shown, const Font& font) const
 {
-    const Rect box = textBox();
+    const Rect box = shownBox(shown);
     const float width = std::min(FontMetrics::current().width(shown, font), box.width);
     switch (textEdge()) {
     case TextAlignment::Left: return box.x;
@@ -165,10 +194,10 @@ void TextInput::paintText(Painter& painter, Color color, float caretTop, float c
         const float b = metrics.caretOffset(shown, font, m_editor.selectionEnd());
         const float from = std::max(box.x, left + std::min(a, b));
         const float to = std::min(box.maxX(), left + std::max(a, b));
-        painter.fillRect({ from, caretTop, to - from, caretHeight }, selectionColor);
+        painter.fillRect({ from, caretTop, to - from, caretHeight }, Color::of(StyleColor::TextSelection));
     }
     if (!shown.empty())
-        painter.drawText(box, shown, font, color, textEdge());
+        painter.drawText(shownBox(shown), shown, font, color, textEdge());
     if (!m_editor.markedText().empty()) {
         const std::size_t start = m_editor.caret();
         const float a = left + metrics.caretOffset(shown, font, start);
@@ -178,7 +207,7 @@ void TextInput::paintText(Painter& painter, Color color, float caretTop, float c
     }
     if (isFirstResponder()) {
         Rect caret = caretRect();
-        painter.fillRect({ caret.x, caretTop, caret.width, caretHeight }, caretColor);
+        painter.fillRect({ caret.x, caretTop, caret.width, caretHeight }, Color::of(StyleColor::Caret));
     }
 }
 

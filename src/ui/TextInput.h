@@ -65,9 +65,12 @@ protected:
     // The text (with the composed part underlined), the selection behind it and, while editing,
     // the caret over its vertical span of the box.
     void paintText(Painter& painter, Color color, float caretTop, float caretHeight) const;
+    // Where a placeholder is drawn in `box`: clear of the caret, which stands at the text's edge.
+    Rect placeholderBox(Rect box) const;
 
 private:
     float textLeft(std::string_view shown, const Font& font) const;
+    Rect shownBox(std::string_view shown) const;
     void changed();
 
     TextEditor m_editor;

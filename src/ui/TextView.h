@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/Style.h"
 #include "ui/View.h"
 
 namespace tamril::ui {
@@ -28,7 +29,7 @@ public:
 private:
     std::string m_text;
     Font m_font { "Helvetica", 17 };
-    Color m_textColor { Color::black() };
+    Color m_textColor { Color::of(StyleColor::Text) };
     TextAlignment m_alignment { TextAlignment::Right };
     bool m_editable { false };
 };

@@ -1,6 +1,7 @@
 #include "ui/View.h"
 #include "base/Assert.h"
 #include "ui/RunLoop.h"
+#include "ui/Style.h"
 #include "ui/TextInput.h"
 #include "ui/Window.h"
 
@@ -96,9 +97,12 @@ View& View::insertSubview(std::unique_ptr<View> view, size_t index)
     // One superview each, and no view inside itself: the tree stays a tree.
     TAMRIL_ASSERT(!added.m_superview && !added.m_window);
     TAMRIL_ASSERT(!isDescendantOf(added));
+    const LayoutDirection before = added.layoutDirection();
     added.setSuperview(this);
     index = std::min(index, m_subviews.size());
     m_subviews.insert(m_subviews.begin() + static_cast<std::ptrdiff_t>(index), std::move(view));
+    if (added.layoutDirection() != before)
+        added.propagateDirectionChange();
     if (window())
         added.propagateWindowChange();
     setNeedsDisplay();
@@ -241,9 +245,26 @@ void View::render(Painter& painter) const
     painter.restore();
 }
 
+AccessibleInfo View::accessibleInfo() const
+{
+    AccessibleInfo info;
+    if (m_accessibleGroupName.empty())
+        return info;
+    info.role = AccessibleRole::Group;
+    info.name = m_accessibleGroupName;
+    info.frame = bounds();
+    return info;
+}
+
 bool View::accessibleAction(int part, AccessibleAction action)
 {
-    const Key key = action == AccessibleAction::Press ? Key::Return : action == AccessibleAction::Increment ? Key::Up : Key::Down;
+    Key key;
+    switch (action) {
+    case AccessibleAction::Press: key = Key::Return; break;
+    case AccessibleAction::Increment: key = Key::Up; break;
+    case AccessibleAction::Decrement: key = Key::Down; break;
+    default: return false; // a row's edits are its table's
+    }
     return focusKey(std::max(part, 0), key);
 }
 
@@ -259,6 +280,8 @@ std::string View::dump(int depth) const
         line += " " + state;
     if (m_tag != 0)
         line += " tag " + std::to_string(m_tag);
+    if (m_directionSet)
+        line += m_layoutDirection == LayoutDirection::RightToLeft ? " right-to-left" : " left-to-right";
     if (m_hidden)
         line += " hidden";
     if (m_alpha < 1)
@@ -275,6 +298,39 @@ void View::setWindow(Badge<Window>, Window* window)
 {
     TAMRIL_ASSERT(!m_superview); // only a tree's root knows its window
     m_window = window;
+}
+
+LayoutDirection View::layoutDirection() const
+{
+    for (const View* view = this; view; view = view->m_superview)
+        if (view->m_directionSet)
+            return view->m_layoutDirection;
+    return LayoutDirection::LeftToRight;
+}
+
+void View::setLayoutDirection(LayoutDirection direction)
+{
+    const LayoutDirection before = layoutDirection();
+    m_directionSet = true;
+    m_layoutDirection = direction;
+    if (before != direction)
+        propagateDirectionChange();
+}
+
+Rect View::mirrored(const Rect& rect) const
+{
+    if (!isRightToLeft())
+        return rect;
+    return { m_frame.width - rect.x - rect.width, rect.y, rect.width, rect.height };
+}
+
+void View::propagateDirectionChange()
+{
+    layoutDirectionDidChange();
+    for (size_t i = 0; i < m_subviews.size(); ++i)
+        if (!m_subviews[i]->m_directionSet)
+            m_subviews[i]->propagateDirectionChange();
+    setNeedsDisplay();
 }
 
 void View::propagateWindowChange()

@@ -6,6 +6,7 @@
 #include "ui/Geometry.h"
 #include "ui/Key.h"
 #include "ui/Painter.h"
+#include "ui/Style.h"
 
 #include <memory>
 #include <string>
@@ -14,6 +15,8 @@
 namespace tamril::ui {
 
 class Window;
+
+enum class LayoutDirection { LeftToRight, RightToLeft };
 
 // A touch as the model sees it, in the receiving view's own coordinates.
 struct Touch {
@@ -49,6 +52,17 @@ public:
     void setCornerRadius(float radius);
     bool isUserInteractionEnabled() const { return m_userInteractionEnabled; }
     void setUserInteractionEnabled(bool enabled) { m_userInteractionEnabled = enabled; }
+
+    // Which way the view reads: as set on it (a Persian screen's root reads right to left), else
+    // as its superview reads; left to right at the top. The toolkit's controls mirror their
+    // layout, painting and keys for a right-to-left reading; the frames a screen gives are its own.
+    LayoutDirection layoutDirection() const;
+    void setLayoutDirection(LayoutDirection direction);
+    bool isRightToLeft() const { return layoutDirection() == LayoutDirection::RightToLeft; }
+    // A rectangle of this view's own coordinates laid out for a left-to-right reading, where it
+    // stands in the view's reading direction.
+    Rect mirrored(const Rect& rect) const;
+    float mirroredX(float x) const { return isRightToLeft() ? m_frame.width - x : x; }
 
     // Takes ownership; returns the added view.
     View& addSubview(std::unique_ptr<View> view);
@@ -94,7 +108,7 @@ public:
     // Screen readers: the view as an element (role None: its subviews stand in its place), and
     // the parts it draws itself, part i being focus stop i. A label set here names the element
     // instead of its own text (a time that the picture behind it heads).
-    virtual AccessibleInfo accessibleInfo() const { return {}; }
+    virtual AccessibleInfo accessibleInfo() const;
     virtual int accessibleParts() const { return 0; }
     virtual AccessibleInfo accessiblePart(int) const { return {}; }
     // The part that stands for a focus stop (the same index, unless the view says otherwise).
@@ -104,6 +118,10 @@ public:
     virtual bool accessibleAction(int part, AccessibleAction action);
     const std::string& accessibilityLabel() const { return m_accessibilityLabel; }
     void setAccessibilityLabel(std::string label) { m_accessibilityLabel = std::move(label); }
+    // A plain view read as a group of what it holds, under this name (a page, a screen); none
+    // while empty.
+    const std::string& accessibleGroupName() const { return m_accessibleGroupName; }
+    void setAccessibleGroupName(std::string name) { m_accessibleGroupName = std::move(name); }
 
     // Draws the view and its subviews (background, paint(), then subviews, clipped as needed).
     void render(Painter& painter) const;
@@ -148,10 +166,14 @@ public:
 protected:
     // After this view (or an ancestor) was added to or removed from a tree; window() tells where.
     virtual void didMoveToWindow() {}
+    // After the reading direction of this view changed (set here or on an ancestor, or the view
+    // moved to a tree that reads the other way): a view that mirrors its layout lays it out again.
+    virtual void layoutDirectionDidChange() {}
 
 private:
     void setSuperview(View* superview);
     void propagateWindowChange(); // didMoveToWindow() through the subtree; Window calls it on its root
+    void propagateDirectionChange();
 
     Rect m_frame;
     int m_tag { 0 };
@@ -161,7 +183,10 @@ private:
     float m_cornerRadius { 0 };
     bool m_clipsToBounds { false };
     bool m_userInteractionEnabled { true };
+    bool m_directionSet { false };
+    LayoutDirection m_layoutDirection { LayoutDirection::LeftToRight };
     std::string m_accessibilityLabel;
+    std::string m_accessibleGroupName;
     std::vector<std::unique_ptr<View>> m_subviews;
     View* m_superview { nullptr };
     Window* m_window { nullptr }; // set on a window's root view only

@@ -3,6 +3,7 @@
 #include "ui/Application.h"
 #include "ui/InterfaceFile.h"
 #include "ui/RunLoop.h"
+#include "ui/Style.h"
 #include "ui/Window.h"
 #include "ui/WindowLayer.h"
 
@@ -21,7 +22,7 @@ using ControllerBox = std::shared_ptr<std::unique_ptr<ViewController>>;
 std::unique_ptr<View> plainView()
 {
     auto view = std::make_unique<View>(Rect { 0, 0, 320, 460 });
-    view->setBackgroundColor(Color::white());
+    view->setBackgroundColor(Color::of(StyleColor::ScreenBackground));
     return view;
 }
 
@@ -148,6 +149,8 @@ void ViewController::notifyDidAppear(bool animated)
     viewDidAppear(animated);
     if (auto* child = shownChild())
         child->notifyDidAppear(animated);
+    else if (Window* window = isViewAttached() ? m_view->window() : nullptr)
+        window->screenDidAppear(*this);
 }
 
 void ViewController::notifyWillDisappear(bool animated)
@@ -373,6 +376,21 @@ bool ViewController::screenKey(Key key)
     if (ViewController* child = shownChild(); child && child->screenKey(key))
         return true;
     return keyAction(key);
+}
+
+std::optional<std::string> ViewController::screenText()
+{
+    if (ViewController* child = shownChild())
+        if (auto text = child->screenText())
+            return text;
+    return copiedText();
+}
+
+bool ViewController::screenMenu(Point point)
+{
+    if (ViewController* child = shownChild(); child && child->screenMenu(point))
+        return true;
+    return showContextMenu(point);
 }
 
 }

@@ -6,6 +6,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -90,11 +91,22 @@ public:
     bool cancel();
     // What Escape does on this screen (cancel, go back); false for nothing.
     virtual bool cancelAction() { return false; }
+    // Asked before the screen is left (popped, or its options screen closed): true lets it go
+    // now; false means the screen has asked the user and calls `leave` itself if they choose so.
+    virtual bool mayLeave(const std::function<void()>& /*leave*/) { return true; }
     // A key that nothing focused used: the child shown first, then this controller's own
     // keyAction().
     bool screenKey(Key key);
     // What a key does on this screen as a whole (the page keys turning its days); false for nothing.
     virtual bool keyAction(Key) { return false; }
+    // What Ctrl+C copies from the screen as a whole where no text is being edited (the child
+    // shown first); nothing for nothing.
+    std::optional<std::string> screenText();
+    virtual std::optional<std::string> copiedText() { return std::nullopt; }
+    // A right click or the Menu key at a point of the screen (the child shown first); false where
+    // the screen has no menu.
+    bool screenMenu(Point point);
+    virtual bool showContextMenu(Point) { return false; }
 
     // Called by containers when this controller's view is given a new frame.
     virtual void layoutInFrame(const Rect& frame);

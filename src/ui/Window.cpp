@@ -3,9 +3,11 @@
 #include "base/Assert.h"
 #include "ui/AlertView.h"
 #include "ui/Application.h"
+#include "ui/Clipboard.h"
 #include "ui/Clock.h"
 #include "ui/RunLoop.h"
 #include "ui/ScrollView.h"
+#include "ui/Style.h"
 #include "ui/TextInput.h"
 #include "ui/ViewController.h"
 #include "ui/WindowLayer.h"
@@ -42,7 +44,7 @@ Window::Window(Rect frame)
     const Rect full { 0, 0, frame.width, frame.height };
     m_rootView = std::make_unique<View>(full);
     // What shows behind a flip.
-    m_rootView->setBackgroundColor(Color::black());
+    m_rootView->setBackgroundColor(Color::of(StyleColor::WindowBackground));
     m_rootView->setWindow({}, this);
     m_rootLayer = &m_rootView->add(std::make_unique<WindowLayer>(full, nullptr));
     m_overlay = &m_rootView->addSubview(std::make_unique<View>(full));
@@ -84,7 +86,9 @@ void Window::installRoot()
     m_root->attachView(Badge<Window> {}, *m_rootLayer);
     m_root->layoutInFrame(m_rootLayer->bounds());
     m_root->notifyWillAppear(false);
+    m_installingRoot = true;
     m_root->notifyDidAppear(false);
+    m_installingRoot = false;
     m_rootView->setNeedsDisplay();
 }
 
@@ -342,14 +346,30 @@ bool Window::screenKey(Key key)
 
 bool Window::editCommand(EditCommand command)
 {
-    TextInput* input = firstResponder();
-    return input && input->editCommand(command);
+    if (TextInput* input = firstResponder())
+        return input->editCommand(command);
+    if (command != EditCommand::Copy || visibleAlert())
+        return false;
+    ViewController* top = topViewController();
+    auto text = top ? top->screenText() : std::nullopt;
+    if (!text)
+        return false;
+    Clipboard::current().setText(*text);
+    return true;
+}
+
+bool Window::contextMenu(Point point)
+{
+    if (visibleAlert())
+        return false;
+    ViewController* top = topViewController();
+    return top && top->screenMenu(point);
 }
 
 bool Window::cancel()
 {
     if (AlertView* alert = visibleAlert()) {
-        alert->dismiss();
+        alert->pressButton(0);
         return true;
     }
     if (TextInput* input = firstResponder(); input && input->cancelKey())
@@ -364,6 +384,24 @@ void Window::focusDidChange()
 {
     if (m_observer)
         m_observer->focusChanged();
+}
+
+void Window::screenDidAppear(ViewController& screen)
+{
+    View& view = screen.view();
+    WindowLayer* top = topLayer();
+    if (!top || !view.isDescendantOf(*top) || visibleAlert())
+        return;
+    std::string name = screen.navigationItem().title();
+    if (name.empty())
+        name = screen.title();
+    if (name.empty())
+        name = screen.tabBarItem().title;
+    view.setAccessibleGroupName(std::move(name));
+    if (View* focused = m_focus.focusedView(); focused && focused->isDescendantOf(view))
+        focusDidChange();
+    else if (!m_installingRoot) // the first screen puts the focus where it starts itself
+        m_focus.focusFirst(&view);
 }
 
 std::string Window::dump() const

@@ -82,13 +82,23 @@ public:
     bool keyPressed(Key key);
     // The key to the screen on top as a whole (its keyAction()), past any focused stop.
     bool screenKey(Key key);
+    // To the text being edited; else Copy takes the shown screen's text (its screenText()).
     bool editCommand(EditCommand command);
+    // A right click, a long press or the Menu key: the shown screen's menu, if it has one.
+    bool contextMenu(Point point);
 
     FocusChain& focusChain() { return m_focus; }
     const FocusChain& focusChain() const { return m_focus; }
     void setObserver(WindowObserver* observer) { m_observer = observer; }
     WindowObserver* observer() const { return m_observer; }
     void focusDidChange();
+    // A screen has come on top (opened, pushed, gone back to, its tab chosen): it is named for
+    // readers by its title, and the focus moves to its first control (past the bars round it, so
+    // that a reader hears the screen's name with it) unless it is on the screen
+    // already (put there by the screen, or where the user left it to go on); either way the
+    // focus is told anew, so that a reader announces the screen. The root screen, as the window
+    // shows it first, puts the focus where it starts itself.
+    void screenDidAppear(ViewController& screen);
     // A view leaves the window: the first responder inside it resigns, a touch on it ends, the
     // focus on it goes.
     void viewWillLeave(const View& view);
@@ -116,6 +126,7 @@ private:
     FocusChain m_focus { *this };
     WindowObserver* m_observer { nullptr };
     std::int64_t m_ignoreTouchesUntil { 0 };
+    bool m_installingRoot { false };
 };
 
 }

@@ -561,6 +561,32 @@ TEST_F(AgentTest, ClickingAReminderOpensTheWindowOrRaisesIt)
     ASSERT_TRUE(eventually([&] { return readFile(calls).find("member=Raise") != std::string::npos; })) << again->log();
     EXPECT_EQ(windows(), std::vector<pid_t> { window }) << again->log();
 }
+// Started at login (--at-login, as the autostart entries do), the agent of a user who never chose
+// a city ends at once without making a working copy, and so does one whose list is empty; a user
+// with a city gets an agent that schedules.
+TEST_F(AgentTest, AtLoginTheAgentStartsOnlyForAUserWithACity)
+{
+    startBus();
+    const test::TemporaryDirectory fresh("tamril-fresh");
+    auto command = [&](const std::filesystem::path& data) {
+        return std::vector<std::string> { TAMRIL_TEST_PROGRAM, "agent", "--at-login", "--now",
+            test::isoUtc(noon(0) - 2h), "--data-dir", data.string(), "--resources-dir", db.resourcesDirectory().string() };
+    };
+    Process never(command(fresh.path() / "data"), environment(true), folder() / "never.log");
+    EXPECT_EQ(never.exitCode(), 0) << never.log();
+    EXPECT_NE(never.log().find("no city chosen"), std::string::npos) << never.log();
+    EXPECT_FALSE(std::filesystem::exists(fresh.path() / "data" / "Documents" / "Icons")) << "no copy made for nothing";
+
+    db.execute("DELETE FROM tSelectedStates");
+    Process emptied(command(db.dataDirectory()), environment(true), folder() / "emptied.log");
+    EXPECT_EQ(emptied.exitCode(), 0) << emptied.log();
+    EXPECT_TRUE(stored().empty());
+
+    db.execute("INSERT INTO tSelectedStates(StateID, Ordering) SELECT StateID, 1 FROM tStates WHERE Name = 'کاشمر'");
+    Process chosen(command(db.dataDirectory()), environment(true), folder() / "chosen.log");
+    EXPECT_TRUE(eventually([&] { return !stored().empty(); })) << chosen.log();
+    EXPECT_TRUE(chosen.running());
+}
 
 }
 }

@@ -176,6 +176,9 @@ TEST_F(CitiesCommandTest, ErrorsSayWhyAndChangeNothing)
         { { "create", "کرج", "--province", "آتلانتیس", "--lat", "35", "--lon", "51" }, 1, "no province named 'آتلانتیس'" },
         { { "create", "کرج", "--province", "خراسان", "--lat", "35", "--lon", "51" }, 1, "'خراسان' names more than one province" },
         { { "add", "تهران", "--lat", "35" }, 2, "belong to cities create" },
+        // No two cities of a province share a name, however its letters were typed.
+        { { "create", "کرج", "--province", "البرز", "--offsets", "1,2,3,4,5,6" }, 1, "البرز has a city named کرج already" },
+        { { "create", " كرج", "--province", "البرز", "--lat", "35.8", "--lon", "51" }, 1, "has a city named کرج already" },
         // A name must show as one, on one line.
         { { "create", "   ", "--province", "البرز", "--offsets", "1,2,3,4,5,6" }, 2, "a city's name can't be blank" },
         { { "create", "\u200c\u00a0", "--province", "البرز", "--lat", "35", "--lon", "51" }, 2, "can't be blank" },
@@ -213,7 +216,7 @@ TEST_F(CitiesCommandTest, ACreateThatFailsLeavesNothing)
         nullptr, nullptr, nullptr);
     sqlite3_close(db);
 
-    auto run = cities({ "create", "کرج", "--province", "البرز", "--lat", "35.83", "--lon", "50.99" });
+    auto run = cities({ "create", "مهرشهر", "--province", "البرز", "--lat", "35.83", "--lon", "50.99" });
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("could not save the city; nothing was changed"), std::string::npos) << run.err;
     EXPECT_EQ(list(), "1\tتهران\tتهران\tcentre\n");

@@ -170,6 +170,46 @@ TEST_F(CityListTest, PlacesStayDistinctWhateverOthersWroteMeanwhile)
     ASSERT_TRUE(CityList::add(62)); // the count plus one, 3, is 64's: one past the largest instead
     EXPECT_EQ(orderings(), "63:2 64:3 62:4");
 }
+// No two cities of a province share a name: a second «آبیک» of البرز is refused, also when typed
+// with Arabic letters or blanks around it, and nothing is written; another province may have one.
+TEST_F(CityListTest, ANameTakenInTheProvinceIsRefused)
+{
+    db.addProvinceWithCentre(3, "قزوین", 4, "قزوین");
+    ASSERT_TRUE(CityList::create("آبیک", 1, { 0, 0, 0, 0, 0, 0 }));
+    const std::string before = everything();
+    for (const char* taken : { "آبیک", " آبیک ", "آبيک", "هشتگرد", "کرج" }) {
+        EXPECT_TRUE(CityList::sameName(taken, 1)) << taken;
+        EXPECT_FALSE(CityList::create(taken, 1, { 1, 0, 0, 0, 0, 0 })) << taken;
+        EXPECT_FALSE(CityList::create(taken, 1, CityPlace { 36, 50 })) << taken;
+    }
+    EXPECT_EQ(everything(), before);
+    EXPECT_FALSE(CityList::sameName("آبیک", 3));
+    EXPECT_TRUE(CityList::create("آبیک", 3, { 0, 0, 0, 0, 0, 0 })) << "another province";
+    EXPECT_NE(CityList::nameTaken("آبيک ", "البرز").find("«آبیک»"), std::string::npos);
+}
+
+// A working copy of before may hold two cities of one name in a province: they stay, and read
+// apart in the list and the search; the second is not added beside the first.
+TEST_F(CityListTest, TwinsOfAnEarlierWorkingCopyStayAndReadApart)
+{
+    db.addCity(63, "هشتگرد", 1, { 2, 0, 0, 0, 0, 2 });
+    db.addCity(64, "هشتگرد", 1, { 3, 0, 0, 0, 0, 3 });
+    Rows list = CityList::selected();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[1].at("StateName"), "هشتگرد (البرز)");
+    Rows found = MyDB::initialize().run(CityList::searchQuery(0, "هشتگرد"));
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].at("StateName"), "هشتگرد ٢ (البرز)");
+    EXPECT_EQ(found[1].at("StateName"), "هشتگرد ٣ (البرز)");
+
+    EXPECT_EQ(CityList::selectedTwin(63), 62);
+    EXPECT_FALSE(CityList::add(63));
+    EXPECT_EQ(CityList::selected().size(), 2u);
+    ASSERT_TRUE(CityList::remove(62));
+    EXPECT_FALSE(CityList::selectedTwin(63));
+    EXPECT_TRUE(CityList::add(63));
+    EXPECT_EQ(CityList::selected().back().at("StateName"), "هشتگرد ٢ (البرز)") << "the same mark wherever it shows";
+}
 
 }
 }

@@ -53,6 +53,9 @@ TEST(CommandLineTest, CommandsAndOptionsInAnyOrder)
     EXPECT_EQ(shot->page, 3);
     EXPECT_EQ(shot->scale, 1.5f);
     EXPECT_EQ(shot->resourcesDirectory, "res");
+    EXPECT_FALSE(shot->colorScheme) << "the screenshot's light and the window's the desktop's";
+    EXPECT_EQ(parse({ "screenshot", "a.png", "--color-scheme", "dark" })->colorScheme, ui::ColorScheme::Dark);
+    EXPECT_EQ(parse({ "--color-scheme=light" })->colorScheme, ui::ColorScheme::Light);
 
     auto window = parse({ "window", "--help" });
     ASSERT_TRUE(window);
@@ -137,6 +140,8 @@ TEST(CommandLineTest, BadInputIsNamedInTheError)
         { { "screenshot", "a.png", "--scale", "-1" }, "--scale '-1'" },
         { { "screenshot", "a.png", "--scale", "nan" }, "--scale 'nan'" },
         { { "screenshot", "a.png", "--screen", "nowhere" }, "--screen 'nowhere' is not a screen: one of main" },
+        { { "screenshot", "a.png", "--color-scheme", "Dark" }, "--color-scheme 'Dark' is not a colour scheme: light or dark" },
+        { { "--color-scheme" }, "--color-scheme needs a value" },
         { { "--data-dir=" }, "--data-dir needs a folder" },
         { { "--latin=yes" }, "--latin takes no value" },
     };

@@ -30,7 +30,7 @@ TEST_F(CustomUIImageViewTest, PageLiesAtItsIndexOverTheBackgroundPicture)
         CustomUIImageView page(rowWithTimes("04:05"), index);
         EXPECT_EQ(page.frame(), (ui::Rect { 320.0f * static_cast<float>(index), 0, 320, 460 })) << index;
         EXPECT_EQ(page.imageName(), "MainView.png");
-        EXPECT_EQ(page.backgroundColor(), ui::Color::black());
+        EXPECT_EQ(page.backgroundColor().resolved(), ui::Color::black());
         EXPECT_EQ(page.subviews().size(), 11u);
     }
 }
@@ -63,8 +63,8 @@ TEST_F(CustomUIImageViewTest, ElevenLabelsStandWhereTheScreenPutsThem)
         EXPECT_EQ(label->textAlignment(), expected[i].alignment);
         EXPECT_EQ(label->font(), (ui::Font { "Helvetica", expected[i].fontSize }));
         EXPECT_EQ(label->shadowOffset(), expected[i].shadowOffset);
-        EXPECT_EQ(label->textColor(), ui::Color::white());
-        EXPECT_EQ(label->shadowColor(), ui::Color::black());
+        EXPECT_EQ(label->textColor().resolved(), ui::Color::white());
+        EXPECT_EQ(label->shadowColor().resolved(), ui::Color::black());
         EXPECT_TRUE(label->backgroundColor().isClear());
     }
 }

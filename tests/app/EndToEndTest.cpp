@@ -7,6 +7,7 @@
 #include "app/InterfaceFiles.h"
 #include "app/MainViewController.h"
 #include "app/SearchController.h"
+#include "app/SelectionController.h"
 #include "app/StatusBar.h"
 #include "app/TamrilAppDelegate.h"
 #include "app/TodayReport.h"
@@ -133,11 +134,6 @@ std::string shownPages(MainViewController& main)
 
 class EndToEndTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        for (const char* name : { "options", "typed", "main" })
-            std::filesystem::remove(screenshot(name));
-    }
     void TearDown() override
     {
         ui::Application::shared().reset();
@@ -149,6 +145,28 @@ protected:
         ui::Clock::reset();
     }
 
+    // The program as main() starts the window, on this data folder and a clock running from `now`.
+    struct Program {
+        std::unique_ptr<ui::qt::QtHost> host;
+        std::unique_ptr<TamrilAppDelegate> delegate;
+    };
+    Program startProgram(const char* now, float scale)
+    {
+        Clock::startAt(*CommandLine::parseInstant(now));
+        ui::Clock::setSource([] { return Clock::now().time_since_epoch().count(); });
+        Paths::setDataDirectory(dataDirectory);
+        Paths::setResourcesDirectory(TAMRIL_TEST_RESOURCES_DIR);
+        MyDB::reset();
+        TamrilAppDelegate::installNotificationService();
+        auto host = std::make_unique<ui::qt::QtHost>(argc, argv, ui::qt::HostOptions { scale, true, TAMRIL_TEST_RESOURCES_DIR, [] { return StatusBar::text(); } });
+        auto delegate = loadMainWindow();
+        ui::Application::shared().setDelegate(delegate.get());
+        return { std::move(host), std::move(delegate) };
+    }
+
+    int argc { 1 };
+    char name[7] = "tamril";
+    char* argv[2] = { name, nullptr };
     test::TemporaryDirectory temporary { "tamril-e2e" };
     const std::filesystem::path& dataDirectory = temporary.path();
 };
@@ -158,20 +176,11 @@ protected:
 // times, as `tamril today` prints them.
 TEST_F(EndToEndTest, FirstRunPicksACityAndShowsItsTimes)
 {
-    Clock::startAt(*CommandLine::parseInstant(nowText));
-    ui::Clock::setSource([] { return Clock::now().time_since_epoch().count(); });
-    Paths::setDataDirectory(dataDirectory);
-    Paths::setResourcesDirectory(TAMRIL_TEST_RESOURCES_DIR);
-    MyDB::reset();
-    TamrilAppDelegate::installNotificationService();
-
-    int argc = 1;
-    char name[] = "tamril";
-    char* argv[] = { name, nullptr };
-    ui::qt::QtHost host(argc, argv, { 2, true, TAMRIL_TEST_RESOURCES_DIR, [] { return StatusBar::text(); } });
-    auto delegate = loadMainWindow();
+    // Here, not in the fixture: another test of it may run beside this one.
+    for (const char* name : { "options", "typed", "main" })
+        std::filesystem::remove(screenshot(name));
+    auto [host, delegate] = startProgram(nowText, 2);
     ui::Window& window = *delegate->window();
-    ui::Application::shared().setDelegate(delegate.get());
 
     std::string shown;
     QTimer::singleShot(0, [&] {
@@ -190,7 +199,7 @@ TEST_F(EndToEndTest, FirstRunPicksACityAndShowsItsTimes)
             << "the options screen did not open with the search";
         if (!search())
             return finish();
-        EXPECT_TRUE(host.screenshot(window, screenshot("options"), 2));
+        EXPECT_TRUE(host->screenshot(window, screenshot("options"), 2));
 
         if (QGuiApplication::topLevelWindows().isEmpty()) {
             ADD_FAILURE() << "no window";
@@ -209,7 +218,7 @@ TEST_F(EndToEndTest, FirstRunPicksACityAndShowsItsTimes)
         const Row& found = search()->datasource()[0];
         EXPECT_TRUE(found.contains("StateName") && found.at("StateName").starts_with(city));
         EXPECT_TRUE(waitFor(settled));
-        EXPECT_TRUE(host.screenshot(window, screenshot("typed"), 2));
+        EXPECT_TRUE(host->screenshot(window, screenshot("typed"), 2));
 
         ui::TableView& results = *search()->tblResult();
         ui::Rect row = results.rectForRowAtIndexPath({ 0, 0 });
@@ -227,7 +236,7 @@ TEST_F(EndToEndTest, FirstRunPicksACityAndShowsItsTimes)
         user.click(bar.convertToWindow(bar.rightButtonFrame().center()));
         EXPECT_TRUE(waitFor([&] { return !main()->modalViewController() && main()->pageCount() == 1 && settled(); }))
             << "Done did not bring back the main screen";
-        EXPECT_TRUE(host.screenshot(window, screenshot("main"), 2));
+        EXPECT_TRUE(host->screenshot(window, screenshot("main"), 2));
         shown = shownPages(*main());
         finish();
     });
@@ -236,7 +245,7 @@ TEST_F(EndToEndTest, FirstRunPicksACityAndShowsItsTimes)
         ADD_FAILURE() << "timed out";
         QGuiApplication::quit();
     });
-    EXPECT_EQ(host.run(window), 0);
+    EXPECT_EQ(host->run(window), 0);
     ui::Application::shared().setDelegate(nullptr);
 
     auto today = test::runTamril({ "today", "--now", nowText, "--data-dir", dataDirectory.string() });
@@ -251,6 +260,109 @@ TEST_F(EndToEndTest, FirstRunPicksACityAndShowsItsTimes)
 
     for (const char* name : { "options", "typed", "main" })
         EXPECT_TRUE(std::filesystem::exists(screenshot(name))) << name;
+}
+
+// The page shown, by its city's name.
+std::string shownCity(MainViewController& main)
+{
+    const int page = main.scrollView()->currentHorizontalPage();
+    const auto& pages = main.scrollView()->subviews();
+    if (page < 0 || static_cast<size_t>(page) >= pages.size())
+        return {};
+    auto* shown = dynamic_cast<const CustomUIImageView*>(pages[static_cast<size_t>(page)].get());
+    return shown ? shown->nameLabel().text() : std::string();
+}
+
+// Another process adds, moves and removes cities and changes the settings while the window is
+// open: the window makes its pages again each time, on the city it showed while that is still
+// chosen, and reschedules the reminders, as the agent does.
+TEST_F(EndToEndTest, TheWindowFollowsChangesMadeByAnotherProcess)
+{
+    const std::string data = dataDirectory.string();
+    auto cities = [&](std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "cities");
+        arguments.insert(arguments.end(), { "--data-dir", data });
+        return test::runTamril(arguments);
+    };
+    for (const char* name : { "شیراز", "تهران" })
+        ASSERT_EQ(cities({ "add", name }).exitCode, 0);
+
+    // In Ramadan, so that the day's adjustment shows on the pages.
+    auto [host, delegate] = startProgram("2026-03-01T09:00+03:30", 1);
+    ui::Window& window = *delegate->window();
+
+    QTimer::singleShot(0, [&] {
+        auto main = [&] { return dynamic_cast<MainViewController*>(window.rootViewController()); };
+        auto finish = [] { QGuiApplication::quit(); };
+        if (!waitFor([&] { return main() && main()->pageCount() == 2 && !ui::Application::shared().scheduledLocalNotifications().empty(); })) {
+            ADD_FAILURE() << "the window did not open on two pages";
+            return finish();
+        }
+        auto pages = [&] {
+            std::vector<std::string> names;
+            for (const Row& row : main()->datasource())
+                names.push_back(row.at("Name"));
+            return names;
+        };
+        EXPECT_TRUE(main()->showCityAt(2));
+        if (shownCity(*main()) != "تهران") {
+            ADD_FAILURE() << "could not show the second city";
+            return finish();
+        }
+
+        EXPECT_EQ(cities({ "add", "اصفهان" }).exitCode, 0);
+        EXPECT_TRUE(waitFor([&] { return main()->pageCount() == 3; })) << "a city added elsewhere";
+        EXPECT_EQ(pages(), (std::vector<std::string> { "اصفهان", "تهران", "شیراز" }));
+        EXPECT_EQ(shownCity(*main()), "تهران") << "the page shown stays on its city";
+
+        EXPECT_EQ(cities({ "move", "اصفهان", "1" }).exitCode, 0);
+        EXPECT_TRUE(waitFor([&] { return pages() == std::vector<std::string> { "تهران", "شیراز", "اصفهان" }; }))
+            << "a city moved elsewhere";
+        EXPECT_EQ(shownCity(*main()), "تهران");
+        EXPECT_TRUE(waitFor([] {
+            auto reminders = ui::Application::shared().scheduledLocalNotifications();
+            return !reminders.empty() && reminders.front().alertBody.find("اصفهان") != std::string::npos;
+        })) << "the reminders follow the new first city";
+
+        EXPECT_EQ(cities({ "remove", "تهران" }).exitCode, 0);
+        EXPECT_TRUE(waitFor([&] { return main()->pageCount() == 2; })) << "a city removed elsewhere";
+        EXPECT_EQ(shownCity(*main()), "اصفهان") << "the city shown gone, the first city of the list is shown";
+
+        auto ramadan = [&] {
+            auto* page = dynamic_cast<const CustomUIImageView*>(main()->scrollView()->subviews().back().get());
+            return page ? page->ramadanLabel().text() : std::string();
+        };
+        const std::string before = ramadan();
+        EXPECT_FALSE(before.empty());
+        const auto database = (dataDirectory / "Documents" / "Icons").string();
+        auto changed = test::runProgram("python3", { "-c",
+            "import sqlite3, sys\n"
+            "db = sqlite3.connect(sys.argv[1])\n"
+            "db.execute('UPDATE tSetting SET HijriAdjustment = HijriAdjustment - 1')\n"
+            "db.commit()\n",
+            database });
+        EXPECT_EQ(changed.exitCode, 0) << changed.err;
+        EXPECT_TRUE(waitFor([&] { return ramadan() != before; })) << "a setting changed elsewhere";
+
+        // The city list, open over the pages, follows as well.
+        main()->showSelector();
+        auto list = [&]() -> SelectionController* {
+            auto* tabs = dynamic_cast<CustomUITabBarController*>(main()->modalViewController());
+            auto* navigation = tabs ? dynamic_cast<ui::NavigationController*>(tabs->viewControllers().at(0).get()) : nullptr;
+            return navigation ? dynamic_cast<SelectionController*>(navigation->topViewController()) : nullptr;
+        };
+        EXPECT_TRUE(waitFor([&] { return list() && list()->datasource().size() == 2 && !ui::RunLoop::main().hasAnimations(); }));
+        EXPECT_EQ(cities({ "add", "کرمان" }).exitCode, 0);
+        EXPECT_TRUE(waitFor([&] { return list() && list()->datasource().size() == 3; })) << "the list shows the city added";
+        EXPECT_EQ(main()->pageCount(), 3);
+        finish();
+    });
+    QTimer::singleShot(120'000, [] {
+        ADD_FAILURE() << "timed out";
+        QGuiApplication::quit();
+    });
+    EXPECT_EQ(host->run(window), 0);
+    ui::Application::shared().setDelegate(nullptr);
 }
 
 }

@@ -3,15 +3,21 @@
 
 #include "app/CustomUIImageView.h"
 #include "app/MidnightTimer.h"
+#include "app/TodayReport.h"
 #include "calendar/Utility.h"
 #include "calendar/Clock.h"
+#include "ui/AlertView.h"
+#include "ui/AccessibleTree.h"
 #include "ui/Button.h"
+#include "ui/Clipboard.h"
 #include "ui/PageControl.h"
 #include "ui/RecordingPainter.h"
 #include "ui/ScrollView.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -70,7 +76,7 @@ TEST_F(MainViewControllerTest, ViewHoldsScrollViewIndicatorAndInfoButtonInThatOr
     auto& controller = show(1);
     ui::View& view = controller.view();
     EXPECT_EQ(view.frame(), (ui::Rect { 0, 0, 320, 460 }));
-    EXPECT_EQ(view.backgroundColor(), ui::Color::black());
+    EXPECT_EQ(view.backgroundColor().resolved(), ui::Color::black());
     // Then the month's and today's buttons, above the pages.
     ASSERT_EQ(view.subviews().size(), 5u);
     EXPECT_EQ(view.subview(3), controller.monthButton());
@@ -82,7 +88,7 @@ TEST_F(MainViewControllerTest, ViewHoldsScrollViewIndicatorAndInfoButtonInThatOr
     EXPECT_TRUE(scroll->isScrollEnabled());
     EXPECT_TRUE(scroll->isPagingEnabled());
     EXPECT_FALSE(scroll->showsHorizontalScrollIndicator());
-    EXPECT_EQ(scroll->backgroundColor(), ui::Color::black());
+    EXPECT_EQ(scroll->backgroundColor().resolved(), ui::Color::black());
     EXPECT_EQ(scroll->delegate(), &controller);
 
     auto* indicator = dynamic_cast<ui::PageControl*>(view.subview(1));
@@ -137,6 +143,96 @@ TEST_F(MainViewControllerTest, SwipingRightShowsTheNextCityAndLightsItsDotOnceIn
     EXPECT_EQ(controller.scrollView()->contentOffset().x, 320);
     EXPECT_EQ(controller.pageControl()->currentPage(), 1);
     EXPECT_EQ(controller.pageControl()->displayedPage(), 1);
+}
+
+// Ctrl+C, and «رونوشت روز» of the menu a right click or the Menu key opens, copy the shown page
+// as text: its city, date and eight times under their headings, as `tamril today` gives them.
+TEST_F(MainViewControllerTest, CopyingGivesTheShownPagesCityDateAndTimesAsText)
+{
+    auto& controller = show(3);
+    ui::Clipboard::current().setText("");
+    screen.driver().command(ui::EditCommand::Copy);
+    const std::string first = ui::Clipboard::current().text();
+    EXPECT_EQ(first.substr(0, first.find('\n')), cityName(1));
+    EXPECT_NE(first.find("\nاذان صبح: ٠٤:١٠\n"), std::string::npos) << first;
+    EXPECT_NE(first.find("\nطلوع آفتاب فردا: ٠٦:١١\n"), std::string::npos) << first;
+    EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 10) << "the city, the date and the eight times";
+    EXPECT_EQ(first, TodayReport::pageText(*pages().back()));
+
+    screen.driver().drag({ 60, 200 }, { 260, 200 });
+    screen.driver().settle();
+    ui::Clipboard::current().setText("");
+    ASSERT_TRUE(screen.window().contextMenu({ 160, 200 }));
+    ui::AlertView* menu = screen.window().visibleAlert();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->title(), cityName(2));
+    EXPECT_EQ(menu->buttonTitle(menu->defaultButtonIndex()), MainViewController::copyTitle);
+    screen.driver().press(ui::Key::Return);
+    screen.driver().step(0);
+    EXPECT_EQ(screen.window().visibleAlert(), nullptr);
+    const std::string second = ui::Clipboard::current().text();
+    EXPECT_EQ(second.substr(0, second.find('\n')), cityName(2));
+
+    ASSERT_TRUE(screen.window().contextMenu({ 160, 200 }));
+    screen.driver().press(ui::Key::Escape);
+    screen.driver().step(0);
+    EXPECT_EQ(screen.window().visibleAlert(), nullptr);
+    EXPECT_EQ(ui::Clipboard::current().text(), second) << "closed, the menu copies nothing";
+    (void)controller;
+}
+
+// A reader starts where a sighted user looks: the page shown, named by its city, whose texts it
+// holds; the dots are a tab list of the cities; the focus goes with the page the user turns to.
+TEST_F(MainViewControllerTest, TheShownPageHasTheFocusAndTheDotsNameTheCities)
+{
+    auto& controller = show(3);
+    ui::AccessibleTree tree(screen.window());
+    auto focusedName = [&] {
+        auto focused = tree.focused();
+        return focused && tree.info(*focused).role == ui::AccessibleRole::Group ? tree.info(*focused).name : "";
+    };
+    EXPECT_EQ(focusedName(), cityName(1)) << "the rightmost page, the first of the list";
+    EXPECT_FALSE(screen.window().focusChain().isRingVisible()) << "no ring until the keyboard moves";
+
+    const ui::PageControl& dots = *controller.pageControl();
+    const auto info = tree.info({ const_cast<ui::PageControl*>(&dots), -1 });
+    EXPECT_EQ(info.role, ui::AccessibleRole::PageTabList);
+    EXPECT_EQ(info.name, "شهرها");
+    std::vector<std::string> tabs;
+    for (int i = 0; i < dots.accessibleParts(); ++i)
+        tabs.push_back(dots.accessiblePart(i).name);
+    EXPECT_EQ(tabs, (std::vector<std::string> { cityName(3), cityName(2), cityName(1) }));
+    EXPECT_TRUE(dots.accessiblePart(2).selected);
+
+    // Only the page in sight is a stop: the keyboard never lands on one beside it.
+    int pageStops = 0;
+    for (auto& stop : screen.window().focusChain().stops())
+        pageStops += dynamic_cast<CustomUIImageView*>(stop.view) != nullptr;
+    EXPECT_EQ(pageStops, 1);
+    for (size_t i = 0; i < screen.window().focusChain().stops().size(); ++i)
+        screen.driver().press(ui::Key::Tab);
+    EXPECT_EQ(focusedName(), cityName(1)) << "Tab comes round to the page";
+    ui::RecordingPainter painter;
+    screen.window().render(painter);
+    EXPECT_THAT(painter.operations(), ::testing::Contains(::testing::HasSubstr("#426bf2dc width 3")))
+        << "with its ring, inside the window's edge";
+
+    screen.driver().drag({ 60, 200 }, { 260, 200 });
+    screen.driver().settle();
+    ASSERT_EQ(controller.scrollView()->contentOffset().x, 320);
+    EXPECT_EQ(focusedName(), cityName(2)) << "the focus goes with the page";
+
+    // On the dots, the focus stays there while the page changes, on the tab of the city shown.
+    screen.window().focusChain().focus({ controller.pageControl(), 0 }, true);
+    auto focusedTab = [&] {
+        auto focused = tree.focused();
+        return focused && tree.info(*focused).role == ui::AccessibleRole::PageTab ? tree.info(*focused).name : "";
+    };
+    EXPECT_EQ(focusedTab(), cityName(2));
+    screen.window().keyPressed(ui::Key::Right);
+    screen.driver().settle();
+    EXPECT_EQ(screen.window().focusChain().focusedView(), controller.pageControl());
+    EXPECT_EQ(focusedTab(), cityName(1));
 }
 
 TEST_F(MainViewControllerTest, OnlyAnOffsetOfAWholePageMovesTheIndicator)

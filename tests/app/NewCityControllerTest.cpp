@@ -1,5 +1,7 @@
 #include "OptionsTestSupport.h"
 
+#include "app/Alerts.h"
+#include "app/CityList.h"
 #include "app/MainViewController.h"
 #include "app/NewCityController.h"
 #include "app/SearchController.h"
@@ -127,7 +129,8 @@ TEST_F(NewCityControllerTest, OpensEmptyWithSaveDisabled)
 
     EXPECT_EQ(cell({ 0, 0 }).textLabel().text(), "نام شهر");
     auto& field = nameField();
-    EXPECT_EQ(field.frame(), (ui::Rect { 110, 10, 185, 30 }));
+    EXPECT_EQ(field.frame(), mirroredIn(cell({ 0, 0 }), { 110, 10, 185, 30 }));
+    EXPECT_EQ(field.textAlignment(), ui::TextAlignment::Left) << "its end, as the row reads right to left";
     EXPECT_EQ(field.placeholder(), "بدون نام");
     EXPECT_EQ(field.returnKeyType(), ui::ReturnKeyType::Done);
     EXPECT_EQ(field.text(), "");
@@ -142,8 +145,8 @@ TEST_F(NewCityControllerTest, OpensEmptyWithSaveDisabled)
         EXPECT_EQ(cell({ 1, n }).textLabel().text(), slots[n].first);
         EXPECT_EQ(cell({ 1, n }).textLabel().font(), (ui::Font { "Helvetica-Bold", slots[n].second }));
         EXPECT_EQ(offsetLabel(n).text(), "٠");
-        EXPECT_EQ(offsetLabel(n).frame(), (ui::Rect { 286, 15, 22, 15 }));
-        EXPECT_EQ(slider(n).frame(), (ui::Rect { 110, 13, 170, 23 }));
+        EXPECT_EQ(offsetLabel(n).frame(), mirroredIn(cell({ 1, n }), { 286, 15, 22, 15 }));
+        EXPECT_EQ(slider(n).frame(), mirroredIn(cell({ 1, n }), { 110, 13, 170, 23 }));
         EXPECT_EQ(slider(n).tag(), n);
         EXPECT_EQ(slider(n).minimumValue(), -10);
         EXPECT_EQ(slider(n).maximumValue(), 10);
@@ -262,17 +265,120 @@ TEST_F(NewCityControllerTest, OffsetsAreRoundedDownAndStoredAsSignedIntegers)
 TEST_F(NewCityControllerTest, DraggingAThumbToTheEndsGivesTheExtremes)
 {
     openForm();
-    for (auto [slot, toRight] : { std::pair { 0, true }, std::pair { 1, false } }) {
+    // The sliders grow from the right, as the rows read.
+    for (auto [slot, toLeft] : { std::pair { 0, true }, std::pair { 1, false } }) {
         auto& s = slider(slot);
         auto thumb = s.convertToWindow({ s.thumbX(), s.bounds().height / 2 });
-        host.driver().drag(thumb, { toRight ? 319.0f : 1.0f, thumb.y });
+        host.driver().drag(thumb, { toLeft ? 1.0f : 319.0f, thumb.y });
         host.driver().settle();
-        EXPECT_EQ(host.top<NewCityController>()->difArray()[static_cast<size_t>(slot)], toRight ? 10 : -10);
-        EXPECT_EQ(offsetLabel(slot).text(), toRight ? "١٠" : "-١٠");
+        EXPECT_EQ(host.top<NewCityController>()->difArray()[static_cast<size_t>(slot)], toLeft ? 10 : -10);
+        EXPECT_EQ(offsetLabel(slot).text(), toLeft ? "١٠" : "-١٠");
     }
 }
 
 // At the count plus one (3) it would come before the city of Ordering 5, not last.
+// A form left untouched goes at once; with anything typed or chosen, Escape or the back button
+// asks «ذخیره شود؟»: staying keeps the form as it is, discarding leaves it and stores nothing,
+// saving stores the city (or says what is missing) and leaves.
+TEST_F(NewCityControllerTest, LeavingAFormWithChangesAsksToSaveDiscardOrStay)
+{
+    auto back = [&] {
+        host.driver().press(ui::Key::Escape);
+        host.driver().settle();
+    };
+    auto question = [&]() -> ui::AlertView* {
+        ui::AlertView* alert = host.window().visibleAlert();
+        EXPECT_NE(alert, nullptr);
+        if (alert) {
+            EXPECT_EQ(alert->title(), Alerts::saveQuestion);
+        }
+        return alert;
+    };
+    auto formAgain = [&]() -> NewCityController& {
+        host.tapRow(*host.list().newCityTable(), { 0, 0 });
+        return *host.top<NewCityController>();
+    };
+    auto press = [&](ui::AlertView& alert, int button) {
+        host.driver().tap(alert.convertToWindow(alert.buttonFrame(button).center()));
+        host.driver().settle();
+    };
+
+    openForm();
+    back();
+    EXPECT_EQ(host.window().visibleAlert(), nullptr);
+    EXPECT_NE(host.top<SelectionController>(), nullptr) << "nothing typed: left at once";
+
+    ASSERT_NE(host.top<SelectionController>(), nullptr);
+    auto& form = formAgain();
+    typeName("آران", true);
+    back();
+    ui::AlertView* asked = question();
+    ASSERT_NE(asked, nullptr);
+    press(*asked, 0);
+    EXPECT_EQ(host.top<NewCityController>(), &form) << "stay";
+    EXPECT_EQ(form.cityName(), "آران");
+
+    back();
+    asked = question();
+    ASSERT_NE(asked, nullptr);
+    press(*asked, 1);
+    EXPECT_NE(host.window().visibleAlert(), nullptr) << "no province yet: saving says what is missing";
+    EXPECT_EQ(host.window().visibleAlert()->message(), NewCityController::incomplete);
+    host.driver().press(ui::Key::Return);
+    host.driver().settle();
+    EXPECT_EQ(host.top<NewCityController>(), &form);
+
+    back();
+    asked = question();
+    ASSERT_NE(asked, nullptr);
+    press(*asked, 2);
+    EXPECT_NE(host.top<SelectionController>(), nullptr) << "discarded";
+    EXPECT_EQ(city("COUNT(*)"), "0");
+
+    ASSERT_NE(host.top<SelectionController>(), nullptr);
+    formAgain();
+    moveSlider(2, 3);
+    typeName("آران", true);
+    chooseProvince("اصفهان");
+    back();
+    asked = question();
+    ASSERT_NE(asked, nullptr);
+    host.driver().press(ui::Key::Return); // the default button: save
+    host.driver().settle();
+    EXPECT_NE(host.top<SelectionController>(), nullptr) << "saved and left";
+    EXPECT_EQ(city("Name || ParentID"), "آران4");
+
+    // A name still being typed counts too.
+    formAgain();
+    typeName("بم", false);
+    back();
+    asked = question();
+    ASSERT_NE(asked, nullptr);
+    press(*asked, 0);
+    EXPECT_EQ(nameField().text(), "بم") << "stayed, the name as it was typed";
+    back();
+    asked = question();
+    ASSERT_NE(asked, nullptr);
+    press(*asked, 2);
+    EXPECT_NE(host.top<SelectionController>(), nullptr);
+    EXPECT_EQ(city("COUNT(*)"), "1");
+}
+
+// A name the province has already (a shipped city or one created before) is refused with a
+// message, and the form stays as typed.
+TEST_F(NewCityControllerTest, ANameTheProvinceHasIsRefusedWithAMessage)
+{
+    auto& form = openForm();
+    typeName("كاشان ", true);
+    chooseProvince("اصفهان");
+    tapSave();
+    ui::AlertView* alert = host.window().visibleAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->message(), CityList::nameTaken("كاشان ", "اصفهان"));
+    EXPECT_EQ(host.top<NewCityController>(), &form);
+    EXPECT_EQ(city("COUNT(*)"), "0");
+}
+
 TEST_F(NewCityControllerTest, TheNewCityJoinsTheSelectionLast)
 {
     db.select(9, 5); // two selected, the largest Ordering 5
@@ -476,7 +582,7 @@ TEST_F(NewCityControllerTest, CoordinatesOffTheEarthAreRefusedWithAMessage)
         ui::AlertView* alert = host.window().visibleAlert();
         ASSERT_NE(alert, nullptr);
         EXPECT_EQ(alert->message(), c.message);
-        EXPECT_EQ(alert->cancelButtonTitle(), "Ok");
+        EXPECT_EQ(alert->cancelButtonTitle(), Alerts::ok);
         EXPECT_EQ(host.top<NewCityController>(), &form);
         EXPECT_EQ(others() + db.scalar("SELECT COUNT(*) FROM tStates"), before);
         host.driver().tap(alert->convertToWindow(alert->buttonFrame().center()));

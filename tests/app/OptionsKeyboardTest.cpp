@@ -60,19 +60,39 @@ protected:
 TEST_F(OptionsKeyboardTest, TabWalksTheCityListInReadingOrderAndShiftTabWalksBack)
 {
     host->open();
-    const std::vector<std::string> order = tabThrough();
-    // Top to bottom; on a line, right to left.
+    // The screen opens on its first control inside it, past the bar; Tab goes on from there,
+    // round to it.
+    std::vector<std::string> order { focusedName() };
+    EXPECT_EQ(order[0], "تهران (تهران)");
+    const std::vector<std::string> tabbed = tabThrough();
+    ASSERT_FALSE(tabbed.empty());
+    EXPECT_EQ(tabbed.back(), order[0]) << "the chain wraps round";
+    order.insert(order.end(), tabbed.begin(), tabbed.end() - 1);
+    // From the chain's start, the bar's first button (on the right, as the bar is mirrored).
+    auto start = std::find(order.begin(), order.end(), "افزودن");
+    ASSERT_NE(start, order.end());
+    std::rotate(order.begin(), start, order.end());
+    // Top to bottom; on a line, right to left, as the mirrored bars stand: the bar's left item
+    // on the right, the first tab rightmost.
     ASSERT_GE(order.size(), 6u);
-    EXPECT_EQ(order[0], "تمام");
-    EXPECT_EQ(order[1], "افزودن");
+    EXPECT_EQ(order[0], "افزودن");
+    EXPECT_EQ(order[1], "تمام");
     EXPECT_EQ(order[2], "تهران (تهران)") << "a table reads its row";
     EXPECT_EQ(order[3], "ایجاد شهر جدید");
-    EXPECT_EQ(order[4], "وب‌سایت سازنده");
+    // The maker's link only in a build that has the address (hidden, it is no stop).
+    if (!SelectionController::webSite().empty()) {
+        EXPECT_EQ(order[4], "وب‌سایت سازنده");
+    } else {
+        EXPECT_EQ(order[4], "شهرها") << "the first tab, rightmost";
+    }
     EXPECT_EQ(std::vector<std::string>(order.end() - 3, order.end()),
-        (std::vector<std::string> { "درباره", "یادآوری", "شهرها" }));
+        (std::vector<std::string> { "شهرها", "یادآوری", "درباره" }));
 
-    host->driver().press(ui::Key::Tab);
-    EXPECT_EQ(focusedName(), order[0]) << "the chain wraps round";
+    // Back from the row over the bar's buttons, and round from the first to the last.
+    for (const char* name : { "تمام", "افزودن" }) {
+        host->driver().press(ui::Key::Backtab);
+        EXPECT_EQ(focusedName(), name);
+    }
     host->driver().press(ui::Key::Backtab);
     EXPECT_EQ(focusedName(), order.back());
 
@@ -186,10 +206,13 @@ TEST_F(OptionsKeyboardTest, SwitchesAndSlidersOfTheSettingsAnswerTheKeys)
     for (int i = 0; i < 20 && host->window().focusChain().focusedView() != minutes; ++i)
         host->driver().press(ui::Key::Tab);
     ASSERT_EQ(host->window().focusChain().focusedView(), minutes);
+    // It grows from the right: the left arrow adds.
     const float before = minutes->value();
-    host->driver().press(ui::Key::Right);
-    host->driver().press(ui::Key::Right);
+    host->driver().press(ui::Key::Left);
+    host->driver().press(ui::Key::Left);
     EXPECT_EQ(minutes->value(), std::min(before + 2 * minutes->step(), minutes->maximumValue()));
+    host->driver().press(ui::Key::Right);
+    EXPECT_EQ(minutes->value(), std::min(before + 2 * minutes->step(), minutes->maximumValue()) - minutes->step());
     host->driver().press(ui::Key::Home);
     EXPECT_EQ(minutes->value(), minutes->minimumValue());
 }
@@ -201,14 +224,15 @@ TEST_F(OptionsKeyboardTest, TabReachesEveryFieldOfTheNewCityFormThoughItsLastRow
     host->driver().press(ui::Key::Return);
     host->driver().settle();
     ASSERT_NE(host->top<NewCityController>(), nullptr);
-    std::vector<std::string> names;
-    for (int i = 0; i < 12; ++i) {
+    // The form opens on its first field, past the bar.
+    std::vector<std::string> names { focusedName() };
+    for (int i = 0; i < 10; ++i) {
         host->driver().press(ui::Key::Tab);
         names.push_back(focusedName());
     }
     // The name comes before the province row, whose stop stands where the focus will come; the
     // coordinates' rows below the screen come as the form scrolls on.
-    EXPECT_EQ(names, (std::vector<std::string> { "شهرها", "نام شهر", "استان", "اذان صبح ٠", "طلوع آفتاب ٠", "اذان ظهر ٠",
+    EXPECT_EQ(names, (std::vector<std::string> { "نام شهر", "استان", "اذان صبح ٠", "طلوع آفتاب ٠", "اذان ظهر ٠",
                          "غروب آفتاب ٠", "اذان مغرب ٠", "نیمه شب شرعی ٠", "عرض جغرافیایی", "طول جغرافیایی", "شهرها" }));
 
     host->driver().press(ui::Key::Backtab);

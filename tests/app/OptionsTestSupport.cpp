@@ -1,4 +1,5 @@
 #include "OptionsTestSupport.h"
+#include "TemporaryDirectory.h"
 
 #include <stdexcept>
 
@@ -60,6 +61,11 @@ void addOptionsPlaces(FixtureDatabase& db)
 
 void resetOptionsEnvironment()
 {
+    // The settings screen's start-at-login switch reads and writes autostart entries: never the
+    // real ones of the user running the tests.
+    static const TemporaryDirectory config("tamril-config");
+    setenv("XDG_CONFIG_HOME", (config.path() / "home").c_str(), 1);
+    setenv("XDG_CONFIG_DIRS", (config.path() / "xdg").c_str(), 1);
     Clock::fix(fixedNow());
     ui::Application::shared().reset();
     ui::RunLoop::main().reset();
@@ -133,6 +139,11 @@ SearchController* OptionsHost::openCitySearch()
     if (!top<SearchController>())
         tapBarButton(listNavigation(), false);
     return top<SearchController>();
+}
+
+ui::Rect mirroredIn(const ui::View& row, ui::Rect given)
+{
+    return { row.frame().width - given.x - given.width, given.y, given.width, given.height };
 }
 
 void OptionsHost::tapBarButton(ui::NavigationController& navigation, bool right)

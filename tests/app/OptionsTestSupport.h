@@ -27,6 +27,10 @@ void addOptionsPlaces(FixtureDatabase& db);
 // Today's date key and those of the next days, from the fixed clock.
 std::vector<std::string> optionsDateKeys(int days);
 
+// Where a control that a screen placed at `given`, for a row read left to right, stands in the
+// options screens' rows, which read right to left: mirrored about the row's width.
+ui::Rect mirroredIn(const ui::View& row, ui::Rect given);
+
 // Fixes both clocks, resets the toolkit's shared state and registers the interface files.
 void resetOptionsEnvironment();
 

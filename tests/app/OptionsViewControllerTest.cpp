@@ -1,10 +1,14 @@
 #include "OptionsTestSupport.h"
 
 #include "app/AboutController.h"
+#include "app/CommandLine.h"
+#include "app/Alerts.h"
 #include "app/MainViewController.h"
 #include "app/OptionsViewController.h"
 #include "calendar/Clock.h"
 #include "calendar/IranTime.h"
+#include "calendar/Utility.h"
+#include "ui/AlertView.h"
 #include "ui/Application.h"
 #include "ui/NotificationService.h"
 #include "ui/Switch.h"
@@ -80,22 +84,58 @@ TEST_F(OptionsViewControllerTest, AboutShowsTheBuildsText)
     EXPECT_EQ(about.textV()->text(), AboutController::aboutText());
 }
 
-TEST(AboutTextTest, MakerValuesLeftEmptyLeaveNoBlankParagraphs)
+// The program's name and version first, the licence and the notices of what it ships last;
+// the maker's values between, those a build leaves empty left out without a blank paragraph.
+TEST(AboutTextTest, NameVersionLicenceAndNoticesAroundTheMakersValues)
 {
+    // "tamril 1.0.0\n", as --version says it.
+    std::string version = CommandLine::versionText().substr(std::string("tamril ").size());
+    version.pop_back();
+    const std::string head = "تمریل\nنسخهٔ " + Utility::ConvertToPersian(version) + "\n\n";
     const std::string date = "رمضان ۱۴۳۲ - مرداد ۱۳۹۰";
-    const std::string credit = "\n\nجاها از GeoNames.org، با مجوز CC\u00A0BY\u00A04.0";
+    const std::string tail = "\n\nنرم‌افزار آزاد با مجوز GPL-3.0-or-later\nبی هیچ ضمانتی\nQt با مجوز LGPL-3.0\n"
+                             "ICU با مجوز Unicode License\nSQLite در مالکیت عمومی\nقلم‌های Noto با مجوز SIL OFL 1.1\n"
+                             "جاها از GeoNames.org، با مجوز CC\u00A0BY\u00A04.0";
     struct Case {
         std::string name, url, email, text;
     };
     const Case cases[] = {
         {"Maker", "https://maker.example", "a@maker.example",
-         "Maker\n\n" + date + "\n\nhttps://maker.example\n\na@maker.example" + credit},
-        {"", "", "", date + credit},
-        {"", "", "a@maker.example", date + "\n\na@maker.example" + credit},
-        {"Maker", "", "", "Maker\n\n" + date + credit},
+         head + "Maker\n\n" + date + "\n\nhttps://maker.example\n\na@maker.example" + tail},
+        {"", "", "", head + date + tail},
+        {"", "", "a@maker.example", head + date + "\n\na@maker.example" + tail},
+        {"Maker", "", "", head + "Maker\n\n" + date + tail},
     };
     for (const Case& c : cases)
         EXPECT_EQ(AboutController::aboutText(c.name, c.url, c.email), c.text) << c.name << "|" << c.url << "|" << c.email;
+}
+
+// The maker's link, on the About screen and under the city list, shows only when the build has
+// the address: a link that does nothing is none.
+TEST_F(OptionsViewControllerTest, TheMakersLinkShowsOnlyWithAnAddress)
+{
+    db.select(2, 1);
+    OptionsHost host;
+    host.open();
+    host.tapTab(2);
+    auto& about = dynamic_cast<AboutController&>(*host.tabs()->viewControllers()[2]);
+    ASSERT_NE(about.webSiteButton(), nullptr);
+    EXPECT_EQ(about.webSiteButton()->isHidden(), SelectionController::webSite().empty());
+    std::vector<std::string> opened;
+    ui::Application::shared().setURLOpener([&opened](const std::string& address) {
+        opened.push_back(address);
+        return false;
+    });
+    about.webSiteButton()->sendActions(ui::ControlEvent::TouchUpInside);
+    if (SelectionController::webSite().empty()) {
+        EXPECT_TRUE(opened.empty());
+        EXPECT_EQ(host.window().visibleAlert(), nullptr);
+    } else {
+        EXPECT_EQ(opened, std::vector<std::string> { SelectionController::webSite() });
+        ASSERT_NE(host.window().visibleAlert(), nullptr) << "an address the desktop could not open is said";
+        EXPECT_EQ(host.window().visibleAlert()->message(), AboutController::notOpened);
+    }
+    ui::Application::shared().setURLOpener({});
 }
 
 // The options screen opened by the real main screen.
@@ -225,7 +265,14 @@ TEST_F(MainScreenOptionsTest, EveryOpeningGivesFreshScreens)
     ASSERT_EQ(settings.notifications()[1], 0); // changed, not saved
     tapTab(0);
     tapDone(main);
-    ASSERT_EQ(options(main), nullptr);
+    // Nothing typed is dropped without a word: the settings' tab asks first.
+    ui::AlertView* question = window->visibleAlert();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->title(), Alerts::saveQuestion);
+    EXPECT_EQ(options(main)->selectedIndex(), 1);
+    driver->tap(question->convertToWindow(question->buttonFrame(2).center()));
+    driver->settle();
+    ASSERT_EQ(options(main), nullptr) << "discarded, the options screen closes";
 
     main.showSelector();
     driver->settle();

@@ -91,6 +91,53 @@ TEST_F(ScreenshotCommandTest, RendersTheMonthScreenOfThePagesCity)
         << "another city's title";
 }
 
+// The options screens in either scheme: light screens with dark text, or dark ones with light
+// text; the city pages keep their own picture in both.
+TEST_F(ScreenshotCommandTest, RendersTheOptionsScreensInEitherColourScheme)
+{
+    ASSERT_EQ(screenshot("empty.png").exitCode, 0);
+    selectCentres(2);
+    // The mean brightness of the content (below the bars, above the tab bar), and how many
+    // pixels are light or dark ink.
+    struct Tone {
+        double mean { 0 };
+        int light { 0 };
+        int dark { 0 };
+    };
+    auto tone = [](const QImage& image) {
+        Tone t;
+        int count = 0;
+        for (int py = 2 * 70; py < 2 * 420; ++py)
+            for (int px = 0; px < image.width(); ++px) {
+                const int gray = qGray(image.pixel(px, py));
+                t.mean += gray;
+                t.light += gray > 200;
+                t.dark += gray < 40;
+                ++count;
+            }
+        t.mean /= count;
+        return t;
+    };
+    for (const char* screen : { "list", "search", "newcity", "settings", "about" }) {
+        SCOPED_TRACE(screen);
+        const std::string name = screen;
+        ASSERT_EQ(screenshot(name + "-light.png", { "--screen", name }).exitCode, 0);
+        auto dark = screenshot(name + "-dark.png", { "--screen", name, "--color-scheme", "dark" });
+        ASSERT_EQ(dark.exitCode, 0) << dark.err;
+        const Tone light = tone(QImage(QString::fromStdString((dir / (name + "-light.png")).string())));
+        const Tone night = tone(QImage(QString::fromStdString((dir / (name + "-dark.png")).string())));
+        EXPECT_GT(light.mean, 150);
+        EXPECT_LT(night.mean, 70);
+        EXPECT_GT(light.dark, 200) << "dark text on the light screen";
+        EXPECT_GT(night.light, 200) << "light text on the dark screen";
+    }
+    ASSERT_EQ(screenshot("main-light.png").exitCode, 0);
+    ASSERT_EQ(screenshot("main-dark.png", { "--color-scheme", "dark" }).exitCode, 0);
+    EXPECT_EQ(QImage(QString::fromStdString((dir / "main-light.png").string())),
+        QImage(QString::fromStdString((dir / "main-dark.png").string())))
+        << "the pages keep their picture";
+}
+
 TEST_F(ScreenshotCommandTest, PageBeyondTheListIsABadCommandLine)
 {
     ASSERT_EQ(screenshot("empty.png").exitCode, 0);

@@ -1,5 +1,8 @@
 #include "OptionsTestSupport.h"
 
+#include "app/CityList.h"
+#include "ui/AlertView.h"
+
 #include "app/SearchController.h"
 #include "calendar/Utility.h"
 
@@ -158,6 +161,25 @@ TEST_F(SearchControllerTest, AnAddedCityNeverSharesTheOrderingOfACitySelected)
     host.driver().type("نائین");
     host.tapRow(*search.tblResult(), { 0, 0 });
     EXPECT_EQ(selection(), "2:1 5:3 7:4");
+}
+
+// A working copy of before with two «کاشان» of اصفهان: the search tells them apart, and the
+// second is refused beside the first with a message, the search left open for another choice.
+TEST_F(SearchControllerTest, ACityWhoseTwinIsChosenIsRefusedWithAMessage)
+{
+    db.addCity(63, "کاشان", 4, { 1, 1, 1, 1, 1, 1 });
+    db.select(2, 1);
+    db.select(6, 2);
+    auto& search = openSearch();
+    host.driver().type("کاشان");
+    ASSERT_EQ(ids(search), (std::vector<int> { 63 }));
+    EXPECT_EQ(search.datasource()[0].at("StateName"), "کاشان ٢ (اصفهان)");
+    host.tapRow(*search.tblResult(), { 0, 0 });
+    ui::AlertView* alert = host.window().visibleAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->message(), CityList::twinSelected("کاشان ٢ (اصفهان)"));
+    EXPECT_EQ(selection(), "2:1 6:2");
+    EXPECT_EQ(host.top<SearchController>(), &search);
 }
 
 TEST_F(SearchControllerTest, CancelAddsNothing)

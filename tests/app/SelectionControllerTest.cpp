@@ -7,6 +7,7 @@
 #include "ui/Button.h"
 #include "ui/NotificationService.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace tamril::test {
@@ -92,6 +93,40 @@ TEST_F(SelectionControllerTest, FirstStartSearchesAtOnceAndCancelLeavesAnEmptyLi
     EXPECT_EQ(host.listNavigation().topViewController(), &list);
 }
 
+// An empty list says what to do; the search says why it shows nothing: a name nothing has, or
+// every city chosen already. Each hint goes as soon as there are rows.
+TEST_F(SelectionControllerTest, EmptyListsAndSearchesSayWhy)
+{
+    host.open();
+    auto* search = host.top<SearchController>();
+    ASSERT_NE(search, nullptr);
+    ASSERT_NE(search->emptyHint(), nullptr);
+    EXPECT_TRUE(search->emptyHint()->isHidden());
+    host.driver().type("آتلانتیس");
+    EXPECT_FALSE(search->emptyHint()->isHidden());
+    EXPECT_EQ(search->emptyHint()->text(), SearchController::nothingFound);
+    EXPECT_THAT(search->view().dump(), ::testing::HasSubstr(SearchController::nothingFound));
+    host.driver().tap(search->searchBar()->cancelButton());
+    host.driver().settle();
+
+    auto& list = host.list();
+    ASSERT_NE(list.emptyHint(), nullptr);
+    EXPECT_FALSE(list.emptyHint()->isHidden());
+    EXPECT_EQ(list.emptyHint()->text(), SelectionController::emptyHintText);
+    // Every place of the fixture chosen: nothing is left to add.
+    for (int id : { 2, 3, 5, 6, 7, 9, 10, 12, 62 })
+        db.select(id, id);
+    host.tapBarButton(host.listNavigation(), false);
+    search = host.top<SearchController>();
+    ASSERT_NE(search, nullptr);
+    EXPECT_TRUE(search->datasource().empty());
+    EXPECT_FALSE(search->emptyHint()->isHidden());
+    EXPECT_EQ(search->emptyHint()->text(), SearchController::everyCityChosen);
+    host.driver().tap(search->searchBar()->cancelButton());
+    host.driver().settle();
+    EXPECT_TRUE(list.emptyHint()->isHidden()) << "the list has its rows now";
+}
+
 TEST_F(SelectionControllerTest, AddingTheFirstCityEnablesDoneAndTheOtherTabs)
 {
     host.open();
@@ -119,9 +154,9 @@ TEST_F(SelectionControllerTest, ListsTheSelectionInOrderWithOnlyTheFirstInTheNor
     EXPECT_EQ(names(), (std::vector<std::string> { "تهران (تهران)", "ده'نو (فارس)", "نیشابور (خراسان رضوی)" }));
     EXPECT_TRUE(list.tbl()->isEditing());
     EXPECT_FALSE(list.newCityTable()->isEditing());
-    EXPECT_EQ(cell(0).textLabel().textColor(), ui::Color::black());
-    EXPECT_EQ(cell(1).textLabel().textColor(), ui::Color::gray());
-    EXPECT_EQ(cell(2).textLabel().textColor(), ui::Color::gray());
+    EXPECT_EQ(cell(0).textLabel().textColor().resolved(), ui::Color::black());
+    EXPECT_EQ(cell(1).textLabel().textColor().resolved(), ui::Color::gray());
+    EXPECT_EQ(cell(2).textLabel().textColor().resolved(), ui::Color::gray());
     EXPECT_EQ(cell(2).textLabel().text(), "نیشابور (خراسان رضوی)");
     EXPECT_EQ(host.listNavigation().navigationBar().barStyle(), ui::BarStyle::Black);
     EXPECT_EQ(list.btnDone()->style(), ui::BarButtonStyle::Done);
@@ -175,8 +210,8 @@ TEST_F(SelectionControllerTest, MovingARowRenumbersTheWholeList)
         (std::vector<std::string> { "اصفهان (اصفهان)", "مشهد (خراسان رضوی)", "تهران (تهران)", "شیراز (فارس)" }));
     EXPECT_EQ(orderings(), "5:0 9:1 2:2 12:3");
     EXPECT_EQ(cell(0).textLabel().text(), "اصفهان (اصفهان)");
-    EXPECT_EQ(cell(0).textLabel().textColor(), ui::Color::black());
-    EXPECT_EQ(cell(2).textLabel().textColor(), ui::Color::gray());
+    EXPECT_EQ(cell(0).textLabel().textColor().resolved(), ui::Color::black());
+    EXPECT_EQ(cell(2).textLabel().textColor().resolved(), ui::Color::gray());
 }
 
 TEST_F(SelectionControllerTest, AMoveBackToItsOwnPlaceStillRenumbers)
@@ -231,7 +266,7 @@ TEST_F(SelectionControllerTest, DeletingACreatedCityRemovesItForGood)
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM tStates"), "13");
     // The next city is the first now, in the normal colour.
     EXPECT_EQ(names(), (std::vector<std::string> { "تهران (تهران)" }));
-    EXPECT_EQ(cell(0).textLabel().textColor(), ui::Color::black());
+    EXPECT_EQ(cell(0).textLabel().textColor().resolved(), ui::Color::black());
 }
 
 TEST_F(SelectionControllerTest, DeletingTheLastCityDisablesDone)

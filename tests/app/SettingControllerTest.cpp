@@ -1,5 +1,6 @@
 #include "OptionsTestSupport.h"
 
+#include "app/Autostart.h"
 #include "app/SettingController.h"
 #include "store/MyDB.h"
 #include "ui/AlertView.h"
@@ -11,6 +12,7 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <functional>
 
 namespace tamril::test {
@@ -64,7 +66,7 @@ TEST_F(SettingControllerTest, ShowsTheStoredSettings)
 {
     auto& settings = openSettings({ 1, 2, 0, 15, 0 });
     auto& table = *settings.tbl();
-    EXPECT_EQ(table.numberOfSections(), 8);
+    EXPECT_EQ(table.numberOfSections(), 9);
     EXPECT_EQ(table.numberOfRowsInSection(0), 3);
     EXPECT_EQ(table.numberOfRowsInSection(1), 2);
     EXPECT_EQ(table.numberOfRowsInSection(2), 1);
@@ -88,15 +90,20 @@ TEST_F(SettingControllerTest, ShowsTheStoredSettings)
         EXPECT_EQ(cell(row.path).selectionStyle(), ui::CellSelectionStyle::None);
         EXPECT_EQ(toggle(row.path).tag(), row.tag);
         EXPECT_EQ(toggle(row.path).isOn(), row.on);
-        EXPECT_EQ(toggle(row.path).frame(), (ui::Rect { 200, 9, 94, 27 }));
+        EXPECT_EQ(toggle(row.path).frame(), mirroredIn(cell(row.path), { 200, 9, 94, 27 }));
     }
     EXPECT_EQ(slider(1).value(), 2);
     EXPECT_EQ(slider(1).tag(), 0);
     EXPECT_EQ(slider(1).minimumValue(), 0);
     EXPECT_EQ(slider(1).maximumValue(), 11);
-    EXPECT_EQ(slider(1).frame(), (ui::Rect { 20, 13, 170, 23 }));
+    EXPECT_EQ(slider(1).frame(), mirroredIn(cell({ 1, 1 }), { 20, 13, 170, 23 }));
     EXPECT_EQ(minutesLabel(1).text(), "١٥");
-    EXPECT_EQ(minutesLabel(1).frame(), (ui::Rect { 280, 13, 22, 15 }));
+    // The minutes and their unit read as one, «۱۵ دقیقه قبل», at the row's left end.
+    const auto& unit = *cell({ 1, 1 }).subview(4);
+    EXPECT_EQ(minutesLabel(1).frame().width, 22);
+    EXPECT_GT(minutesLabel(1).frame().x, unit.frame().maxX()) << "the number right of its unit";
+    EXPECT_LT(minutesLabel(1).frame().maxX(), slider(1).frame().x);
+    EXPECT_LT(unit.frame().x, 10);
     EXPECT_EQ(dynamic_cast<ui::Label&>(*cell({ 1, 1 }).subview(4)).text(), "دقیقه قبل");
 
     // Saving untouched settings writes the flags as 0 and 1, the minutes as stored.
@@ -217,6 +224,77 @@ TEST_F(SettingControllerTest, OnAndOffAgainKeepsSaveEnabledAndStoresOff)
     EXPECT_TRUE(saveButton().isEnabled());
     tapSave();
     EXPECT_EQ(stored(), "1,1,1,0,0");
+}
+
+// Leaving the options screen (Escape here, or «تمام» on the list) with changes not saved asks
+// «ذخیره شود؟»: staying (Escape) keeps them on screen, saving stores them and closes,
+// discarding closes with the stored settings as they were.
+TEST_F(SettingControllerTest, LeavingWithChangesAsksToSaveDiscardOrStay)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ui::AlertView&)> answer;
+        const char* stored;
+        int closes;
+    };
+    const Case cases[] = {
+        { "stay", [&](ui::AlertView&) { host.driver().press(ui::Key::Escape); }, "1,1,1,0,0", 0 },
+        { "save", [&](ui::AlertView&) { host.driver().press(ui::Key::Return); }, "1,0,1,0,0", 1 },
+        { "discard", [&](ui::AlertView& alert) { host.driver().tap(alert.convertToWindow(alert.buttonFrame(2).center())); },
+            "1,1,1,0,0", 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int closedBefore = host.closeCount();
+        openSettings({ 1, 1, 1, 0, 0 });
+        tap({ 0, 1 });
+        ASSERT_TRUE(saveButton().isEnabled());
+        host.driver().press(ui::Key::Escape);
+        host.driver().settle();
+        ui::AlertView* question = host.window().visibleAlert();
+        ASSERT_NE(question, nullptr);
+        EXPECT_EQ(question->title(), "ذخیره شود؟");
+        EXPECT_EQ(question->buttonTitle(question->defaultButtonIndex()), "ذخیره");
+        EXPECT_EQ(host.closeCount(), closedBefore);
+        c.answer(*question);
+        host.driver().settle();
+        EXPECT_EQ(host.window().visibleAlert(), nullptr);
+        EXPECT_EQ(stored(), c.stored);
+        EXPECT_EQ(host.closeCount(), closedBefore + c.closes);
+        if (c.closes == 0) {
+            EXPECT_EQ(host.settings().notifications()[1], 0) << "the change stays on screen";
+            EXPECT_TRUE(saveButton().isEnabled());
+            tapSave();
+            db.setSettings({ 1, 1, 1, 0, 0 });
+            host.closeForm();
+            host.driver().settle();
+        }
+    }
+}
+
+// «اجرا هنگام ورود» shows what the autostart files say and writes the user's entry at once, not
+// with Save; a reload shows the choice again.
+TEST_F(SettingControllerTest, TheStartAtLoginSwitchWritesTheUsersAutostartEntryAtOnce)
+{
+    constexpr int startAtLogin = 8; // the last section
+    std::error_code error;
+    std::filesystem::remove(Autostart::userEntry(), error);
+    openSettings({ 1, 1, 1, 0, 0 });
+    EXPECT_EQ(cell({ startAtLogin, 0 }).textLabel().text(), Autostart::switchTitle);
+    EXPECT_FALSE(toggle({ startAtLogin, 0 }).isOn()) << "no entry anywhere";
+    tap({ startAtLogin, 0 });
+    EXPECT_TRUE(Autostart::isEnabled());
+    EXPECT_FALSE(saveButton().isEnabled()) << "not a setting of the database";
+    EXPECT_EQ(host.window().visibleAlert(), nullptr);
+    tap({ startAtLogin, 0 });
+    EXPECT_FALSE(Autostart::isEnabled());
+    EXPECT_TRUE(std::filesystem::exists(Autostart::userEntry())) << "turned off by Hidden=true";
+    tap({ startAtLogin, 0 });
+    host.closeForm();
+    host.driver().settle();
+    openSettings({ 1, 1, 1, 0, 0 });
+    EXPECT_TRUE(toggle({ startAtLogin, 0 }).isOn());
+    std::filesystem::remove(Autostart::userEntry(), error);
 }
 
 TEST_F(SettingControllerTest, SliderPositionsGiveStepsOfFiveMinutes)

@@ -1,6 +1,7 @@
 #include "FixtureDatabase.h"
 #include "RecordingSoundPlayer.h"
 
+#include "app/Alerts.h"
 #include "app/CustomUITabBarController.h"
 #include "app/InterfaceFiles.h"
 #include "app/MainViewController.h"
@@ -285,7 +286,7 @@ TEST_F(TamrilAppDelegateTest, AFailedRescheduleIsSaidInAnAlert)
 }
 
 // A reminder that falls due while the window is active is an alert with its text, no title and
-// "Ok"; the button only closes it. In the background it goes to the desktop instead.
+// «تأیید»; the button only closes it. In the background it goes to the desktop instead.
 TEST_F(TamrilAppDelegateTest, ArrivingReminderShowsAnAlert)
 {
     launch();
@@ -296,7 +297,7 @@ TEST_F(TamrilAppDelegateTest, ArrivingReminderShowsAnAlert)
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->title(), "");
     EXPECT_EQ(alert->message(), "اذان ظهر به افق مشهد");
-    EXPECT_EQ(alert->cancelButtonTitle(), "Ok");
+    EXPECT_EQ(alert->cancelButtonTitle(), Alerts::ok);
     EXPECT_TRUE(notifier.shown.empty());
     EXPECT_EQ(scheduled().size(), 16u);
 

@@ -148,7 +148,7 @@ TEST_F(WarningSettingsTest, EachWarningHasASwitchAndMinutesAndIsSaved)
 {
     auto& settings = open();
     auto& table = *settings.tbl();
-    ASSERT_EQ(table.numberOfSections(), 8);
+    ASSERT_EQ(table.numberOfSections(), 9);
     const std::pair<int, const char*> rows[] = { { 3, "پیش از طلوع آفتاب" }, { 4, "پیش از اذان ظهر" } };
     for (auto [section, label] : rows) {
         SCOPED_TRACE(label);
@@ -156,7 +156,7 @@ TEST_F(WarningSettingsTest, EachWarningHasASwitchAndMinutesAndIsSaved)
         EXPECT_EQ(cell({ section, 0 }).textLabel().text(), label);
         auto& toggle = *cell({ section, 0 }).find<ui::Switch>();
         EXPECT_FALSE(toggle.isOn());
-        EXPECT_EQ(toggle.frame(), (ui::Rect { 200, 9, 94, 27 }));
+        EXPECT_EQ(toggle.frame(), test::mirroredIn(cell({ section, 0 }), { 200, 9, 94, 27 }));
         host.driver().tap(toggle);
         host.driver().settle();
         ASSERT_EQ(table.numberOfRowsInSection(section), 2);

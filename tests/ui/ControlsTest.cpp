@@ -117,6 +117,34 @@ TEST(Slider, DraggingTheThumbReportsEveryMoveAndStaysInRange)
     EXPECT_EQ(slider.control->value(), 10);
 }
 
+// A setting of a few whole numbers (−2 to +2 days) steps by one from the keys and from a
+// reader, and reports the whole number it stands at even after a drag left it between two.
+TEST(Slider, ASetStepMovesByWholeNumbersAndReportsThem)
+{
+    ToolkitScreen screen;
+    auto& slider = screen.add(std::make_unique<Slider>(Rect { 110, 13, 170, 23 }));
+    slider.setMinimumValue(-2);
+    slider.setMaximumValue(2);
+    slider.setValue(1);
+    EXPECT_FLOAT_EQ(slider.step(), 0.4f) << "chosen from the range while none is set";
+    slider.setStep(1);
+    struct Case {
+        AccessibleAction action;
+        float reported;
+    };
+    const Case cases[] = { { AccessibleAction::Decrement, 0 }, { AccessibleAction::Decrement, -1 },
+        { AccessibleAction::Decrement, -2 }, { AccessibleAction::Decrement, -2 }, { AccessibleAction::Increment, -1 } };
+    for (const Case& step : cases) {
+        slider.accessibleAction(-1, step.action);
+        EXPECT_EQ(slider.accessibleInfo().current, step.reported);
+        EXPECT_EQ(slider.accessibleInfo().step, 1);
+    }
+    slider.setValue(0.62f);
+    EXPECT_EQ(slider.accessibleInfo().current, 1) << "the whole number its value label shows";
+    slider.focusKey(0, Key::Right);
+    EXPECT_EQ(slider.value(), 2);
+}
+
 TEST(Control, ActionsRunInTheOrderAdded)
 {
     Button button;

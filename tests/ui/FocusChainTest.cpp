@@ -25,17 +25,66 @@ TEST(FocusChain, AnAlertHoldsTheFocusAndEscapeOrReturnClosesIt)
     screen.driver->press(Key::Return);
     EXPECT_EQ(presses, 2);
 
-    for (Key closing : { Key::Escape, Key::Return }) {
+    for (Key closing : { Key::Escape, Key::Return, Key::Space }) {
         AlertView("", "پیام", "Ok").show();
         ASSERT_NE(screen.window->visibleAlert(), nullptr);
-        EXPECT_EQ(screen.window->focusChain().focused(), nullptr) << "the screen below is out of reach";
+        EXPECT_EQ(screen.window->focusChain().focusedView(), screen.window->visibleAlert())
+            << "the alert opens with its button focused, the screen below out of reach";
         screen.driver->press(Key::Tab);
         EXPECT_EQ(screen.window->focusChain().focusedView(), screen.window->visibleAlert());
         screen.driver->press(closing);
         screen.driver->step(0);
         EXPECT_EQ(screen.window->visibleAlert(), nullptr);
+        EXPECT_EQ(screen.window->focusChain().focusedView(), &button) << "the focus comes back where it was";
     }
     EXPECT_EQ(presses, 2);
+}
+
+// A question with three buttons: the default one (the first other button) is focused as it opens,
+// so Return presses it; Escape presses the cancel button wherever the focus is; Tab goes down
+// the buttons; each says which it was once the alert has closed.
+TEST(FocusChain, AnAlertsDefaultButtonHasTheFocusAndEscapeIsItsCancelButton)
+{
+    ToolkitScreen screen;
+    struct Case {
+        std::vector<Key> keys;
+        int pressed;
+    };
+    const Case cases[] = {
+        { { Key::Return }, 1 },
+        { { Key::Escape }, 0 },
+        { { Key::Tab, Key::Return }, 2 },
+        { { Key::Tab, Key::Tab, Key::Space }, 0 },
+        { { Key::Tab, Key::Escape }, 0 },
+    };
+    int pressed = -1;
+    auto ask = [&] {
+        pressed = -1;
+        AlertView question("ذخیره شود؟", "", "ادامهٔ ویرایش", { "ذخیره", "ذخیره نشود" });
+        question.setClickedButton([&pressed](int index) { pressed = index; });
+        question.show();
+        return screen.window->visibleAlert();
+    };
+    for (const auto& c : cases) {
+        AlertView* shown = ask();
+        ASSERT_NE(shown, nullptr);
+        ASSERT_NE(screen.window->focusChain().focused(), nullptr);
+        EXPECT_EQ(shown->buttonAtStop(screen.window->focusChain().focused()->index), 1);
+        for (Key key : c.keys)
+            screen.driver->press(key);
+        screen.driver->step(0);
+        EXPECT_EQ(screen.window->visibleAlert(), nullptr);
+        EXPECT_EQ(pressed, c.pressed);
+    }
+    for (int button = 0; button < 3; ++button) {
+        AlertView* shown = ask();
+        ASSERT_NE(shown, nullptr);
+        const Rect frame = shown->buttonFrame(button);
+        EXPECT_TRUE(shown->panelFrame().contains(frame.center()));
+        screen.driver->tap(shown->convertToWindow(frame.center()));
+        screen.driver->step(0);
+        EXPECT_EQ(pressed, button);
+    }
 }
 
 TEST(FocusChain, LeavingAScrollViewWhoseStopsAreAllMadeLeavesItWhereItWas)

@@ -1,5 +1,7 @@
 #include "ControllerJournal.h"
 
+#include "ui/AccessibleTree.h"
+#include "ui/Button.h"
 #include "ui/NavigationController.h"
 #include "ui/RecordingPainter.h"
 #include "ui/TabBarController.h"
@@ -34,6 +36,36 @@ protected:
     Probe* root { nullptr };
     NavigationController* nav { nullptr };
 };
+
+// Each screen that comes on top is a group named by its title, and the focus goes to its first
+// control inside it (past the bar), so that a reader hears where it is; going back lands on the
+// control the user left the screen from.
+TEST_F(NavigationControllerTest, EachScreenShownTakesTheFocusToItsFirstControlAndIsNamed)
+{
+    AccessibleTree tree(window);
+    auto heard = [&] {
+        auto focused = tree.focused();
+        if (!focused)
+            return std::string();
+        auto around = tree.parent(*focused);
+        return tree.info(*focused).name + " in " + (around ? tree.info(*around).name : "");
+    };
+    auto& add = root->view().add(std::make_unique<Button>(ButtonType::RoundedRect, Rect { 20, 100, 100, 40 }));
+    add.setTitle("افزودن");
+    root->view().add(std::make_unique<Button>(ButtonType::RoundedRect, Rect { 20, 200, 100, 40 })).setTitle("دیگر");
+    window.focusChain().focus({ &add, 0 }, false);
+
+    auto child = std::make_unique<Probe>("child", journal);
+    child->setTitle("شهر جدید");
+    child->view().add(std::make_unique<Button>(ButtonType::RoundedRect, Rect { 20, 300, 100, 40 })).setTitle("ذخیره");
+    nav->pushViewController(std::move(child), true);
+    driver.settle();
+    EXPECT_EQ(heard(), "ذخیره in شهر جدید") << "not the bar's back button above it";
+
+    nav->popViewControllerAnimated(true);
+    driver.settle();
+    EXPECT_EQ(heard(), "افزودن in شهرها") << "back on the control the user went on from, told anew";
+}
 
 TEST_F(NavigationControllerTest, TheRootIsShownBelowTheBar)
 {

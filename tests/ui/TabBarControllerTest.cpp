@@ -82,7 +82,7 @@ TEST_F(TabBarControllerTest, ADisabledTabRefusesSelectionByTapAndByCall)
     EXPECT_FALSE(tabs->setSelectedIndex(2));
     EXPECT_EQ(tabs->selectedIndex(), 0);
     EXPECT_THAT(journal.events, IsEmpty()) << "a refused tab is not even loaded";
-    EXPECT_THAT(tabs->tabBar().describe(), ::testing::HasSubstr("[\"تنظیمات\" disabled]"));
+    EXPECT_THAT(tabs->tabBar().describe(), ::testing::HasSubstr("[\"تنظیمات\" disabled "));
 
     tabs->items()[2]->enabled = true;
     EXPECT_TRUE(tabs->setSelectedIndex(2));

@@ -1,5 +1,6 @@
 #include "ToolkitScreen.h"
 
+#include "ui/AccessibleTree.h"
 #include "ui/RecordingPainter.h"
 #include "ui/Slider.h"
 #include "ui/Switch.h"
@@ -417,6 +418,53 @@ TEST(TableViewKeyboard, WhileEditingDeleteAsksReturnConfirmsAndAltArrowsMoveTheR
     EXPECT_EQ(screen.rows.moves.back(), (std::pair<IndexPath, IndexPath> { { 0, 1 }, { 0, 0 } }));
 }
 
+// A reader reaches every row, those scrolled away (marked offscreen) and those not made yet,
+// and edits a list through each row's own actions, at once, as the keys do after confirming.
+TEST(TableViewAccessibility, EveryRowIsReachableAndAnEditedListsRowsOfferDeleteAndMoves)
+{
+    FixedListScreen screen;
+    AccessibleTree tree(*screen.window);
+    auto rows = [&] {
+        std::vector<std::pair<std::string, AccessibleInfo>> out;
+        for (auto& element : tree.children(AccessibleTree::Element { screen.table, -1 }))
+            out.emplace_back(tree.info(element).name, tree.info(element));
+        return out;
+    };
+    auto listed = rows();
+    ASSERT_EQ(listed.size(), 10u) << "the three rows below the scroll view's edge too";
+    EXPECT_FALSE(listed[6].second.offscreen);
+    EXPECT_TRUE(listed[7].second.offscreen);
+    using A = AccessibleAction;
+    EXPECT_EQ(listed[0].second.actions, (std::vector<A> { A::Delete, A::MoveDown }));
+    EXPECT_EQ(listed[5].second.actions, (std::vector<A> { A::Delete, A::MoveUp, A::MoveDown }));
+    EXPECT_EQ(listed[9].second.actions, (std::vector<A> { A::Delete, A::MoveUp }));
+
+    auto elementNamed = [&](const std::string& name) {
+        for (auto& element : tree.children(AccessibleTree::Element { screen.table, -1 }))
+            if (tree.info(element).name == name)
+                return element;
+        return AccessibleTree::Element {};
+    };
+    EXPECT_TRUE(tree.perform(elementNamed("9"), A::MoveUp));
+    EXPECT_EQ(screen.rows.moves.back(), (std::pair<IndexPath, IndexPath> { { 0, 9 }, { 0, 8 } }));
+    EXPECT_FALSE(tree.perform(elementNamed("0"), A::MoveUp)) << "the first row goes no higher";
+    EXPECT_TRUE(tree.perform(elementNamed("0"), A::Delete));
+    EXPECT_EQ(screen.rows.committed, (std::vector<IndexPath> { { 0, 0 } })) << "no confirmation asked";
+
+    screen.table->setEditing(false, false);
+    EXPECT_TRUE(rows()[0].second.actions.empty()) << "a list not being edited offers only choosing";
+
+    // A scrolling list of 40 rows shows ten; the rest are made for the reader who asks.
+    TableScreen scrolling;
+    scrolling.rows.sections = { std::vector<std::string>(40, "row") };
+    scrolling.table->reloadData();
+    AccessibleTree longTree(*scrolling.window);
+    const auto all = longTree.children(AccessibleTree::Element { scrolling.table, -1 });
+    ASSERT_EQ(all.size(), 40u);
+    EXPECT_TRUE(longTree.info(all.back()).offscreen);
+    EXPECT_TRUE(longTree.isShown(all.back()));
+}
+
 TEST(TableViewKeyboard, ATableThatDoesNotScrollIsScrolledByTheViewAroundIt)
 {
     FixedListScreen screen;
@@ -561,7 +609,7 @@ TEST(TableViewEditing, TheHeldRowIsLiftedAboveTheOthersWithAShadow)
     EXPECT_EQ(views.back().get(), held) << "drawn above every other row";
     View* shadow = views[views.size() - 2].get();
     EXPECT_EQ(std::string(shadow->className()), "View");
-    EXPECT_EQ(shadow->backgroundColor().a, 60);
+    EXPECT_EQ(shadow->backgroundColor().resolved().a, 60);
     EXPECT_GT(shadow->frame().maxY(), held->frame().maxY()) << "the shadow shows below the row";
     EXPECT_EQ(shadow->frame().y, held->frame().y + 2);
 

@@ -6,6 +6,8 @@
 #include "ui/TextField.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <cstdio>
 
 namespace tamril::ui {
 namespace {
@@ -65,7 +67,8 @@ TEST(TextField, PlaceholderInGrayCaretWhileEditingAndShrinkingFont)
     field.setPlaceholder("بدون نام");
     RecordingPainter painter;
     field.paint(painter);
-    EXPECT_EQ(painter.operations(), (std::vector<std::string> { "text (0,0,100,30) \"بدون نام\" Helvetica 17 #b3b3b3ff right" }));
+    // Clear of where the caret stands when the field is edited.
+    EXPECT_EQ(painter.operations(), (std::vector<std::string> { "text (0,0,95,30) \"بدون نام\" Helvetica 17 #b3b3b3ff right" }));
 
     field.becomeFirstResponder();
     field.setText("abcdefghijklmnop"); // 16 code points: 136 points at size 17
@@ -165,6 +168,113 @@ TEST(TextField, CaretClicksArrowsAndTheClipboardWorkOnPersianWithADiacritic)
     screen.driver->command(EditCommand::SelectAll);
     screen.driver->command(EditCommand::Paste);
     EXPECT_EQ(field.text(), "قم ری") << "a pasted line break would end nowhere in one line";
+}
+
+// The caret at the end of the text stands beside its last letter, never over it, also where the
+// text's end meets the field's edge: Persian in the search bar (drawn from its left), Latin in a
+// field drawn from its right.
+TEST(TextInput, TheCaretStandsClearOfTheText)
+{
+    struct Case {
+        const char* name;
+        bool searchBar;
+        TextAlignment alignment;
+        std::string text;
+        bool rightToLeft;
+    };
+    const Case cases[] = {
+        { "search, Persian", true, TextAlignment::Left, "شیراز", true },
+        { "search, Latin", true, TextAlignment::Left, "Shiraz", false },
+        { "field right, Latin", false, TextAlignment::Right, "Tehran", false },
+        { "field right, Persian", false, TextAlignment::Right, "تهران", true },
+        { "field left, Persian", false, TextAlignment::Left, "تهران", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ToolkitScreen screen;
+        TextInput* input = nullptr;
+        if (c.searchBar) {
+            input = &screen.add(std::make_unique<SearchBar>(Rect { 0, 0, 320, 44 }));
+        } else {
+            auto& field = screen.add(std::make_unique<TextField>(Rect { 0, 0, 200, 30 }));
+            field.setTextAlignment(c.alignment);
+            input = &field;
+        }
+        screen.driver->tap(*input);
+        screen.driver->type(c.text);
+        RecordingPainter painter;
+        screen.window->render(painter);
+        std::optional<Rect> drawn;
+        Font font;
+        for (const auto& op : painter.operations())
+            if (op.starts_with("text ") && op.find("\"" + c.text + "\"") != std::string::npos) {
+                float x, y, w, h;
+                ASSERT_EQ(std::sscanf(op.c_str(), "text (%f,%f,%f,%f)", &x, &y, &w, &h), 4) << op;
+                drawn = Rect { x, y, w, h };
+                const auto after = op.substr(op.find("\"" + c.text + "\"") + c.text.size() + 3);
+                font.name = after.substr(0, after.find(' '));
+                font.size = std::stof(after.substr(after.find(' ') + 1));
+            }
+        ASSERT_TRUE(drawn);
+        const float width = FontMetrics::current().width(c.text, font);
+        const float left = c.alignment == TextAlignment::Left ? drawn->x : drawn->maxX() - width;
+        const Rect caret = input->caretRect();
+        if (c.rightToLeft)
+            EXPECT_LE(caret.maxX(), left + 0.01f) << "left of the text's end";
+        else
+            EXPECT_GE(caret.x, left + width - 0.01f) << "right of the text's end";
+        EXPECT_GE(caret.x, 0);
+    }
+}
+
+// In an empty field the caret stands where the hint begins: the hint leaves it room, so that
+// the caret never covers its first letter.
+TEST(TextInput, TheCaretStandsClearOfThePlaceholder)
+{
+    struct Case {
+        const char* name;
+        bool searchBar;
+        bool rightToLeft; // the search bar's direction; the field's alignment
+    };
+    const Case cases[] = {
+        { "search, right to left", true, true },
+        { "search, left to right", true, false },
+        { "field aligned right", false, true },
+        { "field aligned left", false, false },
+    };
+    const std::string hint = "نام شهر یا استان";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ToolkitScreen screen;
+        TextInput* input = nullptr;
+        if (c.searchBar) {
+            auto& bar = screen.add(std::make_unique<SearchBar>(Rect { 0, 0, 320, 44 }));
+            bar.setLayoutDirection(c.rightToLeft ? LayoutDirection::RightToLeft : LayoutDirection::LeftToRight);
+            bar.setPlaceholder(hint);
+            input = &bar;
+        } else {
+            auto& field = screen.add(std::make_unique<TextField>(Rect { 0, 0, 200, 30 }));
+            field.setTextAlignment(c.rightToLeft ? TextAlignment::Right : TextAlignment::Left);
+            field.setPlaceholder(hint);
+            input = &field;
+        }
+        screen.driver->tap(*input);
+        RecordingPainter painter;
+        screen.window->render(painter);
+        std::optional<Rect> drawn;
+        for (const auto& op : painter.operations())
+            if (op.starts_with("text ") && op.find("\"" + hint + "\"") != std::string::npos) {
+                float x, y, w, h;
+                ASSERT_EQ(std::sscanf(op.c_str(), "text (%f,%f,%f,%f)", &x, &y, &w, &h), 4) << op;
+                drawn = Rect { x, y, w, h };
+            }
+        ASSERT_TRUE(drawn) << "the hint is drawn";
+        const Rect caret = input->caretRect();
+        if (c.rightToLeft)
+            EXPECT_GE(caret.x, drawn->maxX()) << "right of the hint, which is aligned to the right";
+        else
+            EXPECT_LE(caret.maxX(), drawn->x) << "left of the hint, which is aligned to the left";
+    }
 }
 
 TEST(TextField, SelectionAndComposedTextAreDrawnWhereTheyStand)

@@ -40,7 +40,7 @@ TEST_F(ViewControllerTest, ViewLoadsOnceFromItsInterfaceFileOrAsAPlainView)
 
     Probe plain("plain", journal, "NoSuchFile");
     EXPECT_EQ(plain.view().frame(), (Rect { 0, 0, 320, 460 }));
-    EXPECT_EQ(plain.view().backgroundColor(), Color::white());
+    EXPECT_EQ(plain.view().backgroundColor().resolved(), Color::white());
     EXPECT_THAT(journal.take(), ElementsAre("plain.didLoad"));
     EXPECT_FALSE(InterfaceFile::load("NoSuchFile", plain));
 }

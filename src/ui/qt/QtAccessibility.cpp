@@ -31,11 +31,25 @@ QAccessible::Role roleOf(AccessibleRole role)
     case AccessibleRole::PageTabList: return QAccessible::PageTabList;
     case AccessibleRole::PageTab: return QAccessible::PageTab;
     case AccessibleRole::Alert: return QAccessible::AlertMessage;
+    // A panel on AT-SPI: Orca reads a focused one's name and the texts it holds.
+    case AccessibleRole::Group: return QAccessible::Grouping;
     }
     return QAccessible::NoRole;
 }
 
 QString qt(const std::string& text) { return QString::fromStdString(text); }
+
+// A row's edits, beside the actions Qt names: the names tools use, and the ones users hear.
+struct RowAction {
+    AccessibleAction action;
+    const char* name;
+    const char* localized;
+};
+constexpr RowAction rowActions[] = {
+    { AccessibleAction::Delete, "delete", "حذف" },
+    { AccessibleAction::MoveUp, "move up", "انتقال به بالا" },
+    { AccessibleAction::MoveDown, "move down", "انتقال به پایین" },
+};
 
 // One element: a view, or a part a view draws itself.
 class ElementInterface final : public QAccessibleInterface,
@@ -118,6 +132,7 @@ public:
         state.focused = m_bridge.tree().isFocused(m_element);
         state.focusable = !info.disabled && info.role != AccessibleRole::Label && info.role != AccessibleRole::Alert;
         state.selectable = info.role == AccessibleRole::Cell || info.role == AccessibleRole::PageTab;
+        state.offscreen = info.offscreen;
         return state;
     }
 
@@ -134,18 +149,41 @@ public:
 
     QStringList actionNames() const override
     {
+        QStringList names;
         switch (role()) {
-        case QAccessible::Slider: return { increaseAction(), decreaseAction() };
-        case QAccessible::CheckBox: return { toggleAction(), pressAction() };
+        case QAccessible::Slider: names = QStringList { increaseAction(), decreaseAction() }; break;
+        case QAccessible::CheckBox: names = QStringList { toggleAction(), pressAction() }; break;
         case QAccessible::Button:
         case QAccessible::ListItem:
-        case QAccessible::PageTab: return { pressAction() };
-        case QAccessible::EditableText: return { setFocusAction() };
+        case QAccessible::PageTab: names = QStringList { pressAction() }; break;
+        case QAccessible::EditableText: names = QStringList { setFocusAction() }; break;
         default: return {};
         }
+        for (AccessibleAction offered : m_bridge.tree().info(m_element).actions)
+            for (const RowAction& row : rowActions)
+                if (row.action == offered)
+                    names << QString::fromLatin1(row.name);
+        return names;
+    }
+    QString localizedActionName(const QString& name) const override
+    {
+        for (const RowAction& row : rowActions)
+            if (name == QLatin1String(row.name))
+                return QString::fromUtf8(row.localized);
+        return QAccessibleActionInterface::localizedActionName(name);
+    }
+    QString localizedActionDescription(const QString& name) const override
+    {
+        for (const RowAction& row : rowActions)
+            if (name == QLatin1String(row.name))
+                return QString::fromUtf8(row.localized);
+        return QAccessibleActionInterface::localizedActionDescription(name);
     }
     void doAction(const QString& name) override
     {
+        for (const RowAction& row : rowActions)
+            if (name == QLatin1String(row.name))
+                m_bridge.tree().perform(m_element, row.action);
         if (name == increaseAction())
             m_bridge.tree().perform(m_element, AccessibleAction::Increment);
         else if (name == decreaseAction())
@@ -161,9 +199,10 @@ public:
     {
         // Step by step, so the screen hears of each change as from the keyboard.
         for (int i = 0; i < 100 && isValid(); ++i) {
-            const float current = m_bridge.tree().info(m_element).current;
+            const AccessibleInfo info = m_bridge.tree().info(m_element);
+            const float current = info.current;
             const float wanted = value.toFloat();
-            if (std::fabs(wanted - current) < 0.5f)
+            if (std::fabs(wanted - current) < (info.step > 0 ? info.step / 2 : 0.5f))
                 break;
             if (!m_bridge.tree().perform(m_element, wanted > current ? AccessibleAction::Increment : AccessibleAction::Decrement))
                 break;
@@ -173,7 +212,11 @@ public:
     }
     QVariant maximumValue() const override { return isValid() ? QVariant(m_bridge.tree().info(m_element).maximum) : QVariant(); }
     QVariant minimumValue() const override { return isValid() ? QVariant(m_bridge.tree().info(m_element).minimum) : QVariant(); }
-    QVariant minimumStepSize() const override { return 1; }
+    QVariant minimumStepSize() const override
+    {
+        const float step = isValid() ? m_bridge.tree().info(m_element).step : 0;
+        return step > 0 ? QVariant(step) : QVariant(1);
+    }
 
     // A field's text and caret, read by the reader as the user types; offsets in UTF-16 units.
     QString text(int start, int end) const override { return fieldText().mid(start, end - start); }

@@ -1,4 +1,5 @@
 #include "ui/qt/QtHost.h"
+#include "ui/Style.h"
 
 #include "ui/Application.h"
 #include "ui/View.h"
@@ -7,6 +8,7 @@
 #include "ui/qt/DisplayCheck.h"
 #include "ui/qt/PngFile.h"
 #include "ui/qt/QtAppIcon.h"
+#include "ui/qt/QtColorScheme.h"
 #include "ui/qt/QtDesktopNotifier.h"
 #include "ui/qt/QtDocumentSaver.h"
 #include "ui/qt/QtGeoClue.h"
@@ -17,9 +19,9 @@
 #include "ui/qt/QtScreen.h"
 #include "ui/qt/QtSingleInstance.h"
 #include "ui/qt/QtTray.h"
+#include "ui/qt/QtURLOpener.h"
 #include "ui/qt/QtWindow.h"
 #include <QBuffer>
-#include <QDesktopServices>
 #include <QFileSystemWatcher>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -30,7 +32,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QScreen>
-#include <QUrl>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -52,16 +53,6 @@ float screenScale()
     return std::max(1.f, static_cast<float>(std::round(scale * 2) / 2));
 }
 
-// Only web and mail addresses go to the desktop's opener; a file or program never does.
-bool openURL(const std::string& address)
-{
-    const QUrl url(QString::fromStdString(address), QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https") && scheme != QLatin1String("mailto")))
-        return false;
-    return QDesktopServices::openUrl(url);
-}
-
 void raise(QWindow& window)
 {
     window.setWindowStates(window.windowStates() & ~Qt::WindowMinimized);
@@ -77,6 +68,7 @@ struct QtHost::Impl {
     std::function<std::vector<std::string>()> windowArguments;
     std::unique_ptr<QGuiApplication> application;
     bool fontsAhead { false };
+    std::optional<ColorScheme> colorScheme;
     float scale { 1 };
     std::unique_ptr<QtFontMetrics> metrics;
     std::unique_ptr<DesktopSoundPlayer> soundPlayer;
@@ -161,6 +153,7 @@ QtHost::QtHost(int& argc, char** argv, HostOptions options)
     if (options.offscreen)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     m_impl->fontsAhead = options.fontsAhead;
+    m_impl->colorScheme = options.colorScheme;
     QtFonts::prepareAhead(options.fontsAhead);
     m_impl->screen = std::make_unique<QtScreen>(options.resourcesDirectory, std::move(options.statusBarText));
     if (options.scale > 0)
@@ -198,7 +191,7 @@ QtHost::QtHost(int& argc, char** argv, HostOptions options)
     // The system bus is connected to when a search first asks where the computer is.
     m_impl->geoclue = std::make_unique<QtGeoClue>();
     application.setLocationProvider(m_impl->geoclue.get());
-    application.setURLOpener(openURL);
+    application.setURLOpener([](const std::string& address) { return QtURLOpener::open(address); });
     Impl* impl = m_impl.get();
     impl->watcher = std::make_unique<QFileSystemWatcher>();
     QObject::connect(impl->watcher.get(), &QFileSystemWatcher::fileChanged, [impl](const QString& path) { impl->changed(path); });
@@ -265,7 +258,12 @@ int QtHost::run(Window& window)
         return 0;
     }
     QtWindow qtWindow(window, *m_impl->screen, m_impl->scale);
+    if (!m_impl->dataDirectory.empty())
+        qtWindow.rememberSizeIn(m_impl->dataDirectory / "window-size");
     QtRunLoop loop([&qtWindow] { qtWindow.update(); }, QtRunLoop::Watching::Later);
+    if (m_impl->colorScheme)
+        Style::setScheme(*m_impl->colorScheme);
+    std::unique_ptr<QtColorScheme> desktopScheme;
     m_impl->notifier->setOpenWindow([&qtWindow] { raise(qtWindow); });
     QObject::connect(m_impl->notifier.get(), &QtDesktopNotifier::serverAppeared, &loop, &QtRunLoop::service);
     QObject::connect(m_impl->application.get(), &QGuiApplication::aboutToQuit, &qtWindow,
@@ -288,6 +286,9 @@ int QtHost::run(Window& window)
         // Whatever that work scheduled is delivered on time.
         loop.service();
         claimed->publish([&qtWindow] { raise(qtWindow); });
+        // The desktop's colours come from the session bus too, a moment after the first frame.
+        if (!impl->colorScheme)
+            desktopScheme = std::make_unique<QtColorScheme>(QtColorScheme::show);
         tray = impl->makeTray(QtSingleInstance::Role::Agent, [&qtWindow] { raise(qtWindow); });
     };
     QObject::connect(&qtWindow, &QtWindow::framePainted, claimed.get(), afterFirstFrame,

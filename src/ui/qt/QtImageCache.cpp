@@ -198,6 +198,16 @@ const QImage& QtImageCache::image(const std::string& name, QSize pixelSize, floa
     // Screens use a handful of pictures at one or two sizes; a runaway cache means something else.
     if (m_scaled.size() > 64)
         m_scaled.clear();
+    // A window being resized asks for a new size at every step: only the latest two of a picture
+    // are kept, not one a step.
+    const QString prefix = QString::fromStdString(name) + QLatin1Char('|');
+    QStringList sizes;
+    for (auto it = m_scaled.constBegin(); it != m_scaled.constEnd(); ++it)
+        if (it.key().startsWith(prefix))
+            sizes << it.key();
+    if (sizes.size() >= 2)
+        for (const QString& old : sizes)
+            m_scaled.remove(old);
     QImage scaled = original.size() == pixelSize
         ? original
         : original.scaled(pixelSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

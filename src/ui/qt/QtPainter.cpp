@@ -1,5 +1,6 @@
 #include "ui/qt/QtPainter.h"
 
+#include "ui/Style.h"
 #include "ui/qt/PersianDigits.h"
 #include "ui/qt/QtFonts.h"
 #include "ui/qt/QtImageCache.h"
@@ -13,7 +14,11 @@ namespace tamril::ui::qt {
 
 namespace {
 
-QColor toQColor(Color color) { return QColor(color.r, color.g, color.b, color.a); }
+QColor toQColor(Color color)
+{
+    const Color c = color.resolved();
+    return QColor(c.r, c.g, c.b, c.a);
+}
 
 QPen pen(Color color, float width) { return QPen(toQColor(color), width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin); }
 

@@ -1,5 +1,6 @@
 #include "ui/qt/QtScreen.h"
 
+#include "ui/Style.h"
 #include "ui/Window.h"
 #include "ui/qt/QtPainter.h"
 #include <QPainter>
@@ -13,19 +14,19 @@ void drawStatusBar(QtPainter& painter, const std::string& text)
 {
     const float width = QtScreen::width;
     const float height = QtScreen::statusBarHeight;
-    painter.fillRect({ 0, 0, width, height }, Color::black());
-    painter.drawText({ 0, 0, width, height }, text, Font::boldSystemFont(12), Color::white(), TextAlignment::Center, {});
+    painter.fillRect({ 0, 0, width, height }, Color::of(StyleColor::StatusBar));
+    painter.drawText({ 0, 0, width, height }, text, Font::boldSystemFont(12), Color::of(StyleColor::StatusBarText), TextAlignment::Center, {});
 
     // Signal: five rising bars on the left.
     for (int i = 0; i < 5; ++i) {
         const float barHeight = 3 + 2 * static_cast<float>(i);
-        painter.fillRect({ 6 + 4 * static_cast<float>(i), 14 - barHeight, 3, barHeight }, Color::white());
+        painter.fillRect({ 6 + 4 * static_cast<float>(i), 14 - barHeight, 3, barHeight }, Color::of(StyleColor::StatusBarText));
     }
     // Battery, charged, on the right.
     const Rect body { width - 31, 5, 22, 10 };
-    painter.strokeRoundedRect(body, 2, Color::white(), 1);
-    painter.fillRect(body.inset(2, 2), Color::white());
-    painter.fillRect({ body.maxX(), 8, 2, 4 }, Color::white());
+    painter.strokeRoundedRect(body, 2, Color::of(StyleColor::StatusBarText), 1);
+    painter.fillRect(body.inset(2, 2), Color::of(StyleColor::StatusBarText));
+    painter.fillRect({ body.maxX(), 8, 2, 4 }, Color::of(StyleColor::StatusBarText));
 }
 
 }
@@ -46,7 +47,7 @@ void QtScreen::paint(QPainter& qpainter, const Window& window, float scale, bool
         painter.translate(0, statusBarHeight);
     const Rect content { 0, 0, window.frame().width, window.frame().height };
     painter.clip(content, 0);
-    painter.fillRect(content, Color::black());
+    painter.fillRect(content, Color::of(StyleColor::StatusBar));
     window.render(painter);
     painter.restore();
     if (withStatusBar)

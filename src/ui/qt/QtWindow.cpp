@@ -17,12 +17,16 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
+#include <QSaveFile>
+#include <QScreen>
 #include <QTouchEvent>
 #include <QWheelEvent>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <utility>
 
@@ -64,15 +68,10 @@ QtWindow::QtWindow(ui::Window& window, QtScreen& screen, float scale)
     Clipboard::install(&m_clipboard);
     m_accessibility = std::make_unique<QtAccessibility>(*this);
     connect(this, &QtWindow::framePainted, this, [this] { m_accessibility->sync(); });
-    const auto fitSize = [this] {
-        const QSize size(static_cast<int>(std::lround(QtScreen::width * unitsPerPoint())),
-            static_cast<int>(std::lround((QtScreen::statusBarHeight + m_window.frame().height) * unitsPerPoint())));
-        setMinimumSize(size);
-        setMaximumSize(size);
-        resize(size);
-    };
-    fitSize();
-    connect(this, &QWindow::screenChanged, this, fitSize);
+    fitScreen();
+    connect(this, &QWindow::screenChanged, this, &QtWindow::fitScreen);
+    m_saveSizeTimer.setSingleShot(true);
+    connect(&m_saveSizeTimer, &QTimer::timeout, this, &QtWindow::saveSize);
     connect(this, &QWindow::windowStateChanged, this, &QtWindow::windowStateChanged);
     m_minuteTimer.setSingleShot(true);
     m_minuteTimer.setTimerType(Qt::PreciseTimer);
@@ -81,6 +80,8 @@ QtWindow::QtWindow(ui::Window& window, QtScreen& screen, float scale)
 
 QtWindow::~QtWindow()
 {
+    if (m_saveSizeTimer.isActive())
+        saveSize();
     m_accessibility.reset();
     Clipboard::install(nullptr);
 }
@@ -90,28 +91,142 @@ QAccessibleInterface* QtWindow::accessibleRoot() const
     return QAccessible::queryAccessibleInterface(const_cast<QtWindow*>(this));
 }
 
-QPointF QtWindow::fromContentPoint(Point point) const
-{
-    const qreal units = unitsPerPoint();
-    return { point.x * units, (point.y + QtScreen::statusBarHeight) * units };
+namespace {
+
+// Room for the window manager's title bar and borders, which the available area still holds.
+constexpr int decorationWidth = 16;
+constexpr int decorationHeight = 48;
+
 }
 
-qreal QtWindow::unitsPerPoint() const
+Size QtWindow::screenPoints() const
+{
+    return { QtScreen::width, QtScreen::statusBarHeight + m_window.frame().height };
+}
+
+qreal QtWindow::naturalUnitsPerPoint() const
 {
     return m_scale / devicePixelRatio();
 }
 
+ScreenFit QtWindow::fit() const
+{
+    return ScreenFit::inWindow({ static_cast<float>(width()), static_cast<float>(height()) }, screenPoints());
+}
+
+// The screen's size at the scale asked for, unless a remembered size is given, made to fit the
+// desktop's available area, whatever the scale factor.
+void QtWindow::fitScreen()
+{
+    const Size points = screenPoints();
+    const float natural = static_cast<float>(naturalUnitsPerPoint());
+    std::optional<Size> remembered;
+    if (!m_sizeFile.empty()) {
+        std::ifstream in(m_sizeFile);
+        Size size;
+        if (in >> size.width >> size.height)
+            remembered = size;
+    } else if (m_launched || isVisible()) {
+        remembered = Size { static_cast<float>(width()), static_cast<float>(height()) };
+    }
+    Size available;
+    if (const QScreen* shown = screen()) {
+        const QRect area = shown->availableGeometry();
+        available = { static_cast<float>(area.width() - decorationWidth), static_cast<float>(area.height() - decorationHeight) };
+    }
+    const Size start = ScreenFit::startSize(points, natural, available, remembered);
+    const Size least = ScreenFit::minimumSize(points);
+    setMinimumSize(QSize(static_cast<int>(std::min(least.width, start.width)), static_cast<int>(std::min(least.height, start.height))));
+    setMaximumSize(QSize((1 << 24) - 1, (1 << 24) - 1)); // Qt's own bound
+    resize(QSize(static_cast<int>(start.width), static_cast<int>(start.height)));
+}
+
+void QtWindow::rememberSizeIn(std::filesystem::path file)
+{
+    m_sizeFile = std::move(file);
+    fitScreen();
+}
+
+void QtWindow::resizeEvent(QResizeEvent* event)
+{
+    QRasterWindow::resizeEvent(event);
+    if (!m_sizeFile.empty() && m_launched)
+        m_saveSizeTimer.start(500);
+}
+
+void QtWindow::saveSize()
+{
+    m_saveSizeTimer.stop();
+    if (m_sizeFile.empty())
+        return;
+    // Written whole or not at all: a half-written size would be read as none.
+    QSaveFile file(QString::fromStdString(m_sizeFile.string()));
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write(QByteArray::number(width()) + ' ' + QByteArray::number(height()) + '\n');
+    if (!file.commit())
+        std::fprintf(stderr, "tamril: the window's size was not kept in %s\n", m_sizeFile.c_str());
+}
+
+QPointF QtWindow::fromContentPoint(Point point) const
+{
+    const Point shown = fit().toWindow({ point.x, point.y + QtScreen::statusBarHeight });
+    return { shown.x, shown.y };
+}
+
 Point QtWindow::toContentPoint(QPointF position) const
 {
-    const qreal units = unitsPerPoint();
-    return { static_cast<float>(position.x() / units), static_cast<float>(position.y() / units) - QtScreen::statusBarHeight };
+    const Point point = fit().toScreen({ static_cast<float>(position.x()), static_cast<float>(position.y()) });
+    return { point.x, point.y - QtScreen::statusBarHeight };
 }
 
 QRect QtWindow::clockArea() const
 {
-    const qreal units = unitsPerPoint();
+    const ScreenFit shown = fit();
     const Rect& clock = QtScreen::clockArea;
-    return QRectF(clock.x * units, clock.y * units, clock.width * units, clock.height * units).toAlignedRect();
+    const qreal units = shown.unitsPerPoint;
+    return QRectF(clock.x * units + shown.offset.x, clock.y * units + shown.offset.y, clock.width * units, clock.height * units)
+        .toAlignedRect();
+}
+
+void QtWindow::paintFrame(QPainter& painter)
+{
+    const ScreenFit shown = fit();
+    const float units = shown.unitsPerPoint;
+    const qreal ratio = devicePixelRatio();
+    const QRectF screenRect(shown.offset.x, shown.offset.y, screenPoints().width * units, screenPoints().height * units);
+    const bool letterboxed = screenRect.left() * ratio >= 1 || screenRect.top() * ratio >= 1
+        || (width() - screenRect.right()) * ratio >= 1 || (height() - screenRect.bottom()) * ratio >= 1;
+    if (!letterboxed) {
+        painter.translate(shown.offset.x, shown.offset.y);
+        m_screen.paint(painter, m_window, units);
+        return;
+    }
+    // The bars continue the screen's own edges (the page's colours, the status bar's black), as
+    // if the screen reached the window's sides.
+    QImage image = m_screen.render(m_window, static_cast<float>(units * ratio));
+    image.setDevicePixelRatio(ratio);
+    const QRectF target(screenRect.topLeft(), QSizeF(image.width() / ratio, image.height() / ratio));
+    const qreal w = image.width();
+    const qreal h = image.height();
+    painter.drawImage(QRectF(0, target.top(), target.left(), target.height()), image, QRectF(0, 0, 1, h));
+    painter.drawImage(QRectF(target.right(), target.top(), width() - target.right(), target.height()), image, QRectF(w - 1, 0, 1, h));
+    painter.drawImage(QRectF(0, 0, width(), target.top()), image, QRectF(0, 0, w, 1));
+    painter.drawImage(QRectF(0, target.bottom(), width(), height() - target.bottom()), image, QRectF(0, h - 1, w, 1));
+    painter.drawImage(target, image);
+}
+
+QImage QtWindow::grabFrame()
+{
+    const qreal ratio = devicePixelRatio();
+    QImage image(QSize(static_cast<int>(std::lround(width() * ratio)), static_cast<int>(std::lround(height() * ratio))),
+        QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    paintFrame(painter);
+    painter.end();
+    return image;
 }
 
 void QtWindow::paintEvent(QPaintEvent* event)
@@ -120,12 +235,14 @@ void QtWindow::paintEvent(QPaintEvent* event)
     // A new minute changes the clock and nothing else: the rest of the window stays as painted.
     if (clockArea().contains(event->region().boundingRect())) {
         painter.setClipRegion(event->region());
-        m_screen.paintStatusBar(painter, static_cast<float>(unitsPerPoint()));
+        const ScreenFit shown = fit();
+        painter.translate(shown.offset.x, shown.offset.y);
+        m_screen.paintStatusBar(painter, shown.unitsPerPoint);
         painter.end();
         armMinuteTimer();
         return;
     }
-    m_screen.paint(painter, m_window, static_cast<float>(unitsPerPoint()));
+    paintFrame(painter);
     painter.end();
     // Whatever painting itself asked for is already on screen.
     RunLoop::main().clearNeedsDisplay();
@@ -166,6 +283,12 @@ void QtWindow::terminateApplication()
 
 void QtWindow::focusInEvent(QFocusEvent*)
 {
+    // A reader hears what has the focus once the window is active: told after the activation,
+    // which it answers by reading the window's name.
+    QTimer::singleShot(0, this, [this] {
+        if (m_accessibility)
+            m_accessibility->focusChanged();
+    });
     if (m_launched && Application::shared().state() == ApplicationState::Inactive)
         Application::shared().becomeActive();
 }
@@ -212,9 +335,13 @@ void QtWindow::mousePressEvent(QMouseEvent* event)
     // Touches arrive as touch events; the mouse events Qt makes of them would repeat them.
     if (event->pointingDevice() && event->pointingDevice()->type() == QInputDevice::DeviceType::TouchScreen)
         return;
+    const Point point = toContentPoint(event->position());
+    if (event->button() == Qt::RightButton && !m_touching && point.y >= 0) {
+        m_window.contextMenu(point);
+        return;
+    }
     if (event->button() != Qt::LeftButton || m_touching)
         return;
-    const Point point = toContentPoint(event->position());
     if (point.y < 0)
         return;
     m_touching = true;
@@ -287,7 +414,7 @@ void QtWindow::wheelEvent(QWheelEvent* event)
     // moves on: down and to the right.
     QPointF delta;
     if (!event->pixelDelta().isNull())
-        delta = -QPointF(event->pixelDelta()) / unitsPerPoint();
+        delta = -QPointF(event->pixelDelta()) / fit().unitsPerPoint;
     else
         delta = -QPointF(event->angleDelta()) / wheelStep * wheelNotchPoints;
     const bool continuous = event->phase() != Qt::NoScrollPhase;
@@ -314,6 +441,11 @@ void QtWindow::keyPressEvent(QKeyEvent* event)
             m_window.editCommand(command);
             return;
         }
+    // The Menu key and Shift+F10 open the shown screen's menu, as a right click in its middle.
+    if (event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && (event->modifiers() & Qt::ShiftModifier))) {
+        m_window.contextMenu({ m_window.frame().width / 2, m_window.frame().height / 2 });
+        return;
+    }
     const bool typing = m_window.firstResponder() != nullptr;
     std::optional<Key> key;
     switch (event->key()) {
@@ -366,9 +498,9 @@ void QtWindow::inputMethodQuery(QInputMethodQueryEvent* event)
     if (responder && (queries & Qt::ImCursorRectangle)) {
         const Rect caret = responder->caretRect();
         const Point origin = responder->convertToWindow(caret.origin());
-        const qreal units = unitsPerPoint();
-        event->setValue(Qt::ImCursorRectangle,
-            QRectF(origin.x * units, (origin.y + QtScreen::statusBarHeight) * units, caret.width * units, caret.height * units));
+        const qreal units = fit().unitsPerPoint;
+        const QPointF topLeft = fromContentPoint(origin);
+        event->setValue(Qt::ImCursorRectangle, QRectF(topLeft.x(), topLeft.y(), caret.width * units, caret.height * units));
     }
     if (responder && (queries & Qt::ImSurroundingText))
         event->setValue(Qt::ImSurroundingText, QString::fromStdString(responder->text()));

@@ -2,8 +2,10 @@
 
 #include "ui/Geometry.h"
 #include "ui/qt/QtClipboard.h"
+#include "ui/qt/ScreenFit.h"
 #include <QRasterWindow>
 #include <QTimer>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -20,8 +22,9 @@ namespace tamril::ui::qt {
 class QtAccessibility;
 class QtScreen;
 
-// The phone on the desktop: a fixed window of 320 × 480 points (the status bar, then the
-// content) that paints the view tree and turns the mouse, touches, the wheel, keys and the input
+// The phone on the desktop: a window showing the phone's screen of 320 × 480 points (the status
+// bar, then the content), scaled to the window's size with its aspect kept and the rest
+// letterboxed in the screen's own edge colours; it paints the view tree and turns the mouse, touches, the wheel, keys and the input
 // method into the model's touches, pages and text; its activation and minimising drive the
 // application's lifecycle, launched when it is first shown.
 class QtWindow final : public QRasterWindow {
@@ -33,6 +36,12 @@ public:
 
     ui::Window& contentWindow() { return m_window; }
     float scale() const { return m_scale; }
+    // The window's size is kept in this file when it changes, and taken from it now.
+    void rememberSizeIn(std::filesystem::path file);
+    // How the phone's screen lies in the window now.
+    ScreenFit fit() const;
+    // The window's picture at its size now: the screen and its letterbox, in device pixels.
+    QImage grabFrame();
     // The window's coordinates (device-independent pixels) as the content's points.
     Point toContentPoint(QPointF position) const;
     QPointF fromContentPoint(Point point) const;
@@ -62,6 +71,7 @@ protected:
     void touchEvent(QTouchEvent*) override;
     void wheelEvent(QWheelEvent*) override;
     void keyPressEvent(QKeyEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
 
 private:
     void inputMethodEvent(QInputMethodEvent*);
@@ -71,8 +81,12 @@ private:
     // In the window's units.
     QRect clockArea() const;
     void armMinuteTimer();
-    // Points per the window's units: the scale over the screen's own pixel ratio.
-    qreal unitsPerPoint() const;
+    // The window's units per point at the scale asked for: the scale over the screen's pixel ratio.
+    qreal naturalUnitsPerPoint() const;
+    Size screenPoints() const;
+    void fitScreen();
+    void saveSize();
+    void paintFrame(QPainter& painter);
 
     ui::Window& m_window;
     QtScreen& m_screen;
@@ -85,6 +99,9 @@ private:
     TextInput* m_inputMethodResponder { nullptr };
     // The status bar's clock turns over once a minute.
     QTimer m_minuteTimer;
+    std::filesystem::path m_sizeFile;
+    // A resize by the window manager comes in many steps; the size is written once it rests.
+    QTimer m_saveSizeTimer;
 };
 
 }

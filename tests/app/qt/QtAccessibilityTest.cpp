@@ -159,13 +159,16 @@ TEST_F(QtAccessibilityTest, TheSettingsScreenShowsItsSwitchesWithTheirStates)
     for (auto& node : nodes)
         if (node.role == QAccessible::CheckBox)
             boxes.emplace_back(node.name, node.checked);
-    ASSERT_EQ(boxes.size(), 7u);
+    // The reminders' seven, then, out of view until scrolled to, the calls' switch and start at login.
+    ASSERT_EQ(boxes.size(), 9u);
     const char* names[] = { "اذان صبح", "اذان ظهر", "اذان مغرب", "وقت سحر", "وقت افطار", "پیش از طلوع آفتاب",
         "پیش از اذان ظهر" };
     for (size_t i = 0; i < 7; ++i) {
         EXPECT_EQ(boxes[i].first, names[i]);
         EXPECT_EQ(boxes[i].second, switches[i]->isOn()) << names[i];
     }
+    EXPECT_EQ(boxes[7].first, "اذان تا بستن بماند");
+    EXPECT_EQ(boxes[8].first, "اجرا هنگام ورود");
     EXPECT_TRUE(boxes[0].second);
     EXPECT_FALSE(boxes[1].second);
 

@@ -84,23 +84,14 @@ protected:
     static void SetUpTestSuite()
     {
         test::host();
-        bus = new QProcess;
-        bus->start(QStringLiteral("dbus-daemon"), { QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1") });
-        if (!bus->waitForStarted(5000) || !bus->waitForReadyRead(5000))
-            return;
-        address = QString::fromUtf8(bus->readLine()).trimmed();
-        // Before anything asks for the session bus, which Qt connects to once.
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
+        bus = new test::PrivateSessionBus;
+        address = bus->address();
         pulse = new test::PulseServer;
     }
     static void TearDownTestSuite()
     {
         delete pulse;
         pulse = nullptr;
-        if (bus) {
-            bus->kill();
-            bus->waitForFinished(5000);
-        }
         delete bus;
         bus = nullptr;
     }
@@ -127,7 +118,7 @@ protected:
         std::filesystem::remove_all(m_folder);
     }
 
-    static inline QProcess* bus { nullptr };
+    static inline test::PrivateSessionBus* bus { nullptr };
     void emitSignal(const QString& name, const QVariantList& arguments)
     {
         auto message = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/Notifications"),

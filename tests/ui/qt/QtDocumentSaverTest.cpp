@@ -1,6 +1,8 @@
-// The save and open dialogs through a desktop portal of our own on a private session bus.
+// The save and open dialogs and the opening of addresses, through a desktop portal of our own
+// on a private session bus, and through xdg-open where there is no portal.
 #include "ui/qt/QtDocumentSaver.h"
 #include "ui/qt/QtTestSupport.h"
+#include "ui/qt/QtURLOpener.h"
 
 #include <QFile>
 #include <QProcess>
@@ -165,6 +167,56 @@ TEST_F(QtDocumentSaverTest, AnAnswerThatIsNoLocalFileIsAFailure)
     error.clear();
     EXPECT_FALSE(QtDocumentSaver::chosenFile(2, {}, error));
     EXPECT_NE(error, "");
+}
+
+QByteArray contents(QFile& file)
+{
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = file.readAll();
+    file.close();
+    return bytes;
+}
+
+// The maker's address goes to the portal as it is; a file or a script is no address to open.
+TEST_F(QtDocumentSaverTest, AddressesOpenThroughTheOpenURIPortal)
+{
+    ASSERT_TRUE(startPortal());
+    for (const char* refused : { "file:///etc/passwd", "javascript:alert(1)", "/usr/bin/xterm", "https://", "" })
+        EXPECT_FALSE(QtURLOpener::open(refused)) << refused;
+    EXPECT_TRUE(QtURLOpener::open("https://maker.example/درباره?a=1"));
+    EXPECT_TRUE(QtURLOpener::open("mailto:a@maker.example"));
+    QFile opened(folder->filePath(QStringLiteral("opened")));
+    ASSERT_TRUE(test::waitUntil([&] {
+        return opened.exists() && QString::fromUtf8(contents(opened)).count(QLatin1Char('\n')) >= 2;
+    }, answerWaitMs));
+    EXPECT_EQ(QString::fromUtf8(contents(opened)),
+        QStringLiteral("https://maker.example/%D8%AF%D8%B1%D8%A8%D8%A7%D8%B1%D9%87?a=1\nmailto:a@maker.example\n"));
+}
+
+// With no portal on the bus, xdg-open gets the address as its one argument, no shell between.
+TEST(QtURLOpenerTest, WithoutAPortalXdgOpenGetsTheAddressAsItsOneArgument)
+{
+    test::host();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString script = folder.filePath(QStringLiteral("xdg-open"));
+    const QString got = folder.filePath(QStringLiteral("got"));
+    {
+        QFile file(script);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$0.got\"; done\nmv \"$0.got\" \"${0%/*}/got\"\n");
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", folder.path().toUtf8() + ":" + path);
+    const QDBusConnection none(QStringLiteral("no bus"));
+    EXPECT_TRUE(QtURLOpener::open("https://maker.example/a;b$(touch x)", none));
+    qputenv("PATH", path);
+    QFile file(got);
+    ASSERT_TRUE(test::waitUntil([&] { return file.exists(); }));
+    EXPECT_EQ(contents(file), QByteArray("https://maker.example/a;b$(touch%20x)\n"));
 }
 
 }

@@ -89,8 +89,11 @@ PrivateSessionBus::PrivateSessionBus()
     // Long enough for a loaded machine: the answer is waited for, not timed.
     constexpr int startWaitMs = 30'000;
     m_process->start(QStringLiteral("dbus-daemon"), { QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1") });
-    if (!m_process->waitForStarted(startWaitMs) || !m_process->waitForReadyRead(startWaitMs))
+    if (!m_process->waitForStarted(startWaitMs))
         return;
+    while (!m_process->canReadLine())
+        if (!m_process->waitForReadyRead(startWaitMs))
+            return;
     m_address = QString::fromUtf8(m_process->readLine()).trimmed();
     qputenv("DBUS_SESSION_BUS_ADDRESS", m_address.toUtf8());
 }

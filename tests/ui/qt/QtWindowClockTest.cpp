@@ -83,6 +83,8 @@ TEST_F(QtWindowClockTest, RepaintingTheClockLeavesTheViewTreeAlone)
         return std::string("٠٧:٠٠");
     });
     QtWindow window(m_window, screen, 2);
+    // Twice the phone's size, larger than the offscreen screen it would start fitting.
+    window.resize(640, 960);
     window.show();
     ASSERT_TRUE(test::waitUntil([&] { return m_view->paints > 0 && clockPaints > 0; }));
     const int viewPaints = m_view->paints;

@@ -16,8 +16,12 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointingDevice>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <QTouchEvent>
 #include <QWheelEvent>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 using namespace tamril::ui;
@@ -45,6 +49,7 @@ protected:
         m_window.makeKeyAndVisible();
         m_driver = std::make_unique<TestDriver>(m_window);
         m_qtWindow = std::make_unique<QtWindow>(m_window, m_screen, m_scale);
+        m_qtWindow->resize(640, 960);
     }
 
     void TearDown() override
@@ -98,10 +103,72 @@ protected:
 TEST_F(QtWindowTest, IsThePhonesSizeTimesTheScale)
 {
     EXPECT_EQ(m_qtWindow->size(), QSize(640, 960));
-    EXPECT_EQ(m_qtWindow->minimumSize(), m_qtWindow->maximumSize());
     const Point point = m_qtWindow->toContentPoint({ 100, 140 });
     EXPECT_FLOAT_EQ(point.x, 50);
     EXPECT_FLOAT_EQ(point.y, 50);
+}
+
+// The window starts at a size that fits the screen's available area (the offscreen screen is
+// 800 × 600, less than the phone at twice its size), takes any size from there on, and shows
+// the whole phone at each, its aspect kept, the rest continuing the screen's edges.
+TEST_F(QtWindowTest, StartsFittingTheScreenAndScalesToAnySize)
+{
+    QtWindow fresh(m_window, m_screen, m_scale);
+    const QRect available = fresh.screen()->availableGeometry();
+    EXPECT_LE(fresh.height(), available.height());
+    EXPECT_LE(fresh.width(), available.width());
+    EXPECT_NEAR(fresh.width() * 480.0 / fresh.height(), 320, 1);
+    EXPECT_LT(fresh.minimumSize().width(), fresh.maximumSize().width());
+
+    struct Case {
+        QSize size;
+        QPointF contentOrigin; // where the content's point 0, 0 lies in the window
+        qreal unitsPerPoint;
+    };
+    const Case cases[] = {
+        { { 320, 480 }, { 0, 20 }, 1 },
+        { { 480, 480 }, { 80, 20 }, 1 },
+        { { 320, 720 }, { 0, 140 }, 1 },
+        { { 960, 1440 }, { 0, 60 }, 3 },
+        { { 200, 300 }, { 0, 12.5 }, 0.625 },
+    };
+    for (const auto& c : cases) {
+        m_qtWindow->resize(c.size);
+        SCOPED_TRACE(testing::Message() << c.size.width() << "×" << c.size.height());
+        const QPointF origin = m_qtWindow->fromContentPoint({ 0, 0 });
+        EXPECT_NEAR(origin.x(), c.contentOrigin.x(), 1e-3);
+        EXPECT_NEAR(origin.y(), c.contentOrigin.y(), 1e-3);
+        const Point middle = m_qtWindow->toContentPoint(m_qtWindow->fromContentPoint({ 160, 230 }));
+        EXPECT_NEAR(middle.x, 160, 1e-3);
+        EXPECT_NEAR(middle.y, 230, 1e-3);
+        EXPECT_NEAR(m_qtWindow->fit().unitsPerPoint, c.unitsPerPoint, 1e-4);
+
+        // A click over the field, wherever it lies now, gives it the focus.
+        m_field->resignFirstResponder();
+        const QPointF at = m_qtWindow->fromContentPoint({ 160, 35 });
+        QMouseEvent press(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        send(press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        send(release);
+        m_driver->settle();
+        EXPECT_TRUE(m_field->isFirstResponder());
+
+        // The bars carry the colours of the screen's edges: the status bar's black at the top,
+        // the white content at its sides and below.
+        const QImage frame = m_qtWindow->grabFrame();
+        EXPECT_EQ(frame.size(), c.size);
+        const int x0 = static_cast<int>(origin.x());
+        if (x0 >= 2) {
+            EXPECT_EQ(frame.pixelColor(0, frame.height() / 2), QColor(Qt::white));
+            EXPECT_EQ(frame.pixelColor(0, static_cast<int>(origin.y()) - 3), QColor(Qt::black));
+            EXPECT_EQ(frame.pixelColor(frame.width() - 1, frame.height() / 2), QColor(Qt::white));
+        }
+        const int top = static_cast<int>(origin.y() - 20 * c.unitsPerPoint);
+        if (top >= 2) {
+            EXPECT_EQ(frame.pixelColor(frame.width() / 2, 0), QColor(Qt::black));
+            EXPECT_EQ(frame.pixelColor(frame.width() / 2, frame.height() - 1), QColor(Qt::white));
+        }
+    }
 }
 
 TEST_F(QtWindowTest, MouseDragPagesTheScrollViewToAWholePage)
@@ -264,6 +331,44 @@ TEST_F(QtWindowTest, ShowingMinimisingRestoringAndClosingDriveTheLifecycle)
     m_qtWindow->close();
     EXPECT_EQ(delegate.calls, (std::vector<std::string> { "terminate" }));
     Application::shared().setDelegate(nullptr);
+}
+
+// The size the user left the window at is kept in its file once the resizing rests, and the next
+// window starts at it, made smaller (its aspect kept) where it would not fit the screen now;
+// a file that holds no size is no size.
+TEST_F(QtWindowTest, TheLastSizeIsRememberedAndFitsTheScreenAgain)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::filesystem::path file = folder.filePath(QStringLiteral("window-size")).toStdString();
+    const auto written = [&file] {
+        std::ifstream in(file);
+        std::string text;
+        std::getline(in, text);
+        return text;
+    };
+    {
+        QtWindow window(m_window, m_screen, m_scale);
+        window.rememberSizeIn(file);
+        EXPECT_FALSE(std::filesystem::exists(file)) << "the first size is no choice of the user's";
+        window.show();
+        ASSERT_TRUE(test::waitUntil([&] { return window.isExposed(); }));
+        window.resize(330, 500);
+        ASSERT_TRUE(test::waitUntil([&] { return written() == "330 500"; })) << written();
+    }
+    QtWindow again(m_window, m_screen, m_scale);
+    again.rememberSizeIn(file);
+    EXPECT_EQ(again.size(), QSize(330, 500));
+
+    std::ofstream(file) << "3300 5000\n";
+    again.rememberSizeIn(file);
+    const QRect available = again.screen()->availableGeometry();
+    EXPECT_LE(again.height(), available.height());
+    EXPECT_NEAR(again.width() * 5000.0 / again.height(), 3300, 10);
+
+    std::ofstream(file) << "wide\n";
+    again.rememberSizeIn(file);
+    EXPECT_NEAR(again.width() * 480.0 / again.height(), 320, 1) << "the phone's own size, fitted";
 }
 
 }

@@ -4,7 +4,8 @@
 # cancelled, any other is saved as that name in FOLDER. OpenFile chooses the file that
 # FOLDER/open names, and is cancelled while there is no FOLDER/open. Every call is written to
 # FOLDER/calls as one line of tab-separated fields (title, current_name, filters, the request's
-# path); prints "ready" once it owns the name.
+# path); every OpenURI.OpenURI's address to FOLDER/opened, one a line. Prints "ready" once it
+# owns the name.
 import os
 import urllib.parse
 import sys
@@ -69,6 +70,13 @@ class Portal(dbus.service.Object):
             return False
         GLib.idle_add(respond)
         return dbus.ObjectPath(path)
+
+    @dbus.service.method("org.freedesktop.portal.OpenURI", in_signature="ssa{sv}", out_signature="o",
+                         sender_keyword="sender")
+    def OpenURI(self, parent, uri, options, sender=None):
+        with open(os.path.join(self.folder, "opened"), "a", encoding="utf-8") as out:
+            out.write(str(uri) + "\n")
+        return dbus.ObjectPath("%s/request/%s/open" % (PATH, sender[1:].replace(".", "_")))
 
 
 def main():
