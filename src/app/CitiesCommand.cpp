@@ -478,16 +478,7 @@ int runCities(Invocation& invocation)
     TamrilAppDelegate::installNotificationService();
     std::string out, error;
     int status = CitiesCommand::run(invocation.options, out, error);
-    commandOutput::report(out);
-    if (status != 0)
-        commandOutput::sayError(error);
-    return commandOutput::finished(status);
-}
-
-bool takeOperand(CommandLine& options, const std::string& word)
-{
-    options.operands.push_back(word);
-    return true;
+    return commandOutput::reported(status, out, error);
 }
 
 }
@@ -514,7 +505,7 @@ const ProgramCommand CitiesCommand::command {
             "                       population; name with province or country, Latin name, zone,\n"
             "                       latitude and longitude, tab-separated\n",
     .run = runCities,
-    .operand = takeOperand,
+    .operand = commandOutput::keepOperand,
 };
 
 }

@@ -97,6 +97,20 @@ void report(const std::string& text)
 
 void sayError(const std::string& error) { std::fprintf(stderr, "tamril: %s\n", error.c_str()); }
 
+int reported(int status, const std::string& out, const std::string& error)
+{
+    report(out);
+    if (status != 0)
+        sayError(error);
+    return finished(status);
+}
+
+bool keepOperand(CommandLine& options, const std::string& word)
+{
+    options.operands.push_back(word);
+    return true;
+}
+
 }
 
 }

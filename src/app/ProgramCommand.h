@@ -49,6 +49,10 @@ int finished(int status);
 void report(const std::string& text);
 // "tamril: " and the error, on stderr.
 void sayError(const std::string& error);
+// A command's text and, when it failed, its error: the exit status to give.
+int reported(int status, const std::string& out, const std::string& error);
+// Keeps each word after the command's name as an operand (cities, settings).
+bool keepOperand(CommandLine& options, const std::string& word);
 }
 
 }

@@ -184,16 +184,7 @@ int runSettings(Invocation& invocation)
     auto player = invocation.desktop.makeSoundPlayer(Paths::resourcesDirectory());
     std::string out, error;
     int status = SettingsCommand::run(invocation.options, *player, out, error);
-    commandOutput::report(out);
-    if (status != 0)
-        commandOutput::sayError(error);
-    return commandOutput::finished(status);
-}
-
-bool takeOperand(CommandLine& options, const std::string& word)
-{
-    options.operands.push_back(word);
-    return true;
+    return commandOutput::reported(status, out, error);
 }
 
 }
@@ -211,7 +202,7 @@ const ProgramCommand SettingsCommand::command {
             "                       100); calls.expiry (never: a call stays until closed; server:\n"
             "                       the notification server's own time)\n",
     .run = runSettings,
-    .operand = takeOperand,
+    .operand = commandOutput::keepOperand,
 };
 
 }
