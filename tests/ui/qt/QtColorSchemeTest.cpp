@@ -18,19 +18,8 @@ namespace {
 // A bound for a loaded machine; every wait ends on the answer itself.
 constexpr int answerWaitMs = 60'000;
 
-class QtColorSchemeTest : public ::testing::Test {
+class QtColorSchemeTest : public test::PrivateBusTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        test::host();
-        bus = new test::PrivateSessionBus;
-        address = bus->address();
-    }
-    static void TearDownTestSuite()
-    {
-        delete bus;
-        bus = nullptr;
-    }
     void SetUp() override
     {
         if (address.isEmpty())
@@ -76,8 +65,6 @@ protected:
         return portal->readLine().trimmed() == "sent";
     }
 
-    static inline test::PrivateSessionBus* bus { nullptr };
-    static inline QString address;
     QProcess* portal { nullptr };
 };
 

@@ -15,19 +15,12 @@ namespace {
 // Long enough for a loaded machine: the answer is waited for, not timed.
 constexpr int answerWaitMs = 30'000;
 
-class QtGeoClueTest : public ::testing::Test {
+class QtGeoClueTest : public test::PrivateBusTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        test::host();
-        bus = new test::PrivateSessionBus;
-        address = bus->address();
-    }
     static void TearDownTestSuite()
     {
         QDBusConnection::disconnectFromBus(QStringLiteral("geoclue-test"));
-        delete bus;
-        bus = nullptr;
+        PrivateBusTest::TearDownTestSuite();
     }
     void SetUp() override
     {
@@ -74,8 +67,6 @@ protected:
     }
 
     std::unique_ptr<QProcess> service;
-    static inline test::PrivateSessionBus* bus { nullptr };
-    static inline QString address;
 };
 
 TEST_F(QtGeoClueTest, WithoutTheServiceTheAnswerSaysSo)

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QString>
 #include <functional>
+#include <gtest/gtest.h>
 #include <set>
 #include <string>
 #include <sys/types.h>
@@ -40,6 +41,25 @@ public:
 private:
     QProcess* m_process { nullptr };
     QString m_address;
+};
+
+// A suite whose tests share a session bus of its own, made before the first of them runs; the
+// address is empty when dbus-daemon could not run.
+class PrivateBusTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        host();
+        bus = new PrivateSessionBus;
+        address = bus->address();
+    }
+    static void TearDownTestSuite()
+    {
+        delete bus;
+        bus = nullptr;
+    }
+    static inline PrivateSessionBus* bus { nullptr };
+    static inline QString address;
 };
 
 // Runs Qt's event loop until the condition holds or the time is up; whether it held.
