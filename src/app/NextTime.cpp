@@ -56,16 +56,12 @@ std::optional<Instant> NextTime::instantOf(const Row& row, const DateTimePersian
 
 NextTime NextTime::find(const Row& row, const DateTimePersian& day, Instant now, std::span<const int> slots)
 {
-    NextTime last;
-    for (int k : slots) {
-        auto at = instantOf(row, day, k);
-        if (!at)
-            continue;
-        last = { k, *at };
-        if (*at > now)
-            return last;
-    }
-    return last;
+    for (int k : slots)
+        if (auto at = instantOf(row, day, k); at && *at > now)
+            return { k, *at };
+    // A day whose every time has passed (a polar day has only its noon): nothing is next. A time
+    // gone by, marked, would be marked again at once, for ever.
+    return {};
 }
 
 }

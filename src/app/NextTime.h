@@ -20,8 +20,8 @@ struct NextTime {
     // The three calls to prayer, then tomorrow's dawn call.
     static constexpr int callsToPrayer[] = { 1, 3, 5, 7 };
 
-    // The first of `slots` (in order) whose instant is later than `now`; the last one when all
-    // have passed.
+    // The first of `slots` (in order) whose instant is later than `now`; none when all have
+    // passed.
     static NextTime find(const Row& row, const DateTimePersian& day, Instant now,
         std::span<const int> slots = sixTimesAndTomorrowsDawn);
     // How many days after the Row's day time k falls: 1 for tomorrow's times and for a time of

@@ -75,6 +75,25 @@ TEST_F(NextTimeTest, TheNextOfTheSixTimesOverADayThenTomorrowsDawn)
     }
 }
 
+// Tromsø at midsummer has only its noon: after it nothing is next, on the page or in the tray,
+// rather than the noon gone by.
+TEST_F(NextTimeTest, ADayWhoseTimesHaveAllPassedHasNoNextTime)
+{
+    const Row polar { { "Name", "ترومسا" }, { "T1", "" }, { "T2", "" }, { "T3", "13:16" }, { "T4", "" }, { "T5", "" },
+        { "T6", "" }, { "T7", "" }, { "T8", "" } };
+    const struct {
+        int hour;
+        int slot;
+    } cases[] = { { 9, 3 }, { 15, 0 }, { 23, 0 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hour);
+        const Instant now = test::persianMoment(1406, 3, 31, c.hour, 0);
+        const DateTimePersian day(now);
+        EXPECT_EQ(NextTime::find(polar, day, now).slot, c.slot);
+        EXPECT_EQ(NextTime::find(polar, day, now, NextTime::callsToPrayer).slot, c.slot);
+    }
+}
+
 TEST_F(NextTimeTest, TomorrowsTimesFallOnTheNextDay)
 {
     DateTimePersian day(test::persianMoment(1405, 12, 29)); // the last day of a common year
