@@ -324,7 +324,19 @@ void SearchController::showNearby(const ui::LocationFix& fix)
 // becomes a city.
 void SearchController::choosePlace(const Place& place)
 {
-    if (place.kind == Place::Kind::Centre && place.stateId > 0)
+    const bool centre = place.kind == Place::Kind::Centre && place.stateId > 0;
+    // Near a fix, a place may be one of the list already: said, and the search stays open.
+    auto selectedCentre = [&] {
+        auto found = MyDB::initialize().ExecuteScaler(
+            "SELECT StateID FROM tSelectedStates WHERE StateID = " + std::to_string(place.stateId));
+        return found && !found->empty();
+    };
+    const bool listed = centre ? selectedCentre() : CityList::selectedPlace(place.geonameId).has_value();
+    if (listed) {
+        Alerts::show(CityList::twinSelected(PlaceFinder::shownName(place)));
+        return;
+    }
+    if (centre)
         addState(place.stateId);
     else
         CityList::create(place);

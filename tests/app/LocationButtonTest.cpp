@@ -93,6 +93,20 @@ TEST_F(LocationButtonTest, AFixListsTheNearestPlacesWithTheirDistance)
     ASSERT_NE(host.top<SelectionController>(), nullptr);
     EXPECT_EQ(host.top<SelectionController>()->datasource().back().at("StateName"), "تورنتو (کانادا)");
     EXPECT_EQ(db.scalar("SELECT Zone || '|' || Country || '|' || (GeonameID > 0) FROM tCoordinates"), "America/Toronto|CA|1");
+
+    // Asked again there, Toronto is in the list already: said, nothing added, the search open.
+    host.tapBarButton(host.listNavigation(), false);
+    ASSERT_NE(host.top<SearchController>(), nullptr);
+    SearchController& again = *host.top<SearchController>();
+    host.driver().tap(*again.locationButton());
+    provider.answer(ui::LocationFix { 43.70, -79.42, 5000 }, ui::LocationProvider::Failure::None);
+    host.tapRow(*again.tblResult(), { 0, 0 });
+    host.driver().settle();
+    ui::AlertView* alert = host.window().visibleAlert();
+    ASSERT_NE(alert, nullptr) << "a place of the list is not added twice";
+    EXPECT_NE(alert->message().find("تورنتو"), std::string::npos) << alert->message();
+    EXPECT_NE(host.top<SearchController>(), nullptr) << "the search stays open for another choice";
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM tCoordinates"), "1");
 }
 
 TEST_F(LocationButtonTest, NoServiceRefusalOrNoFixInTimeIsSaidAndNothingElseChanges)
