@@ -250,7 +250,9 @@ def listen_with_orca(log, env, main):
     before = len(said)
     if not press(main, "push button", "اطلاعات بیشتر"):
         sys.exit("no info button")
-    said = said_after(before, "شهرها") or speech(log)
+    # Up to the list's first row, which Orca says last: on a loaded machine the screen's name
+    # comes well before it.
+    said = said_after(before, "تهران (تهران)") or speech(log)
     for utterance in said[before:]:
         print("ORCA-OPTIONS|" + utterance)
     sys.stdout.flush()
