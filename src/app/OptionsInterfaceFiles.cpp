@@ -6,6 +6,7 @@
 #include "app/SearchController.h"
 #include "app/SelectionController.h"
 #include "app/SettingController.h"
+#include "app/ZoneController.h"
 #include "ui/Button.h"
 #include "ui/InterfaceFile.h"
 #include "ui/NavigationController.h"
@@ -165,6 +166,20 @@ void loadNewCity(ui::ViewController& owner)
     owner.setView(std::move(view));
 }
 
+// Pushed over the new-city form: the same 416 points.
+void loadZones(ui::ViewController& owner)
+{
+    auto* zones = dynamic_cast<ZoneController*>(&owner);
+    if (!zones)
+        return;
+    auto view = screenView(416);
+    auto table = std::make_unique<ui::TableView>(ui::Rect { 0, 0, 320, 416 }, ui::TableViewStyle::Plain);
+    table->setDataSource(zones);
+    table->setTableDelegate(zones);
+    zones->setTbl(&view->add(std::move(table)));
+    owner.setView(std::move(view));
+}
+
 }
 
 void registerOptionsInterfaceFiles()
@@ -175,6 +190,7 @@ void registerOptionsInterfaceFiles()
     InterfaceFile::registerFile("AboutController", loadAbout);
     InterfaceFile::registerFile("SearchController", loadSearch);
     InterfaceFile::registerFile("NewCityController", loadNewCity);
+    InterfaceFile::registerFile("ZoneController", loadZones);
 }
 
 }
