@@ -151,32 +151,19 @@ void loadSearch(ui::ViewController& owner)
     owner.setView(std::move(view));
 }
 
-// Under a navigation bar, the tab bar hidden: 416 points.
-void loadNewCity(ui::ViewController& owner)
+// Under a navigation bar, the tab bar hidden: 416 points. The new-city form, and the zones it
+// pushes. Plain rows span the whole width, which the form's offset labels at the right end need.
+template <typename Screen>
+void loadTableScreen(ui::ViewController& owner)
 {
-    auto* form = dynamic_cast<NewCityController*>(&owner);
-    if (!form)
-        return;
-    auto view = screenView(416);
-    // Plain rows span the whole width, which the offset labels at the right end need.
-    auto table = std::make_unique<ui::TableView>(ui::Rect { 0, 0, 320, 416 }, ui::TableViewStyle::Plain);
-    table->setDataSource(form);
-    table->setTableDelegate(form);
-    form->setTbl(&view->add(std::move(table)));
-    owner.setView(std::move(view));
-}
-
-// Pushed over the new-city form: the same 416 points.
-void loadZones(ui::ViewController& owner)
-{
-    auto* zones = dynamic_cast<ZoneController*>(&owner);
-    if (!zones)
+    auto* screen = dynamic_cast<Screen*>(&owner);
+    if (!screen)
         return;
     auto view = screenView(416);
     auto table = std::make_unique<ui::TableView>(ui::Rect { 0, 0, 320, 416 }, ui::TableViewStyle::Plain);
-    table->setDataSource(zones);
-    table->setTableDelegate(zones);
-    zones->setTbl(&view->add(std::move(table)));
+    table->setDataSource(screen);
+    table->setTableDelegate(screen);
+    screen->setTbl(&view->add(std::move(table)));
     owner.setView(std::move(view));
 }
 
@@ -189,8 +176,8 @@ void registerOptionsInterfaceFiles()
     InterfaceFile::registerFile("SettingController", loadSettings);
     InterfaceFile::registerFile("AboutController", loadAbout);
     InterfaceFile::registerFile("SearchController", loadSearch);
-    InterfaceFile::registerFile("NewCityController", loadNewCity);
-    InterfaceFile::registerFile("ZoneController", loadZones);
+    InterfaceFile::registerFile("NewCityController", loadTableScreen<NewCityController>);
+    InterfaceFile::registerFile("ZoneController", loadTableScreen<ZoneController>);
 }
 
 }
