@@ -1,6 +1,7 @@
 #include "app/Commands.h"
 
 #include "app/AgentCommand.h"
+#include "app/AskedDay.h"
 #include "app/CitiesCommand.h"
 #include "app/MonthCommand.h"
 #include "app/ProgramOutput.h"
@@ -73,9 +74,12 @@ int Commands::run(int argc, char** argv, ui::Desktop& desktop)
 
     if (options->now)
         Clock::startAt(*options->now);
-    // Another day's pages are today's pages on a clock moved to that day.
-    if (options->date)
+    // Another day's pages are today's pages on a clock moved to that day; each page abroad
+    // moves its own clock there too.
+    if (options->date) {
         Clock::startAt(CommandLine::sameTimeOn(*options->date, Clock::now()));
+        AskedDay::set(options->date);
+    }
     ui::Clock::setSource([] { return Clock::now().time_since_epoch().count(); });
     if (!options->dataDirectory.empty())
         Paths::setDataDirectory(options->dataDirectory);

@@ -1,5 +1,6 @@
 #include "app/CustomUIImageView.h"
 
+#include "app/AskedDay.h"
 #include "app/CityTimes.h"
 #include "app/NextTime.h"
 #include "app/PageNotes.h"
@@ -61,7 +62,7 @@ CustomUIImageView::CustomUIImageView(const Row& row, int index, int hijriAdjustm
     // Row: a page made just after midnight shows the new day's dates. Another day is the user's.
     // Today is the city's, on its own clock.
     const ZoneClock clock = CityTimes::clockOf(row);
-    const Instant now = Clock::now();
+    const Instant now = AskedDay::on(clock, Clock::now());
     DateTimePersian d = day.value_or(DateTimePersian::on(clock, now));
     m_day = d;
     auto ramadan = makeLabel({ 30, 45, 160, 40 }, Utility::ConvertToPersian(d.getHijriDate(hijriAdjustment)),
@@ -169,7 +170,7 @@ ui::Rect CustomUIImageView::markRect(int k)
 
 void CustomUIImageView::updateMark()
 {
-    auto next = NextTime::find(m_row, m_day, Clock::now());
+    auto next = NextTime::find(m_row, m_day, AskedDay::on(CityTimes::clockOf(m_row), Clock::now()));
     if (next.slot != m_markedTime) {
         m_markedTime = next.slot;
         setNeedsDisplay();

@@ -1,5 +1,6 @@
 #include "app/DayTable.h"
 
+#include "app/AskedDay.h"
 #include "app/CityTimes.h"
 #include "app/ComputedDay.h"
 #include "app/HighLatitudeSetting.h"
@@ -75,7 +76,7 @@ std::string DayTable::dateKeyOn(const ZoneClock& clock) const
 {
     if (!m_now || clock.isIran())
         return m_dateKey;
-    CivilDate persian = PersianCalendar::toPersian(clock.civil(*m_now).date);
+    CivilDate persian = PersianCalendar::toPersian(clock.civil(AskedDay::on(clock, *m_now)).date);
     char key[16];
     std::snprintf(key, sizeof key, "%d%02d%02d", persian.year, persian.month, persian.day);
     return key;

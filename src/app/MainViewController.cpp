@@ -1,5 +1,6 @@
 #include "app/MainViewController.h"
 
+#include "app/AskedDay.h"
 #include "app/CityTimes.h"
 #include "app/CustomUIImageView.h"
 #include "app/CustomUITabBarController.h"
@@ -216,7 +217,7 @@ bool MainViewController::anyCityOnANewDay() const
     for (const Row& row : m_datasource) {
         auto date = row.find("Date");
         auto clock = CityTimes::clockOf(row);
-        if (date != row.end() && !clock.isIran() && DateTimePersian::on(clock, now).getPersianDate() != date->second)
+        if (date != row.end() && !clock.isIran() && DateTimePersian::on(clock, AskedDay::on(clock, now)).getPersianDate() != date->second)
             return true;
     }
     return false;
@@ -236,7 +237,7 @@ void MainViewController::showDay(int days)
     int page = shownPage();
     if (page >= 0 && page < static_cast<int>(m_datasource.size()))
         if (auto clock = CityTimes::clockOf(m_datasource[static_cast<size_t>(page)]); !clock.isIran())
-            today = DateTimePersian::on(clock, m_todayMoment);
+            today = DateTimePersian::on(clock, AskedDay::on(clock, m_todayMoment));
     DateTimePersian from = m_shownDay ? shownDay() : today;
     CivilDate day = PersianCalendar::persianFromDays(
         PersianCalendar::daysFromPersian({ from.year(), from.month(), from.day() }) + days);

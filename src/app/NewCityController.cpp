@@ -2,13 +2,18 @@
 
 #include "app/Alerts.h"
 #include "app/CityList.h"
+#include "app/CityPlace.h"
+#include "app/PlaceFinder.h"
 #include "app/SearchController.h"
+#include "app/ZoneController.h"
+#include "calendar/ZoneClock.h"
 #include "calendar/Utility.h"
 #include "store/MyDB.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/Style.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -36,6 +41,10 @@ struct CoordinateRow {
     const char* label;
     const char* placeholder;
 };
+
+// The places whose zones the zone screen offers first.
+constexpr std::size_t nearbyPlaces = 400;
+constexpr std::size_t nearbyZones = 8;
 
 constexpr CoordinateRow coordinateRows[2] = {
     { "عرض جغرافیایی", "۳۵٫۶۹" },
@@ -71,6 +80,13 @@ void NewCityController::viewDidLoad()
     m_provinceID = 0;
     m_latitudeText.clear();
     m_longitudeText.clear();
+    m_placedAt.clear();
+    m_abroad = false;
+    m_country.clear();
+    m_zone.clear();
+    m_nearbyZones.clear();
+    // The nearest place is looked up once the coordinates are typed; the search is made meanwhile.
+    PlaceFinder::prepareInBackground();
     // The table may have asked for its rows already, when the view went into the window.
     if (m_tbl)
         m_tbl->reloadData();
@@ -88,7 +104,7 @@ int NewCityController::numberOfRowsInSection(ui::TableView&, int section)
     case 1:
         return 6;
     case 2:
-        return 2;
+        return 3;
     default:
         return 0;
     }
@@ -128,6 +144,7 @@ std::unique_ptr<ui::TableViewCell> NewCityController::cellForRowAtIndexPath(ui::
         cell->textLabel().setText("استان");
         cell->detailTextLabel().setText(m_provinceName);
         cell->setAccessoryType(ui::CellAccessory::DisclosureIndicator);
+        showPlaceRow(*cell, path, m_abroad, m_country, m_zone);
         return cell;
     }
     if (path.section == 1 && path.row >= 0 && path.row < 6) {
@@ -169,12 +186,23 @@ std::unique_ptr<ui::TableViewCell> NewCityController::cellForRowAtIndexPath(ui::
         cell->add(std::move(field));
         return cell;
     }
+    if (path.section == 2 && path.row == 2) {
+        auto cell = std::make_unique<ui::TableViewCell>(ui::CellStyle::Value1);
+        cell->textLabel().setText(zoneTitle);
+        showPlaceRow(*cell, path, m_abroad, m_country, m_zone);
+        return cell;
+    }
     return std::make_unique<ui::TableViewCell>();
 }
 
 void NewCityController::didSelectRowAtIndexPath(ui::TableView& table, ui::IndexPath path)
 {
-    if (path.section != 0 || path.row != 1)
+    if (path.section == 2 && path.row == 2) {
+        table.deselectRowAtIndexPath(path, true);
+        chooseZone();
+        return;
+    }
+    if (path.section != 0 || path.row != 1 || m_abroad)
         return;
     auto search = std::make_unique<SearchController>(1);
     search->setModalTransitionStyle(ui::ModalTransitionStyle::CoverVertical);
@@ -216,6 +244,88 @@ void NewCityController::keepCoordinate(const ui::TextField& field)
         m_latitudeText = field.text();
     else if (field.tag() == 2)
         m_longitudeText = field.text();
+    else
+        return;
+    placeChanged();
+}
+
+void NewCityController::placeChanged()
+{
+    const std::string typed = m_latitudeText + "\n" + m_longitudeText;
+    if (typed == m_placedAt)
+        return;
+    m_placedAt = typed;
+    m_abroad = false;
+    m_country.clear();
+    m_zone.clear();
+    m_nearbyZones.clear();
+    CityPlace place;
+    if (CityPlace::read(m_latitudeText, m_longitudeText, place) == CityPlace::Problem::None) {
+        // As saving decides: the nearest place's country, or without the gazetteer Iran's bounds.
+        auto nearest = PlaceFinder::nearest(place.latitude, place.longitude);
+        m_abroad = nearest ? nearest->country != "IR" : !place.mayLieInIran();
+        if (m_abroad) {
+            if (nearest) {
+                m_country = nearest->where;
+                for (const auto& found : PlaceFinder::nearest(place.latitude, place.longitude, nearbyPlaces))
+                    if (!found.place.zone.empty() && m_nearbyZones.size() < nearbyZones
+                        && std::find(m_nearbyZones.begin(), m_nearbyZones.end(), found.place.zone) == m_nearbyZones.end())
+                        m_nearbyZones.push_back(found.place.zone);
+            }
+            if (m_nearbyZones.empty())
+                m_nearbyZones.push_back(nearest ? nearest->zone : PlaceFinder::zoneByLongitude(place.longitude));
+            m_zone = m_nearbyZones.front();
+        } else {
+            m_zone = ZoneClock().id();
+        }
+    }
+    showPlaceRows();
+    validate();
+}
+
+// Abroad the province row shows the country and takes no choice; the zone row can be chosen.
+void NewCityController::showPlaceRow(
+    ui::TableViewCell& cell, ui::IndexPath path, bool abroad, const std::string& country, const std::string& zone)
+{
+    if (path.section == 0) {
+        cell.textLabel().setText(abroad ? countryTitle : "استان");
+        cell.setAccessoryType(abroad ? ui::CellAccessory::None : ui::CellAccessory::DisclosureIndicator);
+        cell.setSelectionStyle(abroad ? ui::CellSelectionStyle::None : ui::CellSelectionStyle::Blue);
+        if (abroad)
+            cell.detailTextLabel().setText(country);
+        return;
+    }
+    cell.detailTextLabel().setText(zone);
+    cell.setAccessoryType(abroad ? ui::CellAccessory::DisclosureIndicator : ui::CellAccessory::None);
+    cell.setSelectionStyle(abroad ? ui::CellSelectionStyle::Blue : ui::CellSelectionStyle::None);
+}
+
+void NewCityController::showPlaceRows()
+{
+    if (!m_tbl)
+        return;
+    if (auto* province = m_tbl->cellForRowAtIndexPath({ 0, 1 })) {
+        if (!m_abroad)
+            province->detailTextLabel().setText(m_provinceName);
+        showPlaceRow(*province, { 0, 1 }, m_abroad, m_country, m_zone);
+    }
+    if (auto* zone = m_tbl->cellForRowAtIndexPath({ 2, 2 }))
+        showPlaceRow(*zone, { 2, 2 }, m_abroad, m_country, m_zone);
+}
+
+void NewCityController::chooseZone()
+{
+    keepShownCoordinates();
+    dismissKeyboard();
+    if (!m_abroad)
+        return;
+    auto zones = std::make_unique<ZoneController>(m_nearbyZones, m_zone, [this](const std::string& zone) {
+        m_zone = zone;
+        showPlaceRows();
+    });
+    zones->setHidesBottomBarWhenPushed(true);
+    if (auto* navigation = navigationController())
+        navigation->pushViewController(std::move(zones), true);
 }
 
 void NewCityController::keepShownCoordinates()
@@ -266,7 +376,7 @@ void NewCityController::sliderChanged(ui::Slider& slider)
 void NewCityController::validate()
 {
     if (auto* saveButton = navigationItem().rightBarButtonItem())
-        saveButton->setEnabled(!m_cityName.empty() && m_provinceID != 0);
+        saveButton->setEnabled(complete());
 }
 
 void NewCityController::setProvince(int id, const std::string& provinceName)
@@ -294,7 +404,7 @@ bool NewCityController::mayLeave(const std::function<void()>& leave)
     // Saving leaves the form itself, once the city is in the database.
     Alerts::askToSave([this] {
         dismissKeyboard();
-        if (m_cityName.empty() || m_provinceID == 0) {
+        if (!complete()) {
             Alerts::show(incomplete);
             return;
         }
@@ -313,10 +423,12 @@ void NewCityController::closeForm()
 
 void NewCityController::save()
 {
-    if (m_cityName.empty() || m_provinceID == 0)
-        return;
     keepShownCoordinates();
-    if (CityList::sameName(m_cityName, m_provinceID)) {
+    if (!complete())
+        return;
+    // Abroad the city is of its country: a province chosen before the coordinates is not kept.
+    const int provinceID = m_abroad ? 0 : m_provinceID;
+    if (CityList::sameName(m_cityName, provinceID)) {
         Alerts::show(CityList::nameTaken(m_cityName, m_provinceName));
         return;
     }
@@ -330,7 +442,7 @@ void NewCityController::save()
             Alerts::show(CityPlace::message(problem));
             return;
         }
-        created = CityList::create(m_cityName, m_provinceID, place);
+        created = CityList::create(m_cityName, provinceID, place, m_abroad ? m_zone : std::string());
     }
     if (!created) {
         // The form stays as typed, so the user can save again once the cause is gone.

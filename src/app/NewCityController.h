@@ -7,12 +7,15 @@
 #include "ui/ViewController.h"
 
 #include <array>
+#include <vector>
 #include <string>
 
 namespace tamril {
 
 // A place the database does not list: its name, its province, and either six minute offsets from
-// the province's centre or its latitude and longitude. Saving adds it to the selection.
+// the province's centre or its latitude and longitude. A place by coordinates outside Iran has no
+// province and its own clock: the nearest gazetteer place's zone, or one the user picks. Saving
+// adds it to the selection.
 class NewCityController : public ui::ViewController,
                           public ui::TableViewDataSource,
                           public ui::TableViewDelegate,
@@ -21,6 +24,8 @@ class NewCityController : public ui::ViewController,
 public:
     NewCityController();
     static constexpr const char* incomplete = "برای ذخیرهٔ شهر، نام آن و استانش را بدهید.";
+    static constexpr const char* zoneTitle = "منطقهٔ زمانی";
+    static constexpr const char* countryTitle = "کشور";
     const char* className() const override { return "NewCityController"; }
 
     const std::string& cityName() const { return m_cityName; }
@@ -30,6 +35,10 @@ public:
     // The coordinates as typed; both empty means the city is given by its offsets.
     const std::string& latitudeText() const { return m_latitudeText; }
     const std::string& longitudeText() const { return m_longitudeText; }
+    // Whether the coordinates typed lie outside Iran (no province asked for), and the zone the
+    // city will get: empty until the coordinates are complete, Iran's inside Iran.
+    bool abroad() const { return m_abroad; }
+    const std::string& zone() const { return m_zone; }
     ui::TextField* editingField() const { return m_editingField; }
     ui::TableView* tbl() const { return m_tbl; }
     void setTbl(ui::TableView* table) { m_tbl = table; }
@@ -62,6 +71,14 @@ private:
     void keepCoordinate(const ui::TextField& field);
     void keepShownCoordinates();
     ui::TextField* liveEditingField() const;
+    // Where the coordinates as kept put the city: abroad or not, its country and its zone; the
+    // rows that show them follow.
+    void placeChanged();
+    void showPlaceRows();
+    static void showPlaceRow(
+        ui::TableViewCell& cell, ui::IndexPath path, bool abroad, const std::string& country, const std::string& zone);
+    void chooseZone();
+    bool complete() const { return !m_cityName.empty() && (m_provinceID != 0 || m_abroad); }
 
     std::string m_cityName;
     std::string m_provinceName;
@@ -69,6 +86,11 @@ private:
     std::array<int, 6> m_difArray {};
     std::string m_latitudeText;
     std::string m_longitudeText;
+    std::string m_placedAt; // the coordinates placeChanged() last read, as typed
+    bool m_abroad { false };
+    std::string m_country;           // in Persian, abroad
+    std::string m_zone;              // the IANA id shown
+    std::vector<std::string> m_nearbyZones; // of the nearest places, nearest first
     ui::TextField* m_editingField { nullptr }; // owned by the name cell
     ui::TableView* m_tbl { nullptr };          // owned by view()
 };

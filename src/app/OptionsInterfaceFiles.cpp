@@ -6,6 +6,7 @@
 #include "app/SearchController.h"
 #include "app/SelectionController.h"
 #include "app/SettingController.h"
+#include "app/ZoneController.h"
 #include "ui/Button.h"
 #include "ui/InterfaceFile.h"
 #include "ui/NavigationController.h"
@@ -150,18 +151,19 @@ void loadSearch(ui::ViewController& owner)
     owner.setView(std::move(view));
 }
 
-// Under a navigation bar, the tab bar hidden: 416 points.
-void loadNewCity(ui::ViewController& owner)
+// Under a navigation bar, the tab bar hidden: 416 points. The new-city form, and the zones it
+// pushes. Plain rows span the whole width, which the form's offset labels at the right end need.
+template <typename Screen>
+void loadTableScreen(ui::ViewController& owner)
 {
-    auto* form = dynamic_cast<NewCityController*>(&owner);
-    if (!form)
+    auto* screen = dynamic_cast<Screen*>(&owner);
+    if (!screen)
         return;
     auto view = screenView(416);
-    // Plain rows span the whole width, which the offset labels at the right end need.
     auto table = std::make_unique<ui::TableView>(ui::Rect { 0, 0, 320, 416 }, ui::TableViewStyle::Plain);
-    table->setDataSource(form);
-    table->setTableDelegate(form);
-    form->setTbl(&view->add(std::move(table)));
+    table->setDataSource(screen);
+    table->setTableDelegate(screen);
+    screen->setTbl(&view->add(std::move(table)));
     owner.setView(std::move(view));
 }
 
@@ -174,7 +176,8 @@ void registerOptionsInterfaceFiles()
     InterfaceFile::registerFile("SettingController", loadSettings);
     InterfaceFile::registerFile("AboutController", loadAbout);
     InterfaceFile::registerFile("SearchController", loadSearch);
-    InterfaceFile::registerFile("NewCityController", loadNewCity);
+    InterfaceFile::registerFile("NewCityController", loadTableScreen<NewCityController>);
+    InterfaceFile::registerFile("ZoneController", loadTableScreen<ZoneController>);
 }
 
 }

@@ -5,6 +5,7 @@
 #include "app/MainViewController.h"
 #include "app/NewCityController.h"
 #include "app/SearchController.h"
+#include "app/ZoneController.h"
 #include "calendar/Utility.h"
 #include "store/MyDB.h"
 #include "times/PrayerTimes.h"
@@ -16,6 +17,9 @@
 #include "ui/AlertView.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
 
 namespace tamril::test {
 namespace {
@@ -120,8 +124,10 @@ TEST_F(NewCityControllerTest, OpensEmptyWithSaveDisabled)
     EXPECT_EQ(table.numberOfRowsInSection(1), 6);
     EXPECT_EQ(form.titleForHeaderInSection(table, 1), "اختلاف تا مرکز استان(دقیقه)       ");
     EXPECT_EQ(form.titleForHeaderInSection(table, 0), "");
-    EXPECT_EQ(table.numberOfRowsInSection(2), 2);
+    EXPECT_EQ(table.numberOfRowsInSection(2), 3);
     EXPECT_EQ(form.titleForHeaderInSection(table, 2), "یا مختصات جغرافیایی (درجه)");
+    EXPECT_EQ(cell({ 2, 2 }).textLabel().text(), NewCityController::zoneTitle);
+    EXPECT_EQ(cell({ 2, 2 }).detailTextLabel().text(), "") << "no zone before the coordinates";
     EXPECT_EQ(cell({ 2, 0 }).textLabel().text(), "عرض جغرافیایی");
     EXPECT_EQ(cell({ 2, 1 }).textLabel().text(), "طول جغرافیایی");
     EXPECT_EQ(coordinateField(0).text(), "");
@@ -591,6 +597,100 @@ TEST_F(NewCityControllerTest, CoordinatesOffTheEarthAreRefusedWithAMessage)
         host.root().dismissModalViewControllerAnimated(false);
         host.driver().settle();
     }
+}
+
+
+// With the gazetteer beside the database, as the program ships it.
+class NewCityAbroadTest : public NewCityControllerTest {
+protected:
+    NewCityAbroadTest()
+    {
+        std::filesystem::copy_file(std::filesystem::path(TAMRIL_TEST_RESOURCES_DIR) / "Places",
+            db.resourcesDirectory() / "Places");
+    }
+};
+
+// A place abroad is of its country, not of a province, and on the clock of the nearest place,
+// which the zone row shows; inside Iran the province is still asked for and the clock is Iran's.
+TEST_F(NewCityAbroadTest, ACityAbroadNeedsNoProvinceAndShowsTheClockItWillGet)
+{
+    auto& form = openForm();
+    typeName("خانه", true);
+    typeCoordinate(0, "32.71");
+    typeCoordinate(1, "۵۲٫۴۴");
+    EXPECT_FALSE(form.abroad());
+    EXPECT_EQ(cell({ 2, 2 }).detailTextLabel().text(), "Asia/Tehran");
+    EXPECT_EQ(cell({ 2, 2 }).accessoryType(), ui::CellAccessory::None);
+    EXPECT_FALSE(saveButton().isEnabled()) << "in Iran a province is needed";
+    host.tapRow(*form.tbl(), { 2, 2 });
+    EXPECT_EQ(host.top<NewCityController>(), &form) << "Iran's clock is not chosen";
+
+    // Typed over: five letters each.
+    for (int row : { 0, 1 }) {
+        host.driver().tap(coordinateField(row));
+        for (int i = 0; i < 5; ++i)
+            host.driver().backspace();
+        host.driver().type(row == 0 ? "43.65" : "-79.38");
+        host.driver().pressReturn();
+    }
+    EXPECT_EQ(form.latitudeText() + "|" + form.longitudeText(), "43.65|-79.38");
+    EXPECT_TRUE(form.abroad());
+    EXPECT_EQ(form.zone(), "America/Toronto");
+    EXPECT_EQ(cell({ 2, 2 }).detailTextLabel().text(), "America/Toronto");
+    EXPECT_EQ(cell({ 2, 2 }).accessoryType(), ui::CellAccessory::DisclosureIndicator);
+    EXPECT_EQ(cell({ 0, 1 }).textLabel().text(), NewCityController::countryTitle);
+    EXPECT_EQ(cell({ 0, 1 }).detailTextLabel().text(), "کانادا");
+    EXPECT_EQ(cell({ 0, 1 }).accessoryType(), ui::CellAccessory::None);
+    EXPECT_TRUE(saveButton().isEnabled());
+    tapSave();
+    EXPECT_EQ(host.listNavigation().topViewController(), &host.list());
+    std::string id = city("StateID");
+    EXPECT_EQ(city("Name || '|' || ParentID"), "خانه|0");
+    EXPECT_EQ(db.scalar("SELECT Zone || '|' || Country FROM tCoordinates WHERE StateID = " + id), "America/Toronto|CA");
+}
+
+// The zone row opens the zones, the nearest places' first; the one chosen is shown and saved,
+// also through «ذخیره شود؟», and a province chosen before the coordinates is not kept.
+TEST_F(NewCityAbroadTest, TheZoneOfACityAbroadCanBeChosenAndIsSaved)
+{
+    auto& form = openForm();
+    typeName("خانه", true);
+    chooseProvince("اصفهان");
+    typeCoordinate(0, "52.52");
+    typeCoordinate(1, "13.40");
+    ASSERT_EQ(form.zone(), "Europe/Berlin");
+    host.tapRow(*form.tbl(), { 2, 2 });
+    auto* zones = host.top<ZoneController>();
+    ASSERT_NE(zones, nullptr);
+    EXPECT_EQ(zones->navigationItem().title(), ZoneController::title);
+    ASSERT_FALSE(zones->nearby().empty());
+    EXPECT_EQ(zones->nearby().front(), "Europe/Berlin");
+    EXPECT_EQ(host.rowTexts(*zones->tbl()).front(), "Europe/Berlin");
+    const auto& all = ZoneController::canonicalZones();
+    EXPECT_GT(all.size(), 300u);
+    EXPECT_TRUE(std::is_sorted(all.begin(), all.end()));
+    for (const char* alias : { "US/Eastern", "EST5EDT", "Etc/GMT+5" })
+        EXPECT_EQ(std::find(all.begin(), all.end(), alias), all.end()) << alias;
+    auto vienna = std::find(all.begin(), all.end(), "Europe/Vienna");
+    ASSERT_NE(vienna, all.end());
+    const ui::IndexPath viennaRow { 1, static_cast<int>(vienna - all.begin()) };
+    EXPECT_EQ(zones->view().frame().height, 416) << "over the tab bar, as the form is";
+    host.tapRow(*zones->tbl(), viennaRow);
+    EXPECT_EQ(host.top<NewCityController>(), &form);
+    EXPECT_EQ(form.zone(), "Europe/Vienna");
+    EXPECT_EQ(cell({ 2, 2 }).detailTextLabel().text(), "Europe/Vienna");
+
+    host.driver().press(ui::Key::Escape);
+    host.driver().settle();
+    ui::AlertView* asked = host.window().visibleAlert();
+    ASSERT_NE(asked, nullptr);
+    EXPECT_EQ(asked->title(), Alerts::saveQuestion);
+    host.driver().press(ui::Key::Return); // save
+    host.driver().settle();
+    EXPECT_NE(host.top<SelectionController>(), nullptr);
+    std::string id = city("StateID");
+    EXPECT_EQ(city("Name || '|' || ParentID"), "خانه|0");
+    EXPECT_EQ(db.scalar("SELECT Zone || '|' || Country FROM tCoordinates WHERE StateID = " + id), "Europe/Vienna|DE");
 }
 
 }

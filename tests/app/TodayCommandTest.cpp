@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 
@@ -343,6 +344,34 @@ TEST_F(TodayCommandTest, ACopyWithoutThePlacesZonesGainsThemAndItsCitiesKeepIran
     EXPECT_EQ(toronto[0], "23 اسفند 1405");
     EXPECT_EQ(toronto[1], "به وقت تورنتو، 04:00 عقب‌تر از گرینویچ");
     EXPECT_TRUE(toronto[2].starts_with("قبله")) << toronto[2];
+}
+
+}
+}
+
+namespace tamril {
+namespace {
+
+// Another day is that day on each page's own clock: Toronto, eight and a half hours behind
+// Tehran, shows it whether Tehran's morning has already begun it there or not.
+TEST_F(TodayCommandTest, ADateIsThatDayOnEveryCitysOwnClock)
+{
+    ASSERT_EQ(today({}).exitCode, 0);
+    query("INSERT INTO tSelectedStates(StateID, Ordering) VALUES(39, 0)");
+    auto abroad = test::runTamril({ "cities", "add", "Toronto", "--country", "CA", "--data-dir", dataDir.string() });
+    ASSERT_EQ(abroad.exitCode, 0) << abroad.err;
+    // 1 Esfand 1405 is 20 February 2027: noon UTC is that day on both clocks.
+    auto expected = today({ "--now", "2027-02-20T12:00Z", "--latin" });
+    ASSERT_EQ(expected.exitCode, 0) << expected.err;
+    ASSERT_EQ(split(expected.out, '\n')[0], "تورنتو") << expected.out;
+    auto lines = split(expected.out, '\n');
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "01 اسفند 1405"), 2) << expected.out;
+    for (const std::string now : { "2027-01-05T01:00+03:30", "2027-01-05T23:30+03:30", "2027-06-01T06:00-04:00" }) {
+        SCOPED_TRACE(now);
+        auto run = today({ "--now", now, "--date", "1405-12-01", "--latin" });
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, expected.out);
+    }
 }
 
 }
