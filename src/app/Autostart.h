@@ -34,7 +34,7 @@ public:
     static std::string entryText(bool hidden, const std::filesystem::path& program, const std::vector<std::string>& arguments);
     // Whether an entry's text starts its program: not Hidden, not turned off for GNOME.
     static bool entryStarts(const std::string& text);
-    // An argument of Exec= as the desktop entry specification quotes it.
+    // An argument of Exec= quoted as freedesktop.org's desktop entries want it.
     static std::string quoted(const std::string& argument);
 };
 
