@@ -17,8 +17,6 @@ namespace tamril {
 class CityList {
 public:
     static constexpr int lastShippedStateID = 62;
-    // The date key that marks a city's row of offsets.
-    static constexpr const char* offsetRowDate = "14000101";
 
     enum class Kind { Centre, Offsets, Coordinates };
 

@@ -75,6 +75,8 @@ public:
     // day's, and a time of the evening that reads before noon has passed the clock's midnight.
     static std::optional<Instant> instantOn(const ZoneClock& clock, const Row& day, const CivilDate& persian, int k);
 
+    // The date key that marks a city's row of offsets in tTimes (the store's salvage spells it in
+    // its own SQL, a layer below).
     static constexpr const char* offsetRowKey = "14000101";
 
 private:

@@ -124,13 +124,14 @@ void SearchController::waitForPlaces()
         return;
     m_waitTimer = ui::RunLoop::main().after(frameMs, [this] {
         m_waitTimer = 0;
-        if (!PlaceFinder::ready()) {
+        // A reload under a finger would lose its tap: the places wait for the finger to lift.
+        if (!PlaceFinder::ready() || (m_tblResult && m_tblResult->isTracking())) {
             waitForPlaces();
             return;
         }
         updatePlaces(m_text);
         updateEmptyHint();
-        // Only when there is something to show: a reload under a finger would lose its tap.
+        // Only when there is something to show.
         if (m_tblResult && !m_places.empty())
             m_tblResult->reloadData();
     });

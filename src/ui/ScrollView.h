@@ -61,6 +61,8 @@ public:
     // a vertical turn moves content that scrolls only sideways. False when it cannot scroll.
     bool scrollByWheel(Point delta);
     bool isDragging() const { return m_dragging; }
+    // A finger is down on it (from the touch's start to its end).
+    bool isTracking() const { return m_tracking; }
     bool isAnimating() const { return m_animation != 0; }
     // The largest offset the content allows.
     Point maximumOffset() const;
@@ -80,7 +82,6 @@ public:
 protected:
     void moveContent(Point offset); // sets the offset and tells the delegate
     virtual void didScroll() {}     // after every offset change, before the delegate hears of it
-    bool isTracking() const { return m_tracking; }
 
 private:
     Point restingOffset(Point offset, Point velocity) const;

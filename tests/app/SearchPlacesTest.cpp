@@ -1,5 +1,6 @@
 #include "OptionsTestSupport.h"
 
+#include "app/PlaceFinder.h"
 #include "app/SearchController.h"
 #include "app/SelectionController.h"
 #include "calendar/Utility.h"
@@ -52,6 +53,34 @@ protected:
     FixtureDatabase db;
     OptionsHost host;
 };
+
+// The places come once the index is built, which may be while a finger is on a row: they wait
+// for it to lift, so that the row tapped is the one chosen.
+TEST_F(SearchPlacesTest, PlacesReadyUnderAFingerWaitForItToLift)
+{
+    auto& search = openSearch();
+    host.driver().type("شیراز");
+    ASSERT_FALSE(search.datasource().empty());
+    if (!search.places().empty())
+        GTEST_SKIP() << "the index was built before the finger came down";
+    ui::TableView& table = *search.tblResult();
+    const ui::Rect row = table.rectForRowAtIndexPath({ 0, 0 });
+    const ui::Point origin = table.contentOrigin();
+    const ui::Point at = table.convertToWindow({ row.x + row.width / 2 + origin.x, row.y + row.height / 2 + origin.y });
+    host.window().touchBegan(at);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!PlaceFinder::ready() && std::chrono::steady_clock::now() < until) {
+        host.driver().step(16);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(PlaceFinder::ready());
+    host.driver().step(100); // frames go by with the finger down
+    EXPECT_TRUE(search.places().empty()) << "nothing reloads under the finger";
+    host.window().touchEnded(at);
+    host.driver().settle();
+    ASSERT_NE(host.top<SelectionController>(), nullptr) << "the tap chose its row";
+    EXPECT_EQ(host.top<SelectionController>()->datasource().back().at("StateName"), "شیراز (فارس)");
+}
 
 TEST_F(SearchPlacesTest, ThePlacesOfTheGazetteerComeBelowTheCitiesAndAChosenOneJoinsTheList)
 {
