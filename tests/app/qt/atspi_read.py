@@ -235,17 +235,19 @@ def start_orca(env):
     return log
 
 
-def listen_with_orca(log, env, main):
+def listen_with_orca(log, env, main, before):
     """The window focused as a window manager does on opening, then the options screen opened:
-    what Orca said for each, verbatim."""
+    what Orca said for each, verbatim, from before the window opened (`before` utterances in):
+    the window may come up focused by itself, and Orca then names it before it is focused here."""
     def said_after(count, wanted, seconds=90):
         return wait_for(lambda: (lambda s: s if any(wanted in u for u in s[count:]) else None)(speech(log)), seconds)
 
-    before = len(speech(log))
     subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "تمریل", "windowfocus", "--sync"],
                    env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     said = said_after(before, "طلوع آفتاب فردا") or speech(log)
-    for utterance in said[before:]:
+    # From the window's name on: what Orca still said of its own start comes before it.
+    named = [i for i in range(before, len(said)) if "تمریل" in said[i]]
+    for utterance in said[named[0] if named else before:]:
         print("ORCA-OPEN|" + utterance)
     before = len(said)
     if not press(main, "push button", "اطلاعات بیشتر"):
@@ -339,6 +341,7 @@ try:
         return False
 
     orca_log = start_orca(env) if with_orca else None
+    said_before_window = len(speech(orca_log)) if orca_log else 0
 
     program_log = os.path.join(runtime, "program.log")
     with open(program_log, "w") as output:
@@ -360,7 +363,7 @@ try:
         follow(heard, pump, env)
         sys.exit(0)
     if orca_log:
-        listen_with_orca(orca_log, env, main)
+        listen_with_orca(orca_log, env, main, said_before_window)
         sys.exit(0)
     if month_folder:
         read_month(main)
