@@ -86,12 +86,12 @@ void write(const std::filesystem::path& file, int format, double seconds)
 // the server refuses it.
 pa_simple* openMonitor(benchmark::State& state)
 {
-    const pa_sample_spec spec { PA_SAMPLE_FLOAT32NE, 48000, 1 };
+    const pa_sample_spec samples { PA_SAMPLE_FLOAT32NE, 48000, 1 };
     pa_buffer_attr buffer {};
     buffer.maxlength = static_cast<uint32_t>(-1);
     buffer.fragsize = 48000 / 1000 * sizeof(float);
     int error = 0;
-    pa_simple* monitor = pa_simple_new(nullptr, "bench", PA_STREAM_RECORD, "bench.monitor", "monitor", &spec, nullptr,
+    pa_simple* monitor = pa_simple_new(nullptr, "bench", PA_STREAM_RECORD, "bench.monitor", "monitor", &samples, nullptr,
         &buffer, &error);
     if (!monitor)
         state.SkipWithError(pa_strerror(error));

@@ -79,27 +79,27 @@ bool connectContext(Loop& loop, std::string& error)
 
 bool connectStream(Loop& loop, const SoundFile& file, const Sound& sound, std::string& error)
 {
-    const pa_sample_spec spec { PA_SAMPLE_FLOAT32NE, static_cast<uint32_t>(file.sampleRate()),
+    const pa_sample_spec samples { PA_SAMPLE_FLOAT32NE, static_cast<uint32_t>(file.sampleRate()),
         static_cast<uint8_t>(file.channels()) };
     pa_channel_map map;
-    pa_channel_map_init_extend(&map, spec.channels, PA_CHANNEL_MAP_DEFAULT);
+    pa_channel_map_init_extend(&map, samples.channels, PA_CHANNEL_MAP_DEFAULT);
     Proplist properties;
     pa_proplist_sets(properties.list, PA_PROP_MEDIA_ROLE, sound.role == SoundRole::Alarm ? "alarm" : "event");
     pa_proplist_sets(properties.list, PA_PROP_MEDIA_NAME, sound.file.filename().c_str());
-    loop.stream = pa_stream_new_with_proplist(loop.context, sound.file.filename().c_str(), &spec, &map, properties.list);
+    loop.stream = pa_stream_new_with_proplist(loop.context, sound.file.filename().c_str(), &samples, &map, properties.list);
     if (!loop.stream) {
         error = pa_strerror(pa_context_errno(loop.context));
         return false;
     }
     pa_buffer_attr buffer;
     buffer.maxlength = static_cast<uint32_t>(-1);
-    buffer.tlength = static_cast<uint32_t>(pa_usec_to_bytes(bufferedUs, &spec));
+    buffer.tlength = static_cast<uint32_t>(pa_usec_to_bytes(bufferedUs, &samples));
     buffer.prebuf = static_cast<uint32_t>(-1);
     buffer.minreq = static_cast<uint32_t>(-1);
     buffer.fragsize = static_cast<uint32_t>(-1);
     pa_cvolume volume;
     // The percent the mixer shows for the stream is the setting's own.
-    pa_cvolume_set(&volume, spec.channels, static_cast<pa_volume_t>(PA_VOLUME_NORM * static_cast<unsigned>(std::clamp(sound.volume, 0, 100)) / 100));
+    pa_cvolume_set(&volume, samples.channels, static_cast<pa_volume_t>(PA_VOLUME_NORM * static_cast<unsigned>(std::clamp(sound.volume, 0, 100)) / 100));
     if (pa_stream_connect_playback(loop.stream, nullptr, &buffer, PA_STREAM_ADJUST_LATENCY, &volume, nullptr) < 0) {
         error = pa_strerror(pa_context_errno(loop.context));
         return false;
