@@ -20,7 +20,8 @@ namespace tamril {
 
 namespace {
 
-// The Part's five kinds, then the warnings before sunrise (5) and before the noon call (6).
+// The calls to prayer (0 to 2), the pre-dawn meal (3) and the fast-breaking (4), then the warnings
+// before sunrise (5) and before the noon call (6).
 constexpr int kindCount = 7;
 constexpr int daysAhead = 6;
 
