@@ -33,3 +33,8 @@ endif()
 if(TARGET test_app_AutostartTest)
   target_compile_definitions(test_app_AutostartTest PRIVATE TAMRIL_TEST_CMAKE_COMMAND="${CMAKE_COMMAND}")
 endif()
+
+# The end-to-end test waits on the real event loop as the Qt tests do.
+if(TARGET test_app_EndToEndTest AND TARGET ui_qt)
+  target_sources(test_app_EndToEndTest PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/ui/qt/QtTestSupport.cpp")
+endif()

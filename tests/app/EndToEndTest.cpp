@@ -22,10 +22,9 @@
 #include "ui/TableView.h"
 #include "ui/Window.h"
 #include "ui/qt/QtHost.h"
+#include "ui/qt/QtTestSupport.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -50,21 +49,7 @@ std::filesystem::path screenshot(const char* name)
     return std::filesystem::path(TAMRIL_TEST_BINARY_DIR) / (std::string("e2e-") + name + ".png");
 }
 
-// Lets the real event loop run (frames, animations, timers) until the condition holds; the bound
-// is reached only when something is wrong.
-bool waitFor(const std::function<bool()>& condition, int timeoutMs = 60000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(10, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
+using ui::qt::test::waitUntil;
 
 // The user at the real window: mouse clicks in its coordinates and keys with their text.
 class User {
@@ -195,7 +180,7 @@ TEST_F(EndToEndTest, FirstRunPicksACityAndShowsItsTimes)
         auto settled = [] { return !ui::RunLoop::main().hasAnimations(); };
         auto finish = [] { QGuiApplication::quit(); };
 
-        EXPECT_TRUE(waitFor([&] { return search() && search()->searchBar()->isFirstResponder() && settled(); }))
+        EXPECT_TRUE(waitUntil([&] { return search() && search()->searchBar()->isFirstResponder() && settled(); }))
             << "the options screen did not open with the search";
         if (!search())
             return finish();
@@ -209,7 +194,7 @@ TEST_F(EndToEndTest, FirstRunPicksACityAndShowsItsTimes)
         const QString typed = QString::fromUtf8(city);
         user.type(typed.left(2));
         user.commit(typed.mid(2));
-        EXPECT_TRUE(waitFor([&] { return search()->datasource().size() == 1; }));
+        EXPECT_TRUE(waitUntil([&] { return search()->datasource().size() == 1; }));
         EXPECT_EQ(search()->searchBar()->text(), city);
         if (search()->datasource().size() != 1) {
             ADD_FAILURE() << "the search found " << search()->datasource().size() << " cities";
@@ -217,14 +202,14 @@ TEST_F(EndToEndTest, FirstRunPicksACityAndShowsItsTimes)
         }
         const Row& found = search()->datasource()[0];
         EXPECT_TRUE(found.contains("StateName") && found.at("StateName").starts_with(city));
-        EXPECT_TRUE(waitFor(settled));
+        EXPECT_TRUE(waitUntil(settled));
         EXPECT_TRUE(host->screenshot(window, screenshot("typed"), 2));
 
         ui::TableView& results = *search()->tblResult();
         ui::Rect row = results.rectForRowAtIndexPath({ 0, 0 });
         ui::Point origin = results.contentOrigin();
         user.click(results.convertToWindow({ row.x + row.width / 2 + origin.x, row.y + row.height / 2 + origin.y }));
-        EXPECT_TRUE(waitFor([&] { return !search() && settled(); })) << "picking the city did not close the search";
+        EXPECT_TRUE(waitUntil([&] { return !search() && settled(); })) << "picking the city did not close the search";
 
         auto* tabs = dynamic_cast<CustomUITabBarController*>(main()->modalViewController());
         if (!tabs) {
@@ -234,7 +219,7 @@ TEST_F(EndToEndTest, FirstRunPicksACityAndShowsItsTimes)
         auto& list = dynamic_cast<ui::NavigationController&>(*tabs->viewControllers().at(0));
         auto& bar = list.navigationBar();
         user.click(bar.convertToWindow(bar.rightButtonFrame().center()));
-        EXPECT_TRUE(waitFor([&] { return !main()->modalViewController() && main()->pageCount() == 1 && settled(); }))
+        EXPECT_TRUE(waitUntil([&] { return !main()->modalViewController() && main()->pageCount() == 1 && settled(); }))
             << "Done did not bring back the main screen";
         EXPECT_TRUE(host->screenshot(window, screenshot("main"), 2));
         shown = shownPages(*main());
@@ -294,7 +279,7 @@ TEST_F(EndToEndTest, TheWindowFollowsChangesMadeByAnotherProcess)
     QTimer::singleShot(0, [&] {
         auto main = [&] { return dynamic_cast<MainViewController*>(window.rootViewController()); };
         auto finish = [] { QGuiApplication::quit(); };
-        if (!waitFor([&] { return main() && main()->pageCount() == 2 && !ui::Application::shared().scheduledLocalNotifications().empty(); })) {
+        if (!waitUntil([&] { return main() && main()->pageCount() == 2 && !ui::Application::shared().scheduledLocalNotifications().empty(); })) {
             ADD_FAILURE() << "the window did not open on two pages";
             return finish();
         }
@@ -311,21 +296,21 @@ TEST_F(EndToEndTest, TheWindowFollowsChangesMadeByAnotherProcess)
         }
 
         EXPECT_EQ(cities({ "add", "اصفهان" }).exitCode, 0);
-        EXPECT_TRUE(waitFor([&] { return main()->pageCount() == 3; })) << "a city added elsewhere";
+        EXPECT_TRUE(waitUntil([&] { return main()->pageCount() == 3; })) << "a city added elsewhere";
         EXPECT_EQ(pages(), (std::vector<std::string> { "اصفهان", "تهران", "شیراز" }));
         EXPECT_EQ(shownCity(*main()), "تهران") << "the page shown stays on its city";
 
         EXPECT_EQ(cities({ "move", "اصفهان", "1" }).exitCode, 0);
-        EXPECT_TRUE(waitFor([&] { return pages() == std::vector<std::string> { "تهران", "شیراز", "اصفهان" }; }))
+        EXPECT_TRUE(waitUntil([&] { return pages() == std::vector<std::string> { "تهران", "شیراز", "اصفهان" }; }))
             << "a city moved elsewhere";
         EXPECT_EQ(shownCity(*main()), "تهران");
-        EXPECT_TRUE(waitFor([] {
+        EXPECT_TRUE(waitUntil([] {
             auto reminders = ui::Application::shared().scheduledLocalNotifications();
             return !reminders.empty() && reminders.front().alertBody.find("اصفهان") != std::string::npos;
         })) << "the reminders follow the new first city";
 
         EXPECT_EQ(cities({ "remove", "تهران" }).exitCode, 0);
-        EXPECT_TRUE(waitFor([&] { return main()->pageCount() == 2; })) << "a city removed elsewhere";
+        EXPECT_TRUE(waitUntil([&] { return main()->pageCount() == 2; })) << "a city removed elsewhere";
         EXPECT_EQ(shownCity(*main()), "اصفهان") << "the city shown gone, the first city of the list is shown";
 
         auto ramadan = [&] {
@@ -342,7 +327,7 @@ TEST_F(EndToEndTest, TheWindowFollowsChangesMadeByAnotherProcess)
             "db.commit()\n",
             database });
         EXPECT_EQ(changed.exitCode, 0) << changed.err;
-        EXPECT_TRUE(waitFor([&] { return ramadan() != before; })) << "a setting changed elsewhere";
+        EXPECT_TRUE(waitUntil([&] { return ramadan() != before; })) << "a setting changed elsewhere";
 
         // The city list, open over the pages, follows as well.
         main()->showSelector();
@@ -351,9 +336,9 @@ TEST_F(EndToEndTest, TheWindowFollowsChangesMadeByAnotherProcess)
             auto* navigation = tabs ? dynamic_cast<ui::NavigationController*>(tabs->viewControllers().at(0).get()) : nullptr;
             return navigation ? dynamic_cast<SelectionController*>(navigation->topViewController()) : nullptr;
         };
-        EXPECT_TRUE(waitFor([&] { return list() && list()->datasource().size() == 2 && !ui::RunLoop::main().hasAnimations(); }));
+        EXPECT_TRUE(waitUntil([&] { return list() && list()->datasource().size() == 2 && !ui::RunLoop::main().hasAnimations(); }));
         EXPECT_EQ(cities({ "add", "کرمان" }).exitCode, 0);
-        EXPECT_TRUE(waitFor([&] { return list() && list()->datasource().size() == 3; })) << "the list shows the city added";
+        EXPECT_TRUE(waitUntil([&] { return list() && list()->datasource().size() == 3; })) << "the list shows the city added";
         EXPECT_EQ(main()->pageCount(), 3);
         finish();
     });

@@ -1,7 +1,6 @@
 #include "ui/ImageView.h"
 #include "app/TemporaryDirectory.h"
 #include "ui/Label.h"
-#include "ui/ViewController.h"
 #include "ui/Window.h"
 #include "ui/qt/QtTestSupport.h"
 
@@ -19,14 +18,11 @@ class QtScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        auto controller = std::make_unique<ViewController>();
         auto view = std::make_unique<View>(Rect { 0, 0, 320, 460 });
         view->setBackgroundColor(Color::white());
         auto& label = view->add(std::make_unique<Label>(Rect { 10, 200, 300, 40 }, "اذان مغرب"));
         label.setTextAlignment(TextAlignment::Center);
-        controller->setView(std::move(view));
-        m_window.setRootViewController(std::move(controller));
-        m_window.makeKeyAndVisible();
+        test::showAlone(m_window, std::move(view));
         m_folder = tamril::test::makeTemporaryFolder("tamril-qt-shots");
         std::filesystem::create_directories(m_folder);
     }
@@ -81,12 +77,9 @@ TEST_F(QtScreenshotTest, UnwritableFileIsAFailureNotACrash)
 TEST_F(QtScreenshotTest, APageBackgroundIsDrawnAndWrittenWithoutStartingThreads)
 {
     Window window;
-    auto controller = std::make_unique<ViewController>();
     auto view = std::make_unique<View>(Rect { 0, 0, 320, 460 });
     view->add(std::make_unique<ImageView>(Rect { 0, 0, 320, 460 }, "MainView.png"));
-    controller->setView(std::move(view));
-    window.setRootViewController(std::move(controller));
-    window.makeKeyAndVisible();
+    test::showAlone(window, std::move(view));
     const auto before = test::threadIds();
     for (float scale : { 1.f, 2.f }) {
         const auto file = m_folder / "page.png";

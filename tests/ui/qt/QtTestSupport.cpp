@@ -1,5 +1,9 @@
 #include "ui/qt/QtTestSupport.h"
 
+#include "ui/Application.h"
+#include "ui/RunLoop.h"
+#include "ui/ViewController.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -67,6 +71,21 @@ std::string threadsStartedSince(const std::set<pid_t>& before)
         started += (started.empty() ? "" : ", ") + std::to_string(id) + " (" + name + ")";
     }
     return started;
+}
+
+void freshToolkit()
+{
+    host();
+    Application::shared().reset();
+    RunLoop::main().reset();
+}
+
+void showAlone(Window& window, std::unique_ptr<View> view)
+{
+    auto controller = std::make_unique<ViewController>();
+    controller->setView(std::move(view));
+    window.setRootViewController(std::move(controller));
+    window.makeKeyAndVisible();
 }
 
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs)

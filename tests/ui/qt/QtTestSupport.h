@@ -1,10 +1,13 @@
 #pragma once
 
+#include "ui/View.h"
+#include "ui/Window.h"
 #include "ui/qt/QtHost.h"
 #include <QImage>
 #include <QRect>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
@@ -61,6 +64,11 @@ protected:
     static inline PrivateSessionBus* bus { nullptr };
     static inline QString address;
 };
+
+// The Qt host up and the toolkit as a fresh program has it: no notifications, timers or animations.
+void freshToolkit();
+// `view` shown alone in `window`, as the root view controller's view; the window made key.
+void showAlone(Window& window, std::unique_ptr<View> view);
 
 // Runs Qt's event loop until the condition holds or the time is up; whether it held.
 // The bound is generous: it is reached only when something is wrong.

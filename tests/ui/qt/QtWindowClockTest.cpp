@@ -1,6 +1,5 @@
 #include "ui/Application.h"
 #include "ui/RunLoop.h"
-#include "ui/ViewController.h"
 #include "ui/Window.h"
 #include "ui/qt/QtScreen.h"
 #include "ui/qt/QtTestSupport.h"
@@ -26,15 +25,10 @@ class QtWindowClockTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        test::host();
-        Application::shared().reset();
-        RunLoop::main().reset();
-        auto controller = std::make_unique<ViewController>();
+        test::freshToolkit();
         auto view = std::make_unique<CountingView>(Rect { 0, 0, 320, 460 });
         m_view = view.get();
-        controller->setView(std::move(view));
-        m_window.setRootViewController(std::move(controller));
-        m_window.makeKeyAndVisible();
+        test::showAlone(m_window, std::move(view));
     }
     void TearDown() override
     {

@@ -4,7 +4,6 @@
 #include "ui/ScrollView.h"
 #include "ui/TestDriver.h"
 #include "ui/TextField.h"
-#include "ui/ViewController.h"
 #include "ui/Window.h"
 #include "ui/qt/QtScreen.h"
 #include "ui/qt/QtTestSupport.h"
@@ -34,19 +33,14 @@ class QtWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        test::host();
-        Application::shared().reset();
-        RunLoop::main().reset();
-        auto controller = std::make_unique<ViewController>();
+        test::freshToolkit();
         auto view = std::make_unique<View>(Rect { 0, 0, 320, 460 });
         view->setBackgroundColor(Color::white());
         m_scroll = &view->add(std::make_unique<ScrollView>(Rect { 0, 100, 320, 360 }));
         m_scroll->setContentSize({ 960, 360 });
         m_scroll->setPagingEnabled(true);
         m_field = &view->add(std::make_unique<TextField>(Rect { 20, 20, 280, 31 }));
-        controller->setView(std::move(view));
-        m_window.setRootViewController(std::move(controller));
-        m_window.makeKeyAndVisible();
+        test::showAlone(m_window, std::move(view));
         m_driver = std::make_unique<TestDriver>(m_window);
         m_qtWindow = std::make_unique<QtWindow>(m_window, m_screen, m_scale);
         m_qtWindow->resize(640, 960);
