@@ -17,11 +17,10 @@ namespace {
 const Gazetteer& gazetteer()
 {
     static const Gazetteer opened = [] {
-        std::string error;
-        auto gazetteer = Gazetteer::open(std::filesystem::path(TAMRIL_TEST_RESOURCES_DIR) / Gazetteer::fileName, error);
+        auto gazetteer = Gazetteer::open(std::filesystem::path(TAMRIL_TEST_RESOURCES_DIR) / Gazetteer::fileName);
         if (!gazetteer)
-            throw std::runtime_error(error);
-        return std::move(*gazetteer);
+            throw std::runtime_error(gazetteer.error().message);
+        return std::move(gazetteer).value();
     }();
     return opened;
 }
@@ -29,8 +28,7 @@ const Gazetteer& gazetteer()
 void BM_OpenGazetteer(benchmark::State& state)
 {
     for (auto _ : state) {
-        std::string error;
-        auto opened = Gazetteer::open(std::filesystem::path(TAMRIL_TEST_RESOURCES_DIR) / Gazetteer::fileName, error);
+        auto opened = Gazetteer::open(std::filesystem::path(TAMRIL_TEST_RESOURCES_DIR) / Gazetteer::fileName);
         benchmark::DoNotOptimize(opened);
     }
 }

@@ -72,7 +72,7 @@ private:
 };
 
 // The per-reminder log lines would measure the terminal.
-void measure(benchmark::State& state, const std::function<ui::StoreResult()>& reschedule)
+void measure(benchmark::State& state, const std::function<Result<void>()>& reschedule)
 {
     std::FILE* err = std::freopen("/dev/null", "w", stderr);
     for (auto _ : state) {
@@ -128,7 +128,7 @@ void BM_AgentReschedule(benchmark::State& state)
     BackgroundAgent agent;
     measure(state, [&agent] {
         agent.reschedule();
-        return ui::StoreResult {};
+        return Result<void> {};
     });
 }
 BENCHMARK(BM_AgentReschedule)->Unit(benchmark::kMillisecond);

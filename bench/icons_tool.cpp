@@ -18,10 +18,9 @@ std::filesystem::path sourceDir()
 
 void GenerateIcons(benchmark::State& state)
 {
-    std::string error;
-    auto centres = tamril::CentreList::read(sourceDir() / "data" / "centres.tsv", error);
+    auto centres = tamril::CentreList::read(sourceDir() / "data" / "centres.tsv");
     if (!centres) {
-        state.SkipWithError(error.c_str());
+        state.SkipWithError(centres.error().message.c_str());
         return;
     }
     std::string pattern = (std::filesystem::temp_directory_path() / "tamril-bench-XXXXXX").string();
@@ -30,6 +29,7 @@ void GenerateIcons(benchmark::State& state)
         return;
     }
     std::filesystem::path file = std::filesystem::path(pattern) / "Icons";
+    std::string error;
     for (auto _ : state) {
         if (!tamril::IconsWriter::write(*centres, file, error)) {
             state.SkipWithError(error.c_str());
@@ -44,12 +44,12 @@ BENCHMARK(GenerateIcons)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void ComputeTimesOnly(benchmark::State& state)
 {
-    std::string error;
-    auto centres = tamril::CentreList::read(sourceDir() / "data" / "centres.tsv", error);
+    auto centres = tamril::CentreList::read(sourceDir() / "data" / "centres.tsv");
     if (!centres) {
-        state.SkipWithError(error.c_str());
+        state.SkipWithError(centres.error().message.c_str());
         return;
     }
+    std::string error;
     for (auto _ : state)
         benchmark::DoNotOptimize(tamril::IconsWriter::computeAll(*centres, error));
 }

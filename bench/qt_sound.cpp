@@ -166,10 +166,9 @@ void BM_LoopWhileALongOpusPlays(benchmark::State& state)
     // What decoding it whole before playing would have cost the loop.
     {
         const auto start = Clock::now();
-        std::string error;
-        auto file = tamril::ui::qt::SoundFile::open(server.folder / "call.opus", error);
+        auto file = tamril::ui::qt::SoundFile::open(server.folder / "call.opus");
         std::vector<float> piece(48000);
-        while (file && file->read(piece.data(), piece.size()) > 0) {
+        while (file && (*file)->read(piece.data(), piece.size()) > 0) {
         }
         state.counters["whole_decode_ms"] = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     }

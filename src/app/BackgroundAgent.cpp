@@ -51,7 +51,7 @@ void BackgroundAgent::reschedule()
     // Watched before it is read: a change made while it is read is then never missed.
     m_follower.follow(m_database);
     if (auto result = MyNotification::initialize().update(); !result) {
-        std::cerr << "tamril: reminders not rescheduled: " << result.error << std::endl;
+        std::cerr << "tamril: reminders not rescheduled: " << result.error().message << std::endl;
         rescheduleSoon(retryMs);
     }
     m_midnight.arm();

@@ -32,7 +32,7 @@ std::string cityName(const std::string& stateName)
 
 // A search's rows, narrowed to the one meant: a whole name (or "name (province)") beats a part
 // of one; several whole names are too many.
-std::optional<Place> pick(const Rows& rows, const std::string& name, const char* what, std::string& error)
+Result<Place> pick(const Rows& rows, const std::string& name, const char* what)
 {
     std::vector<Place> exact;
     for (std::uint32_t i = 0; i < rows.size(); ++i) {
@@ -45,18 +45,16 @@ std::optional<Place> pick(const Rows& rows, const std::string& name, const char*
     if (exact.empty() && rows.size() == 1)
         return Place { Utility::readInt(MyDB::getValue(rows, 0, "StateID").value_or("")),
             MyDB::getValue(rows, 0, "StateName").value_or("") };
-    if (rows.empty()) {
-        error = std::string("no ") + what + " named '" + Utility::oneLine(name) + "'";
-        return std::nullopt;
-    }
-    error = std::string("'") + Utility::oneLine(name) + "' names more than one " + what + ":";
+    if (rows.empty())
+        return Error { failed, std::string("no ") + what + " named '" + Utility::oneLine(name) + "'" };
+    std::string error = std::string("'") + Utility::oneLine(name) + "' names more than one " + what + ":";
     for (std::uint32_t i = 0; i < rows.size() && i < 10; ++i)
         error += " " + MyDB::getValue(rows, i, "StateName").value_or("") + ";";
     error.pop_back();
-    return std::nullopt;
+    return Error { failed, error };
 }
 
-std::optional<Place> selectedCity(const std::string& name, std::string& error)
+Result<Place> selectedCity(const std::string& name)
 {
     Rows selected = CityList::selected();
     Rows matching;
@@ -65,34 +63,29 @@ std::optional<Place> selectedCity(const std::string& name, std::string& error)
         if (shown != row.end() && shown->second.find(name) != std::string::npos)
             matching.push_back(row);
     }
-    return pick(matching, name, "city of your list", error);
+    return pick(matching, name, "city of your list");
 }
 
 // A province's name adds that province's centre: the search shows the province beside each of
-// its cities, so its name alone finds them all.
-std::optional<Place> cityToAdd(const std::string& name, std::string& error)
+// its cities, so its name alone finds them all. Nothing when the database has no such city to
+// add (the gazetteer may); an error when it is in the list already.
+Result<std::optional<Place>> cityToAdd(const std::string& name)
 {
     Rows cities = MyDB::initialize().run(CityList::searchQuery(0, name));
-    if (auto city = pick(cities, name, "city that is not in your list", error))
-        return city;
-    std::string notSelected;
-    if (auto selected = selectedCity(name, notSelected); selected && cityName(selected->name) == name) {
-        error = selected->name + " is in your list already";
-        return std::nullopt;
-    }
-    std::string ignored;
-    auto province = pick(MyDB::initialize().run(CityList::searchQuery(1, name)), name, "province", ignored);
+    if (auto city = pick(cities, name, "city that is not in your list"))
+        return std::optional(*city);
+    if (auto selected = selectedCity(name); selected && cityName(selected->name) == name)
+        return Error { failed, selected->name + " is in your list already" };
+    auto province = pick(MyDB::initialize().run(CityList::searchQuery(1, name)), name, "province");
     if (!province || province->name != name)
-        return std::nullopt;
+        return std::optional<Place> {};
     for (std::uint32_t i = 0; i < cities.size(); ++i) {
         std::string shown = MyDB::getValue(cities, i, "StateName").value_or("");
         int id = Utility::readInt(MyDB::getValue(cities, i, "StateID").value_or(""));
-        if (shown.ends_with(" (" + name + ")") && CityList::kind(id) == CityList::Kind::Centre) {
-            error.clear();
-            return Place { id, shown };
-        }
+        if (shown.ends_with(" (" + name + ")") && CityList::kind(id) == CityList::Kind::Centre)
+            return std::optional(Place { id, shown });
     }
-    return std::nullopt;
+    return std::optional<Place> {};
 }
 
 // A name given on the command line becomes a line of `cities list`, of `today` and of a month's
@@ -107,7 +100,7 @@ std::optional<std::string> nameProblem(std::string_view name)
     return std::nullopt;
 }
 
-std::optional<std::array<int, 6>> readOffsets(const std::string& text, std::string& error)
+Result<std::array<int, 6>> readOffsets(const std::string& text)
 {
     std::array<int, 6> offsets {};
     std::size_t count = 0;
@@ -124,10 +117,8 @@ std::optional<std::array<int, 6>> readOffsets(const std::string& text, std::stri
             break;
         start = comma + 1;
     }
-    if (!good || count != offsets.size()) {
-        error = "--offsets '" + text + "': give six whole minutes from -10 to 10, comma-separated, e.g. -3,2,0,0,1,0";
-        return std::nullopt;
-    }
+    if (!good || count != offsets.size())
+        return Error { badUsage, "--offsets '" + text + "': give six whole minutes from -10 to 10, comma-separated, e.g. -3,2,0,0,1,0" };
     return offsets;
 }
 
@@ -148,26 +139,26 @@ std::string placeProblem(CityPlace::Problem problem, const CommandLine& options)
     return "";
 }
 
-int list(std::string& out)
+Result<void> list(std::string& out)
 {
     Rows rows = CityList::listing();
     for (std::uint32_t i = 0; i < rows.size(); ++i)
         out += std::to_string(i + 1) + "\t" + Utility::oneLine(MyDB::getValue(rows, i, "Name").value_or("")) + "\t"
             + Utility::oneLine(MyDB::getValue(rows, i, "Province").value_or("")) + "\t"
             + MyDB::getValue(rows, i, "Kind").value_or("") + "\n";
-    return 0;
+    return {};
 }
 
 // One place a line: its name with its province or country, its Latin name, zone and coordinates.
-int search(const std::string& text, std::string& out, std::string& error)
+Result<void> search(const std::string& text, std::string& out)
 {
     constexpr std::size_t shown = 20;
     auto results = PlaceFinder::shared().search(text, shown);
     if (results.places.empty()) {
-        error = "no place named '" + text + "'";
+        std::string error = "no place named '" + text + "'";
         if (!PlaceFinder::problem().empty())
             error += " among the provinces and centres (" + PlaceFinder::problem() + ")";
-        return failed;
+        return Error { failed, error };
     }
     // GeoNames gives five decimals, about a metre.
     auto degrees = [](double value) {
@@ -180,7 +171,7 @@ int search(const std::string& text, std::string& out, std::string& error)
             + "\t" + degrees(place.longitude) + "\n";
     if (results.more)
         out += "... and more: type more of the name\n";
-    return 0;
+    return {};
 }
 
 // "name (province)", or "name (country)" for a place abroad, as the list shows it.
@@ -192,63 +183,54 @@ std::string shownInList(int stateID, const std::string& name)
     return Utility::GetProperString(name);
 }
 
-int create(const CommandLine& options, const std::string& name, std::string& out, std::string& error)
+Result<void> create(const CommandLine& options, const std::string& name, std::string& out)
 {
     bool byOffsets = !options.offsets.empty();
     bool byPlace = !options.latitude.empty() || !options.longitude.empty();
-    if ((options.province.empty() && !byPlace) || byOffsets == byPlace) {
-        error = "cities create NAME needs --province P and either --offsets a,b,c,d,e,f or --lat X --lon Y";
-        return badUsage;
-    }
+    if ((options.province.empty() && !byPlace) || byOffsets == byPlace)
+        return Error { badUsage, "cities create NAME needs --province P and either --offsets a,b,c,d,e,f or --lat X --lon Y" };
     std::optional<std::array<int, 6>> offsets;
     CityPlace place;
     if (byOffsets) {
-        offsets = readOffsets(options.offsets, error);
-        if (!offsets)
-            return badUsage;
+        auto read = readOffsets(options.offsets);
+        if (!read)
+            return read.error();
+        offsets = *read;
     } else if (auto problem = CityPlace::read(options.latitude, options.longitude, place);
                problem != CityPlace::Problem::None) {
-        error = placeProblem(problem, options);
-        return badUsage;
+        return Error { badUsage, placeProblem(problem, options) };
     }
-    if (!options.zone.empty() && (!byPlace || !ZoneClock::named(options.zone))) {
-        error = byPlace ? "--zone '" + options.zone + "' is not a time zone ICU knows: give an IANA zone, e.g. America/Toronto"
-                        : "--zone belongs to a city given by --lat and --lon";
-        return badUsage;
-    }
+    if (!options.zone.empty() && (!byPlace || !ZoneClock::named(options.zone)))
+        return Error { badUsage,
+            byPlace ? "--zone '" + options.zone + "' is not a time zone ICU knows: give an IANA zone, e.g. America/Toronto"
+                    : "--zone belongs to a city given by --lat and --lon" };
     if (options.province.empty()) {
-        if (place.mayLieInIran()) {
-            error = "a place that may lie in Iran needs --province P";
-            return badUsage;
-        }
+        if (place.mayLieInIran())
+            return Error { badUsage, "a place that may lie in Iran needs --province P" };
         auto created = CityList::create(name, 0, place, options.zone);
-        if (!created) {
-            error = "could not save the city; nothing was changed";
-            return failed;
-        }
+        if (!created)
+            return Error { failed, "could not save the city; nothing was changed" };
         out += "created " + shownInList(*created, name) + "\n";
-        return 0;
+        return {};
     }
     auto province = pick(MyDB::initialize().run(CityList::searchQuery(1, Utility::GetProperString(options.province))),
-        Utility::GetProperString(options.province), "province", error);
+        Utility::GetProperString(options.province), "province");
     if (!province)
-        return failed;
+        return province.error();
     if (CityList::sameName(name, province->stateID)) {
         std::string folded = Utility::GetProperString(name);
         folded.erase(0, folded.find_first_not_of(' '));
         folded.erase(folded.find_last_not_of(' ') + 1);
-        error = Utility::oneLine(province->name) + " has a city named " + folded
-            + " already; give another name, or add that one with 'cities add'";
-        return failed;
+        return Error { failed,
+            Utility::oneLine(province->name) + " has a city named " + folded
+                + " already; give another name, or add that one with 'cities add'" };
     }
     auto created = offsets ? CityList::create(name, province->stateID, *offsets)
                            : CityList::create(name, province->stateID, place, options.zone);
-    if (!created) {
-        error = "could not save the city; nothing was changed";
-        return failed;
-    }
+    if (!created)
+        return Error { failed, "could not save the city; nothing was changed" };
     out += "created " + shownInList(*created, name) + "\n";
-    return 0;
+    return {};
 }
 
 // Whether a place is of the country given: its code, or its name in English or Persian.
@@ -267,7 +249,7 @@ bool ofProvince(const tamril::Place& place, const std::string& province)
 
 // A place of the gazetteer (or a centre, by its Latin name) whose whole name is the one given,
 // narrowed by --country or --province; the candidates when several are left.
-int addPlace(const CommandLine& options, const std::string& name, std::string& out, std::string& error)
+Result<void> addPlace(const CommandLine& options, const std::string& name, std::string& out)
 {
     constexpr std::size_t enough = 200;
     const std::string wanted = Utility::foldForSearch(name);
@@ -286,19 +268,19 @@ int addPlace(const CommandLine& options, const std::string& name, std::string& o
     std::vector<tamril::Place>& found = exact.empty() && partial.size() == 1 ? partial : exact;
     if (found.size() != 1) {
         if (found.empty() && partial.empty()) {
-            error = "no city that is not in your list named '" + Utility::oneLine(name) + "'";
+            std::string error = "no city that is not in your list named '" + Utility::oneLine(name) + "'";
             if (!options.country.empty() || !options.province.empty())
                 error += " in " + (options.country.empty() ? options.province : options.country);
             if (!PlaceFinder::problem().empty())
                 error += " (" + PlaceFinder::problem() + ")";
-            return failed;
+            return Error { failed, error };
         }
         std::vector<tamril::Place>& shown = found.empty() ? partial : found;
-        error = "'" + Utility::oneLine(name) + "' names more than one place; choose one with --country or --province:";
+        std::string error = "'" + Utility::oneLine(name) + "' names more than one place; choose one with --country or --province:";
         for (std::size_t i = 0; i < shown.size() && i < 20; ++i)
             error += "\n  " + PlaceFinder::shownName(shown[i]) + "\t" + shown[i].latinName + "\t" + shown[i].country + "\t"
                 + shown[i].zone;
-        return failed;
+        return Error { failed, error };
     }
     const tamril::Place& place = found.front();
     std::optional<int> selected = place.kind == tamril::Place::Kind::Centre ? std::optional<int>(place.stateId)
@@ -310,29 +292,23 @@ int addPlace(const CommandLine& options, const std::string& name, std::string& o
         if (!inList)
             selected.reset();
     }
-    if (selected) {
-        error = PlaceFinder::shownName(place) + " is in your list already";
-        return failed;
-    }
+    if (selected)
+        return Error { failed, PlaceFinder::shownName(place) + " is in your list already" };
     bool added = place.kind == tamril::Place::Kind::Centre ? CityList::add(place.stateId) : CityList::create(place).has_value();
-    if (!added) {
-        error = "could not add " + PlaceFinder::shownName(place);
-        return failed;
-    }
+    if (!added)
+        return Error { failed, "could not add " + PlaceFinder::shownName(place) };
     out += "added " + Utility::oneLine(PlaceFinder::shownName(place)) + "\n";
-    return 0;
+    return {};
 }
 
-int move(const Place& city, const std::string& position, std::string& out, std::string& error)
+Result<void> move(const Place& city, const std::string& position, std::string& out)
 {
     Rows selected = CityList::selected();
     int to = 0;
     auto [end, ec] = std::from_chars(position.data(), position.data() + position.size(), to);
     if (ec != std::errc() || end != position.data() + position.size() || to < 1
-        || to > static_cast<int>(selected.size())) {
-        error = "position '" + position + "' is not in your list: give 1 to " + std::to_string(selected.size());
-        return badUsage;
-    }
+        || to > static_cast<int>(selected.size()))
+        return Error { badUsage, "position '" + position + "' is not in your list: give 1 to " + std::to_string(selected.size()) };
     std::vector<int> order;
     for (std::uint32_t i = 0; i < selected.size(); ++i) {
         int id = Utility::readInt(MyDB::getValue(selected, i, "StateID").value_or(""));
@@ -340,58 +316,50 @@ int move(const Place& city, const std::string& position, std::string& out, std::
             order.push_back(id);
     }
     order.insert(order.begin() + (to - 1), city.stateID);
-    if (!CityList::reorder(order)) {
-        error = "could not move " + city.name;
-        return failed;
-    }
+    if (!CityList::reorder(order))
+        return Error { failed, "could not move " + city.name };
     out += "moved " + Utility::oneLine(city.name) + " to " + std::to_string(to) + "\n";
-    return 0;
+    return {};
 }
 
-int change(const CommandLine& options, const std::string& action, std::string& out, std::string& error)
+Result<void> change(const CommandLine& options, const std::string& action, std::string& out)
 {
     const auto& operands = options.operands;
     if (action == "create")
-        return create(options, operands[1], out, error);
+        return create(options, operands[1], out);
     std::string name = Utility::GetProperString(operands[1]);
     if (action == "add") {
         // The database's own cities first, as the window's search lists them; then the gazetteer.
         std::optional<Place> city;
-        if (options.country.empty() && options.province.empty())
-            city = cityToAdd(name, error);
-        if (!city) {
-            if (error.ends_with("is in your list already"))
-                return failed;
-            error.clear();
-            return addPlace(options, name, out, error);
+        if (options.country.empty() && options.province.empty()) {
+            auto found = cityToAdd(name);
+            if (!found)
+                return found.error();
+            city = *found;
         }
-        if (CityList::selectedTwin(city->stateID)) {
-            error = "a city of that name and province is in your list already: " + city->name;
-            return failed;
-        }
-        if (!CityList::add(city->stateID)) {
-            error = "could not add " + city->name;
-            return failed;
-        }
+        if (!city)
+            return addPlace(options, name, out);
+        if (CityList::selectedTwin(city->stateID))
+            return Error { failed, "a city of that name and province is in your list already: " + city->name };
+        if (!CityList::add(city->stateID))
+            return Error { failed, "could not add " + city->name };
         out += "added " + Utility::oneLine(city->name) + "\n";
-        return 0;
+        return {};
     }
-    auto city = selectedCity(name, error);
+    auto city = selectedCity(name);
     if (!city)
-        return failed;
+        return city.error();
     if (action == "move")
-        return move(*city, operands[2], out, error);
-    if (!CityList::remove(city->stateID)) {
-        error = "could not remove " + city->name;
-        return failed;
-    }
+        return move(*city, operands[2], out);
+    if (!CityList::remove(city->stateID))
+        return Error { failed, "could not remove " + city->name };
     out += "removed " + Utility::oneLine(city->name) + "\n";
-    return 0;
+    return {};
 }
 
 }
 
-int CitiesCommand::run(const CommandLine& options, std::string& out, std::string& error)
+Result<void> CitiesCommand::run(const CommandLine& options, std::string& out)
 {
     const auto& operands = options.operands;
     std::string action = operands.empty() ? "" : operands[0];
@@ -412,63 +380,49 @@ int CitiesCommand::run(const CommandLine& options, std::string& out, std::string
     for (const Usage& u : usages)
         if (action == u.action)
             usage = &u;
-    if (!usage) {
-        error = action.empty() ? "cities needs an action: list, add, create, remove, move or search"
-                               : "unknown cities action '" + action + "': list, add, create, remove, move or search";
-        return badUsage;
-    }
-    if (operands.size() != usage->operands || (operands.size() > 1 && operands[1].empty())) {
-        error = std::string("usage: tamril ") + usage->form;
-        return badUsage;
-    }
-    if (operands.size() > 1 && Utility::isBlank(operands[1])) {
-        error = "a city's name can't be blank: give the name of a city (tamril " + std::string(usage->form) + ")";
-        return badUsage;
-    }
+    if (!usage)
+        return Error { badUsage,
+            action.empty() ? "cities needs an action: list, add, create, remove, move or search"
+                           : "unknown cities action '" + action + "': list, add, create, remove, move or search" };
+    if (operands.size() != usage->operands || (operands.size() > 1 && operands[1].empty()))
+        return Error { badUsage, std::string("usage: tamril ") + usage->form };
+    if (operands.size() > 1 && Utility::isBlank(operands[1]))
+        return Error { badUsage, "a city's name can't be blank: give the name of a city (tamril " + std::string(usage->form) + ")" };
     if (action == "create") {
-        if (auto problem = nameProblem(operands[1])) {
-            error = *problem;
-            return badUsage;
-        }
+        if (auto problem = nameProblem(operands[1]))
+            return Error { badUsage, *problem };
     }
     bool createOptions = !options.offsets.empty() || !options.latitude.empty() || !options.longitude.empty()
         || !options.zone.empty();
-    if ((createOptions && action != "create") || (!options.province.empty() && action != "create" && action != "add")) {
-        error = "--province, --offsets, --lat, --lon and --zone belong to cities create (--province also to cities add)";
-        return badUsage;
-    }
-    if (!options.country.empty() && action != "add") {
-        error = "--country belongs to cities add";
-        return badUsage;
-    }
+    if ((createOptions && action != "create") || (!options.province.empty() && action != "create" && action != "add"))
+        return Error { badUsage, "--province, --offsets, --lat, --lon and --zone belong to cities create (--province also to cities add)" };
+    if (!options.country.empty() && action != "add")
+        return Error { badUsage, "--country belongs to cities add" };
     if (action == "list")
         return list(out);
     if (action == "search")
-        return search(operands[1], out, error);
+        return search(operands[1], out);
 
     // The list that a change is decided on (the city found, the places it moves between) is read
     // in the change's own transaction: no other writer comes between the reading and the writing.
     auto& db = MyDB::initialize();
-    int status = 0;
+    Result<void> changed;
     bool committed = db.inTransaction([&] {
-        status = change(options, action, out, error);
-        return status == 0;
+        changed = change(options, action, out);
+        return changed.ok();
     });
-    if (status != 0)
-        return status;
+    if (!changed)
+        return changed;
     if (!committed) {
         out.clear();
         const auto& cause = db.lastError();
-        error = "could not change your list; nothing was changed: "
-            + (cause ? cause->message : std::string("the database refused it"));
-        return failed;
+        return Error { failed,
+            "could not change your list; nothing was changed: " + (cause ? cause->message : std::string("the database refused it")) };
     }
     // The list has changed: its first city's reminders follow, as when the list screen closes.
-    if (auto rescheduled = MyNotification::initialize().update(); !rescheduled) {
-        error = "the list has changed, but the reminders could not be rescheduled: " + rescheduled.error;
-        return failed;
-    }
-    return 0;
+    if (auto rescheduled = MyNotification::initialize().update(); !rescheduled)
+        return Error { failed, "the list has changed, but the reminders could not be rescheduled: " + rescheduled.error().message };
+    return {};
 }
 
 namespace {
@@ -476,9 +430,9 @@ namespace {
 int runCities(Invocation& invocation)
 {
     TamrilAppDelegate::installNotificationService();
-    std::string out, error;
-    int status = CitiesCommand::run(invocation.options, out, error);
-    return commandOutput::reported(status, out, error);
+    std::string out;
+    auto done = CitiesCommand::run(invocation.options, out);
+    return commandOutput::reported(done, out);
 }
 
 }

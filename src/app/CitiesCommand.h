@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/ProgramCommand.h"
+#include "base/Result.h"
 
 #include <string>
 
@@ -13,9 +14,9 @@ class CitiesCommand {
 public:
     static const ProgramCommand command;
 
-    // The exit status: 0, 1 when the work failed, 2 for a bad command line; `out` gets what to
-    // print, `error` why it failed.
-    static int run(const CommandLine& options, std::string& out, std::string& error);
+    // Done, or why not with the exit status as its code: 1 when the work failed, 2 for a bad
+    // command line; `out` gets what to print.
+    static Result<void> run(const CommandLine& options, std::string& out);
 };
 
 }

@@ -195,24 +195,21 @@ const std::vector<std::string>& CommandLine::formats()
     return names;
 }
 
-std::optional<CommandLine> CommandLine::parse(int argc, char** argv, std::string& error)
+Result<CommandLine> CommandLine::parse(int argc, char** argv)
 {
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i)
         arguments.emplace_back(argv[i]);
-    return parse(arguments, error);
+    return parse(arguments);
 }
 
-std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& arguments, std::string& error)
+Result<CommandLine> CommandLine::parse(const std::vector<std::string>& arguments)
 {
     CommandLine result;
     const ProgramCommand* command = Commands::find(result.command);
     bool haveCommand = false;
     int operandsTaken = 0;
-    auto fail = [&error](std::string message) {
-        error = std::move(message);
-        return std::nullopt;
-    };
+    auto fail = [](std::string message) { return Error { badUsageExitCode, std::move(message) }; };
 
     // After "--" every word is an operand, so that a city's name may begin with '-'.
     bool optionsEnded = false;

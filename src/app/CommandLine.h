@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Result.h"
 #include "calendar/Clock.h"
 #include "calendar/IranTime.h"
 #include "ui/Style.h"
@@ -57,9 +58,9 @@ struct CommandLine {
     static constexpr float minimumScale = 0.5f;
     static constexpr float maximumScale = 8;
 
-    // Nothing when the arguments (without the program name) are not good; `error` then says why.
-    static std::optional<CommandLine> parse(const std::vector<std::string>& arguments, std::string& error);
-    static std::optional<CommandLine> parse(int argc, char** argv, std::string& error);
+    // Why not, with badUsageExitCode, when the arguments (without the program name) are not good.
+    static Result<CommandLine> parse(const std::vector<std::string>& arguments);
+    static Result<CommandLine> parse(int argc, char** argv);
     // ISO 8601 with an offset or Z: 2026-03-21T07:00+03:30, 2026-03-21T03:30:00Z.
     static std::optional<Instant> parseInstant(std::string_view text);
     // A Solar Hijri day, YYYY-MM-DD in Latin, Persian or Arabic-Indic digits, that exists.

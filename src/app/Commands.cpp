@@ -49,11 +49,10 @@ const ProgramCommand* Commands::find(std::string_view name)
 
 int Commands::run(int argc, char** argv, ui::Desktop& desktop)
 {
-    std::string error;
-    auto options = CommandLine::parse(argc, argv, error);
+    auto options = CommandLine::parse(argc, argv);
     if (!options) {
-        std::fprintf(stderr, "tamril: %s\nTry 'tamril --help'.\n", error.c_str());
-        return CommandLine::badUsageExitCode;
+        std::fprintf(stderr, "tamril: %s\nTry 'tamril --help'.\n", options.error().message.c_str());
+        return options.error().code;
     }
     if (options->help) {
         ProgramOutput::print(CommandLine::usage());
@@ -99,14 +98,21 @@ void report(const std::string& text)
         ProgramOutput::print(text);
 }
 
-void sayError(const std::string& error) { std::fprintf(stderr, "tamril: %s\n", error.c_str()); }
+void sayError(const Error& error) { std::fprintf(stderr, "tamril: %s\n", error.message.c_str()); }
 
-int reported(int status, const std::string& out, const std::string& error)
+int status(const Result<void>& result)
+{
+    if (result)
+        return 0;
+    return result.error().code != 0 ? result.error().code : 1;
+}
+
+int reported(const Result<void>& result, const std::string& out)
 {
     report(out);
-    if (status != 0)
-        sayError(error);
-    return finished(status);
+    if (!result)
+        sayError(result.error());
+    return finished(status(result));
 }
 
 bool keepOperand(CommandLine& options, const std::string& word)

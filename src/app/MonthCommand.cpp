@@ -90,26 +90,32 @@ std::string MonthCommand::csv(const MonthTable& table)
     return out;
 }
 
-bool MonthCommand::save(const MonthTable& table, const std::string& format, const std::filesystem::path& file,
-    const PdfWriter& writePdf, std::string& error)
+Result<void> MonthCommand::save(const MonthTable& table, const std::string& format, const std::filesystem::path& file,
+    const PdfWriter& writePdf)
 {
     std::string content;
     if (format == "pdf") {
         MonthPage page(table);
         auto document = writePdf ? writePdf(page, table.city + " — " + table.title()) : std::nullopt;
-        if (!document) {
-            error = "can't print the PDF page for " + file.string();
-            return false;
-        }
+        if (!document)
+            return Error { 0, "can't print the PDF page for " + file.string() };
         content = std::move(*document);
     } else {
         content = format == "csv" ? csv(table) : MonthCalendar::ics(table);
     }
-    return ProgramOutput::writeFile(file, content, error);
+    return ProgramOutput::writeFile(file, content);
 }
 
-int MonthCommand::run(const CommandLine& options, const PdfWriter& writePdf, std::string& out, std::string& error)
+Result<std::string> MonthCommand::run(const CommandLine& options, const PdfWriter& writePdf)
 {
+    constexpr int failed = 1;
+    // Written to a file, the month leaves nothing for the standard output.
+    auto written = [](const Result<void>& saved) -> Result<std::string> {
+        if (!saved)
+            return Error { failed, saved.error().message };
+        return std::string();
+    };
+    std::string error;
     CivilDate month = options.month.value_or(CivilDate {});
     if (!options.month) {
         DateTimePersian today;
@@ -123,18 +129,16 @@ int MonthCommand::run(const CommandLine& options, const PdfWriter& writePdf, std
             table = MonthTable::build(table->stateID, today.year(), today.month(), error);
     }
     if (!table)
-        return 1;
+        return Error { failed, error };
 
     if (options.format == "pdf" || (!options.output.empty() && options.format != "text"))
-        return save(*table, options.format, options.output, writePdf, error) ? 0 : 1;
+        return written(save(*table, options.format, options.output, writePdf));
     std::string content = options.format == "csv" ? csv(*table)
         : options.format == "ics"                 ? MonthCalendar::ics(*table)
                                                   : text(*table, options.latin);
-    if (options.output.empty()) {
-        out = std::move(content);
-        return 0;
-    }
-    return ProgramOutput::writeFile(options.output, content, error) ? 0 : 1;
+    if (options.output.empty())
+        return content;
+    return written(ProgramOutput::writeFile(options.output, content));
 }
 
 namespace {
@@ -146,15 +150,13 @@ int runMonth(Invocation& invocation)
     std::unique_ptr<ui::Host> host;
     if (options.format == "pdf")
         host = invocation.desktop.makeHost({ 1, true, Paths::resourcesDirectory(), {} });
-    std::string out, error;
-    int status = MonthCommand::run(
-        options,
-        [&](const ui::View& page, const std::string& title) { return host ? host->pdf(page, title) : std::nullopt; },
-        out, error);
-    ProgramOutput::print(out);
-    if (status != 0 && !error.empty())
-        commandOutput::sayError(error);
-    return commandOutput::finished(status);
+    auto out = MonthCommand::run(options,
+        [&](const ui::View& page, const std::string& title) { return host ? host->pdf(page, title) : std::nullopt; });
+    if (out)
+        ProgramOutput::print(*out);
+    else if (!out.error().message.empty())
+        commandOutput::sayError(out.error());
+    return commandOutput::finished(out ? 0 : out.error().code);
 }
 
 std::optional<std::string> checkMonth(const CommandLine& options)

@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/ProgramCommand.h"
 #include "app/MonthTable.h"
+#include "base/Result.h"
 
 #include <filesystem>
 #include <functional>
@@ -24,14 +25,13 @@ public:
 
     using PdfWriter = std::function<std::optional<std::string>(const ui::View& page, const std::string& title)>;
 
-    // The program's exit status; `out` gets what goes to the standard output, `error` why it
-    // failed when the status is not 0.
-    static int run(const CommandLine& options, const PdfWriter& writePdf, std::string& out, std::string& error);
+    // What goes to the standard output, or why not with the program's exit status as its code.
+    static Result<std::string> run(const CommandLine& options, const PdfWriter& writePdf);
 
-    // Writes the month to the file in the format ("pdf", "csv", "ics"), as the command does;
-    // false, with `error` saying why, when it can't.
-    static bool save(const MonthTable& table, const std::string& format, const std::filesystem::path& file,
-        const PdfWriter& writePdf, std::string& error);
+    // Writes the month to the file in the format ("pdf", "csv", "ics"), as the command does, or
+    // says why it can't.
+    static Result<void> save(const MonthTable& table, const std::string& format, const std::filesystem::path& file,
+        const PdfWriter& writePdf);
 
     static std::string text(const MonthTable& table, bool latinDigits);
     static std::string csv(const MonthTable& table);

@@ -259,8 +259,10 @@ void MonthViewController::save(const std::string& formatName)
             return; // the user cancelled
         if (file) {
             auto pdf = [&](const ui::View& page, const std::string& title) { return saver->pdf(page, title); };
-            if (MonthCommand::save(table, name, *file, pdf, error))
+            auto saved = MonthCommand::save(table, name, *file, pdf);
+            if (saved)
                 return;
+            error = saved.error().message;
         }
         // Said even when the screen has closed meanwhile: the file the user expects is not there.
         ui::AlertView("ذخیره نشد", error, "باشه").show();

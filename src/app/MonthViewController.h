@@ -45,9 +45,8 @@ public:
 
     int year() const { return m_year; }
     int month() const { return m_month; }
-    // The month shown; nothing when its times can't be had (`error()` says why).
+    // The month shown; nothing when its times can't be had (an alert said why).
     const std::optional<MonthTable>& table() const { return m_table; }
-    const std::string& error() const { return m_error; }
     // The row of today, when the month shown holds it.
     std::optional<int> todayRow() const;
     // The day of Ramadan of a row (1 to 30), 0 outside it.

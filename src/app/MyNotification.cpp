@@ -65,7 +65,7 @@ MyNotification& MyNotification::initialize()
     return *myNotification;
 }
 
-ui::StoreResult MyNotification::update()
+Result<void> MyNotification::update()
 {
     // "Now", the list and the rewrite all fall while the store is held, so a reminder delivered
     // meanwhile by the agent or the window never comes back.
@@ -148,7 +148,7 @@ void MyNotification::schedule(Instant now)
     }
 }
 
-ui::StoreResult MyNotification::cancelAll()
+Result<void> MyNotification::cancelAll()
 {
     if (!m_batch)
         return ui::Application::shared().cancelAllLocalNotifications();
@@ -156,7 +156,7 @@ ui::StoreResult MyNotification::cancelAll()
     return {};
 }
 
-ui::StoreResult MyNotification::add(Instant fireDate, const std::string& cityName, int type, int value)
+Result<void> MyNotification::add(Instant fireDate, const std::string& cityName, int type, int value)
 {
     if (!m_batch)
         m_sounds = ReminderSounds::read(MyDB::initialize());

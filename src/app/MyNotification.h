@@ -20,10 +20,10 @@ public:
     static MyNotification& initialize();
 
     // Empty when the new schedule is in the store, else why it is not.
-    ui::StoreResult update();
+    Result<void> update();
     // Outside update, each goes to the store at once.
-    ui::StoreResult cancelAll();
-    ui::StoreResult add(Instant fireDate, const std::string& cityName, int type, int value);
+    Result<void> cancelAll();
+    Result<void> add(Instant fireDate, const std::string& cityName, int type, int value);
     // The instant at which Iran's clock shows the time on the day of the date key, after the
     // summer-time shift as judged by today's date.
     Instant getDate(const std::string& dateKey, const std::string& time) const;

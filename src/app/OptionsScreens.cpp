@@ -18,13 +18,11 @@ const std::vector<std::string>& OptionsScreens::names()
     return screens;
 }
 
-std::unique_ptr<ui::Window> OptionsScreens::makeScreen(const std::string& name, std::string& error)
+Result<std::unique_ptr<ui::Window>> OptionsScreens::makeScreen(const std::string& name)
 {
     const auto& known = names();
-    if (std::find(known.begin(), known.end(), name) == known.end()) {
-        error = "no options screen is called '" + name + "'";
-        return nullptr;
-    }
+    if (std::find(known.begin(), known.end(), name) == known.end())
+        return Error { 0, "no options screen is called '" + name + "'" };
 
     // Animations are stepped to their end at once, from the present moment.
     if (!ui::Clock::isManual())
@@ -42,10 +40,8 @@ std::unique_ptr<ui::Window> OptionsScreens::makeScreen(const std::string& name, 
 
     auto* tabs = dynamic_cast<CustomUITabBarController*>(main.modalViewController());
     auto* navigation = tabs ? dynamic_cast<ui::NavigationController*>(tabs->viewControllers().at(0).get()) : nullptr;
-    if (!navigation) {
-        error = "the options screen did not open";
-        return nullptr;
-    }
+    if (!navigation)
+        return Error { 0, "the options screen did not open" };
     auto& list = dynamic_cast<SelectionController&>(*navigation->viewControllers().at(0));
     auto* search = dynamic_cast<SearchController*>(navigation->topViewController());
     if (search && name != "search") {
@@ -66,10 +62,8 @@ std::unique_ptr<ui::Window> OptionsScreens::makeScreen(const std::string& name, 
         auto& bar = tabs->tabBar();
         driver.tap(bar.convertToWindow(bar.itemFrame(index).center()));
         driver.settle();
-        if (tabs->selectedIndex() != index) {
-            error = "the " + name + " screen opens only once a city is selected";
-            return nullptr;
-        }
+        if (tabs->selectedIndex() != index)
+            return Error { 0, "the " + name + " screen opens only once a city is selected" };
     }
     return window;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Result.h"
 #include "ui/Window.h"
 
 #include <memory>
@@ -15,9 +16,8 @@ class OptionsScreens {
 public:
     // "list", "search", "newcity", "settings", "about".
     static const std::vector<std::string>& names();
-    // Nothing when the screen can't be reached (settings and about need a selected city);
-    // `error` then says why.
-    static std::unique_ptr<ui::Window> makeScreen(const std::string& name, std::string& error);
+    // Why not when the screen can't be reached (settings and about need a selected city).
+    static Result<std::unique_ptr<ui::Window>> makeScreen(const std::string& name);
 };
 
 }

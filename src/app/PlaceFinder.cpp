@@ -24,15 +24,14 @@ constexpr const char* iranZone = "Asia/Tehran";
 // Made in place and never moved: the search points at the gazetteer beside it.
 struct Finder {
     Finder()
-        : gazetteer(Gazetteer::open(Paths::resourcesDirectory() / Gazetteer::fileName, problem))
+        : gazetteer(Gazetteer::open(Paths::resourcesDirectory() / Gazetteer::fileName))
         , search(PlaceFinder::provincesAndCentres(), gazetteer ? &*gazetteer : nullptr)
     {
     }
     Finder(const Finder&) = delete;
     Finder& operator=(const Finder&) = delete;
 
-    std::string problem;
-    std::optional<Gazetteer> gazetteer;
+    Result<Gazetteer> gazetteer;
     PlaceSearch search;
 };
 
@@ -91,7 +90,11 @@ std::string PlaceFinder::zoneByLongitude(double longitude)
     return "Etc/GMT" + std::string(hours > 0 ? "-" : "+") + std::to_string(std::abs(hours));
 }
 
-const std::string& PlaceFinder::problem() { return finder().problem; }
+const std::string& PlaceFinder::problem()
+{
+    static const std::string none;
+    return finder().gazetteer ? none : finder().gazetteer.error().message;
+}
 
 std::vector<Place> PlaceFinder::provincesAndCentres()
 {

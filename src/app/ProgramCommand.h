@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CommandLine.h"
+#include "base/Result.h"
 
 #include <optional>
 #include <string>
@@ -47,10 +48,12 @@ namespace commandOutput {
 int finished(int status);
 // What a report says without its data ("no city selected") would be false; stderr says why.
 void report(const std::string& text);
-// "tamril: " and the error, on stderr.
-void sayError(const std::string& error);
+// "tamril: " and the error's message, on stderr.
+void sayError(const Error& error);
+// The exit status a command's result gives: 0, or its error's code (1 when it has none).
+int status(const Result<void>& result);
 // A command's text and, when it failed, its error: the exit status to give.
-int reported(int status, const std::string& out, const std::string& error);
+int reported(const Result<void>& result, const std::string& out);
 // Keeps each word after the command's name as an operand (cities, settings).
 bool keepOperand(CommandLine& options, const std::string& word);
 }

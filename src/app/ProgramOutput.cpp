@@ -29,25 +29,23 @@ bool writeAll(int fd, std::string_view content)
     return true;
 }
 
-std::string failure(const std::filesystem::path& file)
+Error failure(const std::filesystem::path& file)
 {
-    return "can't write " + file.string() + ": " + std::strerror(errno);
+    return Error { 0, "can't write " + file.string() + ": " + std::strerror(errno) };
 }
 
-bool writeInPlace(const std::filesystem::path& file, std::string_view content, std::string& error)
+Result<void> writeInPlace(const std::filesystem::path& file, std::string_view content)
 {
     int fd = ::open(file.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (fd < 0 || !writeAll(fd, content)) {
-        error = failure(file);
+        Error error = failure(file);
         if (fd >= 0)
             ::close(fd);
-        return false;
+        return error;
     }
-    if (::close(fd) != 0) {
-        error = failure(file);
-        return false;
-    }
-    return true;
+    if (::close(fd) != 0)
+        return failure(file);
+    return {};
 }
 
 // A new file beside `target`, made as open() makes any file, so the umask applies (mkstemp
@@ -69,12 +67,12 @@ int createTemporary(const std::filesystem::path& target, std::string& path)
 
 }
 
-bool ProgramOutput::writeFile(const std::filesystem::path& file, std::string_view content, std::string& error)
+Result<void> ProgramOutput::writeFile(const std::filesystem::path& file, std::string_view content)
 {
     struct stat existing {};
     bool exists = ::stat(file.c_str(), &existing) == 0;
     if (exists && !S_ISREG(existing.st_mode))
-        return writeInPlace(file, content, error);
+        return writeInPlace(file, content);
 
     // A link is followed, so that the file it names is replaced and the link kept.
     std::error_code ignored;
@@ -83,20 +81,19 @@ bool ProgramOutput::writeFile(const std::filesystem::path& file, std::string_vie
         target = file;
     std::string temporary;
     int fd = createTemporary(target, temporary);
-    if (fd < 0) {
-        error = failure(file);
-        return false;
-    }
+    if (fd < 0)
+        return failure(file);
     // A file written anew keeps the permissions it had.
     bool written = (!exists || ::fchmod(fd, existing.st_mode & 07777) == 0) && writeAll(fd, content)
         && ::fsync(fd) == 0;
     written = ::close(fd) == 0 && written;
     written = written && ::rename(temporary.c_str(), target.c_str()) == 0;
     if (!written) {
-        error = failure(file);
+        Error error = failure(file);
         ::unlink(temporary.c_str());
+        return error;
     }
-    return written;
+    return {};
 }
 
 void ProgramOutput::print(std::string_view text)

@@ -128,13 +128,10 @@ std::filesystem::path ReminderSounds::folder()
     return Paths::dataDirectory() / "sounds";
 }
 
-std::optional<std::filesystem::path> ReminderSounds::adopt(Kind kind, const std::filesystem::path& file,
-    const ui::SoundPlayer& player, std::string& error)
+Result<std::filesystem::path> ReminderSounds::adopt(Kind kind, const std::filesystem::path& file, const ui::SoundPlayer& player)
 {
-    if (auto problem = player.problemWith(file)) {
-        error = file.string() + " " + *problem;
-        return std::nullopt;
-    }
+    if (auto problem = player.problemWith(file))
+        return Error { 0, file.string() + " " + *problem };
     std::error_code failed;
     // A folder a kind, so that the copy keeps the file's own name.
     const auto here = std::filesystem::absolute(folder(), failed) / std::string(key(kind)).substr(6);
@@ -150,9 +147,9 @@ std::optional<std::filesystem::path> ReminderSounds::adopt(Kind kind, const std:
     const auto part = here / ("." + copy.filename().string() + ".part");
     if (!std::filesystem::copy_file(file, part, std::filesystem::copy_options::overwrite_existing, failed)
         || (std::filesystem::rename(part, copy, failed), failed)) {
-        error = "could not copy " + file.string() + " into " + here.string() + ": " + failed.message();
+        Error error { 0, "could not copy " + file.string() + " into " + here.string() + ": " + failed.message() };
         std::filesystem::remove(part, failed);
-        return std::nullopt;
+        return error;
     }
     return copy;
 }

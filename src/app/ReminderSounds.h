@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Result.h"
 #include "store/Row.h"
 
 #include <array>
@@ -55,9 +56,8 @@ public:
     // ("call", "predawn"…).
     static std::filesystem::path folder();
     // Checks `file` with the player and copies it into folder(), so that it outlives the
-    // original: the copy's path, or nothing with `error` saying why (nothing was changed).
-    static std::optional<std::filesystem::path> adopt(Kind kind, const std::filesystem::path& file,
-        const ui::SoundPlayer& player, std::string& error);
+    // original: the copy's path, or why not (nothing was changed).
+    static Result<std::filesystem::path> adopt(Kind kind, const std::filesystem::path& file, const ui::SoundPlayer& player);
     // Removes the copies that `settings` no longer names.
     static void forgetUnused(const Settings& settings);
 };

@@ -10,10 +10,9 @@ namespace {
 int run(Invocation& invocation)
 {
     TamrilAppDelegate::installNotificationService();
-    std::string error;
-    auto text = RemindersReport::text(invocation.options.latin, error);
+    auto text = RemindersReport::text(invocation.options.latin);
     if (!text) {
-        commandOutput::sayError(error);
+        commandOutput::sayError(text.error());
         return 1;
     }
     commandOutput::report(*text);

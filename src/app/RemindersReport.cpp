@@ -35,12 +35,10 @@ std::string RemindersReport::escaped(std::string_view field)
     return out;
 }
 
-std::optional<std::string> RemindersReport::text(bool latinDigits, std::string& error)
+Result<std::string> RemindersReport::text(bool latinDigits)
 {
-    if (auto result = MyNotification::initialize().update(); !result) {
-        error = result.error;
-        return std::nullopt;
-    }
+    if (auto result = MyNotification::initialize().update(); !result)
+        return result.error();
     auto scheduled = ui::Application::shared().scheduledLocalNotifications();
     if (scheduled.empty())
         return std::string(nothingScheduled) + "\n";

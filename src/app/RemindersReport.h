@@ -1,6 +1,7 @@
 #pragma once
 
-#include <optional>
+#include "base/Result.h"
+
 #include <string>
 #include <string_view>
 
@@ -12,8 +13,8 @@ namespace tamril {
 // \n, \r or \\, so every reminder stays one line of three fields.
 class RemindersReport {
 public:
-    // Nothing when the new schedule could not be stored; `error` then says why.
-    static std::optional<std::string> text(bool latinDigits, std::string& error);
+    // Why not when the new schedule could not be stored.
+    static Result<std::string> text(bool latinDigits);
     static std::string escaped(std::string_view field);
 
     static constexpr const char* nothingScheduled = "هیچ یادآوری زمان‌بندی نشده است (no reminders scheduled)";

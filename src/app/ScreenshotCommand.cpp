@@ -23,17 +23,15 @@ std::vector<std::string> ScreenshotCommand::images(const CommandLine& options)
     return { CustomUIImageView::backgroundImage };
 }
 
-int ScreenshotCommand::run(const CommandLine& options, const Writer& write, std::string& error)
+Result<void> ScreenshotCommand::run(const CommandLine& options, const Writer& write)
 {
     // A picture that does not depend on the desktop it was made on.
     ui::Style::setScheme(options.colorScheme.value_or(ui::ColorScheme::Light));
     if (options.screen != "main" && options.screen != "month") {
-        auto shown = OptionsScreens::makeScreen(options.screen, error);
-        if (!shown || !write(*shown)) {
-            error = "--screen " + options.screen + ": " + (shown ? "cannot write the screenshot" : error);
-            return 1;
-        }
-        return 0;
+        auto shown = OptionsScreens::makeScreen(options.screen);
+        if (!shown || !write(**shown))
+            return Error { 1, "--screen " + options.screen + ": " + (shown ? "cannot write the screenshot" : shown.error().message) };
+        return {};
     }
 
     // Animations (the options screen flipping in over an empty list) are stepped to their end.
@@ -47,24 +45,19 @@ int ScreenshotCommand::run(const CommandLine& options, const Writer& write, std:
     window.makeKeyAndVisible();
     driver.settle();
     // A page beyond the list is a mistake on the command line, like any other bad value.
-    if (main.pageCount() > 0 && !main.showCityAt(options.page)) {
-        error = "--page " + std::to_string(options.page) + ": your list has " + std::to_string(main.pageCount())
-            + (main.pageCount() == 1 ? " city" : " cities");
-        return CommandLine::badUsageExitCode;
-    }
+    if (main.pageCount() > 0 && !main.showCityAt(options.page))
+        return Error { CommandLine::badUsageExitCode,
+            "--page " + std::to_string(options.page) + ": your list has " + std::to_string(main.pageCount())
+                + (main.pageCount() == 1 ? " city" : " cities") };
     if (options.screen == "month") {
         main.showMonth();
         driver.settle();
-        if (!dynamic_cast<MonthViewController*>(main.modalViewController())) {
-            error = "--screen month: the month opens only once a city is selected";
-            return 1;
-        }
+        if (!dynamic_cast<MonthViewController*>(main.modalViewController()))
+            return Error { 1, "--screen month: the month opens only once a city is selected" };
     }
-    if (!write(window)) {
-        error = "cannot write the screenshot " + options.file.string();
-        return 1;
-    }
-    return 0;
+    if (!write(window))
+        return Error { 1, "cannot write the screenshot " + options.file.string() };
+    return {};
 }
 
 namespace {
@@ -77,12 +70,11 @@ int runScreenshot(Invocation& invocation)
     hostOptions.firstImages = ScreenshotCommand::images(options);
     auto host = invocation.desktop.makeHost(std::move(hostOptions));
     host->setDataDirectory(Paths::dataDirectory(), [&options] { return options.windowArguments(); });
-    std::string error;
-    int status = ScreenshotCommand::run(
-        options, [&](ui::Window& window) { return host->screenshot(window, options.file, options.scale, true); }, error);
-    if (status != 0)
-        commandOutput::sayError(error);
-    return commandOutput::finished(status);
+    auto shot = ScreenshotCommand::run(
+        options, [&](ui::Window& window) { return host->screenshot(window, options.file, options.scale, true); });
+    if (!shot)
+        commandOutput::sayError(shot.error());
+    return commandOutput::finished(commandOutput::status(shot));
 }
 
 bool takeFile(CommandLine& options, const std::string& word)

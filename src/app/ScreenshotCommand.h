@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/ProgramCommand.h"
+#include "base/Result.h"
 
 #include <functional>
 #include <string>
@@ -22,8 +23,8 @@ public:
 
     using Writer = std::function<bool(ui::Window&)>;
 
-    // The program's exit status; when it is not 0, `error` says why.
-    static int run(const CommandLine& options, const Writer& write, std::string& error);
+    // Done, or why not with the program's exit status as its code.
+    static Result<void> run(const CommandLine& options, const Writer& write);
     // The pictures the screenshot will draw, for the host to decode while it starts.
     static std::vector<std::string> images(const CommandLine& options);
 };

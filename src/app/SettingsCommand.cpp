@@ -58,63 +58,52 @@ std::string list(MyDB& db)
 }
 
 // The value a reminder switch stores, as the screen could have stored it.
-std::optional<int> reminderValue(int item, const std::string& value, std::string& error)
+Result<int> reminderValue(int item, const std::string& value)
 {
     if (value == "off")
         return 0;
     if (item < SettingRange::firstMinuteItem) {
         if (value == "on")
             return 1;
-        error = "'" + value + "' is not a value of " + reminderKeys[static_cast<size_t>(item)] + ": on or off";
-        return std::nullopt;
+        return Error { badValue, "'" + value + "' is not a value of " + reminderKeys[static_cast<size_t>(item)] + ": on or off" };
     }
     const auto minutes = whole(value);
     if (minutes && *minutes >= SettingRange::minimumMinutes && *minutes <= SettingRange::maximumMinutes && *minutes % 5 == 0)
         return *minutes;
-    error = "'" + value + "' is not a value of " + reminderKeys[static_cast<size_t>(item)]
-        + ": off, or the minutes ahead, 5 to 60 in steps of 5";
-    return std::nullopt;
+    return Error { badValue, "'" + value + "' is not a value of " + reminderKeys[static_cast<size_t>(item)]
+            + ": off, or the minutes ahead, 5 to 60 in steps of 5" };
 }
 
-// Changes `settings` as KEY VALUE say; the exit status.
-int setSound(const std::string& key, const std::string& value, const ui::SoundPlayer& player,
-    ReminderSounds::Settings& settings, std::string& error)
+// Changes `settings` as KEY VALUE say.
+Result<void> setSound(const std::string& key, const std::string& value, const ui::SoundPlayer& player,
+    ReminderSounds::Settings& settings)
 {
     if (key == volumeKey) {
         const auto volume = whole(value);
-        if (!volume || *volume < 0 || *volume > 100) {
-            error = "'" + value + "' is not a volume: a whole number from 0 to 100";
-            return badValue;
-        }
+        if (!volume || *volume < 0 || *volume > 100)
+            return Error { badValue, "'" + value + "' is not a volume: a whole number from 0 to 100" };
         settings.volume = *volume;
-        return 0;
+        return {};
     }
     if (key == expiryKey) {
-        if (value != "never" && value != "server") {
-            error = "'" + value + "' is not a value of calls.expiry: never (a call stays until closed) or server";
-            return badValue;
-        }
+        if (value != "never" && value != "server")
+            return Error { badValue, "'" + value + "' is not a value of calls.expiry: never (a call stays until closed) or server" };
         settings.callsResident = value == "never";
-        return 0;
+        return {};
     }
     const auto kind = ReminderSounds::kindOfKey(key);
     auto& sound = settings.sounds[static_cast<size_t>(*kind)];
     if (value == ReminderSounds::shipped || value == ReminderSounds::none) {
         sound = value;
-        return 0;
+        return {};
     }
-    if (value.empty()) {
-        error = key + " needs default, none or a sound file";
-        return badValue;
-    }
-    std::string why;
-    auto copy = ReminderSounds::adopt(*kind, value, player, why);
-    if (!copy) {
-        error = "not changed: " + why;
-        return badValue;
-    }
+    if (value.empty())
+        return Error { badValue, key + " needs default, none or a sound file" };
+    auto copy = ReminderSounds::adopt(*kind, value, player);
+    if (!copy)
+        return Error { badValue, "not changed: " + copy.error().message };
     sound = copy->string();
-    return 0;
+    return {};
 }
 
 bool isKey(const std::string& key)
@@ -125,55 +114,50 @@ bool isKey(const std::string& key)
 
 }
 
-int SettingsCommand::run(const CommandLine& options, const ui::SoundPlayer& player, std::string& out, std::string& error)
+Result<void> SettingsCommand::run(const CommandLine& options, const ui::SoundPlayer& player, std::string& out)
 {
     const auto& operands = options.operands;
     MyDB& db = MyDB::initialize();
     if (operands.empty()) {
         out = list(db);
-        return db.lastError() ? failed : 0;
+        // The failed read was posted as a notice.
+        if (db.lastError())
+            return Error { failed, "" };
+        return {};
     }
-    if (operands[0] != "set" || operands.size() != 3) {
-        error = "settings takes nothing, or set KEY VALUE (tamril --help names the keys)";
-        return badValue;
-    }
+    if (operands[0] != "set" || operands.size() != 3)
+        return Error { badValue, "settings takes nothing, or set KEY VALUE (tamril --help names the keys)" };
     const std::string& key = operands[1];
     const std::string& value = operands[2];
-    if (!isKey(key)) {
-        error = "'" + key + "' is not a setting: tamril settings lists them";
-        return badValue;
-    }
+    if (!isKey(key))
+        return Error { badValue, "'" + key + "' is not a setting: tamril settings lists them" };
 
     if (db.ExecuteScaler("SELECT COUNT(*) FROM tSetting").value_or("0") == "0") {
         const auto& cause = db.lastError();
-        error = "could not change " + key + ": " + (cause ? cause->message : "there is no settings row in " + db.getDBPath().string());
-        return failed;
+        return Error { failed,
+            "could not change " + key + ": " + (cause ? cause->message : "there is no settings row in " + db.getDBPath().string()) };
     }
     bool written = false;
     if (const auto item = std::find(reminderKeys.begin(), reminderKeys.end(), key); item != reminderKeys.end()) {
         const int index = static_cast<int>(item - reminderKeys.begin());
-        const auto stored = reminderValue(index, value, error);
+        const auto stored = reminderValue(index, value);
         if (!stored)
-            return badValue;
+            return stored.error();
         db.run("UPDATE tSetting SET Item" + std::to_string(index) + " = ?", { std::int64_t(*stored) });
         written = !db.lastError();
     } else {
         auto sounds = ReminderSounds::read(db);
-        if (int status = setSound(key, value, player, sounds, error))
-            return status;
+        if (auto set = setSound(key, value, player, sounds); !set)
+            return set;
         written = ReminderSounds::write(db, sounds);
         if (written)
             ReminderSounds::forgetUnused(sounds);
     }
-    if (!written) {
-        error = "could not change " + key + ": " + db.lastError()->message;
-        return failed;
-    }
-    if (auto rescheduled = MyNotification::initialize().update(); !rescheduled) {
-        error = key + " has changed, but the reminders could not be rescheduled: " + rescheduled.error;
-        return failed;
-    }
-    return 0;
+    if (!written)
+        return Error { failed, "could not change " + key + ": " + db.lastError()->message };
+    if (auto rescheduled = MyNotification::initialize().update(); !rescheduled)
+        return Error { failed, key + " has changed, but the reminders could not be rescheduled: " + rescheduled.error().message };
+    return {};
 }
 
 namespace {
@@ -182,9 +166,9 @@ int runSettings(Invocation& invocation)
 {
     TamrilAppDelegate::installNotificationService();
     auto player = invocation.desktop.makeSoundPlayer(Paths::resourcesDirectory());
-    std::string out, error;
-    int status = SettingsCommand::run(invocation.options, *player, out, error);
-    return commandOutput::reported(status, out, error);
+    std::string out;
+    auto done = SettingsCommand::run(invocation.options, *player, out);
+    return commandOutput::reported(done, out);
 }
 
 }

@@ -18,9 +18,9 @@ class SettingsCommand {
 public:
     static const ProgramCommand command;
 
-    // The exit status: 0, 1 when the work failed, 2 for a bad key or value; `out` gets what to
-    // print, `error` why it failed.
-    static int run(const CommandLine& options, const ui::SoundPlayer& player, std::string& out, std::string& error);
+    // Done, or why not with the exit status as its code: 1 when the work failed, 2 for a bad key
+    // or value; `out` gets what to print.
+    static Result<void> run(const CommandLine& options, const ui::SoundPlayer& player, std::string& out);
 };
 
 }

@@ -39,8 +39,7 @@ constexpr int checkPollMs = 50;
 
 struct SoundSettings::Check {
     ReminderSounds::Kind kind;
-    std::shared_ptr<std::string> why; // the thread's to write until `copy` is ready
-    std::future<std::optional<std::filesystem::path>> copy;
+    std::future<Result<std::filesystem::path>> copy;
 };
 
 SoundSettings::SoundSettings(std::function<void()> changed, std::function<void()> shown)
@@ -198,13 +197,12 @@ void SoundSettings::choose(Kind kind)
             return; // one file at a time
         auto check = std::make_shared<Check>();
         check->kind = kind;
-        check->why = std::make_shared<std::string>();
-        const auto adopt = [why = check->why, kind, file = *file, player] { return ReminderSounds::adopt(kind, file, *player, *why); };
+        const auto adopt = [kind, file = *file, player] { return ReminderSounds::adopt(kind, file, *player); };
         try {
             check->copy = std::async(std::launch::async, adopt);
         } catch (const std::system_error&) {
             // No thread to spare: checked here, the window waiting meanwhile.
-            std::promise<std::optional<std::filesystem::path>> now;
+            std::promise<Result<std::filesystem::path>> now;
             now.set_value(adopt());
             check->copy = now.get_future();
         }
@@ -222,14 +220,14 @@ void SoundSettings::watchCheck()
             return;
         }
         const auto check = std::move(m_checking);
-        checked(check->kind, check->copy.get(), *check->why);
+        checked(check->kind, check->copy.get());
     });
 }
 
-void SoundSettings::checked(Kind kind, const std::optional<std::filesystem::path>& copy, const std::string& why)
+void SoundSettings::checked(Kind kind, const Result<std::filesystem::path>& copy)
 {
     if (!copy) {
-        ui::AlertView("", "این فایل صدای یادآوری نمی‌شود؛ چیزی عوض نشد.\n" + why, "Ok").show();
+        ui::AlertView("", "این فایل صدای یادآوری نمی‌شود؛ چیزی عوض نشد.\n" + copy.error().message, "Ok").show();
         return;
     }
     setSound(kind, copy->string());

@@ -47,7 +47,7 @@ private:
     void choiceRow(ui::TableViewCell& cell, ReminderSounds::Kind kind);
     void buttonsRow(ui::TableViewCell& cell, ReminderSounds::Kind kind);
     void watchCheck();
-    void checked(ReminderSounds::Kind kind, const std::optional<std::filesystem::path>& copy, const std::string& why);
+    void checked(ReminderSounds::Kind kind, const Result<std::filesystem::path>& copy);
     void watchPreview();
     void redraw();
 

@@ -166,8 +166,8 @@ void TamrilAppDelegate::reschedule()
         saidFailure().clear();
         return;
     }
-    std::cerr << "tamril: reminders not rescheduled: " << result.error << std::endl;
-    sayFailure(result.error, false);
+    std::cerr << "tamril: reminders not rescheduled: " << result.error().message << std::endl;
+    sayFailure(result.error().message, false);
 }
 
 void TamrilAppDelegate::refreshMainScreen()

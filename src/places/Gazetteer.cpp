@@ -14,30 +14,26 @@ namespace tamril {
 
 using namespace places;
 
-std::optional<Gazetteer> Gazetteer::open(const std::filesystem::path& file, std::string& error)
+Result<Gazetteer> Gazetteer::open(const std::filesystem::path& file)
 {
     int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = "cannot open the gazetteer " + file.string();
-        return std::nullopt;
-    }
+    if (fd < 0)
+        return Error { 0, "cannot open the gazetteer " + file.string() };
     struct stat info {};
     void* map = MAP_FAILED;
     if (::fstat(fd, &info) == 0 && info.st_size > 0)
         map = ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
     ::close(fd);
-    if (map == MAP_FAILED) {
-        error = "cannot read the gazetteer " + file.string();
-        return std::nullopt;
-    }
+    if (map == MAP_FAILED)
+        return Error { 0, "cannot read the gazetteer " + file.string() };
     Gazetteer gazetteer;
     gazetteer.m_map = map;
     gazetteer.m_mapSize = static_cast<std::size_t>(info.st_size);
     const auto* bytes = static_cast<const unsigned char*>(map);
     const std::size_t size = gazetteer.m_mapSize;
-    error = file.string() + " is not a gazetteer of this program";
+    const Error notOurs { 0, file.string() + " is not a gazetteer of this program" };
     if (size < headerSize || std::memcmp(bytes, magic, sizeof magic) != 0)
-        return std::nullopt;
+        return notOurs;
     gazetteer.m_places = readU32(bytes + 8);
     gazetteer.m_zones = readU32(bytes + 12);
     gazetteer.m_countries = readU32(bytes + 16);
@@ -46,16 +42,16 @@ std::optional<Gazetteer> Gazetteer::open(const std::filesystem::path& file, std:
     const std::size_t expected = headerSize + 4 * gazetteer.m_zones + 2 * gazetteer.m_countries
         + recordSize * gazetteer.m_places + gazetteer.m_stringsSize;
     if (expected != size || gazetteer.m_stringsSize == 0)
-        return std::nullopt;
+        return notOurs;
     gazetteer.m_zoneTable = bytes + headerSize;
     gazetteer.m_countryTable = gazetteer.m_zoneTable + 4 * gazetteer.m_zones;
     gazetteer.m_records = gazetteer.m_countryTable + 2 * gazetteer.m_countries;
     gazetteer.m_strings = reinterpret_cast<const char*>(gazetteer.m_records + recordSize * gazetteer.m_places);
     if (gazetteer.m_strings[gazetteer.m_stringsSize - 1] != '\0')
-        return std::nullopt;
+        return notOurs;
     for (std::size_t i = 0; i < gazetteer.m_zones; ++i)
         if (readU32(gazetteer.m_zoneTable + 4 * i) >= gazetteer.m_stringsSize)
-            return std::nullopt;
+            return notOurs;
     for (std::size_t i = 0; i < gazetteer.m_places; ++i) {
         const unsigned char* r = gazetteer.record(i);
         std::uint32_t names = readU32(r + namesAt);
@@ -64,9 +60,8 @@ std::optional<Gazetteer> Gazetteer::open(const std::filesystem::path& file, std:
             && names + gazetteer.string(names).size() + 1 < gazetteer.m_stringsSize
             && readU16(r + zoneAt) < gazetteer.m_zones && r[countryAt] < gazetteer.m_countries;
         if (!good)
-            return std::nullopt;
+            return notOurs;
     }
-    error.clear();
     return gazetteer;
 }
 

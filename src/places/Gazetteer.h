@@ -1,11 +1,11 @@
 #pragma once
 
+#include "base/Result.h"
 #include "places/Place.h"
 
 #include <cstddef>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,7 +18,7 @@ public:
     // The file's name in the resources folder.
     static constexpr const char* fileName = "Places";
 
-    static std::optional<Gazetteer> open(const std::filesystem::path& file, std::string& error);
+    static Result<Gazetteer> open(const std::filesystem::path& file);
     Gazetteer(Gazetteer&&) noexcept;
     Gazetteer& operator=(Gazetteer&&) noexcept;
     ~Gazetteer();

@@ -272,11 +272,10 @@ bool WorkingCopy::putInPlace()
     Temporary temporary(m_dbPath.parent_path(), m_dbPath.filename().string());
     if (!copyShipped(temporary.fd()))
         return missing();
-    std::string failed;
     std::string repairs;
     // A copy set aside by a start that could not replace it (the disk was full, say) holds what
     // the user made: carried over before the fresh copy takes its place.
-    migrate(temporary.path(), failed, repairs);
+    (void)migrate(temporary.path(), repairs);
     std::optional<fs::path> from;
     Salvage::Report report;
     for (const auto& aside : setAsideCopies()) {
@@ -348,15 +347,15 @@ std::vector<fs::path> WorkingCopy::setAsideCopies() const
 // statements on it would fail at every start, or read a missing setting as off.
 WorkingCopy::Outcome WorkingCopy::bringUpToDate()
 {
-    std::string error;
     std::string repairs;
-    if (migrate(m_dbPath, error, repairs) == Outcome::locked)
+    auto migrated = migrate(m_dbPath, repairs);
+    if (migrated && *migrated == Outcome::locked)
         return Outcome::locked;
     if (auto missing = lacking())
         return replace(*missing) ? Outcome::ready : Outcome::unusable;
-    if (!error.empty())
-        Notices::post({ "could not bring the database " + m_dbPath.string() + " up to date: " + error,
-            persianFor(m_dbPath, error), false });
+    if (!migrated)
+        Notices::post({ "could not bring the database " + m_dbPath.string() + " up to date: " + migrated.error().message,
+            persianFor(m_dbPath, migrated.error().message), false });
     else if (!repairs.empty())
         Notices::post({ "the database " + m_dbPath.string() + " gave an earlier version than its tables have; it was "
                 "brought up to date, keeping what it had (" + repairs + ")",
@@ -366,17 +365,18 @@ WorkingCopy::Outcome WorkingCopy::bringUpToDate()
 
 // A working copy of an earlier version keeps the user's rows and gains what this version adds.
 // A file already at this version is only read: no write lock is asked for.
-WorkingCopy::Outcome WorkingCopy::migrate(const fs::path& path, std::string& error, std::string& repairs) const
+Result<WorkingCopy::Outcome> WorkingCopy::migrate(const fs::path& path, std::string& repairs) const
 {
     sqlite3* db = nullptr;
-    Outcome outcome = Outcome::ready;
+    Result<Outcome> outcome = Outcome::ready;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         sqlite3_busy_timeout(db, DatabaseLock::waitMs);
         if (auto failed = Migrations::migrate(db, Migrations::steps(), &repairs)) {
-            if (DatabaseLock::isBusy(sqlite3_extended_errcode(db)))
+            const int code = sqlite3_extended_errcode(db);
+            if (DatabaseLock::isBusy(code))
                 outcome = Outcome::locked;
             else
-                error = *failed;
+                outcome = Error { code, *failed };
         }
     }
     sqlite3_close(db);
@@ -487,9 +487,8 @@ bool WorkingCopy::replace(const std::string& why)
     Salvage::Report report;
     if (copied) {
         // The user's rows go into this version's tables, whatever version the shipped file has.
-        std::string error;
         std::string repairs;
-        migrate(temporary.path(), error, repairs);
+        (void)migrate(temporary.path(), repairs);
         report = Salvage::carry(m_dbPath, temporary.path());
         // A fresh copy without what could be read must not take its place: the copy is set
         // aside all the same, and the next start carries from it.

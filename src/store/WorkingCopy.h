@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Result.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -42,7 +44,8 @@ private:
     void removeStaleTemporaries() const;
     std::vector<std::filesystem::path> setAsideCopies() const;
     bool missing();
-    Outcome migrate(const std::filesystem::path& path, std::string& error, std::string& repairs) const;
+    // Ready or locked; the error when a step failed.
+    Result<Outcome> migrate(const std::filesystem::path& path, std::string& repairs) const;
     std::optional<std::string> lacking() const;
 
     std::filesystem::path m_dbPath;

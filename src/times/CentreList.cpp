@@ -19,29 +19,24 @@ bool isFolded(const std::string& name)
 
 }
 
-std::optional<std::vector<Centre>> CentreList::read(const std::filesystem::path& file, std::string& error)
+Result<std::vector<Centre>> CentreList::read(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + file.string();
-        return std::nullopt;
-    }
+    if (!in)
+        return Error { 0, "cannot read " + file.string() };
     std::ostringstream text;
     text << in.rdbuf();
-    return parse(text.str(), error);
+    return parse(text.str());
 }
 
-std::optional<std::vector<Centre>> CentreList::parse(const std::string& text, std::string& error)
+Result<std::vector<Centre>> CentreList::parse(const std::string& text)
 {
     std::vector<Centre> centres;
     std::set<int> ids;
     std::istringstream in(text);
     std::string line;
     int lineNumber = 0;
-    auto fail = [&](const std::string& why) {
-        error = "line " + std::to_string(lineNumber) + ": " + why;
-        return std::nullopt;
-    };
+    auto fail = [&](const std::string& why) { return Error { 0, "line " + std::to_string(lineNumber) + ": " + why }; };
     while (std::getline(in, line)) {
         ++lineNumber;
         if (!line.empty() && line.back() == '\r')
@@ -69,10 +64,8 @@ std::optional<std::vector<Centre>> CentreList::parse(const std::string& text, st
             return fail("name empty or not in the folded letter forms");
         centres.push_back(std::move(centre));
     }
-    if (centres.empty()) {
-        error = "no centres";
-        return std::nullopt;
-    }
+    if (centres.empty())
+        return Error { 0, "no centres" };
     return centres;
 }
 

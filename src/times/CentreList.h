@@ -1,7 +1,8 @@
 #pragma once
 
+#include "base/Result.h"
+
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,8 @@ struct Centre {
 // tab-separated "province_id centre_id province centre latitude longitude"; '#' starts a comment.
 class CentreList {
 public:
-    static std::optional<std::vector<Centre>> read(const std::filesystem::path& file, std::string& error);
-    static std::optional<std::vector<Centre>> parse(const std::string& text, std::string& error);
+    static Result<std::vector<Centre>> read(const std::filesystem::path& file);
+    static Result<std::vector<Centre>> parse(const std::string& text);
 };
 
 }

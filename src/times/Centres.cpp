@@ -10,14 +10,13 @@ const char* centresText();
 const std::vector<Centre>& Centres::all()
 {
     static const std::vector<Centre> centres = [] {
-        std::string error;
-        auto parsed = CentreList::parse(centresText(), error);
+        auto parsed = CentreList::parse(centresText());
         // The build reads the same text to make the shipped table, so it cannot fail here.
         if (!parsed) {
-            std::fprintf(stderr, "tamril: the built-in table of centres: %s\n", error.c_str());
+            std::fprintf(stderr, "tamril: the built-in table of centres: %s\n", parsed.error().message.c_str());
             std::abort();
         }
-        return *parsed;
+        return std::move(parsed).value();
     }();
     return centres;
 }

@@ -96,14 +96,14 @@ void Application::setNotificationService(std::unique_ptr<NotificationService> se
     m_notifications = std::move(service);
 }
 
-StoreResult Application::scheduleLocalNotification(const LocalNotification& notification)
+Result<void> Application::scheduleLocalNotification(const LocalNotification& notification)
 {
-    return m_notifications ? m_notifications->schedule(notification) : StoreResult {};
+    return m_notifications ? m_notifications->schedule(notification) : Result<void> {};
 }
 
-StoreResult Application::cancelAllLocalNotifications()
+Result<void> Application::cancelAllLocalNotifications()
 {
-    return m_notifications ? m_notifications->cancelAll() : StoreResult {};
+    return m_notifications ? m_notifications->cancelAll() : Result<void> {};
 }
 
 std::vector<LocalNotification> Application::scheduledLocalNotifications() const

@@ -62,8 +62,8 @@ public:
     NotificationService* notificationService() const { return m_notifications.get(); }
     void setNotificationService(std::unique_ptr<NotificationService> service);
     // Without a service there is nowhere to keep it, and nothing is said.
-    StoreResult scheduleLocalNotification(const LocalNotification& notification);
-    StoreResult cancelAllLocalNotifications();
+    Result<void> scheduleLocalNotification(const LocalNotification& notification);
+    Result<void> cancelAllLocalNotifications();
     std::vector<LocalNotification> scheduledLocalNotifications() const;
     // Delivers what is due at ui::Clock::now(): to the delegate while the application is active,
     // else through the desktop notifier; what neither could show stays. The host calls it at each

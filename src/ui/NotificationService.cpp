@@ -218,11 +218,11 @@ std::string storeText(Contents& contents)
 }
 
 // The whole store at once: a reader sees the old file or the new one, never half of either.
-StoreResult writeStoreText(const std::filesystem::path& store, const std::string& text)
+Result<void> writeStoreText(const std::filesystem::path& store, const std::string& text)
 {
     const std::filesystem::path temporary = siblingPath(store, ".tmp");
     auto failed = [&store](const std::string& why) {
-        return StoreResult { "cannot write the reminder store " + store.string() + ": " + why };
+        return Error { 0, "cannot write the reminder store " + store.string() + ": " + why };
     };
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
@@ -244,7 +244,7 @@ StoreResult writeStoreText(const std::filesystem::path& store, const std::string
     return {};
 }
 
-StoreResult writeStore(const std::filesystem::path& store, Contents contents)
+Result<void> writeStore(const std::filesystem::path& store, Contents contents)
 {
     return writeStoreText(store, storeText(contents));
 }
@@ -290,31 +290,31 @@ NotificationService::NotificationService(std::filesystem::path storeFile)
 {
 }
 
-StoreResult NotificationService::schedule(const LocalNotification& notification)
+Result<void> NotificationService::schedule(const LocalNotification& notification)
 {
     StoreLock lock(m_storeFile);
     if (!lock.error().empty())
-        return { lock.error() };
+        return Error { 0, lock.error() };
     Contents contents = readStore(m_storeFile);
     contents.notifications.push_back(notification);
     return writeStore(m_storeFile, std::move(contents));
 }
 
-StoreResult NotificationService::cancelAll()
+Result<void> NotificationService::cancelAll()
 {
     StoreLock lock(m_storeFile);
     if (!lock.error().empty())
-        return { lock.error() };
+        return Error { 0, lock.error() };
     Contents contents = readStore(m_storeFile);
     contents.notifications.clear();
     return writeStore(m_storeFile, std::move(contents));
 }
 
-StoreResult NotificationService::reschedule(const std::function<Schedule()>& build)
+Result<void> NotificationService::reschedule(const std::function<Schedule()>& build)
 {
     StoreLock lock(m_storeFile);
     if (!lock.error().empty())
-        return { lock.error() };
+        return Error { 0, lock.error() };
     Contents contents = readStore(m_storeFile);
     Schedule schedule = build();
     if (whileRescheduling())
@@ -382,14 +382,14 @@ NotificationService::Delivery NotificationService::deliver(std::int64_t now, boo
     if (delivering.busy())
         return delivery; // its rewrite of the store says when to look again
     if (!delivering.error().empty()) {
-        delivery.result = { delivering.error() };
+        delivery.result = Error { 0, delivering.error() };
         return delivery;
     }
     std::vector<LocalNotification> due;
     {
         StoreLock lock(m_storeFile);
         if (!lock.error().empty()) {
-            delivery.result = { lock.error() };
+            delivery.result = Error { 0, lock.error() };
             return delivery;
         }
         Contents contents = readStore(m_storeFile);
@@ -429,7 +429,7 @@ NotificationService::Delivery NotificationService::deliver(std::int64_t now, boo
     // what has gone: a reschedule may have put the same one in again.
     StoreLock lock(m_storeFile);
     if (!lock.error().empty()) {
-        delivery.result = { lock.error() };
+        delivery.result = Error { 0, lock.error() };
         return delivery;
     }
     Contents contents = readStore(m_storeFile);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Result.h"
 #include "ui/LocalNotification.h"
 #include <cstdint>
 #include <filesystem>
@@ -9,12 +10,6 @@
 #include <vector>
 
 namespace tamril::ui {
-
-// What became of a change of the store: empty when it was made, else why not, said for the user.
-struct [[nodiscard]] StoreResult {
-    std::string error;
-    explicit operator bool() const { return error.empty(); }
-};
 
 // The scheduled notifications, kept in a small file of the user's data folder as the operating
 // system would keep them: they survive a restart, and the window and the background agent see
@@ -34,8 +29,9 @@ public:
 
     const std::filesystem::path& storeFile() const { return m_storeFile; }
 
-    StoreResult schedule(const LocalNotification& notification);
-    StoreResult cancelAll();
+    // A change of the store: done, or why not, said for the user.
+    Result<void> schedule(const LocalNotification& notification);
+    Result<void> cancelAll();
 
     // A new schedule: the instant it was made for, and everything at or after it.
     struct Schedule {
@@ -46,7 +42,7 @@ public:
     // that no delivery falls between its reading of "now" and the rewrite. Due ones not yet shown
     // stay for the deliverer (unless stale), and an instant already delivered is not scheduled
     // again.
-    StoreResult reschedule(const std::function<Schedule()>& build);
+    Result<void> reschedule(const std::function<Schedule()>& build);
     // Runs between a reschedule's "now" and its rewrite, the store held (test builds pause
     // there, to make a delivery race it).
     static void setWhileRescheduling(std::function<void()> hook);
@@ -60,7 +56,7 @@ public:
         int shown { 0 };
         int missed { 0 };  // stale, dropped
         int waiting { 0 }; // due and fresh, but `show` could not show them
-        StoreResult result;
+        Result<void> result;
     };
     // Offers each notification due at `now` to `show`; one leaves the store only once shown. A
     // stale one is dropped and logged instead.

@@ -7,12 +7,11 @@ namespace {
 
 using namespace std::chrono;
 
-std::optional<CommandLine> parse(std::vector<std::string> arguments, std::string* error = nullptr)
+Result<CommandLine> parse(std::vector<std::string> arguments, std::string* error = nullptr)
 {
-    std::string message;
-    auto result = CommandLine::parse(arguments, message);
+    auto result = CommandLine::parse(arguments);
     if (error)
-        *error = message;
+        *error = result ? "" : result.error().message;
     return result;
 }
 

@@ -476,17 +476,15 @@ TEST_F(MonthCommandTest, PdfIsAnA4PageReadingRightToLeft)
 
 TEST(MonthOptionsTest, MonthOptionsParse)
 {
-    std::string error;
-    auto options = CommandLine::parse({ "month", "--city", "شیراز", "--month=1405-01", "--format", "ics", "-o", "x.ics" },
-        error);
-    ASSERT_TRUE(options) << error;
+    auto options = CommandLine::parse({ "month", "--city", "شیراز", "--month=1405-01", "--format", "ics", "-o", "x.ics" });
+    ASSERT_TRUE(options) << options.error().message;
     EXPECT_EQ(options->command, CommandLine::Command::Month);
     EXPECT_EQ(options->city, "شیراز");
     EXPECT_EQ(options->month, (CivilDate { 1405, 1, 1 }));
     EXPECT_EQ(options->format, "ics");
     EXPECT_EQ(options->output, "x.ics");
-    EXPECT_FALSE(CommandLine::parse({ "month", "--month", "1405-1" }, error));
-    EXPECT_FALSE(CommandLine::parse({ "month", "-o" }, error));
+    EXPECT_FALSE(CommandLine::parse({ "month", "--month", "1405-1" }));
+    EXPECT_FALSE(CommandLine::parse({ "month", "-o" }));
 }
 
 }

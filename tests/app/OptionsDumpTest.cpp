@@ -49,9 +49,9 @@ TEST_F(OptionsDumpTest, EveryOptionsScreenReadsRightToLeft)
     const bool write = std::getenv("TAMRIL_WRITE_DUMPS") != nullptr;
     for (const auto& screen : OptionsScreens::names()) {
         SCOPED_TRACE(screen);
-        std::string error;
-        auto window = OptionsScreens::makeScreen(screen, error);
-        ASSERT_NE(window, nullptr) << error;
+        auto made = OptionsScreens::makeScreen(screen);
+        ASSERT_TRUE(made) << made.error().message;
+        auto& window = *made;
         auto* main = dynamic_cast<MainViewController*>(window->rootViewController());
         ASSERT_NE(main, nullptr);
         ASSERT_NE(main->modalViewController(), nullptr);

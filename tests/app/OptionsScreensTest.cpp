@@ -45,9 +45,9 @@ TEST_F(OptionsScreensTest, EachScreenIsReachedOverTheMainScreen)
     ASSERT_EQ(OptionsScreens::names().size(), std::size(cases));
     for (auto [name, controller] : cases) {
         SCOPED_TRACE(name);
-        std::string error;
-        auto window = OptionsScreens::makeScreen(name, error);
-        ASSERT_NE(window, nullptr) << error;
+        auto made = OptionsScreens::makeScreen(name);
+        ASSERT_TRUE(made) << made.error().message;
+        auto& window = *made;
         auto* top = shown(*window);
         ASSERT_NE(top, nullptr);
         EXPECT_STREQ(top->className(), controller);
@@ -57,14 +57,15 @@ TEST_F(OptionsScreensTest, EachScreenIsReachedOverTheMainScreen)
 
 TEST_F(OptionsScreensTest, WithNoCityOnlyTheListAndTheSearchCanBeShown)
 {
-    std::string error;
-    auto list = OptionsScreens::makeScreen("list", error);
-    ASSERT_NE(list, nullptr) << error;
+    auto made = OptionsScreens::makeScreen("list");
+    ASSERT_TRUE(made) << made.error().message;
+    auto& list = *made;
     EXPECT_STREQ(shown(*list)->className(), "SelectionController");
     list.reset();
-    EXPECT_EQ(OptionsScreens::makeScreen("about", error), nullptr);
-    EXPECT_NE(error.find("city"), std::string::npos);
-    EXPECT_EQ(OptionsScreens::makeScreen("main", error), nullptr);
+    auto about = OptionsScreens::makeScreen("about");
+    ASSERT_FALSE(about);
+    EXPECT_NE(about.error().message.find("city"), std::string::npos);
+    EXPECT_FALSE(OptionsScreens::makeScreen("main"));
 }
 
 }

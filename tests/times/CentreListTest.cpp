@@ -14,9 +14,8 @@ const std::filesystem::path shippedTable = std::filesystem::path(TAMRIL_TEST_SOU
 
 TEST(CentreList, TheShippedTableHoldsTheThirtyOneProvincesOfIran)
 {
-    std::string error;
-    auto centres = CentreList::read(shippedTable, error);
-    ASSERT_TRUE(centres) << error;
+    auto centres = CentreList::read(shippedTable);
+    ASSERT_TRUE(centres) << centres.error().message;
     ASSERT_EQ(centres->size(), 31u);
     std::set<std::string> provinces;
     for (std::size_t i = 0; i < centres->size(); ++i) {
@@ -78,9 +77,8 @@ TEST(CentreList, EveryCentreLiesWithinAKilometreOfGeoNames)
         { 61, 34.799, 48.515 }, // همدان, GeoNames 132144
         { 62, 31.897, 54.367 }, // یزد, GeoNames 111822
     };
-    std::string error;
-    auto centres = CentreList::read(shippedTable, error);
-    ASSERT_TRUE(centres) << error;
+    auto centres = CentreList::read(shippedTable);
+    ASSERT_TRUE(centres) << centres.error().message;
     ASSERT_EQ(centres->size(), std::size(references));
     constexpr double radians = 3.14159265358979323846 / 180;
     for (const Reference& reference : references) {
@@ -98,9 +96,8 @@ TEST(CentreList, EveryCentreLiesWithinAKilometreOfGeoNames)
 
 TEST(CentreList, ParsesCommentsBlankLinesAndCarriageReturns)
 {
-    std::string error;
-    auto centres = CentreList::parse("# a comment\n\n8\t39\tتهران\tتهران\t35.69\t51.39\r\n", error);
-    ASSERT_TRUE(centres) << error;
+    auto centres = CentreList::parse("# a comment\n\n8\t39\tتهران\tتهران\t35.69\t51.39\r\n");
+    ASSERT_TRUE(centres) << centres.error().message;
     ASSERT_EQ(centres->size(), 1u);
     EXPECT_EQ(centres->front().name, "تهران");
     EXPECT_EQ(centres->front().centreId, 39);
@@ -127,17 +124,17 @@ TEST(CentreList, RejectsBadLines)
         { "no centres at all", "# nothing\n" },
     };
     for (const Case& c : cases) {
-        std::string error;
-        EXPECT_FALSE(CentreList::parse(c.text, error)) << c.why;
-        EXPECT_FALSE(error.empty()) << c.why;
+        auto parsed = CentreList::parse(c.text);
+        ASSERT_FALSE(parsed) << c.why;
+        EXPECT_FALSE(parsed.error().message.empty()) << c.why;
     }
 }
 
 TEST(CentreList, AMissingFileIsAnError)
 {
-    std::string error;
-    EXPECT_FALSE(CentreList::read("/nonexistent/centres.tsv", error));
-    EXPECT_NE(error.find("/nonexistent/centres.tsv"), std::string::npos);
+    auto centres = CentreList::read("/nonexistent/centres.tsv");
+    ASSERT_FALSE(centres);
+    EXPECT_NE(centres.error().message.find("/nonexistent/centres.tsv"), std::string::npos);
 }
 
 }

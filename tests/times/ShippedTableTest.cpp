@@ -18,9 +18,8 @@ const std::filesystem::path shippedFile = std::filesystem::path(TAMRIL_TEST_RESO
 
 TEST(Centres, TheProgramCarriesTheTableTheShippedFileIsMadeFrom)
 {
-    std::string error;
-    auto table = CentreList::read(std::filesystem::path(TAMRIL_TEST_SOURCE_DIR) / "data" / "centres.tsv", error);
-    ASSERT_TRUE(table) << error;
+    auto table = CentreList::read(std::filesystem::path(TAMRIL_TEST_SOURCE_DIR) / "data" / "centres.tsv");
+    ASSERT_TRUE(table) << table.error().message;
     ASSERT_EQ(Centres::all().size(), table->size());
     for (const Centre& centre : *table) {
         const Centre* carried = Centres::find(centre.centreId);

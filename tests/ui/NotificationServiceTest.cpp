@@ -306,9 +306,9 @@ TEST_F(NotificationServiceTest, AStoreThatCannotBeWrittenSaysWhyAndShowsNothing)
     std::filesystem::create_symlink("/dev/full", temporary);
 
     auto result = service.schedule(reminder(2000));
-    EXPECT_FALSE(result);
-    EXPECT_NE(result.error.find("cannot write the reminder store"), std::string::npos) << result.error;
-    EXPECT_NE(result.error.find("No space left on device"), std::string::npos) << result.error;
+    ASSERT_FALSE(result);
+    EXPECT_NE(result.error().message.find("cannot write the reminder store"), std::string::npos) << result.error().message;
+    EXPECT_NE(result.error().message.find("No space left on device"), std::string::npos) << result.error().message;
     std::filesystem::create_symlink("/dev/full", temporary); // a failed write clears its temporary file
     int shown = 0;
     auto delivery = service.deliverDue(1000, [&](const LocalNotification&) { return ++shown > 0; });
@@ -341,8 +341,8 @@ TEST_F(NotificationServiceTest, AStoppedHolderOfTheStoreIsWaitedForAFewSecondsOn
     ASSERT_EQ(::read(ready[0], &byte, 1), 1);
     EXPECT_EQ(service.scheduled().size(), 1u);
     auto result = service.schedule(reminder(2000));
-    EXPECT_FALSE(result);
-    EXPECT_NE(result.error.find("held by another process"), std::string::npos) << result.error;
+    ASSERT_FALSE(result);
+    EXPECT_NE(result.error().message.find("held by another process"), std::string::npos) << result.error().message;
     ::kill(holder, SIGKILL);
     ::waitpid(holder, nullptr, 0);
     ::close(ready[0]);
@@ -360,7 +360,7 @@ TEST_F(NotificationServiceTest, WhileAReminderIsShownTheStoreIsFreeAndNoOtherDel
     ASSERT_TRUE(service.schedule(reminder(1000, "due")));
     ASSERT_TRUE(service.schedule(reminder(9000, "later")));
     NotificationService other(store);
-    std::optional<StoreResult> rescheduled;
+    std::optional<Result<void>> rescheduled;
     NotificationService::Delivery second;
     int shownBySecond = 0;
     auto delivery = service.deliverDue(2000, [&](const LocalNotification& notification) {
@@ -372,11 +372,11 @@ TEST_F(NotificationServiceTest, WhileAReminderIsShownTheStoreIsFreeAndNoOtherDel
         return true;
     });
     ASSERT_TRUE(rescheduled.has_value());
-    EXPECT_TRUE(*rescheduled) << rescheduled->error;
-    EXPECT_TRUE(second.result) << second.result.error;
+    EXPECT_TRUE(*rescheduled) << rescheduled->error().message;
+    EXPECT_TRUE(second.result) << second.result.error().message;
     EXPECT_EQ(shownBySecond, 0);
     EXPECT_EQ(delivery.shown, 1);
-    EXPECT_TRUE(delivery.result) << delivery.result.error;
+    EXPECT_TRUE(delivery.result) << delivery.result.error().message;
     std::vector<std::string> bodies;
     for (const auto& notification : service.scheduled())
         bodies.push_back(notification.alertBody);

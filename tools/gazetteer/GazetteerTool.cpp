@@ -248,8 +248,8 @@ int GazetteerTool::main(int argc, char** argv)
         std::cerr << "gazetteer: cannot read " << argv[1] << "\n";
         return 1;
     }
-    std::string error;
-    auto table = CentreList::read(argv[2], error);
+    auto table = CentreList::read(argv[2]);
+    std::string error = table ? "" : table.error().message;
     auto result = table ? read(text.str(), *table, error) : std::nullopt;
     if (!result || !write(*result, argv[3], error)) {
         std::cerr << "gazetteer: " << error << "\n";

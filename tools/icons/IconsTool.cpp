@@ -14,8 +14,8 @@ int IconsTool::main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s <centres.tsv> <output file>\n", argc > 0 ? argv[0] : "icons");
         return 2;
     }
-    std::string error;
-    auto centres = CentreList::read(argv[1], error);
+    auto centres = CentreList::read(argv[1]);
+    std::string error = centres ? "" : centres.error().message;
     if (!centres || !IconsWriter::write(*centres, argv[2], error)) {
         std::fprintf(stderr, "icons: %s\n", error.c_str());
         return 1;

@@ -13,20 +13,17 @@ void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
 }
 
-OutputResult playOnAlsa(SoundFile& file, const Sound& sound, SoundInterrupt& interrupt, std::string& error)
+Result<OutputResult> playOnAlsa(SoundFile& file, const Sound& sound, SoundInterrupt& interrupt)
 {
     snd_lib_error_set_handler(quietAlsa);
     snd_pcm_t* pcm = nullptr;
-    if (int code = snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0); code < 0) {
-        error = snd_strerror(code);
-        return OutputResult::Unavailable;
-    }
+    if (int code = snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0); code < 0)
+        return Error { outputUnavailable, snd_strerror(code) };
     if (int code = snd_pcm_set_params(pcm, SND_PCM_FORMAT_FLOAT, SND_PCM_ACCESS_RW_INTERLEAVED,
             static_cast<unsigned>(file.channels()), static_cast<unsigned>(file.sampleRate()), 1, 200000);
         code < 0) {
-        error = snd_strerror(code);
         snd_pcm_close(pcm);
-        return OutputResult::Unavailable;
+        return Error { outputUnavailable, snd_strerror(code) };
     }
     // Small pieces, so that a stop is heard at once; the volume is ours to apply here.
     const size_t piece = static_cast<size_t>(file.sampleRate() / 20 + 1);
@@ -53,9 +50,8 @@ OutputResult playOnAlsa(SoundFile& file, const Sound& sound, SoundInterrupt& int
             if (count < 0)
                 count = snd_pcm_recover(pcm, static_cast<int>(count), 1);
             if (count < 0) {
-                error = snd_strerror(static_cast<int>(count));
                 snd_pcm_close(pcm);
-                return OutputResult::Played;
+                return Error { 0, snd_strerror(static_cast<int>(count)) };
             }
             written += static_cast<size_t>(count);
         }

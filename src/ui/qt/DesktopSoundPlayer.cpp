@@ -153,32 +153,31 @@ void DesktopSoundPlayer::run()
 
 void DesktopSoundPlayer::playOne(const Sound& sound, Ticket ticket)
 {
-    std::string error;
     const auto path = resolve(sound.file);
-    std::unique_ptr<SoundFile> file = path ? SoundFile::open(*path, error) : nullptr;
+    auto opened = path ? SoundFile::open(*path) : Error { 0, "is not a sound of this program" };
     Sound played = sound; // the mixer names the file that plays
-    if (!file) {
+    if (!opened) {
         const auto fallback = resolve(sound.fallback);
-        std::string fallbackError;
+        std::unique_ptr<SoundFile> shipped;
         if (fallback && fallback != path)
-            file = SoundFile::open(*fallback, fallbackError);
-        if (!path)
-            error = "is not a sound of this program";
-        log("the sound " + sound.file.string() + " " + error
-            + (file ? "; the shipped sound " + sound.fallback.string() + " plays instead" : "; no sound plays"));
-        if (!file)
+            shipped = SoundFile::open(*fallback).valueOr(nullptr);
+        log("the sound " + sound.file.string() + " " + opened.error().message
+            + (shipped ? "; the shipped sound " + sound.fallback.string() + " plays instead" : "; no sound plays"));
+        if (!shipped)
             return;
+        opened = std::move(shipped);
         played.file = sound.fallback;
     }
+    SoundFile& file = **opened;
     Interrupt interrupt(*this, ticket);
-    OutputResult result = playOnServer(*file, played, interrupt, error);
-    if (result == OutputResult::Played && !error.empty())
-        logOnce(loggedRefused, "the sound server refused the sound (" + error + ")");
-    if (result == OutputResult::Unavailable) {
-        std::string alsaError;
-        result = playOnAlsa(*file, played, interrupt, alsaError);
-        if (result == OutputResult::Unavailable)
-            logOnce(loggedNoDevice, "no sound server (" + error + ") and no sound device (" + alsaError + "); reminders are silent");
+    const auto onServer = playOnServer(file, played, interrupt);
+    if (!onServer && onServer.error().code != outputUnavailable)
+        logOnce(loggedRefused, "the sound server refused the sound (" + onServer.error().message + ")");
+    if (!onServer && onServer.error().code == outputUnavailable) {
+        const auto onDevice = playOnAlsa(file, played, interrupt);
+        if (!onDevice && onDevice.error().code == outputUnavailable)
+            logOnce(loggedNoDevice, "no sound server (" + onServer.error().message + ") and no sound device ("
+                    + onDevice.error().message + "); reminders are silent");
     }
 }
 

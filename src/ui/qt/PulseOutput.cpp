@@ -41,23 +41,23 @@ struct Proplist {
     ~Proplist() { pa_proplist_free(list); }
 };
 
+Error serverError(const Loop& loop) { return Error { 0, pa_strerror(pa_context_errno(loop.context)) }; }
+
 // Runs the loop until `ready` says yes or no (none while it waits).
-bool await(Loop& loop, const std::function<std::optional<bool>()>& ready, std::string& error)
+Result<void> await(Loop& loop, const std::function<std::optional<bool>()>& ready)
 {
     for (;;) {
         if (const auto answer = ready(); answer) {
             if (!*answer)
-                error = pa_strerror(pa_context_errno(loop.context));
-            return *answer;
+                return serverError(loop);
+            return {};
         }
-        if (!loop.iterate()) {
-            error = pa_strerror(pa_context_errno(loop.context));
-            return false;
-        }
+        if (!loop.iterate())
+            return serverError(loop);
     }
 }
 
-bool connectContext(Loop& loop, std::string& error)
+Result<void> connectContext(Loop& loop)
 {
     Proplist properties;
     pa_proplist_sets(properties.list, PA_PROP_APPLICATION_NAME, programName);
@@ -65,19 +65,17 @@ bool connectContext(Loop& loop, std::string& error)
     pa_proplist_sets(properties.list, PA_PROP_APPLICATION_ID, "tamril");
     loop.context = pa_context_new_with_proplist(pa_mainloop_get_api(loop.loop), programName, properties.list);
     // A server is used if one runs; starting one is the desktop's business, not a reminder's.
-    if (!loop.context || pa_context_connect(loop.context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
-        error = loop.context ? pa_strerror(pa_context_errno(loop.context)) : "no memory";
-        return false;
-    }
+    if (!loop.context || pa_context_connect(loop.context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+        return loop.context ? serverError(loop) : Error { 0, "no memory" };
     return await(loop, [&]() -> std::optional<bool> {
         const pa_context_state_t state = pa_context_get_state(loop.context);
         if (state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state))
             return state == PA_CONTEXT_READY;
         return std::nullopt;
-    }, error);
+    });
 }
 
-bool connectStream(Loop& loop, const SoundFile& file, const Sound& sound, std::string& error)
+Result<void> connectStream(Loop& loop, const SoundFile& file, const Sound& sound)
 {
     const pa_sample_spec samples { PA_SAMPLE_FLOAT32NE, static_cast<uint32_t>(file.sampleRate()),
         static_cast<uint8_t>(file.channels()) };
@@ -87,10 +85,8 @@ bool connectStream(Loop& loop, const SoundFile& file, const Sound& sound, std::s
     pa_proplist_sets(properties.list, PA_PROP_MEDIA_ROLE, sound.role == SoundRole::Alarm ? "alarm" : "event");
     pa_proplist_sets(properties.list, PA_PROP_MEDIA_NAME, sound.file.filename().c_str());
     loop.stream = pa_stream_new_with_proplist(loop.context, sound.file.filename().c_str(), &samples, &map, properties.list);
-    if (!loop.stream) {
-        error = pa_strerror(pa_context_errno(loop.context));
-        return false;
-    }
+    if (!loop.stream)
+        return serverError(loop);
     pa_buffer_attr buffer;
     buffer.maxlength = static_cast<uint32_t>(-1);
     buffer.tlength = static_cast<uint32_t>(pa_usec_to_bytes(bufferedUs, &samples));
@@ -100,21 +96,19 @@ bool connectStream(Loop& loop, const SoundFile& file, const Sound& sound, std::s
     pa_cvolume volume;
     // The percent the mixer shows for the stream is the setting's own.
     pa_cvolume_set(&volume, samples.channels, static_cast<pa_volume_t>(PA_VOLUME_NORM * static_cast<unsigned>(std::clamp(sound.volume, 0, 100)) / 100));
-    if (pa_stream_connect_playback(loop.stream, nullptr, &buffer, PA_STREAM_ADJUST_LATENCY, &volume, nullptr) < 0) {
-        error = pa_strerror(pa_context_errno(loop.context));
-        return false;
-    }
+    if (pa_stream_connect_playback(loop.stream, nullptr, &buffer, PA_STREAM_ADJUST_LATENCY, &volume, nullptr) < 0)
+        return serverError(loop);
     return await(loop, [&]() -> std::optional<bool> {
         const pa_stream_state_t state = pa_stream_get_state(loop.stream);
         if (state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state))
             return state == PA_STREAM_READY;
         return std::nullopt;
-    }, error);
+    });
 }
 
 }
 
-OutputResult playOnServer(SoundFile& file, const Sound& sound, SoundInterrupt& interrupt, std::string& error)
+Result<OutputResult> playOnServer(SoundFile& file, const Sound& sound, SoundInterrupt& interrupt)
 {
     Loop loop;
     pa_mainloop* mainloop = loop.loop;
@@ -123,22 +117,22 @@ OutputResult playOnServer(SoundFile& file, const Sound& sound, SoundInterrupt& i
         SoundInterrupt& interrupt;
         ~Unwake() { interrupt.setWake({}); } // before the loop is freed
     } unwake { interrupt };
-    if (!connectContext(loop, error))
-        return OutputResult::Unavailable;
-    if (!connectStream(loop, file, sound, error))
-        return OutputResult::Played; // a server that refuses the sound: nothing else to try
+    if (auto connected = connectContext(loop); !connected)
+        return Error { outputUnavailable, connected.error().message };
+    if (auto connected = connectStream(loop, file, sound); !connected)
+        return connected.error(); // a server that refuses the sound: nothing else to try
 
     const size_t frameBytes = sizeof(float) * static_cast<size_t>(file.channels());
     std::vector<float> samples;
     pa_operation* drain = nullptr;
-    OutputResult result = OutputResult::Played;
+    Result<OutputResult> result = OutputResult::Played;
     for (;;) {
         if (interrupt.requested()) {
             result = OutputResult::Stopped;
             break;
         }
         if (!PA_STREAM_IS_GOOD(pa_stream_get_state(loop.stream))) {
-            error = pa_strerror(pa_context_errno(loop.context));
+            result = serverError(loop);
             break;
         }
         if (drain && pa_operation_get_state(drain) != PA_OPERATION_RUNNING)

@@ -94,9 +94,11 @@ public:
 public slots:
     void response(uint code, const QVariantMap& results)
     {
-        std::string error;
-        auto file = tamril::ui::qt::QtDocumentSaver::chosenFile(code, results, error);
-        finish(file, error);
+        auto file = tamril::ui::qt::QtDocumentSaver::chosenFile(code, results);
+        if (file)
+            finish(std::move(file).value(), {});
+        else
+            fail(file.error().message);
     }
 
 private:
@@ -134,21 +136,17 @@ std::optional<std::string> QtDocumentSaver::pdf(const View& page, const std::str
     return m_printer ? m_printer(page, title) : std::nullopt;
 }
 
-std::optional<std::filesystem::path> QtDocumentSaver::chosenFile(uint response, const QVariantMap& results, std::string& error)
+Result<std::optional<std::filesystem::path>> QtDocumentSaver::chosenFile(uint response, const QVariantMap& results)
 {
     if (response == 1)
-        return std::nullopt;
-    if (response != 0) {
-        error = "the file dialog failed";
-        return std::nullopt;
-    }
+        return std::optional<std::filesystem::path> {};
+    if (response != 0)
+        return Error { 0, "the file dialog failed" };
     const QStringList uris = results.value(QStringLiteral("uris")).toStringList();
     const QUrl url = uris.isEmpty() ? QUrl() : QUrl(uris.front());
-    if (!url.isLocalFile()) {
-        error = "the file dialog gave no local file: " + url.toString().toStdString();
-        return std::nullopt;
-    }
-    return std::filesystem::path(url.toLocalFile().toStdString());
+    if (!url.isLocalFile())
+        return Error { 0, "the file dialog gave no local file: " + url.toString().toStdString() };
+    return std::optional(std::filesystem::path(url.toLocalFile().toStdString()));
 }
 
 void QtDocumentSaver::chooseFile(const SaveRequest& request, Chosen chosen)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Result.h"
 #include "ui/DocumentSaver.h"
 
 #include <QObject>
@@ -23,8 +24,8 @@ public:
     std::optional<std::string> pdf(const View& page, const std::string& title) override;
 
     // What the portal answered: 0 and the file's URI when the user chose one, 1 when they
-    // cancelled, anything else when it failed.
-    static std::optional<std::filesystem::path> chosenFile(uint response, const QVariantMap& results, std::string& error);
+    // cancelled (nothing), anything else when it failed.
+    static Result<std::optional<std::filesystem::path>> chosenFile(uint response, const QVariantMap& results);
 
 private:
     // Asks the portal's `method` with these options besides the token and modality.

@@ -143,7 +143,7 @@ void QtRunLoop::armNotificationTimer(bool offerWaiting)
     if (due > 0 && (offerWaiting || due > m_waiting)) {
         const auto delivery = application.deliverDueNotifications();
         if (!delivery.result) {
-            std::fprintf(stderr, "tamril: %s\n", delivery.result.error.c_str());
+            std::fprintf(stderr, "tamril: %s\n", delivery.result.error().message.c_str());
             m_notificationTimer.start(retryMs);
             return;
         }

@@ -8,30 +8,24 @@
 
 namespace tamril::ui::qt {
 
-std::unique_ptr<SoundFile> SoundFile::open(const std::filesystem::path& file, std::string& error)
+Result<std::unique_ptr<SoundFile>> SoundFile::open(const std::filesystem::path& file)
 {
     // Opened here, not by libsndfile, so that a folder or a device is refused before any read.
     const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (descriptor < 0) {
-        error = "cannot be read";
-        return nullptr;
-    }
+    if (descriptor < 0)
+        return Error { 0, "cannot be read" };
     struct stat status {};
     if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(descriptor);
-        error = "is not a file";
-        return nullptr;
+        return Error { 0, "is not a file" };
     }
     SF_INFO info {};
     SNDFILE* handle = sf_open_fd(descriptor, SFM_READ, &info, SF_TRUE);
-    if (!handle) {
-        error = std::string("is not a sound (") + sf_strerror(nullptr) + ")";
-        return nullptr;
-    }
+    if (!handle)
+        return Error { 0, std::string("is not a sound (") + sf_strerror(nullptr) + ")" };
     if (info.channels < 1 || info.channels > 32 || info.samplerate < 1000 || info.samplerate > 384000) {
         sf_close(handle);
-        error = "has a shape no sound device takes";
-        return nullptr;
+        return Error { 0, "has a shape no sound device takes" };
     }
     // Float samples come out clipped to [-1, 1], whatever the file's own range.
     sf_command(handle, SFC_SET_CLIPPING, nullptr, SF_TRUE);
@@ -41,10 +35,8 @@ std::unique_ptr<SoundFile> SoundFile::open(const std::filesystem::path& file, st
     // A file that opens but yields nothing is as silent as one that does not open.
     // Kept for the first read rather than sought back, which not every format does well.
     sound->m_first.resize(static_cast<size_t>(info.channels));
-    if (sf_readf_float(handle, sound->m_first.data(), 1) != 1) {
-        error = "holds no sound";
-        return nullptr;
-    }
+    if (sf_readf_float(handle, sound->m_first.data(), 1) != 1)
+        return Error { 0, "holds no sound" };
     return sound;
 }
 
@@ -55,10 +47,10 @@ std::optional<std::string> SoundFile::check(const std::filesystem::path& file)
     if (!sizeError && bytes > maximumBytes)
         return "is too large (" + std::to_string(bytes >> 20) + " MB; a sound may have " + std::to_string(maximumBytes >> 20)
             + " MB)";
-    std::string error;
-    auto sound = open(file, error);
-    if (!sound)
-        return error;
+    auto opened = open(file);
+    if (!opened)
+        return opened.error().message;
+    const std::unique_ptr<SoundFile> sound = std::move(opened).value();
     const long long longest = static_cast<long long>(maximumSeconds) * sound->m_sampleRate;
     const auto tooLong = "lasts longer than " + std::to_string(maximumSeconds / 60) + " minutes";
     if (sound->m_frames > longest)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Result.h"
+
 #include <filesystem>
 #include <cstdint>
 #include <memory>
@@ -13,8 +15,8 @@ namespace tamril::ui::qt {
 // a call to prayer minutes long is never held whole in memory nor decoded before it starts.
 class SoundFile {
 public:
-    // None when the file is missing, unreadable, not audio or holds no sample; `error` says why.
-    static std::unique_ptr<SoundFile> open(const std::filesystem::path& file, std::string& error);
+    // Why not when the file is missing, unreadable, not audio or holds no sample.
+    static Result<std::unique_ptr<SoundFile>> open(const std::filesystem::path& file);
     // Why the file cannot be a reminder's sound, having decoded it to its end: what open()
     // refuses, and also a file cut short, one over maximumBytes or longer than maximumSeconds.
     static std::optional<std::string> check(const std::filesystem::path& file);

@@ -16,14 +16,17 @@ public:
     virtual void setWake(std::function<void()> wake) = 0;
 };
 
-enum class OutputResult { Played, Stopped, Unavailable };
+enum class OutputResult { Played, Stopped };
+// The code of an output's error when there is no such output at all, and the next may be tried;
+// any other error is an output that refused the sound or broke off, and nothing else is tried.
+constexpr int outputUnavailable = 1;
 
 // The sound server (PulseAudio, or PipeWire's PulseAudio service): a stream named for the
 // program, its icon and the sound's role, so the desktop's mixer gives it a slider of its own.
-// Unavailable when no server answers; `error` then says why.
-OutputResult playOnServer(SoundFile& file, const Sound& sound, SoundInterrupt& interrupt, std::string& error);
+// Unavailable when no server answers.
+Result<OutputResult> playOnServer(SoundFile& file, const Sound& sound, SoundInterrupt& interrupt);
 
 // ALSA's default device, for a desktop with no sound server.
-OutputResult playOnAlsa(SoundFile& file, const Sound& sound, SoundInterrupt& interrupt, std::string& error);
+Result<OutputResult> playOnAlsa(SoundFile& file, const Sound& sound, SoundInterrupt& interrupt);
 
 }

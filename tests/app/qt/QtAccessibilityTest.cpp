@@ -71,10 +71,8 @@ protected:
         static ui::qt::QtHost* volatile host = new ui::qt::QtHost(argc, argv, { 1, true, TAMRIL_TEST_RESOURCES_DIR, {} });
         (void)host;
         std::filesystem::create_directories(dir());
-        std::string error;
         options() = *CommandLine::parse({ "screenshot", (dir() / "x.png").string(), "--data-dir", dir().string(), "--now",
-                                            "2026-03-21T07:00+03:30" },
-            error);
+            "2026-03-21T07:00+03:30" });
         Clock::startAt(*options().now);
         ui::Clock::setSource([] { return Clock::now().time_since_epoch().count(); });
         Paths::setDataDirectory(dir());
@@ -111,8 +109,8 @@ protected:
 TEST_F(QtAccessibilityTest, TheCityPageReadsItsNameDateAndEightTimesInReadingOrder)
 {
     std::vector<Node> nodes;
-    std::string error;
-    ASSERT_EQ(ScreenshotCommand::run(options(), [&](ui::Window& window) { nodes = treeOf(window); return true; }, error), 0) << error;
+    auto shot = ScreenshotCommand::run(options(), [&](ui::Window& window) { nodes = treeOf(window); return true; });
+    ASSERT_TRUE(shot) << shot.error().message;
     ASSERT_FALSE(nodes.empty());
     EXPECT_EQ(nodes[0].role, QAccessible::Window);
     EXPECT_EQ(nodes[0].name, "تمریل");
@@ -146,10 +144,10 @@ TEST_F(QtAccessibilityTest, TheCityPageReadsItsNameDateAndEightTimesInReadingOrd
 
 TEST_F(QtAccessibilityTest, TheSettingsScreenShowsItsSwitchesWithTheirStates)
 {
-    std::string error;
     MyDB::initialize().ExecuteNonQuery("UPDATE tSetting SET Item0 = 1, Item1 = 0");
-    auto window = OptionsScreens::makeScreen("settings", error);
-    ASSERT_NE(window, nullptr) << error;
+    auto made = OptionsScreens::makeScreen("settings");
+    ASSERT_TRUE(made) << made.error().message;
+    auto& window = *made;
     std::vector<ui::Switch*> switches;
     window->rootView().findAll(switches);
     ASSERT_GE(switches.size(), 5u);
@@ -190,9 +188,9 @@ TEST_F(QtAccessibilityTest, TheSettingsScreenShowsItsSwitchesWithTheirStates)
 
 TEST_F(QtAccessibilityTest, TheAboutTextIsReadWhole)
 {
-    std::string error;
-    auto window = OptionsScreens::makeScreen("about", error);
-    ASSERT_NE(window, nullptr) << error;
+    auto made = OptionsScreens::makeScreen("about");
+    ASSERT_TRUE(made) << made.error().message;
+    auto& window = *made;
     bool whole = false;
     for (auto& node : treeOf(*window))
         whole = whole || (node.role == QAccessible::StaticText && node.name == AboutController::aboutText());
@@ -201,9 +199,9 @@ TEST_F(QtAccessibilityTest, TheAboutTextIsReadWhole)
 
 TEST_F(QtAccessibilityTest, AReaderReadsAFieldsTextAndCaretAsTheUserTypes)
 {
-    std::string error;
-    auto window = OptionsScreens::makeScreen("newcity", error);
-    ASSERT_NE(window, nullptr) << error;
+    auto made = OptionsScreens::makeScreen("newcity");
+    ASSERT_TRUE(made) << made.error().message;
+    auto& window = *made;
     ui::qt::QtScreen screen(TAMRIL_TEST_RESOURCES_DIR, {});
     ui::qt::QtWindow qtWindow(*window, screen, 1);
     std::vector<ui::TextField*> fields;
@@ -234,9 +232,9 @@ TEST_F(QtAccessibilityTest, AReaderReadsAFieldsTextAndCaretAsTheUserTypes)
 
 TEST_F(QtAccessibilityTest, AReaderTogglesASwitchThroughItsAction)
 {
-    std::string error;
-    auto window = OptionsScreens::makeScreen("settings", error);
-    ASSERT_NE(window, nullptr) << error;
+    auto made = OptionsScreens::makeScreen("settings");
+    ASSERT_TRUE(made) << made.error().message;
+    auto& window = *made;
     ui::qt::QtScreen screen(TAMRIL_TEST_RESOURCES_DIR, {});
     ui::qt::QtWindow qtWindow(*window, screen, 1);
     QAccessibleInterface* box = findFirst(QAccessible::queryAccessibleInterface(&qtWindow),

@@ -64,8 +64,8 @@ std::optional<GazetteerTool::Result> readFixture(std::string& error)
     std::string all;
     for (const Line& l : fixture)
         all += line(l);
-    auto table = CentreList::parse(centres, error);
-    EXPECT_TRUE(table) << error;
+    auto table = CentreList::parse(centres);
+    EXPECT_TRUE(table) << table.error().message;
     return table ? GazetteerTool::read(all, *table, error) : std::nullopt;
 }
 
@@ -119,7 +119,7 @@ TEST(GazetteerToolTest, RanksIranFirstAndMapsProvincesByTheirSeats)
     EXPECT_EQ(byId(*result, 2911298)->province, 0);
 
     // A division of Iran without a centre, or a centre that GeoNames does not seat, is an error.
-    auto table = CentreList::parse(centres, error);
+    auto table = CentreList::parse(centres);
     ASSERT_TRUE(table);
     std::string stray = text({ fixture[1], fixture[6],
         { "1", "Stray", "", "30", "50", "PPL", "IR", "99", "1000", "", "0", "Asia/Tehran" } });
@@ -138,8 +138,8 @@ TEST(GazetteerToolTest, TheFileReadsBackWhatWasWritten)
     test::TemporaryDirectory folder("tamril-gazetteer");
     auto file = folder.path() / "Places";
     ASSERT_TRUE(GazetteerTool::write(*result, file.string(), error)) << error;
-    auto gazetteer = Gazetteer::open(file, error);
-    ASSERT_TRUE(gazetteer) << error;
+    auto gazetteer = Gazetteer::open(file);
+    ASSERT_TRUE(gazetteer) << gazetteer.error().message;
     ASSERT_EQ(gazetteer->size(), result->places.size());
     for (std::size_t i = 0; i < gazetteer->size(); ++i) {
         const Place& written = result->places[i];
@@ -168,20 +168,20 @@ TEST(GazetteerToolTest, TheFileReadsBackWhatWasWritten)
     auto damaged = folder.path() / "Damaged";
     for (std::size_t size : { std::size_t(0), std::size_t(10), bytes.size() - 1 }) {
         std::ofstream(damaged, std::ios::binary | std::ios::trunc) << bytes.substr(0, size);
-        EXPECT_FALSE(Gazetteer::open(damaged, error)) << size;
+        EXPECT_FALSE(Gazetteer::open(damaged)) << size;
     }
     std::string otherKind = bytes;
     otherKind[0] = 'X';
     std::ofstream(damaged, std::ios::binary | std::ios::trunc) << otherKind;
-    EXPECT_FALSE(Gazetteer::open(damaged, error));
-    EXPECT_FALSE(Gazetteer::open(folder.path() / "Missing", error));
+    EXPECT_FALSE(Gazetteer::open(damaged));
+    EXPECT_FALSE(Gazetteer::open(folder.path() / "Missing"));
     // A place whose names would lie past the end of the file, in a file of the right size.
     std::string pointingOut = bytes;
     auto* header = reinterpret_cast<const unsigned char*>(bytes.data());
     std::size_t names = places::headerSize + 4 * places::readU32(header + 12) + 2 * places::readU32(header + 16) + places::namesAt;
     places::writeU32(reinterpret_cast<unsigned char*>(pointingOut.data()) + names, places::readU32(header + 20) - 2);
     std::ofstream(damaged, std::ios::binary | std::ios::trunc) << pointingOut;
-    EXPECT_FALSE(Gazetteer::open(damaged, error));
+    EXPECT_FALSE(Gazetteer::open(damaged));
 }
 
 TEST(GazetteerToolTest, PersianLettersOnly)

@@ -20,10 +20,9 @@ std::string bytesOf(const std::filesystem::path& file)
 
 std::vector<Centre> shippedCentres()
 {
-    std::string error;
-    auto centres = CentreList::read(std::filesystem::path(TAMRIL_TEST_SOURCE_DIR) / "data" / "centres.tsv", error);
-    EXPECT_TRUE(centres) << error;
-    return centres.value_or(std::vector<Centre> {});
+    auto centres = CentreList::read(std::filesystem::path(TAMRIL_TEST_SOURCE_DIR) / "data" / "centres.tsv");
+    EXPECT_TRUE(centres) << centres.error().message;
+    return std::move(centres).valueOr({});
 }
 
 TEST(IconsWriter, TheSameCentresGiveTheSameBytesAsTheBuild)

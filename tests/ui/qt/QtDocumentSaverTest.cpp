@@ -160,13 +160,13 @@ TEST_F(QtDocumentSaverTest, TheFileToOpenAndACancelComeBackAsThePortalAnswers)
 
 TEST_F(QtDocumentSaverTest, AnAnswerThatIsNoLocalFileIsAFailure)
 {
-    std::string error;
     QVariantMap results { { QStringLiteral("uris"), QStringList { QStringLiteral("https://example.org/x.csv") } } };
-    EXPECT_FALSE(QtDocumentSaver::chosenFile(0, results, error));
-    EXPECT_NE(error, "");
-    error.clear();
-    EXPECT_FALSE(QtDocumentSaver::chosenFile(2, {}, error));
-    EXPECT_NE(error, "");
+    auto notLocal = QtDocumentSaver::chosenFile(0, results);
+    ASSERT_FALSE(notLocal);
+    EXPECT_NE(notLocal.error().message, "");
+    auto failed = QtDocumentSaver::chosenFile(2, {});
+    ASSERT_FALSE(failed);
+    EXPECT_NE(failed.error().message, "");
 }
 
 QByteArray contents(QFile& file)

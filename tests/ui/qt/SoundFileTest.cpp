@@ -100,11 +100,11 @@ TEST(SoundFileTest, ReadsTheShapesOfWavFiles)
         const auto bytes = wav(c.shape);
         std::ofstream(folder.path() / "a.wav", std::ios::binary | std::ios::trunc)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        std::string error;
-        auto sound = SoundFile::open(folder.path() / "a.wav", error);
-        ASSERT_EQ(sound != nullptr, c.readable) << error;
-        if (!sound)
+        auto opened = SoundFile::open(folder.path() / "a.wav");
+        ASSERT_EQ(opened.ok(), c.readable) << (opened ? "it opened" : opened.error().message);
+        if (!opened)
             continue;
+        const auto& sound = *opened;
         EXPECT_EQ(sound->channels(), c.shape.channels);
         EXPECT_EQ(sound->sampleRate(), static_cast<int>(c.shape.rate));
         EXPECT_EQ(readAll(*sound).size(), c.frames * c.shape.channels);
@@ -136,9 +136,9 @@ TEST(SoundFileTest, DecodesEveryFormatAUserMayChoose)
         sf_writef_float(out, tone.data(), static_cast<sf_count_t>(tone.size()));
         sf_close(out);
 
-        std::string error;
-        auto sound = SoundFile::open(folder.path() / c.name, error);
-        ASSERT_NE(sound, nullptr) << error;
+        auto opened = SoundFile::open(folder.path() / c.name);
+        ASSERT_TRUE(opened) << opened.error().message;
+        const auto& sound = *opened;
         EXPECT_EQ(sound->channels(), 1);
         EXPECT_EQ(sound->sampleRate(), rate);
         const auto samples = readAll(*sound);
