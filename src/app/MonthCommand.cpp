@@ -115,15 +115,17 @@ int MonthCommand::run(const CommandLine& options, const PdfWriter& writePdf, std
         DateTimePersian today;
         month = { today.year(), today.month(), 1 };
     }
-    auto table = MonthTable::read(options.city, month.year, month.month, error);
+    auto table = MonthTable::read(options.city, month.year, month.month);
     // This month is the city's own: abroad it may begin a day before or after Iran's.
     if (table && !options.month && !table->zone.empty()) {
         DateTimePersian today = DateTimePersian::on(ZoneClock::named(table->zone).value_or(ZoneClock()), Clock::now());
         if (today.year() != month.year || today.month() != month.month)
-            table = MonthTable::build(table->stateID, today.year(), today.month(), error);
+            table = MonthTable::build(table->stateID, today.year(), today.month());
     }
-    if (!table)
+    if (!table) {
+        error = table.error().message;
         return 1;
+    }
 
     if (options.format == "pdf" || (!options.output.empty() && options.format != "text"))
         return save(*table, options.format, options.output, writePdf, error) ? 0 : 1;
