@@ -19,7 +19,15 @@ namespace tamril {
 struct CityDay {
     static constexpr int timeCount = 8;
     // Why the engine gives the day no time in some slots.
-    enum class Missing { None, NoSunset, NoSunrise, NoSunsetTomorrow, NoSunriseTomorrow, NoSunsetDayAfter, NoSunriseDayAfter };
+    enum class Missing {
+        None,
+        NoSunset,
+        NoSunrise,
+        NoSunsetTomorrow,
+        NoSunriseTomorrow,
+        NoSunsetDayAfter,
+        NoSunriseDayAfter,
+    };
 
     std::string name;
     int stateID { 0 }; // the city's own
@@ -31,7 +39,8 @@ struct CityDay {
     ZoneClock clock;                       // Iran's, or the city's own abroad
     std::optional<CityPlace> place;        // a centre's or a city by coordinates', for the qibla
 
-    std::optional<int> time(int k) const { return valid(k) ? times[static_cast<size_t>(k - 1)] : std::nullopt; } // k = 1..8
+    // k = 1..8
+    std::optional<int> time(int k) const { return valid(k) ? times[static_cast<size_t>(k - 1)] : std::nullopt; }
     void setTime(int k, std::optional<int> minutes)
     {
         if (valid(k))

@@ -53,13 +53,13 @@ TEST_F(DayTableTest, CentreRowIsReadAsStored)
     db.select(10, 1);
     const std::vector<CityDay>& rows = build();
     ASSERT_EQ(rows.size(), 1u);
-    CityDay expected = test::cityDay({ { "Name", "کاشمر" }, { "StateID", "10" }, { "Date", today }, { "T1", "04:35" }, { "T2", "06:02" },
-        { "T3", "13:05" }, { "T4", "19:10" }, { "T5", "19:28" }, { "T6", "23:58" }, { "T7", "04:36" },
+    CityDay expected = test::cityDay({ { "Name", "کاشمر" }, { "StateID", "10" }, { "Date", today }, { "T1", "04:35" },
+        { "T2", "06:02" }, { "T3", "13:05" }, { "T4", "19:10" }, { "T5", "19:28" }, { "T6", "23:58" }, { "T7", "04:36" },
         { "T8", "06:03" } });
     EXPECT_EQ(rows[0], expected);
 }
 
-// The centre's times plus the city's offsets, "%d:%d"; slots 7 and 8 take the offsets of
+// The centre's times plus the city's offsets; slots 7 and 8 take the offsets of
 // T1 and T2, never those of T5 and T6. Selecting the centre too changes nothing for the city.
 TEST_F(DayTableTest, NonCentreCityIsDerivedFromItsCentreWhetherOrNotTheCentreIsSelected)
 {
@@ -125,7 +125,7 @@ TEST_F(DayTableTest, PagesComeInOrderingDescending)
     EXPECT_EQ(rows[0].name, "مرند");
     EXPECT_EQ(rows[1].name, "کاشمر");
     EXPECT_EQ(rows[2].name, "پی");
-    EXPECT_EQ(minutes(rows[2], 1), minutes("5:0")); // a zero offset still rewrites the time unpadded
+    EXPECT_EQ(minutes(rows[2], 1), minutes("5:0")); // a zero offset leaves the time as it was
 }
 
 // Such a city keeps its page with its name; no time is invented for it.

@@ -104,7 +104,7 @@ TEST_F(MainViewControllerTest, ViewHoldsScrollViewIndicatorAndInfoButtonInThatOr
 
 class MainViewControllerGeometryTest : public MainViewControllerTest, public ::testing::WithParamInterface<int> { };
 
-// Page i holds Row i at x = 320 i; the screen opens on the rightmost page, the first city of
+// Page i holds day i at x = 320 i; the screen opens on the rightmost page, the first city of
 // the user's list, with the rightmost dot lit.
 TEST_P(MainViewControllerGeometryTest, PagesRunRightToLeftAndOpenOnTheFirstCity)
 {
