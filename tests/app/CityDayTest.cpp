@@ -8,10 +8,7 @@ namespace {
 // A stored time is read once, in whatever form it was stored; what is no time of day is none.
 TEST(CityDayTest, AStoredRowIsReadOnceIntoMinutesAndADate)
 {
-    const struct {
-        const char* stored;
-        std::optional<int> minutes;
-    } cases[] = {
+    const std::pair<const char*, std::optional<int>> cases[] = {
         { "04:35", 4 * 60 + 35 },
         { "4:5", 4 * 60 + 5 },
         { "04:35:59", 4 * 60 + 35 }, // seconds are dropped, never rounded up
@@ -24,10 +21,10 @@ TEST(CityDayTest, AStoredRowIsReadOnceIntoMinutesAndADate)
         { "-1:30", std::nullopt },
     };
     testing::internal::CaptureStderr();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.stored);
-        CityDay day = CityDay::fromStored({ { "StateID", "39" }, { "Date", "14050210" }, { "T3", c.stored } });
-        EXPECT_EQ(day.time(3), c.minutes);
+    for (const auto& [stored, minutes] : cases) {
+        SCOPED_TRACE(stored);
+        CityDay day = CityDay::fromStored({ { "StateID", "39" }, { "Date", "14050210" }, { "T3", stored } });
+        EXPECT_EQ(day.time(3), minutes);
         EXPECT_EQ(day.stateID, 39);
         EXPECT_EQ(day.timesOf, 39);
         EXPECT_EQ(day.date, (CivilDate { 1405, 2, 10 }));
