@@ -3,10 +3,8 @@
 #include "app/ComputedDay.h"
 #include "app/HighLatitudeSetting.h"
 #include "app/NextTime.h"
-#include "calendar/DateTimePersian.h"
 #include "calendar/PersianCalendar.h"
 #include "calendar/Utility.h"
-#include "store/DiagnosticLog.h"
 #include "store/MyDB.h"
 #include "store/OffsetRow.h"
 

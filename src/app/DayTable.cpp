@@ -2,7 +2,6 @@
 
 #include "app/AskedDay.h"
 #include "app/CityTimes.h"
-#include "app/ComputedDay.h"
 #include "app/HighLatitudeSetting.h"
 #include "calendar/DateTimePersian.h"
 #include "calendar/PersianCalendar.h"
