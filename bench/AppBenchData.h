@@ -7,6 +7,7 @@
 #include "calendar/Clock.h"
 #include "calendar/IranTime.h"
 #include "store/MyDB.h"
+#include "store/OffsetRow.h"
 #include "store/Paths.h"
 
 #include <sqlite3.h>
@@ -50,7 +51,7 @@ public:
             sql += "INSERT INTO tStates(StateID, Name, ParentID, IsCenter) SELECT " + id + ", 'شهر " + id
                 + "', ParentID, 0 FROM tStates WHERE StateID = " + centre + ";";
             sql += "INSERT INTO tTimes(StateID, Date, T1, T2, T3, T4, T5, T6) VALUES(" + id
-                + ", 14000101, -3, 2, 0, 1, -1, 4);";
+                + ", " + OffsetRow::dateKey + ", -3, 2, 0, 1, -1, 4);";
             sql += "INSERT INTO tSelectedStates(StateID, Ordering) VALUES(" + id + ", " + id + ");";
         }
         sql += "COMMIT;";

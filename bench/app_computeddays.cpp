@@ -25,7 +25,7 @@ void BM_tenCoordinateCities(benchmark::State& state)
         controller.updateDataSource();
         benchmark::DoNotOptimize(controller.datasource().data());
     }
-    if (controller.datasource().size() != 10 || controller.datasource()[0].at("T1").empty())
+    if (controller.datasource().size() != 10 || !controller.datasource()[0].time(1))
         state.SkipWithError("the day table does not hold every city's times");
 }
 BENCHMARK(BM_tenCoordinateCities)->Unit(benchmark::kMillisecond);
@@ -42,7 +42,7 @@ void BM_tenCitiesPastTheTable(benchmark::State& state)
         controller.updateDataSource();
         benchmark::DoNotOptimize(controller.datasource().data());
     }
-    if (controller.datasource().empty() || controller.datasource()[0].at("T1").empty())
+    if (controller.datasource().empty() || !controller.datasource()[0].time(1))
         state.SkipWithError("the day table does not hold every city's times");
 }
 BENCHMARK(BM_tenCitiesPastTheTable)->Unit(benchmark::kMillisecond);

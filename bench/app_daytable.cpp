@@ -14,7 +14,7 @@ void BM_DayTable(benchmark::State& state)
 {
     int cities = static_cast<int>(state.range(0));
     tamril::bench::AppBenchData data(cities);
-    tamril::DayTable table(tamril::MyDB::initialize(), "14050101");
+    tamril::DayTable table(tamril::MyDB::initialize(), tamril::CivilDate { 1405, 1, 1 });
     size_t size = 0;
     for (auto _ : state) {
         auto rows = table.read();

@@ -12,8 +12,7 @@ void buildMonth(benchmark::State& state, int stateID, int year, int month)
 {
     size_t days = 0;
     for (auto _ : state) {
-        std::string error;
-        auto table = tamril::MonthTable::build(stateID, year, month, error);
+        auto table = tamril::MonthTable::build(stateID, year, month);
         days = table ? table->days.size() : 0;
         benchmark::DoNotOptimize(table);
     }

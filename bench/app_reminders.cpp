@@ -11,6 +11,7 @@
 #include "calendar/IranTime.h"
 #include "calendar/PersianCalendar.h"
 #include "store/MyDB.h"
+#include "store/OffsetRow.h"
 #include "store/Paths.h"
 #include "ui/Application.h"
 #include "ui/NotificationService.h"
@@ -45,8 +46,8 @@ public:
         if (createdCity) {
             city = 63;
             db.ExecuteNonQuery("INSERT INTO tStates(StateID, Name, ParentID, IsCenter) VALUES(63, 'مرودشت', 17, 0)");
-            db.ExecuteNonQuery("INSERT INTO tTimes(StateID, Date, T1, T2, T3, T4, T5, T6) "
-                               "VALUES(63, 14000101, '-2', '-2', '-1', '-1', '-1', '-1')");
+            db.ExecuteNonQuery("INSERT INTO tTimes(StateID, Date, T1, T2, T3, T4, T5, T6) VALUES(63, "
+                + std::string(tamril::OffsetRow::dateKey) + ", '-2', '-2', '-1', '-1', '-1', '-1')");
         }
         db.ExecuteNonQuery("INSERT INTO tSelectedStates(StateID, Ordering) VALUES(" + std::to_string(city) + ", 0)");
         db.ExecuteNonQuery("UPDATE tSetting SET Item0 = 1, Item1 = 1, Item2 = 1, Item3 = 30, Item4 = 15");

@@ -7,8 +7,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-
 namespace {
 
 void OneDayForOneWorldCity(benchmark::State& state)
@@ -18,10 +16,8 @@ void OneDayForOneWorldCity(benchmark::State& state)
     for (auto _ : state) {
         // A new day each time, so nothing of the last one can be reused.
         auto persian = tamril::PersianCalendar::persianFromDays(day++);
-        char key[16];
-        std::snprintf(key, sizeof key, "%d%02d%02d", persian.year, persian.month, persian.day);
-        auto row = tamril::ComputedDay::row(63, key, { 43.70011, -79.4163 }, clock);
-        benchmark::DoNotOptimize(row);
+        auto cityDay = tamril::ComputedDay::day(63, persian, { 43.70011, -79.4163 }, clock);
+        benchmark::DoNotOptimize(cityDay);
     }
 }
 BENCHMARK(OneDayForOneWorldCity)->Unit(benchmark::kMicrosecond);

@@ -1,11 +1,11 @@
 #include "app/CityList.h"
 
-#include "app/CityTimes.h"
 #include "app/PlaceFinder.h"
 #include "calendar/Utility.h"
 #include "places/CountryNames.h"
 #include "store/DiagnosticLog.h"
 #include "store/MyDB.h"
+#include "store/OffsetRow.h"
 
 #include <cstdio>
 #include <functional>
@@ -212,7 +212,7 @@ std::optional<int> CityList::create(const std::string& name, int provinceID, con
         std::string values;
         for (int offset : offsets)
             values += ", " + std::to_string(offset);
-        return "INSERT INTO tTimes(StateID, Date, T1, T2, T3, T4, T5, T6)VALUES(" + key + ", " + CityTimes::offsetRowKey + values
+        return "INSERT INTO tTimes(StateID, Date, T1, T2, T3, T4, T5, T6)VALUES(" + key + ", " + OffsetRow::dateKey + values
             + ")";
     });
 }

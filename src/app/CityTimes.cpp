@@ -3,11 +3,10 @@
 #include "app/ComputedDay.h"
 #include "app/HighLatitudeSetting.h"
 #include "app/NextTime.h"
-#include "calendar/DateTimePersian.h"
 #include "calendar/PersianCalendar.h"
 #include "calendar/Utility.h"
-#include "store/DiagnosticLog.h"
 #include "store/MyDB.h"
+#include "store/OffsetRow.h"
 
 #include <cstdio>
 
@@ -20,18 +19,12 @@ const std::string cityQuery = "SELECT tStates.*, tCoordinates.Latitude, tCoordin
                               "WHERE tStates.StateID = ?";
 const std::string centreQuery = "SELECT a.StateID FROM tStates a INNER JOIN tStates b ON a.ParentID = b.ParentID "
                                 "WHERE a.IsCenter = 1 AND b.StateID = ?";
-// Found by its key: 14000101 now lies in the past, so where it sorts tells nothing.
+// Found by its key (OffsetRow), never by where it sorts.
 const std::string offsetQuery = "SELECT T1, T2, T3, T4, T5, T6 FROM tTimes WHERE StateID = ? AND Date = ?";
 const std::string dayQuery = "SELECT Name, vTimes.* FROM vTimes INNER JOIN tStates ON vTimes.StateID = "
                              "tStates.StateID WHERE Date = ? AND tStates.StateID = ?";
 // The name is the city's own, put in afterwards.
 const std::string daysQuery = "SELECT * FROM vTimes WHERE StateID = ? AND Date >= ? AND Date <= ? ORDER BY Date";
-
-const std::string& slot(int k)
-{
-    static const std::array<std::string, 9> names { "", "T1", "T2", "T3", "T4", "T5", "T6", "T7", "T8" };
-    return names[static_cast<size_t>(k)];
-}
 
 const std::string& value(const Row& row, const std::string& column)
 {
@@ -40,44 +33,30 @@ const std::string& value(const Row& row, const std::string& column)
     return found == row.end() ? none : found->second;
 }
 
-std::string dateKeyOf(const CivilDate& persian)
+std::optional<CityDay> storedCentreDay(const Row& row, int centreID)
+{
+    CityDay day = CityDay::fromStored(row);
+    ComputedDay::completeNextDay(day, centreID);
+    return day;
+}
+
+}
+
+std::string CityTimes::dateKeyOf(const CivilDate& persian)
 {
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%d%02d%02d", persian.year, persian.month, persian.day);
     return buffer;
 }
 
-// A stored time that is no time of day ("25:99", "abc") is shown as missing, never as it stands
-// nor moved by an offset into a time that looks right.
-void dropBadTimes(Row& row, const std::string& dateKey)
-{
-    for (int k = 1; k <= 8; ++k) {
-        auto& time = row[slot(k)];
-        if (!time.empty() && !DateTimePersian::isTimeOfDay(time)) {
-            DiagnosticLog::line("tamril: the stored time '" + time + "' (T" + std::to_string(k) + " of "
-                + value(row, "StateID") + " on " + dateKey + ") is no time of day; shown as missing");
-            time.clear();
-        }
-    }
-}
-
-std::optional<Row> storedCentreDay(Row row, int centreID, const std::string& dateKey)
-{
-    dropBadTimes(row, dateKey);
-    ComputedDay::completeNextDay(row, centreID);
-    return row;
-}
-
-}
-
-std::optional<CityTimes> CityTimes::read(MyDB& db, int stateID, std::string& error)
+Result<CityTimes> CityTimes::read(MyDB& db, int stateID)
 {
     Rows city = db.Execute(cityQuery, { std::int64_t { stateID } });
     // A read that failed has been said already, with its own reason.
     if (city.empty()) {
-        if (!db.lastError())
-            error = "no city has the number " + std::to_string(stateID);
-        return std::nullopt;
+        if (auto failed = db.lastError())
+            return Error { failed->code, "" };
+        return Error { 0, "no city has the number " + std::to_string(stateID) };
     }
     CityTimes times;
     times.m_stateID = stateID;
@@ -86,41 +65,39 @@ std::optional<CityTimes> CityTimes::read(MyDB& db, int stateID, std::string& err
     if (value(city[0], "IsCenter") == "1")
         return times;
 
-    if (!value(city[0], "Latitude").empty())
-        return times.readPlace(city[0], HighLatitudeSetting::read(db), error) ? std::optional<CityTimes>(times)
-                                                                                : std::nullopt;
+    if (!value(city[0], "Latitude").empty()) {
+        if (auto placed = times.readPlace(city[0], HighLatitudeSetting::read(db)); !placed)
+            return placed.error();
+        return times;
+    }
     times.m_kind = Kind::Offsets;
     times.m_centreID = Utility::readInt(db.ExecuteScaler(centreQuery, { std::int64_t { stateID } }).value_or(""));
-    Rows offsets = db.Execute(offsetQuery, { std::int64_t { stateID }, std::string(offsetRowKey) });
+    Rows offsets = db.Execute(offsetQuery, { std::int64_t { stateID }, std::string(OffsetRow::dateKey) });
     if (times.m_centreID == 0 || offsets.empty()) {
-        if (!db.lastError())
-            error = "the times of " + times.m_name + " can't be read: its centre or its offsets are missing";
-        return std::nullopt;
+        if (auto failed = db.lastError())
+            return Error { failed->code, "" };
+        return Error { 0, "the times of " + times.m_name + " can't be read: its centre or its offsets are missing" };
     }
-    for (int k = 1; k <= 6; ++k)
-        times.m_offsets[static_cast<size_t>(k - 1)] = value(offsets[0], slot(k));
+    for (size_t k = 0; k < times.m_offsets.size(); ++k)
+        times.m_offsets[k] = Utility::readInt(value(offsets[0], "T" + std::to_string(k + 1)));
     return times;
 }
 
-bool CityTimes::readPlace(const Row& city, HighLatitudeRule rule, std::string& error)
+Result<void> CityTimes::readPlace(const Row& city, HighLatitudeRule rule)
 {
     auto latitude = CityPlace::readDegrees(value(city, "Latitude"));
     auto longitude = CityPlace::readDegrees(value(city, "Longitude"));
-    if (!latitude || !longitude) {
-        error = "the place of " + m_name + " can't be read";
-        return false;
-    }
+    if (!latitude || !longitude)
+        return Error { 0, "the place of " + m_name + " can't be read" };
     auto clock = ZoneClock::named(value(city, "Zone"));
-    if (!clock) {
-        error = "the time zone '" + value(city, "Zone") + "' of " + m_name + " is unknown to ICU";
-        return false;
-    }
+    if (!clock)
+        return Error { 0, "the time zone '" + value(city, "Zone") + "' of " + m_name + " is unknown to ICU" };
     m_kind = Kind::Coordinates;
     m_centreID = 0;
     m_place = { *latitude, *longitude };
     m_clock = *clock;
     m_rule = rule;
-    return true;
+    return {};
 }
 
 std::optional<CityTimes> CityTimes::of(const Row& city, const std::function<int()>& centreOf,
@@ -132,28 +109,27 @@ std::optional<CityTimes> CityTimes::of(const Row& city, const std::function<int(
     times.m_centreID = times.m_stateID;
     if (value(city, "IsCenter") == "1")
         return times;
-    std::string error;
     if (!value(city, "Latitude").empty())
-        return times.readPlace(city, ruleOf(), error) ? std::optional<CityTimes>(times) : std::nullopt;
+        return times.readPlace(city, ruleOf()) ? std::optional<CityTimes>(times) : std::nullopt;
     if (value(city, "OffsetRow").empty())
         return std::nullopt;
     times.m_kind = Kind::Offsets;
     times.m_centreID = centreOf();
-    for (int k = 1; k <= 6; ++k)
-        times.m_offsets[static_cast<size_t>(k - 1)] = value(city, "Offset" + std::to_string(k));
+    for (size_t k = 0; k < times.m_offsets.size(); ++k)
+        times.m_offsets[k] = Utility::readInt(value(city, "Offset" + std::to_string(k + 1)));
     return times;
 }
 
-std::optional<Row> CityTimes::day(MyDB& db, const std::string& dateKey) const
+std::optional<CityDay> CityTimes::day(MyDB& db, const CivilDate& persian) const
 {
     if (m_kind == Kind::Coordinates)
-        return dayFrom(std::nullopt, dateKey);
-    return dayFrom(centreDay(db, m_centreID, dateKey), dateKey);
+        return dayFrom(std::nullopt, persian);
+    return dayFrom(centreDay(db, m_centreID, persian), persian);
 }
 
-std::vector<std::optional<Row>> CityTimes::days(MyDB& db, const CivilDate& first, int count) const
+std::vector<std::optional<CityDay>> CityTimes::days(MyDB& db, const CivilDate& first, int count) const
 {
-    std::vector<std::optional<Row>> result;
+    std::vector<std::optional<CityDay>> result;
     if (count <= 0)
         return result;
     result.reserve(static_cast<size_t>(count));
@@ -164,56 +140,61 @@ std::vector<std::optional<Row>> CityTimes::days(MyDB& db, const CivilDate& first
             dateKeyOf(PersianCalendar::persianFromDays(start + count - 1)) });
     size_t next = 0;
     for (int d = 0; d < count; ++d) {
-        std::string key = dateKeyOf(PersianCalendar::persianFromDays(start + d));
-        std::optional<Row> centre;
+        const CivilDate persian = PersianCalendar::persianFromDays(start + d);
+        std::optional<CityDay> centre;
         if (m_kind != Kind::Coordinates) {
+            const std::string key = dateKeyOf(persian);
             // A stored key that is no date ("14050132") sorts among the days; it is passed over.
             while (next < stored.size() && value(stored[next], "Date") < key)
                 ++next;
             if (next < stored.size() && value(stored[next], "Date") == key)
-                centre = storedCentreDay(std::move(stored[next++]), m_centreID, key);
+                centre = storedCentreDay(stored[next++], m_centreID);
             else
-                centre = ComputedDay::centreRow(m_centreID, key);
+                centre = ComputedDay::centreDay(m_centreID, persian);
         }
-        result.push_back(dayFrom(centre, key));
+        result.push_back(dayFrom(centre, persian));
     }
     return result;
 }
 
-std::optional<Row> CityTimes::dayFrom(const std::optional<Row>& centreDay, const std::string& dateKey) const
+std::optional<CityDay> CityTimes::dayFrom(const std::optional<CityDay>& centreDay, const CivilDate& persian) const
 {
-    std::optional<Row> row;
+    std::optional<CityDay> day;
     if (m_kind == Kind::Coordinates)
-        row = ComputedDay::row(m_stateID, dateKey, m_place, m_clock, m_rule);
+        day = ComputedDay::day(m_stateID, persian, m_place, m_clock, m_rule);
     else
-        row = centreDay;
-    if (!row)
+        day = centreDay;
+    if (!day)
         return std::nullopt;
-    (*row)["Name"] = m_name;
+    day->name = m_name;
+    day->stateID = m_stateID;
     if (m_kind == Kind::Offsets)
-        moveBy(*row, m_offsets);
+        moveBy(*day, m_offsets);
     else if (m_kind == Kind::Coordinates)
-        ComputedDay::addPlace(*row, m_place);
-    else
-        ComputedDay::addCentrePlace(*row, m_centreID);
-    return row;
+        day->place = ComputedDay::shownPlace(m_place);
+    else if (auto place = ComputedDay::centrePlace(m_centreID))
+        day->place = ComputedDay::shownPlace(*place);
+    return day;
 }
 
-std::optional<Row> CityTimes::centreDay(MyDB& db, int centreID, const std::string& dateKey)
+std::optional<CityDay> CityTimes::centreDay(MyDB& db, int centreID, const CivilDate& persian)
 {
-    Rows rows = db.Execute(dayQuery, { dateKey, std::int64_t { centreID } });
+    Rows rows = db.Execute(dayQuery, { dateKeyOf(persian), std::int64_t { centreID } });
     if (!rows.empty())
-        return storedCentreDay(std::move(rows[0]), centreID, dateKey);
+        return storedCentreDay(rows[0], centreID);
     // A day the table does not hold: computed, where the program knows the centre's place.
-    return ComputedDay::centreRow(centreID, dateKey);
+    return ComputedDay::centreDay(centreID, persian);
 }
 
-void CityTimes::moveBy(Row& day, const Offsets& offsets)
+void CityTimes::moveBy(CityDay& day, const Offsets& offsets)
 {
     // T7 and T8 are the next day's dawn and sunrise: the offsets of T1 and T2.
-    for (int k = 1; k <= 8; ++k) {
-        std::string& time = day[slot(k)];
-        time = DateTimePersian::add(time, offsets[static_cast<size_t>(k <= 6 ? k - 1 : k - 7)]);
+    for (int k = 1; k <= CityDay::timeCount; ++k) {
+        auto time = day.time(k);
+        if (!time)
+            continue;
+        int moved = (*time + offsets[static_cast<size_t>(k <= 6 ? k - 1 : k - 7)]) % 1440;
+        day.setTime(k, moved < 0 ? moved + 1440 : moved);
     }
 }
 
@@ -232,39 +213,29 @@ std::vector<ZoneClock> CityTimes::selectedClocks(MyDB& db)
     return clocks;
 }
 
-ZoneClock CityTimes::clockOf(const Row& day)
+std::optional<Instant> CityTimes::instantOn(const ZoneClock& clock, const CityDay& day, const CivilDate& persian, int k)
 {
-    return ZoneClock::named(value(day, "Zone")).value_or(ZoneClock());
-}
-
-std::optional<Instant> CityTimes::instantOn(const ZoneClock& clock, const Row& day, const CivilDate& persian, int k)
-{
-    const std::string& time = value(day, slot(k));
-    if (!DateTimePersian::isTimeOfDay(time))
+    auto time = day.time(k);
+    if (!time)
         return std::nullopt;
-    auto colon = time.find(':');
-    int hour = Utility::readInt(time.substr(0, colon));
-    int minute = Utility::readInt(time.substr(colon + 1));
     return clock.instant(PersianCalendar::civilFromDays(PersianCalendar::daysFromPersian(persian) + NextTime::daysOn(day, k)),
-        hour, minute);
+        *time / 60, *time % 60);
 }
 
-std::optional<Instant> CityTimes::instantOf(const Row& day, const CivilDate& persian, int k) const
+std::optional<Instant> CityTimes::instantOf(const CityDay& day, const CivilDate& persian, int k) const
 {
     if (!m_clock.isIran())
         return instantOn(m_clock, day, persian, k);
+    auto time = day.time(k);
+    if (!time)
+        return std::nullopt;
     return instantOf(PersianCalendar::persianFromDays(PersianCalendar::daysFromPersian(persian) + NextTime::daysOn(day, k)),
-        value(day, slot(k)));
+        *time);
 }
 
-std::optional<Instant> CityTimes::instantOf(const CivilDate& persian, const std::string& storedTime)
+Instant CityTimes::instantOf(const CivilDate& persian, int storedMinutes)
 {
-    if (!DateTimePersian::isTimeOfDay(storedTime))
-        return std::nullopt;
-    auto colon = storedTime.find(':');
-    int hour = Utility::readInt(storedTime.substr(0, colon));
-    int minute = Utility::readInt(storedTime.substr(colon + 1));
-    return IranTime::standardInstant(PersianCalendar::toGregorian(persian), hour, minute);
+    return IranTime::standardInstant(PersianCalendar::toGregorian(persian), storedMinutes / 60, storedMinutes % 60);
 }
 
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/CityDay.h"
 #include "app/CityPlace.h"
+#include "base/Result.h"
 #include "calendar/IranTime.h"
 #include "calendar/ZoneClock.h"
 #include "store/Row.h"
@@ -19,20 +21,20 @@ class MyDB;
 // A city's times on any day, and the one place that knows where they come from: a centre's day
 // is its row of the shipped table where the table holds it, else computed by the engine for the
 // centre's place; a city by offsets takes its centre's day moved by its six offsets (T7 and T8 by
-// those of T1 and T2); a city by coordinates is computed for its place. A day is a Row of the
-// shape of vTimes with the city's name: Name, StateID, Date, T1 to T8 in the stored form, on
+// those of T1 and T2); a city by coordinates is computed for its place. A day is a CityDay, on
 // Iran's standard time (the summer-time shift is the page's). A city abroad keeps its own clock,
 // its zone's with its summer time: its days are those that clock shows, its times as it shows
-// them, and its Row names the zone in "Zone".
+// them, and its day carries that clock.
 class CityTimes {
 public:
     enum class Kind { Centre, Offsets, Coordinates };
-    // Minutes, as stored in the offset row, for T1 to T6.
-    using Offsets = std::array<std::string, 6>;
+    // Minutes, read from the offset row, for T1 to T6.
+    using Offsets = std::array<int, 6>;
 
-    // What the city's times depend on; nothing, with `error` saying why, when it is no city or
-    // a city by offsets lacks its centre or its offset row.
-    static std::optional<CityTimes> read(MyDB& db, int stateID, std::string& error);
+    // What the city's times depend on; the error says why there is none: no such city, or a
+    // city by offsets lacking its centre or its offset row. A read that failed has been said
+    // already: its error has no message of its own.
+    static Result<CityTimes> read(MyDB& db, int stateID);
     // The same from a row already read: the city's tStates row with its place (Latitude,
     // Longitude, Zone) and its offsets (OffsetRow, Offset1 to Offset6), as the day table reads
     // every city at once. `centreOf` is asked only for a city by offsets, `ruleOf` (the
@@ -48,46 +50,43 @@ public:
     // The Solar Hijri date the city's clock shows at the instant.
     CivilDate today(Instant now) const;
 
-    // The city's day of the date key; nothing where it can't be had.
-    std::optional<Row> day(MyDB& db, const std::string& dateKey) const;
-    // The city's day of the date key from its centre's day (none needed for a city by coordinates).
-    std::optional<Row> dayFrom(const std::optional<Row>& centreDay, const std::string& dateKey) const;
+    // The city's day of the Solar Hijri date; nothing where it can't be had.
+    std::optional<CityDay> day(MyDB& db, const CivilDate& persian) const;
+    // The city's day from its centre's day (none needed for a city by coordinates).
+    std::optional<CityDay> dayFrom(const std::optional<CityDay>& centreDay, const CivilDate& persian) const;
     // `count` days from the Solar Hijri date `first` on, the stored ones read by one statement.
-    std::vector<std::optional<Row>> days(MyDB& db, const CivilDate& first, int count) const;
+    std::vector<std::optional<CityDay>> days(MyDB& db, const CivilDate& first, int count) const;
 
     // The rules themselves, for the day table, which keeps caches of its own around them.
     // A centre's day: stored (a time that is no time of day dropped) or computed.
-    static std::optional<Row> centreDay(MyDB& db, int centreID, const std::string& dateKey);
-    // A centre's day moved by a city's offsets, slot by slot ("%d:%d").
-    static void moveBy(Row& day, const Offsets& offsets);
+    static std::optional<CityDay> centreDay(MyDB& db, int centreID, const CivilDate& persian);
+    // A centre's day moved by a city's offsets, slot by slot, wrapping past midnight.
+    static void moveBy(CityDay& day, const Offsets& offsets);
     // The instant of a stored time of a Solar Hijri day: stored times are on the zone's
-    // standard time, whatever shift its clock shows them with. Nothing for no time of day.
-    static std::optional<Instant> instantOf(const CivilDate& persian, const std::string& storedTime);
+    // standard time, whatever shift its clock shows them with.
+    static Instant instantOf(const CivilDate& persian, int storedMinutes);
 
-    // The instant of time k (1 to 8) of the city's day `persian`, whose Row is `day`, as its page
-    // shows it.
-    std::optional<Instant> instantOf(const Row& day, const CivilDate& persian, int k) const;
+    // The instant of time k (1 to 8) of the city's day `persian` as its page shows it; nothing
+    // where the day has no such time.
+    std::optional<Instant> instantOf(const CityDay& day, const CivilDate& persian, int k) const;
     // The clocks of the chosen cities abroad, each once.
     static std::vector<ZoneClock> selectedClocks(MyDB& db);
-    // The clock a day's Row is shown on: its "Zone", or Iran's.
-    static ZoneClock clockOf(const Row& day);
-    // The instant of time k of a Row on another clock than Iran's: times 7 and 8 are the next
+    // The instant of time k of a day on another clock than Iran's: times 7 and 8 are the next
     // day's, and a time of the evening that reads before noon has passed the clock's midnight.
-    static std::optional<Instant> instantOn(const ZoneClock& clock, const Row& day, const CivilDate& persian, int k);
+    static std::optional<Instant> instantOn(const ZoneClock& clock, const CityDay& day, const CivilDate& persian, int k);
 
-    // The date key that marks a city's row of offsets in tTimes (the store's salvage spells it in
-    // its own SQL, a layer below).
-    static constexpr const char* offsetRowKey = "14000101";
+    // The Solar Hijri date as the store keys its days: "%d%02d%02d".
+    static std::string dateKeyOf(const CivilDate& persian);
 
 private:
-    // A city by coordinates: its place and clock; false when they can't be read.
-    bool readPlace(const Row& city, HighLatitudeRule rule, std::string& error);
+    // A city by coordinates: its place and clock, or why they can't be read.
+    Result<void> readPlace(const Row& city, HighLatitudeRule rule);
 
     std::string m_name;
     int m_stateID { 0 };
     Kind m_kind { Kind::Centre };
     int m_centreID { 0 }; // the city's own for a centre, none (0) for a city by coordinates
-    Offsets m_offsets;
+    Offsets m_offsets {};
     CityPlace m_place;
     ZoneClock m_clock;
     HighLatitudeRule m_rule { HighLatitudeRule::SeventhOfTheNight };

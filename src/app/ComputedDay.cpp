@@ -1,138 +1,121 @@
 #include "app/ComputedDay.h"
 
 #include "calendar/PersianCalendar.h"
-#include "calendar/Utility.h"
 #include "times/Centres.h"
 #include "times/PrayerTimes.h"
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace tamril {
 
 namespace {
 
-const char* missingReason(const DayTimes& times)
+CityDay::Missing missingReason(const DayTimes& times)
 {
+    using Missing = CityDay::Missing;
     if (times.today() != Sky::Ordinary)
-        return times.today() == Sky::SunDoesNotSet ? ComputedDay::noSunset : ComputedDay::noSunrise;
+        return times.today() == Sky::SunDoesNotSet ? Missing::NoSunset : Missing::NoSunrise;
     if (times.tomorrow() != Sky::Ordinary)
-        return times.tomorrow() == Sky::SunDoesNotSet ? ComputedDay::noSunsetTomorrow : ComputedDay::noSunriseTomorrow;
+        return times.tomorrow() == Sky::SunDoesNotSet ? Missing::NoSunsetTomorrow : Missing::NoSunriseTomorrow;
     if (times.dayAfter() != Sky::Ordinary)
-        return times.dayAfter() == Sky::SunDoesNotSet ? ComputedDay::noSunsetDayAfter : ComputedDay::noSunriseDayAfter;
-    return nullptr;
+        return times.dayAfter() == Sky::SunDoesNotSet ? Missing::NoSunsetDayAfter : Missing::NoSunriseDayAfter;
+    return Missing::None;
 }
 
-std::string degreesText(double degrees)
+double fiveDecimals(double degrees)
 {
     char text[32];
     std::snprintf(text, sizeof text, "%.5f", degrees);
-    return text;
+    return std::strtod(text, nullptr);
 }
 
 // The times, with why some are missing and which the rule placed.
-void fill(Row& row, const DayTimes& times, const DayClock& clock)
+CityDay dayOf(int stateID, const CivilDate& persian, const DayTimes& times, const std::array<std::optional<int>, 8>& minutes)
 {
-    std::string byRule;
-    for (int k = 1; k <= 8; ++k) {
-        row["T" + std::to_string(k)] = clock[static_cast<std::size_t>(k - 1)];
-        if (times.byRule(k))
-            byRule += static_cast<char>('0' + k);
-    }
-    if (const char* reason = missingReason(times))
-        row[ComputedDay::missingColumn] = reason;
-    if (!byRule.empty())
-        row[ComputedDay::byRuleColumn] = byRule;
+    CityDay day;
+    day.stateID = stateID;
+    day.timesOf = stateID;
+    day.date = persian;
+    day.times = minutes;
+    for (int k = 1; k <= CityDay::timeCount; ++k)
+        day.byRule[static_cast<size_t>(k - 1)] = times.byRule(k);
+    day.missing = missingReason(times);
+    return day;
 }
 
 }
 
-std::optional<Row> ComputedDay::row(int stateID, const std::string& dateKey, const CityPlace& place,
-    HighLatitudeRule rule)
+CityDay ComputedDay::day(int stateID, const CivilDate& persian, const CityPlace& place, HighLatitudeRule rule)
 {
-    if (dateKey.size() != 8)
-        return std::nullopt;
-    int key = Utility::readInt(dateKey);
-    CivilDate persian { key / 10000, key / 100 % 100, key % 100 };
     const CivilDate gregorian = PersianCalendar::civilFromDays(PersianCalendar::daysFromPersian(persian));
     const DayTimes times = DayTimes::of(gregorian, place.latitude, place.longitude, rule);
-    Row row { { "StateID", std::to_string(stateID) }, { "Date", dateKey } };
-    fill(row, times, times.clock(PrayerTimes::zoneOffsetSeconds));
-    return row;
+    return dayOf(stateID, persian, times, times.minutes(PrayerTimes::zoneOffsetSeconds));
 }
 
-void ComputedDay::addPlace(Row& row, const CityPlace& place)
+CityPlace ComputedDay::shownPlace(const CityPlace& place)
 {
-    row["Latitude"] = degreesText(place.latitude);
-    row["Longitude"] = degreesText(place.longitude);
+    return { fiveDecimals(place.latitude), fiveDecimals(place.longitude) };
 }
 
-void ComputedDay::addCentrePlace(Row& row, int centreID)
+std::optional<CityPlace> ComputedDay::centrePlace(int centreID)
 {
     if (const Centre* centre = Centres::find(centreID))
-        addPlace(row, { centre->latitude, centre->longitude });
+        return CityPlace { centre->latitude, centre->longitude };
+    return std::nullopt;
 }
 
-std::optional<Row> ComputedDay::row(int stateID, const std::string& dateKey, const CityPlace& place, const ZoneClock& clock,
+CityDay ComputedDay::day(int stateID, const CivilDate& persian, const CityPlace& place, const ZoneClock& clock,
     HighLatitudeRule rule)
 {
     if (clock.isIran())
-        return row(stateID, dateKey, place, rule);
-    if (dateKey.size() != 8)
-        return std::nullopt;
-    int key = Utility::readInt(dateKey);
-    const long long local = PersianCalendar::daysFromPersian({ key / 10000, key / 100 % 100, key % 100 });
+        return day(stateID, persian, place, rule);
+    const long long local = PersianCalendar::daysFromPersian(persian);
     // The engine's day is a UT date. Far from Greenwich, or on a clock set far from its sun, the
     // noon of one UT date is shown on the day before or after it: take the date whose noon this
     // clock shows on its own day. Noon is had on every day, even one the sun does not rise.
-    long long day = local;
-    auto times = DayTimes::of(PersianCalendar::civilFromDays(day), place.latitude, place.longitude, rule);
+    long long date = local;
+    auto times = DayTimes::of(PersianCalendar::civilFromDays(date), place.latitude, place.longitude, rule);
     for (int tries = 0; tries < 2; ++tries) {
-        auto noon = Instant(std::chrono::milliseconds(day * 86'400'000LL + std::llround(*times.moments()[2] * 86'400'000.0)));
+        auto noon = Instant(std::chrono::milliseconds(date * 86'400'000LL + std::llround(*times.moments()[2] * 86'400'000.0)));
         long long shownOn = PersianCalendar::daysFromCivil(clock.civil(noon).date);
         if (shownOn == local)
             break;
-        day += shownOn < local ? 1 : -1;
-        times = DayTimes::of(PersianCalendar::civilFromDays(day), place.latitude, place.longitude, rule);
+        date += shownOn < local ? 1 : -1;
+        times = DayTimes::of(PersianCalendar::civilFromDays(date), place.latitude, place.longitude, rule);
     }
     // Rounded to the minute as a moment, then read on the clock: a change of the clock between
     // two times moves the later one with it.
-    DayClock shown;
+    std::array<std::optional<int>, 8> shown;
     for (size_t k = 0; k < shown.size(); ++k) {
         const auto& moment = times.moments()[k];
         if (!moment)
             continue;
         long long minutes = std::llround(*moment * 1440.0);
-        auto civil = clock.civil(Instant(std::chrono::minutes(day * 1440 + minutes)));
-        char text[16];
-        std::snprintf(text, sizeof text, "%02d:%02d", civil.hour, civil.minute);
-        shown[k] = text;
+        auto civil = clock.civil(Instant(std::chrono::minutes(date * 1440 + minutes)));
+        shown[k] = civil.hour * 60 + civil.minute;
     }
-    Row row { { "StateID", std::to_string(stateID) }, { "Date", dateKey }, { "Zone", clock.id() } };
-    fill(row, times, shown);
-    return row;
+    CityDay result = dayOf(stateID, persian, times, shown);
+    result.clock = clock;
+    return result;
 }
 
-std::optional<Row> ComputedDay::centreRow(int centreID, const std::string& dateKey)
+std::optional<CityDay> ComputedDay::centreDay(int centreID, const CivilDate& persian)
 {
-    const Centre* centre = Centres::find(centreID);
-    if (!centre)
+    auto place = centrePlace(centreID);
+    if (!place)
         return std::nullopt;
-    return row(centreID, dateKey, { centre->latitude, centre->longitude });
+    return day(centreID, persian, *place);
 }
 
-void ComputedDay::completeNextDay(Row& row, int centreID)
+void ComputedDay::completeNextDay(CityDay& day, int centreID)
 {
-    auto t7 = row.find("T7");
-    auto t8 = row.find("T8");
-    if ((t7 != row.end() && !t7->second.empty()) || (t8 != row.end() && !t8->second.empty()))
+    if (day.time(7) || day.time(8) || !day.date)
         return;
-    auto date = row.find("Date");
-    if (date == row.end())
-        return;
-    if (auto computed = centreRow(centreID, date->second)) {
-        row["T7"] = (*computed)["T7"];
-        row["T8"] = (*computed)["T8"];
+    if (auto computed = centreDay(centreID, *day.date)) {
+        day.setTime(7, computed->time(7));
+        day.setTime(8, computed->time(8));
     }
 }
 

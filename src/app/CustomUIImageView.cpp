@@ -1,7 +1,6 @@
 #include "app/CustomUIImageView.h"
 
 #include "app/AskedDay.h"
-#include "app/CityTimes.h"
 #include "app/NextTime.h"
 #include "app/PageNotes.h"
 #include "app/TodayReport.h"
@@ -34,34 +33,28 @@ std::unique_ptr<ui::Label> makeLabel(ui::Rect frame, std::string text, ui::TextA
 // Still reads at a glance from the page's distance.
 constexpr float minimumNameSize = 18;
 
-std::string valueOf(const Row& row, const std::string& column)
-{
-    auto found = row.find(column);
-    return found == row.end() ? std::string() : found->second;
 }
 
-}
-
-CustomUIImageView::CustomUIImageView(const Row& row, int index, int hijriAdjustment, std::optional<DateTimePersian> day)
+CustomUIImageView::CustomUIImageView(const CityDay& cityDay, int index, int hijriAdjustment, std::optional<DateTimePersian> day)
     : ui::ImageView({ pageWidth * static_cast<float>(index), 0, pageWidth, pageHeight }, backgroundImage)
-    , m_row(row)
+    , m_cityDay(cityDay)
     , m_showsToday(!day)
 {
     setBackgroundColor(ui::Color::of(ui::StyleColor::WindowBackground));
-    setAccessibleGroupName(valueOf(row, "Name"));
+    setAccessibleGroupName(cityDay.name);
     // A stop of the focus chain (which skips views that take no input); touches still go on up
     // to the scroll view, the page taking none itself.
     setUserInteractionEnabled(true);
-    auto name = makeLabel({ 180, 58, 100, 40 }, valueOf(row, "Name"), ui::TextAlignment::Right, 30, { -1, 3 });
+    auto name = makeLabel({ 180, 58, 100, 40 }, cityDay.name, ui::TextAlignment::Right, 30, { -1, 3 });
     // A long name is drawn smaller before it is cut: «کرمانشاه» cut short reads «کرمان», another city.
     name->setAdjustsFontSizeToFitWidth(true);
     name->setMinimumFontSize(minimumNameSize);
     addSubview(std::move(name));
 
-    // The dates and the summer-time shift follow the moment the page is made, not the day of the
-    // Row: a page made just after midnight shows the new day's dates. Another day is the user's.
-    // Today is the city's, on its own clock.
-    const ZoneClock clock = CityTimes::clockOf(row);
+    // The dates and the summer-time shift follow the moment the page is made, not the day the
+    // times were read for: a page made just after midnight shows the new day's dates. Another
+    // day is the user's. Today is the city's, on its own clock.
+    const ZoneClock& clock = cityDay.clock;
     const Instant now = AskedDay::on(clock, Clock::now());
     DateTimePersian d = day.value_or(DateTimePersian::on(clock, now));
     m_day = d;
@@ -87,10 +80,10 @@ CustomUIImageView::CustomUIImageView(const Row& row, int index, int hijriAdjustm
         // increase accumulates on purpose.
         if (k == 7 || k == 8)
             d.setDayOfYear(d.dayOfYear() + 1);
-        const std::string stored = valueOf(row, "T" + std::to_string(k));
-        // A clock abroad shows its own summer time in the Row already.
-        auto time = DateTimePersian::twoDigitTime(clock.isIran() ? d.formatHour(stored) : stored);
-        const bool lacking = PageNotes::lacks(row, k);
+        const auto stored = cityDay.time(k);
+        // A clock abroad shows its own summer time in the day already.
+        std::string time = stored ? DateTimePersian::timeText(clock.isIran() ? d.shifted(*stored) : *stored) : "";
+        const bool lacking = cityDay.lacks(k);
         if (lacking)
             time = PageNotes::missingTime;
         float y = 112 + 38 * static_cast<float>(k - 1);
@@ -100,7 +93,7 @@ CustomUIImageView::CustomUIImageView(const Row& row, int index, int hijriAdjustm
         addSubview(std::move(label));
     }
     // Under the last row, above the page dots: why a time is missing, or which the rule placed.
-    if (auto line = PageNotes::line(row)) {
+    if (auto line = PageNotes::line(cityDay)) {
         auto note = makeLabel({ 16, 414, 288, 16 }, *line, ui::TextAlignment::Center, 12, { -1, 1 });
         note->setTextColor(ui::Color { 255, 214, 140, 255 });
         note->setAdjustsFontSizeToFitWidth(true);
@@ -108,13 +101,13 @@ CustomUIImageView::CustomUIImageView(const Row& row, int index, int hijriAdjustm
         m_noteLabel = &add(std::move(note));
     }
     // At the top, between the month button and the moon of the picture.
-    if (auto qibla = PageNotes::qibla(row)) {
+    if (auto qibla = PageNotes::qibla(cityDay)) {
         auto label = makeLabel({ 124, 8, 150, 26 }, Utility::ConvertToPersian(qibla->shown), ui::TextAlignment::Right,
             13, { -1, 1 });
         label->setAccessibilityLabel(Utility::ConvertToPersian(qibla->spoken));
         m_qiblaLabel = &add(std::move(label));
     }
-    if (auto note = clockNote(clock, now, valueOf(row, "Name")); !note.empty()) {
+    if (auto note = clockNote(clock, now, cityDay.name); !note.empty()) {
         // Its size of text is the page's only one of its size: laid out after the first frame,
         // which it would hold up by a millisecond. A page gone by then adds nothing.
         ui::Application::shared().afterFirstFrame([this, alive = std::weak_ptr<bool>(m_alive), note] {
@@ -170,7 +163,7 @@ ui::Rect CustomUIImageView::markRect(int k)
 
 void CustomUIImageView::updateMark()
 {
-    auto next = NextTime::find(m_row, m_day, AskedDay::on(CityTimes::clockOf(m_row), Clock::now()));
+    auto next = NextTime::find(m_cityDay, m_day, AskedDay::on(m_cityDay.clock, Clock::now()));
     if (next.slot != m_markedTime) {
         m_markedTime = next.slot;
         setNeedsDisplay();

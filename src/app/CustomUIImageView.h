@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/CityDay.h"
 #include "calendar/DateTimePersian.h"
 #include "calendar/ZoneClock.h"
-#include "store/Row.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/RunLoop.h"
@@ -12,15 +12,15 @@
 
 namespace tamril {
 
-// One city's page: the Row's name, today's dates and its eight times over "MainView.png".
+// One city's page: its name, today's dates and its eight times over "MainView.png".
 // Built once, complete; a new day or selection makes new pages. Only the mark of the next time
 // moves, by a timer at that time.
 class CustomUIImageView : public ui::ImageView {
 public:
     // hijriAdjustment: the days by which Iran's Ramadan follows the computed one (a setting).
-    // `day`: another day than today, whose Row this is; the page then names its weekday with
-    // its date and marks no time.
-    CustomUIImageView(const Row& row, int index, int hijriAdjustment = DateTimePersian::defaultHijriAdjustment,
+    // `day`: another day than today, whose times these are; the page then names its weekday
+    // with its date and marks no time.
+    CustomUIImageView(const CityDay& cityDay, int index, int hijriAdjustment = DateTimePersian::defaultHijriAdjustment,
         std::optional<DateTimePersian> day = {});
     ~CustomUIImageView() override;
     const char* className() const override { return "CustomUIImageView"; }
@@ -37,7 +37,7 @@ public:
     const ui::Label& dateLabel() const { return label(2); }
     const ui::Label& timeLabel(int k) const { return label(static_cast<size_t>(2 + k)); } // k = 1..8
     bool showsToday() const { return m_showsToday; }
-    // After the times, where the Row asks for them: why some times are missing (or which the
+    // After the times, where the day asks for them: why some times are missing (or which the
     // high-latitude rule placed), and the qibla of a city with a place of its own.
     const ui::Label* noteLabel() const { return m_noteLabel; }
     const ui::Label* qiblaLabel() const { return m_qiblaLabel; }
@@ -62,7 +62,7 @@ public:
 private:
     void updateMark();
 
-    Row m_row;
+    CityDay m_cityDay;
     DateTimePersian m_day;
     bool m_showsToday { true };
     int m_markedTime { 0 };

@@ -2,15 +2,12 @@
 
 #include "app/AskedDay.h"
 #include "app/CityTimes.h"
-#include "app/ComputedDay.h"
 #include "app/HighLatitudeSetting.h"
 #include "calendar/DateTimePersian.h"
 #include "calendar/PersianCalendar.h"
 #include "calendar/Utility.h"
 #include "store/MyDB.h"
 
-#include <array>
-#include <cstdio>
 
 namespace tamril {
 
@@ -35,12 +32,6 @@ const std::string firstCityQuery = citiesSelect + "Ordering LIMIT 1";
 const std::string centreQuery = "SELECT a.StateID FROM tStates a INNER JOIN tStates b ON a.ParentID = b.ParentID "
                                 "WHERE a.IsCenter = 1 AND b.StateID = ?";
 
-const std::string& slot(int k)
-{
-    static const std::array<std::string, 9> names { "", "T1", "T2", "T3", "T4", "T5", "T6", "T7", "T8" };
-    return names[k];
-}
-
 const std::string& value(const Row& row, const std::string& column)
 {
     static const std::string none;
@@ -48,72 +39,70 @@ const std::string& value(const Row& row, const std::string& column)
     return found == row.end() ? none : found->second;
 }
 
-Row unreadableRow(const std::string& name, int id)
+CityDay unreadableDay(const std::string& name, int id)
 {
-    Row row { { "Name", name }, { "StateID", std::to_string(id) } };
-    for (int k = 1; k <= 8; ++k)
-        row[slot(k)] = "";
-    return row;
+    CityDay day;
+    day.name = name;
+    day.stateID = id;
+    day.timesOf = id;
+    return day;
 }
 
-
 }
 
-DayTable::DayTable(MyDB& db, std::string dateKey)
+DayTable::DayTable(MyDB& db, const CivilDate& persian)
     : m_db(db)
-    , m_dateKey(std::move(dateKey))
+    , m_day(persian)
 {
 }
 
 DayTable::DayTable(MyDB& db, Instant now)
     : m_db(db)
-    , m_dateKey(DateTimePersian(now).getPersianDate())
     , m_now(now)
 {
+    const DateTimePersian today(now);
+    m_day = { today.year(), today.month(), today.day() };
 }
 
-std::string DayTable::dateKeyOn(const ZoneClock& clock) const
+CivilDate DayTable::dayOn(const ZoneClock& clock) const
 {
     if (!m_now || clock.isIran())
-        return m_dateKey;
-    CivilDate persian = PersianCalendar::toPersian(clock.civil(AskedDay::on(clock, *m_now)).date);
-    char key[16];
-    std::snprintf(key, sizeof key, "%d%02d%02d", persian.year, persian.month, persian.day);
-    return key;
+        return m_day;
+    return PersianCalendar::toPersian(clock.civil(AskedDay::on(clock, *m_now)).date);
 }
 
-Rows DayTable::read()
+std::vector<CityDay> DayTable::read()
 {
     return readCities(citiesQuery);
 }
 
-std::optional<Row> DayTable::readFirst()
+std::optional<CityDay> DayTable::readFirst()
 {
-    Rows first = readCities(firstCityQuery);
+    std::vector<CityDay> first = readCities(firstCityQuery);
     if (first.empty())
         return std::nullopt;
     return std::move(first.front());
 }
 
-Rows DayTable::readCities(const std::string& query)
+std::vector<CityDay> DayTable::readCities(const std::string& query)
 {
     m_centreOfProvince.clear();
-    m_centreRows.clear();
-    Rows table;
+    m_centreDays.clear();
+    std::vector<CityDay> table;
     m_db.inSnapshot([&] {
         Rows cities = m_db.Execute(query);
         m_rule.reset();
         table.reserve(cities.size());
         for (const Row& city : cities)
-            table.push_back(cityRow(city));
+            table.push_back(cityDay(city));
     });
     return table;
 }
 
 // The rules are CityTimes'; the table gives it its centre's day from its own cache.
-Row DayTable::cityRow(const Row& city)
+CityDay DayTable::cityDay(const Row& city)
 {
-    std::string name = value(city, "Name");
+    const std::string& name = value(city, "Name");
     int id = Utility::readInt(value(city, "StateID"));
     // The rule is read at the first city that needs it: a list of Iran's centres never asks.
     auto times = CityTimes::of(city, [&] { return centreOf(city); }, [this] {
@@ -122,23 +111,22 @@ Row DayTable::cityRow(const Row& city)
         return *m_rule;
     });
     if (!times)
-        return unreadableRow(name, id);
-    std::optional<Row> row;
+        return unreadableDay(name, id);
+    std::optional<CityDay> day;
     if (times->kind() == CityTimes::Kind::Coordinates)
-        row = times->dayFrom(std::nullopt, dateKeyOn(times->clock()));
+        day = times->dayFrom(std::nullopt, dayOn(times->clock()));
     else
-        row = times->dayFrom(centreRow(times->centreID()), m_dateKey);
-    if (row)
-        return std::move(*row);
+        day = times->dayFrom(centreDay(times->centreID()), m_day);
+    if (day)
+        return std::move(*day);
     // Without its times (the sun not reaching its angles there), the page keeps its own clock.
-    Row unreadable = unreadableRow(name, id);
+    CityDay unreadable = unreadableDay(name, id);
     if (!times->clock().isIran()) {
-        unreadable["Zone"] = times->clock().id();
-        unreadable["Date"] = dateKeyOn(times->clock());
+        unreadable.clock = times->clock();
+        unreadable.date = dayOn(times->clock());
     }
     return unreadable;
 }
-
 // The centre depends only on the city's province, so it is looked up once a province. A city
 // without a province matches no centre and is not worth remembering.
 int DayTable::centreOf(const Row& city)
@@ -155,14 +143,14 @@ int DayTable::centreOf(const Row& city)
     return centre;
 }
 
-const std::optional<Row>& DayTable::centreRow(int centreID)
+const std::optional<CityDay>& DayTable::centreDay(int centreID)
 {
-    auto found = m_centreRows.find(centreID);
-    if (found != m_centreRows.end())
+    auto found = m_centreDays.find(centreID);
+    if (found != m_centreDays.end())
         return found->second;
     // Read once, however many of the province's cities are selected.
-    auto row = CityTimes::centreDay(m_db, centreID, m_dateKey);
-    return m_centreRows.emplace(centreID, std::move(row)).first->second;
+    auto day = CityTimes::centreDay(m_db, centreID, m_day);
+    return m_centreDays.emplace(centreID, std::move(day)).first->second;
 }
 
 }

@@ -1,7 +1,6 @@
 #include "app/MainViewController.h"
 
 #include "app/AskedDay.h"
-#include "app/CityTimes.h"
 #include "app/CustomUIImageView.h"
 #include "app/CustomUITabBarController.h"
 #include "app/DayTable.h"
@@ -12,7 +11,6 @@
 #include "app/SelectionController.h"
 #include "app/TodayReport.h"
 #include "calendar/PersianCalendar.h"
-#include "calendar/Utility.h"
 #include "store/MyDB.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
@@ -32,10 +30,6 @@ namespace {
 
 constexpr float pageWidth = CustomUIImageView::pageWidth;
 constexpr float pageHeight = CustomUIImageView::pageHeight;
-
-// The cities in the day table's order, with the ids of their own.
-const std::string selectedCitiesQuery = "SELECT tStates.StateID, tStates.Name FROM tStates INNER JOIN tSelectedStates "
-                                        "ON tStates.StateID = tSelectedStates.StateID ORDER BY Ordering DESC";
 
 std::unique_ptr<ui::Button> barButton(ui::Rect frame, const char* title, const char* accessibleName)
 {
@@ -149,10 +143,8 @@ void MainViewController::Bind()
         m_scrollView->addSubview(
             std::make_unique<CustomUIImageView>(m_datasource[static_cast<size_t>(i)], i, m_hijriAdjustment, day));
     std::vector<std::string> names;
-    for (const Row& row : m_datasource) {
-        auto name = row.find("Name");
-        names.push_back(name == row.end() ? std::string() : name->second);
-    }
+    for (const CityDay& city : m_datasource)
+        names.push_back(city.name);
     m_pageControl->setPageNames(std::move(names));
     m_todayButton->setHidden(!m_shownDay);
     focusShownPage(false);
@@ -214,10 +206,11 @@ bool MainViewController::anyCityOnANewDay() const
     if (m_shownDay)
         return false;
     const Instant now = Clock::now();
-    for (const Row& row : m_datasource) {
-        auto date = row.find("Date");
-        auto clock = CityTimes::clockOf(row);
-        if (date != row.end() && !clock.isIran() && DateTimePersian::on(clock, AskedDay::on(clock, now)).getPersianDate() != date->second)
+    for (const CityDay& city : m_datasource) {
+        if (!city.date || city.clock.isIran())
+            continue;
+        DateTimePersian today = DateTimePersian::on(city.clock, AskedDay::on(city.clock, now));
+        if (CivilDate { today.year(), today.month(), today.day() } != *city.date)
             return true;
     }
     return false;
@@ -236,7 +229,7 @@ void MainViewController::showDay(int days)
     DateTimePersian today = m_today;
     int page = shownPage();
     if (page >= 0 && page < static_cast<int>(m_datasource.size()))
-        if (auto clock = CityTimes::clockOf(m_datasource[static_cast<size_t>(page)]); !clock.isIran())
+        if (const ZoneClock& clock = m_datasource[static_cast<size_t>(page)].clock; !clock.isIran())
             today = DateTimePersian::on(clock, AskedDay::on(clock, m_todayMoment));
     DateTimePersian from = m_shownDay ? shownDay() : today;
     CivilDate day = PersianCalendar::persianFromDays(
@@ -323,16 +316,11 @@ void MainViewController::showMonth()
     if (modalViewController() || m_pageCount == 0)
         return;
     int page = shownPage();
-    if (page < 0 || page >= m_pageCount || static_cast<size_t>(page) >= m_cities.size())
+    if (page < 0 || page >= m_pageCount || static_cast<size_t>(page) >= m_datasource.size())
         return;
-    auto name = m_datasource[static_cast<size_t>(page)].find("Name");
-    const auto& city = m_cities[static_cast<size_t>(page)];
-    // The two lists come from one moment of the database in one order; a name that differs would
-    // mean they do not, and then no month is better than another city's.
-    if (name == m_datasource[static_cast<size_t>(page)].end() || name->second != city.second)
-        return;
+    const CityDay& city = m_datasource[static_cast<size_t>(page)];
     DateTimePersian day = shownDay();
-    presentModalViewController(std::make_unique<MonthViewController>(city.first, city.second, day.year(), day.month()), true);
+    presentModalViewController(std::make_unique<MonthViewController>(city.stateID, city.name, day.year(), day.month()), true);
 }
 
 void MainViewController::updateDataSource()
@@ -341,11 +329,7 @@ void MainViewController::updateDataSource()
     db.inSnapshot([&] {
         // Today's as of when `today` was taken: a rebuild after midnight keeps that day until
         // refresh sees the new one.
-        m_datasource = m_shownDay ? DayTable(db, shownDay().getPersianDate()).read() : DayTable(db, m_todayMoment).read();
-        // A city's own id, which the Row of a city by offsets does not carry (it is its centre's).
-        m_cities.clear();
-        for (const Row& city : db.Execute(selectedCitiesQuery))
-            m_cities.emplace_back(Utility::readInt(city.at("StateID")), city.at("Name"));
+        m_datasource = m_shownDay ? DayTable(db, *m_shownDay).read() : DayTable(db, m_todayMoment).read();
         m_hijriAdjustment = HijriAdjustment::read(db);
     });
 }
@@ -356,13 +340,12 @@ void MainViewController::databaseChanged()
         return;
     const int page = shownPage();
     std::optional<int> shownCity;
-    if (page >= 0 && static_cast<size_t>(page) < m_cities.size())
-        shownCity = m_cities[static_cast<size_t>(page)].first;
-    const Rows datasource = m_datasource;
-    const auto cities = m_cities;
+    if (page >= 0 && static_cast<size_t>(page) < m_datasource.size())
+        shownCity = m_datasource[static_cast<size_t>(page)].stateID;
+    const std::vector<CityDay> datasource = m_datasource;
     const int adjustment = m_hijriAdjustment;
     updateDataSource();
-    if (m_datasource == datasource && m_cities == cities && m_hijriAdjustment == adjustment)
+    if (m_datasource == datasource && m_hijriAdjustment == adjustment)
         return;
     // The city list over the pages shows the change too, when it is the screen shown.
     if (auto* tabs = dynamic_cast<CustomUITabBarController*>(modalViewController()); tabs && !tabs->viewControllers().empty())
@@ -384,8 +367,8 @@ void MainViewController::databaseChanged()
 
 std::optional<int> MainViewController::pageOf(int stateID) const
 {
-    for (size_t i = 0; i < m_cities.size() && i < static_cast<size_t>(m_pageCount); ++i)
-        if (m_cities[i].first == stateID)
+    for (size_t i = 0; i < m_datasource.size() && i < static_cast<size_t>(m_pageCount); ++i)
+        if (m_datasource[i].stateID == stateID)
             return static_cast<int>(i);
     return std::nullopt;
 }

@@ -3,13 +3,12 @@
 #include "app/SelectionControllerDelegate.h"
 #include "calendar/DateTimePersian.h"
 #include "calendar/IranTime.h"
-#include "store/Row.h"
+#include "app/CityDay.h"
 #include "ui/ScrollView.h"
 #include "ui/ViewController.h"
 
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace tamril {
@@ -73,7 +72,7 @@ public:
     ui::PageControl* pageControl() const { return m_pageControl; }
     ui::Button* todayButton() const { return m_todayButton; }
     ui::Button* monthButton() const { return m_monthButton; }
-    const Rows& datasource() const { return m_datasource; }
+    const std::vector<CityDay>& datasource() const { return m_datasource; }
     const DateTimePersian& today() const { return m_today; }
 
 private:
@@ -92,9 +91,7 @@ private:
     ui::PageControl* m_pageControl { nullptr }; // owned by view()
     ui::Button* m_todayButton { nullptr };      // owned by view(); shown while another day is
     ui::Button* m_monthButton { nullptr };      // owned by view()
-    Rows m_datasource;
-    // Each page's city: its own StateID and its name, read with the day table.
-    std::vector<std::pair<int, std::string>> m_cities;
+    std::vector<CityDay> m_datasource; // page by page
     DateTimePersian m_today;
     Instant m_todayMoment { Clock::now() }; // when m_today was taken: the cities abroad take their today from it
     // Another day than today the user went to; it stays shown past midnight.

@@ -115,21 +115,20 @@ Result<std::string> MonthCommand::run(const CommandLine& options, const PdfWrite
             return Error { failed, saved.error().message };
         return std::string();
     };
-    std::string error;
     CivilDate month = options.month.value_or(CivilDate {});
     if (!options.month) {
         DateTimePersian today;
         month = { today.year(), today.month(), 1 };
     }
-    auto table = MonthTable::read(options.city, month.year, month.month, error);
+    auto table = MonthTable::read(options.city, month.year, month.month);
     // This month is the city's own: abroad it may begin a day before or after Iran's.
     if (table && !options.month && !table->zone.empty()) {
         DateTimePersian today = DateTimePersian::on(ZoneClock::named(table->zone).value_or(ZoneClock()), Clock::now());
         if (today.year() != month.year || today.month() != month.month)
-            table = MonthTable::build(table->stateID, today.year(), today.month(), error);
+            table = MonthTable::build(table->stateID, today.year(), today.month());
     }
     if (!table)
-        return Error { failed, error };
+        return Error { failed, table.error().message };
 
     if (options.format == "pdf" || (!options.output.empty() && options.format != "text"))
         return written(save(*table, options.format, options.output, writePdf));

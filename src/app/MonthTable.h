@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Result.h"
 #include "calendar/IranTime.h"
 
 #include <array>
@@ -19,7 +20,7 @@ struct MonthTable {
         CivilDate persian;
         CivilDate gregorian;
         int weekday { 0 };                        // 0 Saturday to 6 Friday
-        std::array<std::string, timeCount> times; // "HH:MM" as the page shows them; empty where none
+        std::array<std::string, timeCount> times; // "HH:MM" as the page shows them, for the writers; empty where none
         // When each time falls; none where the time is missing.
         std::array<std::optional<Instant>, timeCount> instants;
         int ramadanDay { 0 }; // 1 to 30 on the days of Ramadan (with the user's adjustment), else 0
@@ -36,10 +37,11 @@ struct MonthTable {
     std::string title() const;         // "دی ۱۴۰۵" (digits as stored: Latin)
 
     // The month of the city with this StateID (a centre, a city by offsets or by coordinates);
-    // nothing, with `error` saying why, when the city is unknown or its times can't be had.
-    static std::optional<MonthTable> build(int stateID, int year, int month, std::string& error);
+    // the error says why there is none: the city is unknown or its times can't be had (no
+    // message of its own where a read failed and has been said already).
+    static Result<MonthTable> build(int stateID, int year, int month);
     // The same for the city of that name (the first city of the list when empty).
-    static std::optional<MonthTable> read(const std::string& cityName, int year, int month, std::string& error);
+    static Result<MonthTable> read(const std::string& cityName, int year, int month);
 };
 
 }

@@ -136,8 +136,9 @@ void MonthViewController::viewDidLoad()
 
 void MonthViewController::load()
 {
-    m_error.clear();
-    m_table = MonthTable::build(m_stateID, m_year, m_month, m_error);
+    auto built = MonthTable::build(m_stateID, m_year, m_month);
+    m_error = built ? std::string() : built.error().message;
+    m_table = built ? std::optional<MonthTable>(std::move(*built)) : std::nullopt;
     if (!m_table)
         ui::AlertView("جدول این ماه خوانده نشد", m_error, "باشه").show();
     else

@@ -14,7 +14,6 @@
 #include "ui/NotificationService.h"
 
 #include <array>
-#include <cstdio>
 
 namespace tamril {
 
@@ -44,18 +43,8 @@ int intValue(const Rows& rows, std::uint32_t row, const std::string& column)
     return Utility::readInt(MyDB::getValue(rows, row, column).value_or(""));
 }
 
-std::string nextDateKey(const std::string& key)
-{
-    int value = Utility::readInt(key);
-    CivilDate next = PersianCalendar::persianFromDays(
-        PersianCalendar::daysFromPersian({ value / 10000, value / 100 % 100, value % 100 }) + 1);
-    char text[16];
-    std::snprintf(text, sizeof text, "%d%02d%02d", next.year, next.month, next.day);
-    return text;
-}
-
 // The slot of each kind: the calls and their warnings, then sunrise and the noon call.
-const std::array<std::string, kindCount> kindSlots { "T1", "T3", "T5", "T1", "T5", "T2", "T3" };
+constexpr std::array<int, kindCount> kindSlots { 1, 3, 5, 1, 5, 2, 3 };
 
 }
 
@@ -97,8 +86,7 @@ void MyNotification::schedule(Instant now)
     m_sounds = ReminderSounds::read(settings);
 
     std::string name = MyDB::getValue(city, 0, "Name").value_or("");
-    std::string error;
-    auto times = CityTimes::read(db, intValue(city, 0, "StateID"), error);
+    auto times = CityTimes::read(db, intValue(city, 0, "StateID"));
     if (!times)
         return;
 
@@ -113,30 +101,23 @@ void MyNotification::schedule(Instant now)
     m_zone = times->clock().isIran() ? "" : times->clock().id();
 
     for (const auto& day : days) {
-        if (!day)
+        if (!day || !day->date)
             continue;
-        auto date = day->find("Date");
-        const std::string key = date == day->end() ? "" : date->second;
         for (int k = 0; k < kindCount; ++k) {
             const int value = values[k];
             if (value == 0)
                 continue;
-            auto found = day->find(kindSlots[k]);
-            if (found == day->end() || found->second.empty())
+            const int slot = kindSlots[k];
+            auto time = day->time(slot);
+            if (!time)
                 continue;
-            const std::string& time = found->second;
-            if (!DateTimePersian::isTimeOfDay(time)) {
-                DiagnosticLog::line("tamril: the stored time '" + time + "' of " + key + " is no time of day; no reminder");
-                continue;
-            }
             std::optional<Instant> fire;
             if (times->clock().isIran()) {
-                // An evening call past midnight falls on the calendar day after the Row's.
-                const bool nextDay = NextTime::daysOn(*day, kindSlots[k][1] - '0') > 0;
-                fire = getDate(nextDay ? nextDateKey(key) : key, time, today);
+                // An evening call past midnight falls on the calendar day after the day's own.
+                const long long date = PersianCalendar::daysFromPersian(*day->date) + NextTime::daysOn(*day, slot);
+                fire = instantOf(PersianCalendar::persianFromDays(date), *time, today);
             } else {
-                int date = Utility::readInt(key);
-                fire = times->instantOf(*day, { date / 10000, date / 100 % 100, date % 100 }, kindSlots[k][1] - '0');
+                fire = times->instantOf(*day, *day->date, slot);
             }
             if (!fire)
                 continue;
@@ -215,6 +196,12 @@ Instant MyNotification::getDate(const std::string& dateKey, const std::string& t
     int hour = Utility::readInt(shifted.substr(0, colon));
     int minute = colon == std::string::npos ? 0 : Utility::readInt(shifted.substr(colon + 1));
     return IranTime::instant(PersianCalendar::toGregorian(persian), hour, minute);
+}
+
+Instant MyNotification::instantOf(const CivilDate& persian, int minutes, const DateTimePersian& today) const
+{
+    const int shifted = today.shifted(minutes);
+    return IranTime::instant(PersianCalendar::toGregorian(persian), shifted / 60, shifted % 60);
 }
 
 }

@@ -2,6 +2,7 @@
 
 #include "app/ReminderSounds.h"
 #include "calendar/Clock.h"
+#include "calendar/IranTime.h"
 #include "ui/LocalNotification.h"
 #include "ui/NotificationService.h"
 
@@ -35,6 +36,8 @@ private:
     ui::LocalNotification reminder(Instant fireDate, const std::string& cityName, int type, int value) const;
     // With today's date given: judging it costs a time-zone conversion, once a schedule is enough.
     Instant getDate(const std::string& dateKey, const std::string& time, const DateTimePersian& today) const;
+    // The same for a day's time as minutes, the day already a date.
+    Instant instantOf(const CivilDate& persian, int minutes, const DateTimePersian& today) const;
 
     // While update runs, cancelAll and add work on this, and the service gets it whole at the
     // end: one rewrite of the store instead of thirty-one.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/Row.h"
+#include "app/CityDay.h"
 
 #include <optional>
 #include <string>
@@ -16,16 +16,14 @@ public:
     static constexpr const char* missingTime = "—";
 
     // Why some times are missing («خورشید امروز غروب نمی‌کند»), else which ones the rule placed.
-    static std::optional<std::string> line(const Row& row);
-    // Whether time k (1 to 8) is one the day lacks, rather than one that could not be read.
-    static bool lacks(const Row& row, int k);
+    static std::optional<std::string> line(const CityDay& day);
 
     struct QiblaText {
         std::string shown;  // «قبله 218°، 1944 کیلومتر»
         std::string spoken; // «قبله: 218 درجه از شمال، 1944 کیلومتر تا کعبه»
     };
-    // From the Row's Latitude and Longitude; nothing for a city without a place of its own.
-    static std::optional<QiblaText> qibla(const Row& row);
+    // From the day's place; nothing for a city without a place of its own.
+    static std::optional<QiblaText> qibla(const CityDay& day);
 };
 
 }

@@ -1,6 +1,5 @@
 #include "app/TrayStatus.h"
 
-#include "app/CityTimes.h"
 #include "app/DayTable.h"
 #include "app/NextTime.h"
 #include "app/StatusBar.h"
@@ -43,20 +42,19 @@ std::string TrayStatus::timeLeft(Instant now, Instant at)
     return number(hours) + " ساعت و " + number(minutes) + " دقیقه دیگر";
 }
 
-ui::TrayContent TrayStatus::content(const Row& row, const DateTimePersian& day, Instant now)
+ui::TrayContent TrayStatus::content(const CityDay& cityDay, const DateTimePersian& day, Instant now)
 {
     ui::TrayContent content;
-    auto name = row.find("Name");
-    content.heading = name == row.end() ? "" : name->second;
-    auto next = NextTime::find(row, day, now, NextTime::callsToPrayer);
-    const ZoneClock clock = CityTimes::clockOf(row);
+    content.heading = cityDay.name;
+    auto next = NextTime::find(cityDay, day, now, NextTime::callsToPrayer);
+    const ZoneClock& clock = cityDay.clock;
     if (next.slot == 0)
         content.toolTip = content.heading;
     else
         content.toolTip = std::string(TodayReport::heading(next.slot)) + " " + StatusBar::text(next.instant, clock) + " — "
             + timeLeft(now, next.instant);
     for (int k = 1; k <= 6; ++k) {
-        auto at = NextTime::instantOf(row, day, k);
+        auto at = NextTime::instantOf(cityDay, day, k);
         content.times.push_back(std::string(TodayReport::heading(k)) + " " + (at ? StatusBar::text(*at, clock) : "–"));
     }
     return content;
@@ -71,7 +69,7 @@ void TrayStatus::setWarning(std::string warning)
 ui::TrayContent TrayStatus::content(Instant now)
 {
     auto first = DayTable(MyDB::initialize(), now).readFirst();
-    ui::TrayContent content = first ? TrayStatus::content(*first, DateTimePersian::on(CityTimes::clockOf(*first), now), now)
+    ui::TrayContent content = first ? TrayStatus::content(*first, DateTimePersian::on(first->clock, now), now)
                                     : ui::TrayContent { "هیچ شهری انتخاب نشده است", "", {} };
     std::lock_guard lock(warningMutex);
     if (!currentWarning().empty())

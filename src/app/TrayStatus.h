@@ -1,7 +1,7 @@
 #pragma once
 
 #include "calendar/Clock.h"
-#include "store/Row.h"
+#include "app/CityDay.h"
 #include "ui/TrayContent.h"
 
 #include <string>
@@ -21,8 +21,8 @@ public:
     // empty for none.
     static void setWarning(std::string warning);
 
-    // For one day-table Row on `day`.
-    static ui::TrayContent content(const Row& row, const DateTimePersian& day, Instant now);
+    // For one city's day `day`.
+    static ui::TrayContent content(const CityDay& cityDay, const DateTimePersian& day, Instant now);
     // "٢ ساعت و ١٥ دقیقه دیگر": whole minutes, a started one counted, so that it reads 0 only at the call.
     static std::string timeLeft(Instant now, Instant at);
 };

@@ -197,6 +197,27 @@ std::string DateTimePersian::twoDigitTime(const std::string& time)
     return format("%02d:%02d", hour, minute);
 }
 
+std::optional<int> DateTimePersian::minutesOfDay(std::string_view time)
+{
+    if (!isTimeOfDay(time))
+        return std::nullopt;
+    auto colon = time.find(':');
+    auto rest = time.substr(colon + 1);
+    return Utility::readInt(time.substr(0, colon)) * 60 + Utility::readInt(rest.substr(0, rest.find(':')));
+}
+
+int DateTimePersian::shifted(int minutes) const
+{
+    if (m_dayOfYear < 1 || m_dayOfYear > lastShiftedDayOfYear || m_year > lastSummerTimeYear())
+        return minutes;
+    return (minutes + 60) % 1440;
+}
+
+std::string DateTimePersian::timeText(int minutes)
+{
+    return format("%02d:%02d", minutes / 60, minutes % 60);
+}
+
 std::optional<int> DateTimePersian::parseLastSummerTimeYear(std::string_view text)
 {
     int year = 0;

@@ -44,6 +44,13 @@ public:
     std::string formatHour(const std::string& time) const;
     // A time as it is shown, whatever its stored or derived form: "%02d:%02d" (4:5 reads 04:05).
     static std::string twoDigitTime(const std::string& time);
+    // A time of day as minutes from midnight (0 to 1439), read once where it is stored as text;
+    // nothing for what isTimeOfDay refuses. Seconds are dropped, as every reading of a time does.
+    static std::optional<int> minutesOfDay(std::string_view time);
+    // The summer-time shift of formatHour, on minutes of the day.
+    int shifted(int minutes) const;
+    // Minutes of the day as a time is shown: "%02d:%02d".
+    static std::string timeText(int minutes);
 
     // The setting `last summer-time year`: 1401 unless TAMRIL_LAST_SUMMER_TIME_YEAR or the setter
     // says otherwise.

@@ -1,6 +1,7 @@
 #include "store/Salvage.h"
 
 #include "calendar/Utility.h"
+#include "store/OffsetRow.h"
 #include "store/PageWalk.h"
 
 #include <sqlite3.h>
@@ -25,7 +26,8 @@ namespace {
 // copies have, so a copy of an older version gives what it holds.
 struct Carried {
     const char* table;
-    // Which rows are the user's; {shipped} stands for the highest StateID of the shipped file.
+    // Which rows are the user's; {shipped} stands for the highest StateID of the shipped file,
+    // {offsetRow} for the offset row's key.
     const char* where;
     // The table's key: read in its order, so that a read from the other end seeks past a bad page.
     const char* key;
@@ -37,7 +39,7 @@ struct Carried {
 
 constexpr Carried carried[] = {
     { "tStates", "StateID > {shipped}", "StateID", false, "created cities", "شهرهای ساخته‌شده" },
-    { "tTimes", "StateID > {shipped} AND Date = 14000101", "StateID, Date", false, "the offsets of created cities",
+    { "tTimes", "StateID > {shipped} AND Date = {offsetRow}", "StateID, Date", false, "the offsets of created cities",
         "اختلاف زمان شهرهای ساخته‌شده" },
     { "tCoordinates", "StateID > {shipped}", "StateID", false, "the places of created cities",
         "مختصات شهرهای ساخته‌شده" },
@@ -85,6 +87,11 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
     return text;
+}
+
+std::string whereOf(const Carried& carried, const std::string& shipped)
+{
+    return replaced(replaced(carried.where, "{shipped}", shipped), "{offsetRow}", OffsetRow::dateKey);
 }
 
 std::string descending(const std::string& key)
@@ -661,7 +668,7 @@ Salvage::Report Salvage::carry(const std::filesystem::path& broken, const std::f
     std::vector<Scanned> scans;
     std::vector<Shape> shapes;
     for (const auto& c : carried) {
-        scans.push_back(scan(opened ? source.db : nullptr, c, replaced(c.where, "{shipped}", shipped)));
+        scans.push_back(scan(opened ? source.db : nullptr, c, whereOf(c, shipped)));
         shapes.push_back(Shape::of(target.db, c.table));
         shapes.back().noNulls = c.singleRow;
         auto& rows = scans.back().rows;
@@ -684,7 +691,7 @@ Salvage::Report Salvage::carry(const std::filesystem::path& broken, const std::f
         }
         if (!sameShape || !walked.db.db)
             continue;
-        useWalked(walked.db.db, carried[i], replaced(carried[i].where, "{shipped}", shipped), scans[i]);
+        useWalked(walked.db.db, carried[i], whereOf(carried[i], shipped), scans[i]);
         // Without a schema, a table that gave nothing may still have been there.
         scans[i].present = scans[i].present || !opened;
     }
@@ -729,7 +736,7 @@ Salvage::Report Salvage::carry(const std::filesystem::path& broken, const std::f
     report.cities = namesOf(target.db, "SELECT Name FROM tStates WHERE StateID > " + shipped + " ORDER BY StateID");
     if (!offsetsComplete)
         report.citiesWithoutOffsets = namesOf(target.db, "SELECT Name FROM tStates WHERE StateID > " + shipped
-                + " AND StateID NOT IN (SELECT StateID FROM tTimes WHERE Date = 14000101)"
+                + " AND StateID NOT IN (SELECT StateID FROM tTimes WHERE Date = " + OffsetRow::dateKey + ")"
                 + (withPlaces ? " AND StateID NOT IN (SELECT StateID FROM tCoordinates)" : "") + " ORDER BY StateID");
     if (sqlite3_exec(target.db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         Report nothing;

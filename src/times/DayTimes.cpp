@@ -123,4 +123,13 @@ DayClock DayTimes::clock(double offsetSeconds) const
     return clock;
 }
 
+std::array<std::optional<int>, 8> DayTimes::minutes(double offsetSeconds) const
+{
+    std::array<std::optional<int>, 8> minutes;
+    for (size_t k = 0; k < m_moments.size(); ++k)
+        if (m_moments[k])
+            minutes[k] = PrayerTimes::clockMinutes(*m_moments[k] * 86400.0 + offsetSeconds);
+    return minutes;
+}
+
 }

@@ -62,6 +62,8 @@ public:
     // "%02d:%02d" on a clock `offsetSeconds` ahead of UT, measured from the day's midnight; the
     // empty text for a time the day lacks.
     DayClock clock(double offsetSeconds) const;
+    // The same as minutes of the day (0 to 1439); none for a time the day lacks.
+    std::array<std::optional<int>, 8> minutes(double offsetSeconds) const;
 
 private:
     std::array<std::optional<double>, 8> m_moments;

@@ -37,12 +37,17 @@ std::optional<SunEvents> PrayerTimes::events(const CivilDate& gregorian, double 
     return events;
 }
 
-std::string PrayerTimes::clockText(double seconds)
+int PrayerTimes::clockMinutes(double seconds)
 {
     long long minutes = std::llround(seconds / 60.0);
-    minutes = ((minutes % 1440) + 1440) % 1440;
+    return static_cast<int>(((minutes % 1440) + 1440) % 1440);
+}
+
+std::string PrayerTimes::clockText(double seconds)
+{
+    const int minutes = clockMinutes(seconds);
     char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d", static_cast<int>(minutes / 60), static_cast<int>(minutes % 60));
+    std::snprintf(text, sizeof text, "%02d:%02d", minutes / 60, minutes % 60);
     return text;
 }
 

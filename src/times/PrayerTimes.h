@@ -38,6 +38,8 @@ public:
     static std::optional<SunEvents> events(const CivilDate& gregorian, double latitude, double longitude);
     // Rounded to the nearest minute and brought into the day: "%02d:%02d".
     static std::string clockText(double seconds);
+    // The same as minutes of the day, 0 to 1439.
+    static int clockMinutes(double seconds);
     // A day's times from its own events and the next day's.
     static DayClock clock(const SunEvents& today, const SunEvents& tomorrow);
     // The times of a Solar Hijri day at a place.

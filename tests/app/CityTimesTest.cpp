@@ -1,6 +1,7 @@
 #include "FixtureDatabase.h"
 
 #include "app/CityTimes.h"
+#include "calendar/DateTimePersian.h"
 #include "store/MyDB.h"
 
 #include <gtest/gtest.h>
@@ -16,17 +17,16 @@ TEST(CityTimesTest, AStoredKeyThatIsNoDateHidesNoDayAfterIt)
     const std::array<std::string, 6> times { "04:10", "05:40", "12:05", "18:30", "18:50", "23:20" };
     db.addProvinceWithCentre(1, "کرمان", 8, "کرمان",
         { { "14050131", times }, { "14050132", times }, { "14050201", times }, { "14050202", times } });
-    std::string error;
-    auto city = CityTimes::read(MyDB::initialize(), 8, error);
-    ASSERT_TRUE(city) << error;
+    auto city = CityTimes::read(MyDB::initialize(), 8);
+    ASSERT_TRUE(city) << city.error().message;
     auto days = city->days(MyDB::initialize(), { 1405, 1, 31 }, 3);
     ASSERT_EQ(days.size(), 3u);
     for (size_t d = 0; d < days.size(); ++d) {
         ASSERT_TRUE(days[d]) << d;
-        EXPECT_EQ(days[d]->at("T1"), "04:10");
+        EXPECT_EQ(days[d]->time(1), DateTimePersian::minutesOfDay("04:10"));
     }
-    EXPECT_EQ(days[1]->at("Date"), "14050201");
-    EXPECT_EQ(days[2]->at("Date"), "14050202");
+    EXPECT_EQ(days[1]->date, (CivilDate { 1405, 2, 1 }));
+    EXPECT_EQ(days[2]->date, (CivilDate { 1405, 2, 2 }));
 }
 
 }

@@ -1,3 +1,4 @@
+#include "CityDayText.h"
 #include "FixtureDatabase.h"
 
 #include "app/CityList.h"
@@ -24,7 +25,7 @@ protected:
     }
     void TearDown() override { Clock::reset(); }
 
-    const Rows& build()
+    const std::vector<CityDay>& build()
     {
         controller.view();
         controller.updateDataSource();
@@ -41,11 +42,12 @@ protected:
             row["T" + std::to_string(k + 1)] = clock ? (*clock)[static_cast<std::size_t>(k)] : "";
         return row;
     }
-    // A centre's or a city by coordinates' own Row carries its place, for the qibla.
-    static Row placed(Row row, double latitude, double longitude)
+    // A centre's or a city by coordinates' own day carries its place, for the qibla.
+    static CityDay placed(const Row& row, double latitude, double longitude)
     {
-        ComputedDay::addPlace(row, { latitude, longitude });
-        return row;
+        CityDay day = test::cityDay(row);
+        day.place = ComputedDay::shownPlace({ latitude, longitude });
+        return day;
     }
 
     test::FixtureDatabase db;
@@ -56,7 +58,7 @@ protected:
 TEST_F(ComputedDayTest, ACentreBeyondTheStoredDaysGetsTheEnginesRow)
 {
     db.select(39, 1);
-    const Rows& rows = build();
+    const std::vector<CityDay>& rows = build();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0], placed(engineRow("تهران", 39, "14320102", tehran.latitude, tehran.longitude), tehran.latitude,
                            tehran.longitude));
@@ -64,8 +66,8 @@ TEST_F(ComputedDayTest, ACentreBeyondTheStoredDaysGetsTheEnginesRow)
     // A stored day is still read as stored.
     db.addDays(39, { { "14320102", { "04:00", "06:00", "12:00", "18:00", "18:20", "23:00" } },
                        { "14320103", { "04:01", "06:01", "12:00", "18:01", "18:21", "23:01" } } });
-    EXPECT_EQ(build()[0].at("T1"), "04:00");
-    EXPECT_EQ(build()[0].at("T7"), "04:01");
+    EXPECT_EQ(test::minutes(build()[0], 1), test::minutes("04:00"));
+    EXPECT_EQ(test::minutes(build()[0], 7), test::minutes("04:01"));
 }
 
 // A working copy of the previous version ends its days with a day that has no next day beside it.
@@ -73,11 +75,11 @@ TEST_F(ComputedDayTest, TheLastStoredDayGetsTomorrowsTimesFromTheEngine)
 {
     db.addDays(39, { { "14320102", { "04:00", "06:00", "12:00", "18:00", "18:20", "23:00" } } });
     db.select(39, 1);
-    Row row = build()[0];
+    CityDay row = build()[0];
     Row computed = engineRow("تهران", 39, "14320102", tehran.latitude, tehran.longitude);
-    EXPECT_EQ(row.at("T1"), "04:00");
-    EXPECT_EQ(row.at("T7"), computed.at("T7"));
-    EXPECT_EQ(row.at("T8"), computed.at("T8"));
+    EXPECT_EQ(test::minutes(row, 1), test::minutes("04:00"));
+    EXPECT_EQ(test::minutes(row, 7), test::minutes(computed.at("T7")));
+    EXPECT_EQ(test::minutes(row, 8), test::minutes(computed.at("T8")));
 }
 
 TEST_F(ComputedDayTest, AnOffsetCityMovesItsCentresComputedTimes)
@@ -86,11 +88,13 @@ TEST_F(ComputedDayTest, AnOffsetCityMovesItsCentresComputedTimes)
     db.select(63, 1);
     Row centre = engineRow("ری", 39, "14320102", tehran.latitude, tehran.longitude);
     const int offsets[8] = { -3, 2, 0, 0, 1, 0, -3, 2 };
-    Row expected = centre;
+    Row moved = centre;
     for (int k = 1; k <= 8; ++k) {
         std::string slot = "T" + std::to_string(k);
-        expected[slot] = DateTimePersian::add(centre[slot], std::to_string(offsets[k - 1]));
+        moved[slot] = DateTimePersian::add(centre[slot], std::to_string(offsets[k - 1]));
     }
+    CityDay expected = test::cityDay(moved);
+    expected.stateID = 63;
     EXPECT_EQ(build()[0], expected);
 }
 
@@ -107,10 +111,10 @@ TEST_F(ComputedDayTest, ACityByCoordinatesHasItsOwnTimesEveryDay)
 TEST_F(ComputedDayTest, ACentreOfNoKnownPlaceWithoutADayKeepsAnEmptyPage)
 {
     db.select(10, 1);
-    const Rows& rows = build();
+    const std::vector<CityDay>& rows = build();
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].at("Name"), "بی‌جا");
-    EXPECT_EQ(rows[0].at("T1"), "");
+    EXPECT_EQ(rows[0].name, "بی‌جا");
+    EXPECT_EQ(test::minutes(rows[0], 1), test::minutes(""));
 }
 
 }

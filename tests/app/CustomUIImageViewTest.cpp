@@ -1,3 +1,4 @@
+#include "CityDayText.h"
 #include "FixtureDatabase.h"
 
 #include "app/CustomUIImageView.h"
@@ -27,7 +28,7 @@ TEST_F(CustomUIImageViewTest, PageLiesAtItsIndexOverTheBackgroundPicture)
 {
     Clock::fix(test::persianMoment(1405, 1, 1));
     for (int index : { 0, 1, 3 }) {
-        CustomUIImageView page(rowWithTimes("04:05"), index);
+        CustomUIImageView page(test::cityDay(rowWithTimes("04:05")), index);
         EXPECT_EQ(page.frame(), (ui::Rect { 320.0f * static_cast<float>(index), 0, 320, 460 })) << index;
         EXPECT_EQ(page.imageName(), "MainView.png");
         EXPECT_EQ(page.backgroundColor().resolved(), ui::Color::black());
@@ -45,7 +46,7 @@ struct LabelLayout {
 TEST_F(CustomUIImageViewTest, ElevenLabelsStandWhereTheScreenPutsThem)
 {
     Clock::fix(test::persianMoment(1405, 1, 1));
-    CustomUIImageView page(rowWithTimes("04:05"), 0);
+    CustomUIImageView page(test::cityDay(rowWithTimes("04:05")), 0);
     std::vector<LabelLayout> expected {
         { { 180, 58, 100, 40 }, TextAlignment::Right, 30, { -1, 3 } },
         { { 30, 45, 160, 40 }, TextAlignment::Left, 20, { -1, 3 } },
@@ -92,7 +93,7 @@ TEST_F(CustomUIImageViewTest, NameAndDatesAreTheRowsAndTheClocks)
     };
     for (const auto& c : cases) {
         Clock::fix(c.moment);
-        CustomUIImageView page(rowWithTimes("04:05", "Tabriz 2"), 0);
+        CustomUIImageView page(test::cityDay(rowWithTimes("04:05", "Tabriz 2")), 0);
         EXPECT_EQ(page.nameLabel().text(), "Tabriz 2"); // shown as stored, digits unconverted
         EXPECT_EQ(page.ramadanLabel().text(), c.ramadan) << c.date;
         EXPECT_EQ(page.dateLabel().text(), c.date);
@@ -104,7 +105,7 @@ TEST_F(CustomUIImageViewTest, TheRamadanDayFollowsTheAdjustmentItIsGiven)
     Clock::fix(test::persianMoment(1404, 11, 30));
     const std::pair<int, std::string> cases[] = { { -2, "٤ رمضان" }, { 0, "٢ رمضان" }, { 1, "١ رمضان" }, { 2, "" } };
     for (const auto& [adjustment, shown] : cases)
-        EXPECT_EQ(CustomUIImageView(rowWithTimes("04:05"), 0, adjustment).ramadanLabel().text(), shown) << adjustment;
+        EXPECT_EQ(CustomUIImageView(test::cityDay(rowWithTimes("04:05")), 0, adjustment).ramadanLabel().text(), shown) << adjustment;
 }
 
 // Whatever the stored or derived form, a time reads with two-digit hours and minutes.
@@ -127,7 +128,7 @@ TEST_F(CustomUIImageViewTest, TimesAreShiftedInTheFirst185DaysOfOldYearsAndShown
     };
     for (const auto& c : cases) {
         Clock::fix(test::persianDayOfYear(1390, c.dayOfYear));
-        CustomUIImageView page(rowWithTimes(c.stored), 0);
+        CustomUIImageView page(test::cityDay(rowWithTimes(c.stored)), 0);
         EXPECT_EQ(page.timeLabel(1).text(), c.shown) << c.dayOfYear << " " << c.stored;
     }
 }
@@ -142,7 +143,7 @@ TEST_F(CustomUIImageViewTest, SummerTimeEndsAfterDay185WithTimes7And8OneAndTwoDa
     const Case cases[] = { { 183, 8 }, { 184, 7 }, { 185, 6 }, { 186, 0 }, { 187, 0 }, { 365, 0 }, { 1, 8 } };
     for (const auto& c : cases) {
         Clock::fix(test::persianDayOfYear(1390, c.dayOfYear));
-        CustomUIImageView page(rowWithTimes("10:20"), 0);
+        CustomUIImageView page(test::cityDay(rowWithTimes("10:20")), 0);
         for (int k = 1; k <= 8; ++k)
             EXPECT_EQ(page.timeLabel(k).text(), k <= c.lastShiftedTime ? "١١:٢٠" : "١٠:٢٠")
                 << "day " << c.dayOfYear << ", time " << k;
@@ -153,7 +154,7 @@ TEST_F(CustomUIImageViewTest, NoDayOf1405IsShifted)
 {
     for (int dayOfYear = 1; dayOfYear <= 365; ++dayOfYear) {
         Clock::fix(test::persianDayOfYear(1405, dayOfYear));
-        CustomUIImageView page(rowWithTimes("10:20"), 0);
+        CustomUIImageView page(test::cityDay(rowWithTimes("10:20")), 0);
         for (int k = 1; k <= 8; ++k)
             ASSERT_EQ(page.timeLabel(k).text(), "١٠:٢٠") << "day " << dayOfYear << ", time " << k;
     }
@@ -164,7 +165,7 @@ TEST_F(CustomUIImageViewTest, EachTimeLabelShowsItsOwnSlot)
     Clock::fix(test::persianMoment(1405, 1, 1));
     Row row { { "Name", "کاشمر" }, { "T1", "1:1" }, { "T2", "2:2" }, { "T3", "3:3" }, { "T4", "4:4" }, { "T5", "5:5" },
         { "T6", "6:6" }, { "T7", "7:7" }, { "T8", "8:8" } };
-    CustomUIImageView page(row, 0);
+    CustomUIImageView page(test::cityDay(row), 0);
     const char* shown[] = { "٠١:٠١", "٠٢:٠٢", "٠٣:٠٣", "٠٤:٠٤", "٠٥:٠٥", "٠٦:٠٦", "٠٧:٠٧", "٠٨:٠٨" };
     for (int k = 1; k <= 8; ++k)
         EXPECT_EQ(page.timeLabel(k).text(), shown[k - 1]);
@@ -173,7 +174,7 @@ TEST_F(CustomUIImageViewTest, EachTimeLabelShowsItsOwnSlot)
 TEST_F(CustomUIImageViewTest, RowWithoutTimesGivesEmptyTimeLabels)
 {
     Clock::fix(test::persianDayOfYear(1390, 10));
-    CustomUIImageView page(Row { { "Name", "بی‌روز" } }, 0);
+    CustomUIImageView page(test::cityDay(Row { { "Name", "بی‌روز" } }), 0);
     EXPECT_EQ(page.nameLabel().text(), "بی‌روز");
     for (int k = 1; k <= 8; ++k)
         EXPECT_EQ(page.timeLabel(k).text(), "");
@@ -187,7 +188,7 @@ TEST_F(CustomUIImageViewTest, APlacesQiblaStandsAtTheTopAndIsReadWhole)
     Row toronto = rowWithTimes("04:05", "تورنتو");
     toronto["Latitude"] = "43.70011";
     toronto["Longitude"] = "-79.4163";
-    CustomUIImageView page(toronto, 0);
+    CustomUIImageView page(test::cityDay(toronto), 0);
     ASSERT_NE(page.qiblaLabel(), nullptr);
     EXPECT_EQ(page.qiblaLabel()->text(), "قبله ٥٥°، ١٠٤٩٥ کیلومتر");
     EXPECT_EQ(page.qiblaLabel()->accessibilityLabel(), "قبله: ٥٥ درجه از شمال، ١٠٤٩٥ کیلومتر تا کعبه");
@@ -196,7 +197,7 @@ TEST_F(CustomUIImageViewTest, APlacesQiblaStandsAtTheTopAndIsReadWhole)
     EXPECT_LE(frame.y + frame.height, page.nameLabel().frame().y);
     EXPECT_EQ(page.noteLabel(), nullptr) << "every time is there";
 
-    EXPECT_EQ(CustomUIImageView(rowWithTimes("04:05"), 0).qiblaLabel(), nullptr);
+    EXPECT_EQ(CustomUIImageView(test::cityDay(rowWithTimes("04:05")), 0).qiblaLabel(), nullptr);
 }
 
 }

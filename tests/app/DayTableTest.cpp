@@ -1,3 +1,4 @@
+#include "CityDayText.h"
 #include "FixtureDatabase.h"
 
 #include "app/DayTable.h"
@@ -11,6 +12,7 @@ namespace tamril {
 namespace {
 
 using test::DayTimes;
+using test::minutes;
 
 // 1405/2/10 and the day after, for the centre K of province 1 and the centre M of province 2.
 const std::string today = "14050210";
@@ -31,14 +33,14 @@ protected:
     }
     void TearDown() override { Clock::reset(); }
 
-    const Rows& build()
+    const std::vector<CityDay>& build()
     {
-        table = DayTable(MyDB::initialize(), today).read();
+        table = DayTable(MyDB::initialize(), CivilDate { 1405, 2, 10 }).read();
         return table;
     }
 
     test::FixtureDatabase db;
-    Rows table;
+    std::vector<CityDay> table;
 };
 
 TEST_F(DayTableTest, NoSelectedCityGivesAnEmptyTable)
@@ -49,30 +51,32 @@ TEST_F(DayTableTest, NoSelectedCityGivesAnEmptyTable)
 TEST_F(DayTableTest, CentreRowIsReadAsStored)
 {
     db.select(10, 1);
-    const Rows& rows = build();
+    const std::vector<CityDay>& rows = build();
     ASSERT_EQ(rows.size(), 1u);
-    Row expected { { "Name", "کاشمر" }, { "StateID", "10" }, { "Date", today }, { "T1", "04:35" }, { "T2", "06:02" },
-        { "T3", "13:05" }, { "T4", "19:10" }, { "T5", "19:28" }, { "T6", "23:58" }, { "T7", "04:36" },
-        { "T8", "06:03" } };
+    CityDay expected = test::cityDay({ { "Name", "کاشمر" }, { "StateID", "10" }, { "Date", today }, { "T1", "04:35" },
+        { "T2", "06:02" }, { "T3", "13:05" }, { "T4", "19:10" }, { "T5", "19:28" }, { "T6", "23:58" }, { "T7", "04:36" },
+        { "T8", "06:03" } });
     EXPECT_EQ(rows[0], expected);
 }
 
-// The centre's times plus the city's offsets, "%d:%d"; slots 7 and 8 take the offsets of
+// The centre's times plus the city's offsets; slots 7 and 8 take the offsets of
 // T1 and T2, never those of T5 and T6. Selecting the centre too changes nothing for the city.
 TEST_F(DayTableTest, NonCentreCityIsDerivedFromItsCentreWhetherOrNotTheCentreIsSelected)
 {
-    Row expected { { "Name", "ایکس" }, { "StateID", "10" }, { "Date", today }, { "T1", "4:32" }, { "T2", "6:4" },
-        { "T3", "13:5" }, { "T4", "19:10" }, { "T5", "19:29" }, { "T6", "23:58" }, { "T7", "4:33" }, { "T8", "6:5" } };
+    CityDay expected = test::cityDay({ { "Name", "ایکس" }, { "StateID", "10" }, { "Date", today }, { "T1", "4:32" },
+        { "T2", "6:4" }, { "T3", "13:5" }, { "T4", "19:10" }, { "T5", "19:29" }, { "T6", "23:58" }, { "T7", "4:33" },
+        { "T8", "6:5" } });
+    expected.stateID = 11; // its times are its centre's moved, the city its own
 
     db.select(11, 1);
     ASSERT_EQ(build().size(), 1u);
     EXPECT_EQ(table[0], expected);
 
     db.select(10, 2);
-    const Rows& rows = build();
+    const std::vector<CityDay>& rows = build();
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].at("Name"), "کاشمر");
-    EXPECT_EQ(rows[0].at("T1"), "04:35");
+    EXPECT_EQ(rows[0].name, "کاشمر");
+    EXPECT_EQ(minutes(rows[0], 1), minutes("04:35"));
     EXPECT_EQ(rows[1], expected);
 }
 
@@ -83,15 +87,15 @@ TEST_F(DayTableTest, AStoredTimeThatIsNoTimeOfDayIsMissing)
     db.select(10, 1);
     db.select(11, 2);
     testing::internal::CaptureStderr();
-    const Rows& rows = build();
+    const std::vector<CityDay>& rows = build();
     std::string log = testing::internal::GetCapturedStderr();
     ASSERT_EQ(rows.size(), 2u);
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.at("Name"));
-        EXPECT_EQ(row.at("T1"), "");
-        EXPECT_EQ(row.at("T3"), "");
-        EXPECT_EQ(row.at("T5"), "");
-        EXPECT_NE(row.at("T2"), "");
+    for (const CityDay& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(minutes(row, 1), minutes(""));
+        EXPECT_EQ(minutes(row, 3), minutes(""));
+        EXPECT_EQ(minutes(row, 5), minutes(""));
+        EXPECT_NE(minutes(row, 2), minutes(""));
     }
     EXPECT_NE(log.find("the stored time '25:99' (T1 of 10 on " + today + ") is no time of day"), std::string::npos) << log;
 }
@@ -103,11 +107,11 @@ TEST_F(DayTableTest, OffsetsWrapPastMidnightBothWays)
             { tomorrow, { "00:01", "06:01", "12:00", "18:01", "18:21", "23:57" } } });
     db.addCity(31, "وای", 3, { -5, 0, 0, 0, 0, 5 });
     db.select(31, 1);
-    const Rows& rows = build();
+    const std::vector<CityDay>& rows = build();
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].at("T1"), "23:57");
-    EXPECT_EQ(rows[0].at("T6"), "0:3");
-    EXPECT_EQ(rows[0].at("T7"), "23:56");
+    EXPECT_EQ(minutes(rows[0], 1), minutes("23:57"));
+    EXPECT_EQ(minutes(rows[0], 6), minutes("0:3"));
+    EXPECT_EQ(minutes(rows[0], 7), minutes("23:56"));
 }
 
 TEST_F(DayTableTest, PagesComeInOrderingDescending)
@@ -116,12 +120,12 @@ TEST_F(DayTableTest, PagesComeInOrderingDescending)
     db.select(21, 0);  // P, first in the user's list
     db.select(10, 1);  // Q
     db.select(20, 2);  // R
-    const Rows& rows = build();
+    const std::vector<CityDay>& rows = build();
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0].at("Name"), "مرند");
-    EXPECT_EQ(rows[1].at("Name"), "کاشمر");
-    EXPECT_EQ(rows[2].at("Name"), "پی");
-    EXPECT_EQ(rows[2].at("T1"), "5:0"); // a zero offset still rewrites the time unpadded
+    EXPECT_EQ(rows[0].name, "مرند");
+    EXPECT_EQ(rows[1].name, "کاشمر");
+    EXPECT_EQ(rows[2].name, "پی");
+    EXPECT_EQ(minutes(rows[2], 1), minutes("5:0")); // a zero offset leaves the time as it was
 }
 
 // Such a city keeps its page with its name; no time is invented for it.
@@ -136,16 +140,16 @@ TEST_F(DayTableTest, CityWhoseTimesCannotBeReadKeepsItsPlaceWithEmptyTimes)
     db.select(51, 3);
     db.select(12, 2);
     db.select(10, 1);
-    const Rows& rows = build();
+    const std::vector<CityDay>& rows = build();
     ASSERT_EQ(rows.size(), 4u);
     for (size_t i : { 0u, 1u, 2u }) {
         for (int k = 1; k <= 8; ++k)
-            EXPECT_EQ(rows[i].at("T" + std::to_string(k)), "") << rows[i].at("Name") << " T" << k;
+            EXPECT_EQ(minutes(rows[i], k), minutes("")) << rows[i].name << " T" << k;
     }
-    EXPECT_EQ(rows[0].at("Name"), "بی‌روز");
-    EXPECT_EQ(rows[1].at("Name"), "بی‌مرکز");
-    EXPECT_EQ(rows[2].at("Name"), "بی‌فاصله");
-    EXPECT_EQ(rows[3].at("T1"), "04:35");
+    EXPECT_EQ(rows[0].name, "بی‌روز");
+    EXPECT_EQ(rows[1].name, "بی‌مرکز");
+    EXPECT_EQ(rows[2].name, "بی‌فاصله");
+    EXPECT_EQ(minutes(rows[3], 1), minutes("04:35"));
 }
 
 // A build started later (closing the options screen after midnight) still uses `today`.
@@ -157,20 +161,20 @@ TEST_F(DayTableTest, BuildUsesTheDayOfTodayNotTheClock)
     Clock::fix(test::persianMoment(1405, 2, 11));
     controller.updateDataSource();
     ASSERT_EQ(controller.datasource().size(), 1u);
-    EXPECT_EQ(controller.datasource()[0].at("Date"), today);
+    EXPECT_EQ(controller.datasource()[0].date, (CivilDate { 1405, 2, 10 }));
 }
 
 TEST_F(DayTableTest, EveryBuildReadsAfresh)
 {
     db.select(10, 1);
-    DayTable reader(MyDB::initialize(), today);
+    DayTable reader(MyDB::initialize(), CivilDate { 1405, 2, 10 });
     reader.read();
     db.execute("UPDATE tTimes SET T1 = '04:40' WHERE StateID = 10 AND Date = " + today);
     db.select(20, 0);
-    Rows rows = reader.read();
+    std::vector<CityDay> rows = reader.read();
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].at("T1"), "04:40");
-    EXPECT_EQ(rows[1].at("Name"), "مرند");
+    EXPECT_EQ(minutes(rows[0], 1), minutes("04:40"));
+    EXPECT_EQ(rows[1].name, "مرند");
 }
 
 
@@ -206,14 +210,14 @@ TEST_F(DayTableTest, CitiesSharingACentreOrLackingOneEachGetTheirOwnTimes)
     };
     for (size_t i = 0; i < expected.size(); ++i)
         db.select(expected[i].id, static_cast<int>(expected.size() - i));
-    const Rows& rows = build();
+    const std::vector<CityDay>& rows = build();
     ASSERT_EQ(rows.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(expected[i].name);
-        EXPECT_EQ(rows[i].at("Name"), expected[i].name);
-        EXPECT_EQ(rows[i].at("StateID"), expected[i].stateID);
-        EXPECT_EQ(rows[i].at("T1"), expected[i].t1);
-        EXPECT_EQ(rows[i].at("T2"), expected[i].t2);
+        EXPECT_EQ(rows[i].name, expected[i].name);
+        EXPECT_EQ(std::to_string(rows[i].timesOf), expected[i].stateID);
+        EXPECT_EQ(minutes(rows[i], 1), minutes(expected[i].t1));
+        EXPECT_EQ(minutes(rows[i], 2), minutes(expected[i].t2));
     }
 }
 
@@ -230,7 +234,7 @@ TEST_F(DayTableTest, AWorkingCopyOfTheFirstVersionGainsTheCentreIndexAtOpen)
                         "sql LIKE '%(ParentID, IsCenter)%'"),
         "1");
     EXPECT_EQ(db.scalar("SELECT count(*) FROM tStates"), "5");
-    EXPECT_EQ(table[0].at("T1"), "4:32");
+    EXPECT_EQ(minutes(table[0], 1), minutes("4:32"));
 }
 
 }

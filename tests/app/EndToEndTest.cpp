@@ -285,8 +285,8 @@ TEST_F(EndToEndTest, TheWindowFollowsChangesMadeByAnotherProcess)
         }
         auto pages = [&] {
             std::vector<std::string> names;
-            for (const Row& row : main()->datasource())
-                names.push_back(row.at("Name"));
+            for (const CityDay& day : main()->datasource())
+                names.push_back(day.name);
             return names;
         };
         EXPECT_TRUE(main()->showCityAt(2));

@@ -4,6 +4,7 @@
 #include "calendar/IranTime.h"
 #include "calendar/PersianCalendar.h"
 #include "store/MyDB.h"
+#include "store/OffsetRow.h"
 #include "store/Paths.h"
 #include "ui/Clock.h"
 
@@ -98,7 +99,7 @@ void FixtureDatabase::addCity(int stateID, const std::string& name, int province
 {
     addCityWithoutOffsets(stateID, name, provinceID);
     std::string sql = "INSERT INTO tTimes(StateID, Date, T1, T2, T3, T4, T5, T6) VALUES(" + number(stateID)
-        + ", 14000101";
+        + ", " + OffsetRow::dateKey;
     for (int offset : offsets)
         sql += ", " + number(offset);
     execute(sql + ")");

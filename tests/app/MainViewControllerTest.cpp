@@ -104,7 +104,7 @@ TEST_F(MainViewControllerTest, ViewHoldsScrollViewIndicatorAndInfoButtonInThatOr
 
 class MainViewControllerGeometryTest : public MainViewControllerTest, public ::testing::WithParamInterface<int> { };
 
-// Page i holds Row i at x = 320 i; the screen opens on the rightmost page, the first city of
+// Page i holds day i at x = 320 i; the screen opens on the rightmost page, the first city of
 // the user's list, with the rightmost dot lit.
 TEST_P(MainViewControllerGeometryTest, PagesRunRightToLeftAndOpenOnTheFirstCity)
 {
@@ -344,7 +344,7 @@ TEST_F(MainViewControllerTest, RefreshOnAnotherDayRebuildsOnceAndShowsTheFirstCi
     EXPECT_LE(openings.count(), 1);
     EXPECT_EQ(controller.today().getPersianDate(), "14050211");
     ASSERT_EQ(controller.datasource().size(), 3u);
-    EXPECT_EQ(controller.datasource()[2].at("T1"), "04:11");
+    EXPECT_EQ(controller.datasource()[2].time(1), DateTimePersian::minutesOfDay("04:11"));
     auto shown = pages();
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[2]->timeLabel(1).text(), "٠٤:١١");

@@ -1,3 +1,4 @@
+#include "CityDayText.h"
 #include "FixtureDatabase.h"
 #include "ProgramRun.h"
 
@@ -277,7 +278,7 @@ TEST_F(MonthCommandTest, CalendarEventsFallAtTheTimesInstantsInYearsWithSummerTi
             EXPECT_NE(dawn.find(std::string(" ") + expected + " "), std::string::npos) << dawn;
             if (c.year <= 1401) {
                 // Where the zone data had summer time, also where the page's mark puts the time.
-                Row row { { "T1", stored[0] } };
+                CityDay row = test::cityDay({ { "T1", stored[0] } });
                 auto instant = NextTime::instantOf(row, DateTimePersian::fromPersian(persian), 1);
                 ASSERT_TRUE(instant);
                 EXPECT_EQ(CommandLine::formatInstant(*instant).substr(0, 16) + "Z", expected);

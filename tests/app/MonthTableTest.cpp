@@ -25,10 +25,9 @@ protected:
 
     MonthTable build(int stateID, int year, int month)
     {
-        std::string error;
-        auto table = MonthTable::build(stateID, year, month, error);
-        EXPECT_TRUE(table) << error;
-        return table.value_or(MonthTable {});
+        auto table = MonthTable::build(stateID, year, month);
+        EXPECT_TRUE(table) << (table ? "" : table.error().message);
+        return std::move(table).valueOr(MonthTable {});
     }
 
     test::FixtureDatabase db;
@@ -78,10 +77,10 @@ TEST_F(MonthTableTest, ACityByOffsetsKeepsItsOwnNumberAndMovedTimes)
         for (size_t k = 0; k < 6; ++k)
             EXPECT_EQ(*city.days[d].instants[k] - *centre.days[d].instants[k], std::chrono::minutes(offsets[k]));
 
-    std::string error;
-    EXPECT_FALSE(MonthTable::build(999, 1405, 1, error));
-    EXPECT_EQ(error, "no city has the number 999");
-    EXPECT_FALSE(MonthTable::build(39, 1405, 13, error));
+    auto unknown = MonthTable::build(999, 1405, 1);
+    ASSERT_FALSE(unknown);
+    EXPECT_EQ(unknown.error().message, "no city has the number 999");
+    EXPECT_FALSE(MonthTable::build(39, 1405, 13));
 }
 
 }

@@ -1,5 +1,6 @@
 // Every shipped centre's name reads whole, with the real fonts at the screen's scales: on its
 // page, drawn smaller where it must be, and in the city list and the search.
+#include "CityDayText.h"
 #include "OptionsTestSupport.h"
 
 #include "app/CustomUIImageView.h"
@@ -94,14 +95,14 @@ TEST_P(NamesFitTest, OnItsPageWhole)
     measureAtTheScale();
     ASSERT_EQ(places.size(), 31u);
     for (const Place& place : places) {
-        CustomUIImageView page(Row { { "Name", place.centre } }, 0);
+        CustomUIImageView page(test::cityDay({ { "Name", place.centre } }), 0);
         EXPECT_EQ(page.nameLabel().displayedText(), place.centre);
         EXPECT_GE(page.nameLabel().displayedFont().size, 18.f) << place.centre;
         EXPECT_LE(metrics.width(place.centre, page.nameLabel().displayedFont()), page.nameLabel().frame().width);
     }
     // The two that were cut into other names or words before.
     for (const char* name : { "کرمانشاه", "بندرعباس" }) {
-        CustomUIImageView page(Row { { "Name", name } }, 0);
+        CustomUIImageView page(test::cityDay({ { "Name", name } }), 0);
         EXPECT_EQ(page.nameLabel().displayedText(), name);
         EXPECT_LT(page.nameLabel().displayedFont().size, 30.f) << name << " does not fit at the full size";
     }

@@ -1,3 +1,4 @@
+#include "CityDayText.h"
 #include "OptionsTestSupport.h"
 
 #include "app/Alerts.h"
@@ -553,11 +554,11 @@ TEST_F(NewCityControllerTest, ACityByCoordinatesIsSavedWithItsPlaceAndShowsItsOw
         MainViewController mainScreen;
         mainScreen.view();
         mainScreen.updateDataSource();
-        const Rows& pages = mainScreen.datasource();
+        const std::vector<CityDay>& pages = mainScreen.datasource();
         ASSERT_EQ(pages.size(), 2u);
-        EXPECT_EQ(pages[0].at("Name"), "کوهپایه");
+        EXPECT_EQ(pages[0].name, "کوهپایه");
         for (int k = 0; k < 8; ++k)
-            EXPECT_EQ(pages[0].at("T" + std::to_string(k + 1)), (*clock)[static_cast<std::size_t>(k)]) << k;
+            EXPECT_EQ(test::timeText(pages[0], k + 1), (*clock)[static_cast<std::size_t>(k)]) << k;
     }
 }
 

@@ -1,3 +1,4 @@
+#include "CityDayText.h"
 #include "FixtureDatabase.h"
 #include "MainScreenHarness.h"
 
@@ -14,10 +15,10 @@
 namespace tamril {
 namespace {
 
-Row dayRow()
+CityDay dayRow()
 {
-    return { { "Name", "تهران" }, { "T1", "04:10" }, { "T2", "06:10" }, { "T3", "13:10" }, { "T4", "19:10" },
-        { "T5", "20:10" }, { "T6", "23:10" }, { "T7", "04:11" }, { "T8", "06:11" } };
+    return test::cityDay({ { "Name", "تهران" }, { "T1", "04:10" }, { "T2", "06:10" }, { "T3", "13:10" }, { "T4", "19:10" },
+        { "T5", "20:10" }, { "T6", "23:10" }, { "T7", "04:11" }, { "T8", "06:11" } });
 }
 
 class NextTimeTest : public ::testing::Test {
@@ -29,8 +30,8 @@ protected:
 // to the night after the Row's day, and come after its noon.
 TEST_F(NextTimeTest, EveningTimesPastMidnightFallOnTheNextCalendarDay)
 {
-    Row row { { "Name", "ریکیاویک" }, { "T1", "05:00" }, { "T2", "06:25" }, { "T3", "16:59" }, { "T4", "03:34" },
-        { "T5", "03:47" }, { "T6", "04:18" }, { "T7", "05:00" }, { "T8", "06:26" } };
+    CityDay row = test::cityDay({ { "Name", "ریکیاویک" }, { "T1", "05:00" }, { "T2", "06:25" }, { "T3", "16:59" },
+        { "T4", "03:34" }, { "T5", "03:47" }, { "T6", "04:18" }, { "T7", "05:00" }, { "T8", "06:26" } });
     Clock::fix(test::persianMoment(1406, 3, 31, 17, 30));
     DateTimePersian day;
     for (int k : { 1, 2, 3 })
@@ -79,8 +80,8 @@ TEST_F(NextTimeTest, TheNextOfTheSixTimesOverADayThenTomorrowsDawn)
 // rather than the noon gone by.
 TEST_F(NextTimeTest, ADayWhoseTimesHaveAllPassedHasNoNextTime)
 {
-    const Row polar { { "Name", "ترومسا" }, { "T1", "" }, { "T2", "" }, { "T3", "13:16" }, { "T4", "" }, { "T5", "" },
-        { "T6", "" }, { "T7", "" }, { "T8", "" } };
+    const CityDay polar = test::cityDay({ { "Name", "ترومسا" }, { "T1", "" }, { "T2", "" }, { "T3", "13:16" }, { "T4", "" },
+        { "T5", "" }, { "T6", "" }, { "T7", "" }, { "T8", "" } });
     const struct {
         int hour;
         int slot;
@@ -99,8 +100,8 @@ TEST_F(NextTimeTest, TomorrowsTimesFallOnTheNextDay)
     DateTimePersian day(test::persianMoment(1405, 12, 29)); // the last day of a common year
     EXPECT_EQ(NextTime::instantOf(dayRow(), day, 3), test::persianMoment(1405, 12, 29, 13, 10));
     EXPECT_EQ(NextTime::instantOf(dayRow(), day, 7), test::persianMoment(1406, 1, 1, 4, 11));
-    EXPECT_EQ(NextTime::instantOf({ { "T1", "" } }, day, 1), std::nullopt);
-    EXPECT_EQ(NextTime::find({ { "Name", "x" } }, day, test::persianMoment(1405, 12, 29)).slot, 0);
+    EXPECT_EQ(NextTime::instantOf(test::cityDay({ { "T1", "" } }), day, 1), std::nullopt);
+    EXPECT_EQ(NextTime::find(test::cityDay({ { "Name", "x" } }), day, test::persianMoment(1405, 12, 29)).slot, 0);
 }
 
 // The page of a city marks its next time and moves the mark when that time passes, on the

@@ -2,6 +2,7 @@
 #include "RecordingSoundPlayer.h"
 
 #include "app/Alerts.h"
+#include "app/CityTimes.h"
 #include "app/CustomUITabBarController.h"
 #include "app/InterfaceFiles.h"
 #include "app/MainViewController.h"
@@ -91,7 +92,7 @@ protected:
     {
         return dynamic_cast<MainViewController*>(delegate->window()->rootViewController());
     }
-    std::string pageDate() const { return main()->datasource().at(0).at("Date"); }
+    std::string pageDate() const { return CityTimes::dateKeyOf(main()->datasource().at(0).date.value()); }
     std::vector<ui::LocalNotification> scheduled() const
     {
         return ui::Application::shared().scheduledLocalNotifications();
@@ -183,7 +184,7 @@ TEST_F(TamrilAppDelegateTest, ForegroundOnTheSameDay)
     awayFor(2h);
 
     EXPECT_EQ(scheduled().size(), 6u);
-    EXPECT_EQ(main()->datasource().at(0).at("Name"), "مشهد");
+    EXPECT_EQ(main()->datasource().at(0).name, "مشهد");
 }
 
 // Returning on a later day: rescheduled from the new day, then the pages rebuilt for it.
@@ -198,7 +199,7 @@ TEST_F(TamrilAppDelegateTest, ForegroundOnANewDay)
     EXPECT_EQ(reminders.front().fireDate, at(11, 13, 5));
     EXPECT_EQ(reminders.back().fireDate, at(16, 19, 28));
     EXPECT_EQ(pageDate(), "14050211");
-    EXPECT_EQ(main()->datasource().at(0).at("Name"), "نام تازه");
+    EXPECT_EQ(main()->datasource().at(0).name, "نام تازه");
 }
 
 // The options screen is presented over the main screen, which stays the root: after it was
@@ -243,7 +244,7 @@ TEST_F(TamrilAppDelegateTest, ABrokenWorkingCopyIsRestoredAndTheWindowSaysSo)
     EXPECT_NE(alert->message().find("بازیابی شد: ١ شهر انتخاب‌شده، تنظیمات یادآوری."), std::string::npos)
         << alert->message();
     ASSERT_EQ(main()->datasource().size(), 1u);
-    EXPECT_EQ(main()->datasource()[0].at("Name"), "مشهد");
+    EXPECT_EQ(main()->datasource()[0].name, "مشهد");
     driver->tap(alert->convertToWindow(alert->buttonFrame().center()));
     driver->settle();
     EXPECT_EQ(delegate->window()->visibleAlert(), nullptr);

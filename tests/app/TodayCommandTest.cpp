@@ -102,8 +102,8 @@ TEST_F(TodayCommandTest, PrintsEachPageInPageOrderWithTheStoredTimes)
         // A centre's page gives its qibla before the times.
         const Centre* place = Centres::find(std::stoi(city[0]));
         ASSERT_TRUE(place);
-        Row placed;
-        ComputedDay::addPlace(placed, { place->latitude, place->longitude });
+        CityDay placed;
+        placed.place = ComputedDay::shownPlace({ place->latitude, place->longitude });
         expected += PageNotes::qibla(placed)->spoken + "\n";
         for (int k = 0; k < 8; ++k)
             expected += std::string(headings[k]) + ": " + slots[static_cast<size_t>(k)] + "\n";

@@ -1,3 +1,4 @@
+#include "CityDayText.h"
 #include "FixtureDatabase.h"
 
 #include "app/CityList.h"
@@ -59,12 +60,6 @@ Place placeOf(const WorldPlace& world)
     return place;
 }
 
-int minutesOf(const std::string& time)
-{
-    auto colon = time.find(':');
-    return Utility::readInt(time.substr(0, colon)) * 60 + Utility::readInt(time.substr(colon + 1));
-}
-
 class WorldCityTest : public ::testing::Test {
 protected:
     WorldCityTest()
@@ -89,11 +84,11 @@ protected:
     }
 
     // The day table at `now` by city name.
-    std::map<std::string, Row> pages(Instant now) const
+    std::map<std::string, CityDay> pages(Instant now) const
     {
-        std::map<std::string, Row> byName;
-        for (Row& row : DayTable(MyDB::initialize(), now).read())
-            byName[row.at("Name")] = row;
+        std::map<std::string, CityDay> byName;
+        for (CityDay& day : DayTable(MyDB::initialize(), now).read())
+            byName[day.name] = day;
         return byName;
     }
 
@@ -120,33 +115,33 @@ TEST_F(WorldCityTest, AWorldCitysDayFollowsItsOwnSummerTimeAndTehranStaysAsStore
         int id = add(c.place, 1);
         ZoneClock clock = *ZoneClock::named(c.place.zone);
         long long change = PersianCalendar::daysFromCivil(c.changeDay);
-        std::map<std::string, Row> before, after;
+        std::map<std::string, CityDay> before, after;
         for (long long day : { change - 1, change }) {
             // Noon on the city's clock, which is the next day or the one before in Tehran.
             Instant noon = clock.instant(PersianCalendar::civilFromDays(day), 12, 0);
             auto shown = pages(noon);
             ASSERT_EQ(shown.size(), 2u);
-            const Row& city = shown.at(c.place.name);
-            EXPECT_EQ(city.at("Zone"), c.place.zone);
+            const CityDay& city = shown.at(c.place.name);
+            EXPECT_EQ(city.clock.id(), c.place.zone);
             CivilDate persian = PersianCalendar::toPersian(PersianCalendar::civilFromDays(day));
-            EXPECT_EQ(city.at("Date"), test::dateKey(persian.year, persian.month, persian.day));
+            EXPECT_EQ(city.date, persian);
             // Tehran's page is its stored row, whatever city stands beside it.
-            const Row& capital = shown.at("تهران");
-            EXPECT_EQ(capital.count("Zone"), 0u);
+            const CityDay& capital = shown.at("تهران");
+            EXPECT_TRUE(capital.clock.isIran());
             if (PersianCalendar::daysFromPersian({ 1405, 12, 15 }) <= day && day < PersianCalendar::daysFromPersian({ 1406, 1, 5 })) {
-                EXPECT_EQ(capital.at("T3"), "12:15");
+                EXPECT_EQ(test::timeText(capital, 3), "12:15");
             }
             (day == change ? after : before) = shown;
         }
-        const Row& first = before.at(c.place.name);
-        const Row& second = after.at(c.place.name);
+        const CityDay& first = before.at(c.place.name);
+        const CityDay& second = after.at(c.place.name);
         DateTimePersian firstDay = DateTimePersian::on(clock, clock.instant(PersianCalendar::civilFromDays(change - 1), 12, 0));
         DateTimePersian secondDay = DateTimePersian::on(clock, clock.instant(PersianCalendar::civilFromDays(change), 12, 0));
         // The noon, the sunset and the evening call move with the clock; the sun itself moves
         // them by a minute or two at most from one day to the next.
         for (int k : { 3, 4, 5 }) {
             SCOPED_TRACE("T" + std::to_string(k));
-            int moved = minutesOf(second.at("T" + std::to_string(k))) - minutesOf(first.at("T" + std::to_string(k)));
+            int moved = test::minutes(second, k) - test::minutes(first, k);
             EXPECT_NEAR(moved, 60 * c.hoursMoved, 3);
             auto from = NextTime::instantOf(first, firstDay, k);
             auto to = NextTime::instantOf(second, secondDay, k);
@@ -215,11 +210,11 @@ TEST_F(WorldCityTest, RemindersFollowTheCitysClockAcrossItsSummerTime)
         EXPECT_EQ(reminder.timeZone, "America/Toronto");
         // The page of that day, on Toronto's clock, shows the time it fires at.
         Instant pageMoment = clock.instant({ 2027, 3, 11 + day }, 12, 0);
-        Row page = DayTable(MyDB::initialize(), pageMoment).readFirst().value();
+        CityDay page = DayTable(MyDB::initialize(), pageMoment).readFirst().value();
         auto fires = clock.civil(Instant(std::chrono::milliseconds(reminder.fireDate)));
         char shown[16];
         std::snprintf(shown, sizeof shown, "%02d:%02d", fires.hour, fires.minute);
-        EXPECT_EQ(shown, page.at("T" + std::to_string(slots[i % 3])));
+        EXPECT_EQ(shown, test::timeText(page, slots[i % 3]));
         EXPECT_EQ(fires.date, (CivilDate { 2027, 3, 11 + day }));
     }
     // The evening call an hour later on the clock from the 14th, as the sun has it.
@@ -237,16 +232,15 @@ TEST_F(WorldCityTest, RemindersFollowTheCitysClockAcrossItsSummerTime)
 TEST_F(WorldCityTest, AMonthAbroadIsOnTheCitysClockInItsTimesAndItsCalendar)
 {
     int id = add(toronto, 1);
-    std::string error;
-    auto month = MonthTable::build(id, 1405, 12, error); // 20 February to 20 March 2027
-    ASSERT_TRUE(month) << error;
+    auto month = MonthTable::build(id, 1405, 12); // 20 February to 20 March 2027
+    ASSERT_TRUE(month) << month.error().message;
     EXPECT_EQ(month->zone, "America/Toronto");
     const ZoneClock clock = *ZoneClock::named(toronto.zone);
     for (const auto& day : month->days) {
         Instant noon = clock.instant(day.gregorian, 12, 0);
-        Row page = DayTable(MyDB::initialize(), noon).readFirst().value();
+        CityDay page = DayTable(MyDB::initialize(), noon).readFirst().value();
         for (int k = 1; k <= MonthTable::timeCount; ++k)
-            EXPECT_EQ(day.times[static_cast<size_t>(k - 1)], page.at("T" + std::to_string(k)));
+            EXPECT_EQ(day.times[static_cast<size_t>(k - 1)], test::timeText(page, k));
     }
     // On the evening of 22 Esfand there, the month screen marks the 22nd, while it is the 23rd in Tehran.
     Clock::fix(clock.instant({ 2027, 3, 13 }, 22, 0));
@@ -272,10 +266,10 @@ TEST_F(WorldCityTest, TheTrayCountsDownOnTheCitysClock)
     // 23:00 in Toronto on 13 March, already the 14th's morning in Tehran: the next call is
     // Toronto's dawn of the 14th, its first day of summer time.
     const Instant now = clock.instant({ 2027, 3, 13 }, 23, 0);
-    Row tomorrow = DayTable(MyDB::initialize(), clock.instant({ 2027, 3, 14 }, 12, 0)).readFirst().value();
+    CityDay tomorrow = DayTable(MyDB::initialize(), clock.instant({ 2027, 3, 14 }, 12, 0)).readFirst().value();
     auto content = TrayStatus::content(now);
     EXPECT_EQ(content.heading, "تورنتو");
-    EXPECT_TRUE(content.toolTip.starts_with("اذان صبح فردا " + Utility::ConvertToPersian(tomorrow.at("T1")) + " — "))
+    EXPECT_TRUE(content.toolTip.starts_with("اذان صبح فردا " + Utility::ConvertToPersian(test::timeText(tomorrow, 1)) + " — "))
         << content.toolTip;
     Instant dawn = *CityTimes::instantOn(clock, tomorrow, { 1405, 12, 23 }, 1);
     EXPECT_NE(content.toolTip.find(TrayStatus::timeLeft(now, dawn)), std::string::npos);

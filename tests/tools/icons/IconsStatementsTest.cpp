@@ -37,7 +37,8 @@ std::string value(const Rows& rows, std::uint32_t row, const std::string& column
     return MyDB::getValue(rows, row, column).value_or("<missing>");
 }
 
-const std::string today = DateTimePersian::fromPersian({ 1405, 5, 20 }).getPersianDate();
+const CivilDate todayDate { 1405, 5, 20 };
+const std::string today = DateTimePersian::fromPersian(todayDate).getPersianDate();
 const std::string tomorrow = DateTimePersian::fromPersian({ 1405, 5, 21 }).getPersianDate();
 constexpr int tehran = 39;
 constexpr int tehranProvince = 8;
@@ -326,15 +327,14 @@ TEST_F(ProgramStatements, ASelectedCentreHasItsDayOnTheMainScreen)
     EXPECT_EQ(value(selected, 0, "StateName"), "تهران (تهران)");
     EXPECT_EQ(CityList::kind(tehran), CityList::Kind::Centre);
 
-    Rows pages = DayTable(db(), today).read();
+    auto pages = DayTable(db(), todayDate).read();
     ASSERT_EQ(pages.size(), 1u);
-    EXPECT_EQ(value(pages, 0, "Name"), "تهران");
-    EXPECT_EQ(value(pages, 0, "Date"), today);
-    for (const char* slot : { "T1", "T2", "T3", "T4", "T5", "T6", "T7", "T8" })
-        EXPECT_EQ(value(pages, 0, slot).size(), 5u) << slot;
-    std::string error;
-    auto month = MonthTable::read("تهران", 1405, 5, error);
-    ASSERT_TRUE(month) << error;
+    EXPECT_EQ(pages[0].name, "تهران");
+    EXPECT_EQ(pages[0].date, todayDate);
+    for (int k = 1; k <= CityDay::timeCount; ++k)
+        EXPECT_TRUE(pages[0].time(k)) << "T" << k;
+    auto month = MonthTable::read("تهران", 1405, 5);
+    ASSERT_TRUE(month) << month.error().message;
     ASSERT_EQ(month->days.size(), 31u);
     EXPECT_EQ(month->stateID, tehran);
     for (const auto& day : month->days)
@@ -353,22 +353,21 @@ TEST_F(ProgramStatements, ANewCityTakesTheNextKeyAndItsCentresDayMovedByItsOffse
     EXPECT_EQ(value(listing, 1, "Name"), "شهر 'ری'");
     EXPECT_EQ(value(listing, 1, "Province"), "تهران");
 
-    std::string error;
-    auto times = CityTimes::read(db(), *city, error);
-    ASSERT_TRUE(times) << error;
+    auto times = CityTimes::read(db(), *city);
+    ASSERT_TRUE(times) << times.error().message;
     EXPECT_EQ(times->centreID(), tehran);
-    auto own = times->day(db(), today);
-    auto centre = CityTimes::centreDay(db(), tehran, today);
+    auto own = times->day(db(), todayDate);
+    auto centre = CityTimes::centreDay(db(), tehran, todayDate);
     ASSERT_TRUE(own && centre);
-    Row moved = *centre;
-    CityTimes::moveBy(moved, { "-3", "10", "0", "2", "-1", "5" });
-    for (const char* slot : { "T1", "T2", "T3", "T4", "T5", "T6", "T7", "T8" })
-        EXPECT_EQ(value({ *own }, 0, slot), value({ moved }, 0, slot)) << slot;
+    CityDay moved = *centre;
+    CityTimes::moveBy(moved, { -3, 10, 0, 2, -1, 5 });
+    for (int k = 1; k <= CityDay::timeCount; ++k)
+        EXPECT_EQ(own->time(k), moved.time(k)) << "T" << k;
 
     ASSERT_TRUE(CityList::reorder({ *city, tabriz }));
-    auto first = DayTable(db(), today).readFirst();
+    auto first = DayTable(db(), todayDate).readFirst();
     ASSERT_TRUE(first);
-    EXPECT_EQ(value({ *first }, 0, "Name"), "شهر 'ری'");
+    EXPECT_EQ(first->name, "شهر 'ری'");
 
     ASSERT_TRUE(CityList::remove(*city));
     EXPECT_EQ(db().ExecuteScaler("SELECT COUNT(*) FROM tStates"), "62");
