@@ -72,7 +72,8 @@ std::optional<Place> selectedCity(const std::string& name, std::string& error)
 // its cities, so its name alone finds them all.
 std::optional<Place> cityToAdd(const std::string& name, std::string& error)
 {
-    Rows cities = MyDB::initialize().run(CityList::searchQuery(0, name));
+    // A search that can't be read (said already) finds nothing.
+    Rows cities = MyDB::initialize().run(CityList::searchQuery(0, name)).valueOr({});
     if (auto city = pick(cities, name, "city that is not in your list", error))
         return city;
     std::string notSelected;
@@ -81,7 +82,7 @@ std::optional<Place> cityToAdd(const std::string& name, std::string& error)
         return std::nullopt;
     }
     std::string ignored;
-    auto province = pick(MyDB::initialize().run(CityList::searchQuery(1, name)), name, "province", ignored);
+    auto province = pick(MyDB::initialize().run(CityList::searchQuery(1, name)).valueOr({}), name, "province", ignored);
     if (!province || province->name != name)
         return std::nullopt;
     for (std::uint32_t i = 0; i < cities.size(); ++i) {
@@ -229,7 +230,7 @@ int create(const CommandLine& options, const std::string& name, std::string& out
         out += "created " + shownInList(*created, name) + "\n";
         return 0;
     }
-    auto province = pick(MyDB::initialize().run(CityList::searchQuery(1, Utility::GetProperString(options.province))),
+    auto province = pick(MyDB::initialize().run(CityList::searchQuery(1, Utility::GetProperString(options.province))).valueOr({}),
         Utility::GetProperString(options.province), "province", error);
     if (!province)
         return failed;
@@ -314,7 +315,7 @@ int addPlace(const CommandLine& options, const std::string& name, std::string& o
         error = PlaceFinder::shownName(place) + " is in your list already";
         return failed;
     }
-    bool added = place.kind == tamril::Place::Kind::Centre ? CityList::add(place.stateId) : CityList::create(place).has_value();
+    bool added = place.kind == tamril::Place::Kind::Centre ? CityList::add(place.stateId) : CityList::create(place).ok();
     if (!added) {
         error = "could not add " + PlaceFinder::shownName(place);
         return failed;
@@ -450,17 +451,17 @@ int CitiesCommand::run(const CommandLine& options, std::string& out, std::string
     // in the change's own transaction: no other writer comes between the reading and the writing.
     auto& db = MyDB::initialize();
     int status = 0;
-    bool committed = db.inTransaction([&] {
+    auto committed = db.inTransaction([&]() -> Result<void> {
         status = change(options, action, out, error);
-        return status == 0;
+        if (status != 0)
+            return Error { status, error };
+        return {};
     });
     if (status != 0)
         return status;
     if (!committed) {
         out.clear();
-        const auto& cause = db.lastError();
-        error = "could not change your list; nothing was changed: "
-            + (cause ? cause->message : std::string("the database refused it"));
+        error = "could not change your list; nothing was changed: " + committed.error().message;
         return failed;
     }
     // The list has changed: its first city's reminders follow, as when the list screen closes.

@@ -18,8 +18,6 @@ namespace {
 const std::string cityQuery = "SELECT tStates.*, tCoordinates.Latitude, tCoordinates.Longitude, tCoordinates.Zone "
                               "FROM tStates LEFT JOIN tCoordinates ON tCoordinates.StateID = tStates.StateID "
                               "WHERE tStates.StateID = ?";
-const std::string centreQuery = "SELECT a.StateID FROM tStates a INNER JOIN tStates b ON a.ParentID = b.ParentID "
-                                "WHERE a.IsCenter = 1 AND b.StateID = ?";
 // Found by its key: 14000101 now lies in the past, so where it sorts tells nothing.
 const std::string offsetQuery = "SELECT T1, T2, T3, T4, T5, T6 FROM tTimes WHERE StateID = ? AND Date = ?";
 const std::string dayQuery = "SELECT Name, vTimes.* FROM vTimes INNER JOIN tStates ON vTimes.StateID = "
@@ -70,15 +68,19 @@ std::optional<Row> storedCentreDay(Row row, int centreID, const std::string& dat
 
 }
 
+const std::string CityTimes::centreQuery = "SELECT a.StateID FROM tStates a INNER JOIN tStates b ON a.ParentID = "
+                                          "b.ParentID WHERE a.IsCenter = 1 AND b.StateID = ?";
+
 std::optional<CityTimes> CityTimes::read(MyDB& db, int stateID, std::string& error)
 {
-    Rows city = db.Execute(cityQuery, { std::int64_t { stateID } });
+    auto found = db.Execute(cityQuery, { std::int64_t { stateID } });
     // A read that failed has been said already, with its own reason.
-    if (city.empty()) {
-        if (!db.lastError())
+    if (!found || found->empty()) {
+        if (found)
             error = "no city has the number " + std::to_string(stateID);
         return std::nullopt;
     }
+    const Rows& city = *found;
     CityTimes times;
     times.m_stateID = stateID;
     times.m_name = value(city[0], "Name");
@@ -90,15 +92,16 @@ std::optional<CityTimes> CityTimes::read(MyDB& db, int stateID, std::string& err
         return times.readPlace(city[0], HighLatitudeSetting::read(db), error) ? std::optional<CityTimes>(times)
                                                                                 : std::nullopt;
     times.m_kind = Kind::Offsets;
-    times.m_centreID = Utility::readInt(db.ExecuteScaler(centreQuery, { std::int64_t { stateID } }).value_or(""));
-    Rows offsets = db.Execute(offsetQuery, { std::int64_t { stateID }, std::string(offsetRowKey) });
-    if (times.m_centreID == 0 || offsets.empty()) {
-        if (!db.lastError())
+    auto centre = db.ExecuteScaler(centreQuery, { std::int64_t { stateID } });
+    times.m_centreID = Utility::readInt(centre.valueOr(std::nullopt).value_or(""));
+    auto offsets = db.Execute(offsetQuery, { std::int64_t { stateID }, std::string(offsetRowKey) });
+    if (times.m_centreID == 0 || !offsets || offsets->empty()) {
+        if (centre && offsets)
             error = "the times of " + times.m_name + " can't be read: its centre or its offsets are missing";
         return std::nullopt;
     }
     for (int k = 1; k <= 6; ++k)
-        times.m_offsets[static_cast<size_t>(k - 1)] = value(offsets[0], slot(k));
+        times.m_offsets[static_cast<size_t>(k - 1)] = value((*offsets)[0], slot(k));
     return times;
 }
 
@@ -159,9 +162,10 @@ std::vector<std::optional<Row>> CityTimes::days(MyDB& db, const CivilDate& first
     result.reserve(static_cast<size_t>(count));
     const long long start = PersianCalendar::daysFromPersian(first);
     Rows stored;
+    // Days that can't be read are computed where the program knows the centre's place.
     if (m_kind != Kind::Coordinates)
         stored = db.Execute(daysQuery, { std::int64_t { m_centreID }, dateKeyOf(first),
-            dateKeyOf(PersianCalendar::persianFromDays(start + count - 1)) });
+            dateKeyOf(PersianCalendar::persianFromDays(start + count - 1)) }).valueOr({});
     size_t next = 0;
     for (int d = 0; d < count; ++d) {
         std::string key = dateKeyOf(PersianCalendar::persianFromDays(start + d));
@@ -201,7 +205,7 @@ std::optional<Row> CityTimes::dayFrom(const std::optional<Row>& centreDay, const
 
 std::optional<Row> CityTimes::centreDay(MyDB& db, int centreID, const std::string& dateKey)
 {
-    Rows rows = db.Execute(dayQuery, { dateKey, std::int64_t { centreID } });
+    Rows rows = db.Execute(dayQuery, { dateKey, std::int64_t { centreID } }).valueOr({});
     if (!rows.empty())
         return storedCentreDay(std::move(rows[0]), centreID, dateKey);
     // A day the table does not hold: computed, where the program knows the centre's place.
@@ -226,7 +230,7 @@ std::vector<ZoneClock> CityTimes::selectedClocks(MyDB& db)
 {
     std::vector<ZoneClock> clocks;
     for (const Row& row : db.Execute("SELECT DISTINCT Zone FROM tCoordinates INNER JOIN tSelectedStates ON "
-                                     "tSelectedStates.StateID = tCoordinates.StateID WHERE Zone IS NOT NULL"))
+                                     "tSelectedStates.StateID = tCoordinates.StateID WHERE Zone IS NOT NULL").valueOr({}))
         if (auto clock = ZoneClock::named(value(row, "Zone")); clock && !clock->isIran())
             clocks.push_back(*clock);
     return clocks;

@@ -78,6 +78,8 @@ public:
     // The date key that marks a city's row of offsets in tTimes (the store's salvage spells it in
     // its own SQL, a layer below).
     static constexpr const char* offsetRowKey = "14000101";
+    // The centre of the province of the city whose StateID is bound.
+    static const std::string centreQuery;
 
 private:
     // A city by coordinates: its place and clock; false when they can't be read.

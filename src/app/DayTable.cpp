@@ -101,7 +101,8 @@ Rows DayTable::readCities(const std::string& query)
     m_centreRows.clear();
     Rows table;
     m_db.inSnapshot([&] {
-        Rows cities = m_db.Execute(query);
+        // A list that can't be read (said already) shows no pages, as an empty one.
+        Rows cities = m_db.Execute(query).valueOr({});
         m_rule.reset();
         table.reserve(cities.size());
         for (const Row& city : cities)
@@ -149,7 +150,7 @@ int DayTable::centreOf(const Row& city)
             return found->second;
     }
     int id = Utility::readInt(value(city, "StateID"));
-    int centre = Utility::readInt(m_db.ExecuteScaler(centreQuery, { std::int64_t { id } }).value_or(""));
+    int centre = Utility::readInt(m_db.ExecuteScaler(centreQuery, { std::int64_t { id } }).valueOr(std::nullopt).value_or(""));
     if (!province.empty())
         m_centreOfProvince.emplace(province, centre);
     return centre;

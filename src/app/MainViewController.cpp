@@ -344,7 +344,7 @@ void MainViewController::updateDataSource()
         m_datasource = m_shownDay ? DayTable(db, shownDay().getPersianDate()).read() : DayTable(db, m_todayMoment).read();
         // A city's own id, which the Row of a city by offsets does not carry (it is its centre's).
         m_cities.clear();
-        for (const Row& city : db.Execute(selectedCitiesQuery))
+        for (const Row& city : db.Execute(selectedCitiesQuery).valueOr({}))
             m_cities.emplace_back(Utility::readInt(city.at("StateID")), city.at("Name"));
         m_hijriAdjustment = HijriAdjustment::read(db);
     });

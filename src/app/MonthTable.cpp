@@ -113,14 +113,14 @@ std::optional<MonthTable> MonthTable::read(const std::string& cityName, int year
     MyDB& db = MyDB::initialize();
     auto id = cityName.empty() ? db.ExecuteScaler(firstCityQuery)
                                : db.ExecuteScaler(namedCityQuery, { Utility::GetProperString(cityName) });
-    if (!id) {
+    if (!id || !*id) {
         // A read that failed has been said already, with its own reason.
-        if (!db.lastError())
+        if (id)
             error = cityName.empty() ? "no city is chosen yet: give one with --city NAME"
                                      : "no city is named '" + cityName + "'";
         return std::nullopt;
     }
-    return build(Utility::readInt(*id), year, month, error);
+    return build(Utility::readInt(**id), year, month, error);
 }
 
 }

@@ -37,9 +37,8 @@ std::optional<int> whole(const std::string& text)
     return value;
 }
 
-std::string list(MyDB& db)
+std::string list(const Rows& row)
 {
-    const Rows row = db.Execute("SELECT * FROM tSetting");
     std::string out;
     for (size_t i = 0; i < reminderKeys.size(); ++i) {
         const int item = static_cast<int>(i);
@@ -130,8 +129,10 @@ int SettingsCommand::run(const CommandLine& options, const ui::SoundPlayer& play
     const auto& operands = options.operands;
     MyDB& db = MyDB::initialize();
     if (operands.empty()) {
-        out = list(db);
-        return db.lastError() ? failed : 0;
+        // What can't be read (said already) lists as the defaults, and the command fails.
+        const auto row = db.Execute("SELECT * FROM tSetting");
+        out = list(row.valueOr({}));
+        return row ? 0 : failed;
     }
     if (operands[0] != "set" || operands.size() != 3) {
         error = "settings takes nothing, or set KEY VALUE (tamril --help names the keys)";
@@ -144,19 +145,18 @@ int SettingsCommand::run(const CommandLine& options, const ui::SoundPlayer& play
         return badValue;
     }
 
-    if (db.ExecuteScaler("SELECT COUNT(*) FROM tSetting").value_or("0") == "0") {
-        const auto& cause = db.lastError();
-        error = "could not change " + key + ": " + (cause ? cause->message : "there is no settings row in " + db.getDBPath().string());
+    if (auto rows = db.ExecuteScaler("SELECT COUNT(*) FROM tSetting"); !rows || rows->value_or("0") == "0") {
+        error = "could not change " + key + ": " + (!rows ? rows.error().message : "there is no settings row in " + db.getDBPath().string());
         return failed;
     }
-    bool written = false;
+    Result<void> written;
     if (const auto item = std::find(reminderKeys.begin(), reminderKeys.end(), key); item != reminderKeys.end()) {
         const int index = static_cast<int>(item - reminderKeys.begin());
         const auto stored = reminderValue(index, value, error);
         if (!stored)
             return badValue;
-        db.run("UPDATE tSetting SET Item" + std::to_string(index) + " = ?", { std::int64_t(*stored) });
-        written = !db.lastError();
+        if (auto updated = db.run("UPDATE tSetting SET Item" + std::to_string(index) + " = ?", { std::int64_t(*stored) }); !updated)
+            written = updated.error();
     } else {
         auto sounds = ReminderSounds::read(db);
         if (int status = setSound(key, value, player, sounds, error))
@@ -166,7 +166,7 @@ int SettingsCommand::run(const CommandLine& options, const ui::SoundPlayer& play
             ReminderSounds::forgetUnused(sounds);
     }
     if (!written) {
-        error = "could not change " + key + ": " + db.lastError()->message;
+        error = "could not change " + key + ": " + written.error().message;
         return failed;
     }
     if (auto rescheduled = MyNotification::initialize().update(); !rescheduled) {
