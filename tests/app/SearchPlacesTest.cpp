@@ -4,6 +4,7 @@
 #include "app/SearchController.h"
 #include "app/SelectionController.h"
 #include "calendar/Utility.h"
+#include "ui/AlertView.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +132,30 @@ TEST_F(SearchPlacesTest, ThePlacesOfTheGazetteerComeBelowTheCitiesAndAChosenOneJ
     auto& again = *host.top<SearchController>();
     for (const auto& shown : placesFor(again, "Toronto"))
         EXPECT_NE(shown, "تورنتو — کانادا");
+}
+
+// A place that can't be saved as a city is said with the database's reason, and the search stays
+// open with nothing added, so the user can choose again once the cause is gone.
+TEST_F(SearchPlacesTest, APlaceThatCannotBeSavedIsSaidAndTheSearchStays)
+{
+    db.select(2, 1);
+    db.execute("CREATE TRIGGER refuse BEFORE INSERT ON tStates BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    auto& search = openSearch();
+    placesFor(search, "Toronto");
+    ASSERT_FALSE(search.places().empty());
+    ASSERT_EQ(search.places().front().zone, "America/Toronto");
+    host.tapRow(*search.tblResult(), { SearchController::placesSection, 0 });
+    host.driver().settle();
+
+    ui::AlertView* alert = host.window().visibleAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_NE(alert->message().find("شهر جدید ذخیره نشد"), std::string::npos) << alert->message();
+    EXPECT_NE(alert->message().find("refused"), std::string::npos) << alert->message();
+    host.driver().tap(alert->convertToWindow(alert->buttonFrame().center()));
+    host.driver().settle();
+    EXPECT_EQ(host.top<SearchController>(), &search);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM tStates WHERE Name = 'تورنتو'"), "0");
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM tSelectedStates"), "1");
 }
 
 }
