@@ -1,5 +1,6 @@
 #include "store/Connection.h"
 
+#include "store/StoreMessages.h"
 #include "store/WorkingCopy.h"
 
 #include <sqlite3.h>
@@ -47,7 +48,7 @@ Result<void> Connection::open(int busyTimeoutMs)
     if (rc != SQLITE_OK) {
         std::string cause;
         if (!fileExists(m_path))
-            cause = "it is missing";
+            cause = StoreMessages::missing();
         else if (auto problem = WorkingCopy::fileProblem(m_path))
             cause = *problem;
         else

@@ -5,6 +5,7 @@
 #include "store/DiagnosticLog.h"
 #include "store/Notices.h"
 #include "store/Paths.h"
+#include "store/StoreMessages.h"
 #include "store/WorkingCopy.h"
 
 #include <sqlite3.h>
@@ -185,7 +186,7 @@ Error MyDB::failure(int rc)
     if (isBusy(rc))
         return Error { rc, DatabaseLock::lockedMessage(m_dbPath, m_busyTimeoutMs * m_lockAttempts) };
     if (m_connection.isOpen())
-        return Error { rc, std::string(sqlite3_errmsg(m_connection.handle())) + " (in " + m_dbPath.string() + ")" };
+        return Error { rc, StoreMessages::inFile(sqlite3_errmsg(m_connection.handle()), m_dbPath) };
     return Error { rc, sqlite3_errstr(rc) };
 }
 
@@ -279,9 +280,9 @@ Result<Rows> MyDB::run(const std::string& statement, const Parameters& parameter
         if (error.code == SQLITE_CANTOPEN && m_setUpFailed)
             return rows;
         if (error.code == SQLITE_CANTOPEN)
-            Notices::post({ error.message, "پایگاه داده خوانده نشد:\n" + error.message, true });
+            Notices::post(StoreMessages::unopened(error.message));
         else if (readOnly)
-            Notices::post({ "could not read the data: " + error.message, "داده‌ها خوانده نشد:\n" + error.message, true });
+            Notices::post(StoreMessages::unreadable(error.message));
         return rows;
     }
 }
