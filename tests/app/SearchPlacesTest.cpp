@@ -4,7 +4,6 @@
 #include "app/SearchController.h"
 #include "app/SelectionController.h"
 #include "calendar/Utility.h"
-#include "ui/AlertView.h"
 
 #include <gtest/gtest.h>
 
@@ -147,12 +146,9 @@ TEST_F(SearchPlacesTest, APlaceThatCannotBeSavedIsSaidAndTheSearchStays)
     host.tapRow(*search.tblResult(), { SearchController::placesSection, 0 });
     host.driver().settle();
 
-    ui::AlertView* alert = host.window().visibleAlert();
-    ASSERT_NE(alert, nullptr);
-    EXPECT_NE(alert->message().find("شهر جدید ذخیره نشد"), std::string::npos) << alert->message();
-    EXPECT_NE(alert->message().find("refused"), std::string::npos) << alert->message();
-    host.driver().tap(alert->convertToWindow(alert->buttonFrame().center()));
-    host.driver().settle();
+    const std::string said = host.dismissAlert();
+    EXPECT_NE(said.find("شهر جدید ذخیره نشد"), std::string::npos) << said;
+    EXPECT_NE(said.find("refused"), std::string::npos) << said;
     EXPECT_EQ(host.top<SearchController>(), &search);
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM tStates WHERE Name = 'تورنتو'"), "0");
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM tSelectedStates"), "1");
