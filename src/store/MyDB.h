@@ -46,10 +46,11 @@ public:
     using Parameter = std::variant<std::int64_t, std::string>;
     using Parameters = std::vector<Parameter>;
 
-    // A read that fails is also posted as a Notice, the user's word that their data could not be
-    // read; a change that fails is its caller's to report. A lock held past the busy timeout is
-    // waited for again, `attempts` times in all; a file found damaged is replaced (its rows
-    // carried over) and the statement run again.
+    // A statement that fails gives its error, never the rows read before it. A read that fails
+    // is also posted as a Notice, the user's word that their data could not be read; a change
+    // that fails is its caller's to report. A lock held past the busy timeout is waited for
+    // again, `attempts` times in all; a file found damaged is replaced (its rows carried over)
+    // and the statement run again.
     Result<Rows> run(const std::string& statement, const Parameters& parameters = {});
     Result<Rows> Execute(const std::string& statement, const Parameters& parameters = {}) { return run(statement, parameters); }
     // The first column of the first row; nothing when there is no row.
