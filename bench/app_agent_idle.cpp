@@ -36,7 +36,11 @@ long long switches(pid_t pid)
 void BM_IdleAgentWakeUps(benchmark::State& state)
 {
     tamril::bench::AppBenchData data(1);
-    tamril::MyDB::initialize().ExecuteNonQuery("UPDATE tSetting SET Item0 = 1, Item1 = 1, Item2 = 1, Item3 = 30, Item4 = 15");
+    if (auto set = tamril::MyDB::initialize().ExecuteNonQuery("UPDATE tSetting SET Item0 = 1, Item1 = 1, Item2 = 1, Item3 = 30, Item4 = 15");
+        !set) {
+        state.SkipWithError(set.error().message.c_str());
+        return;
+    }
     const std::string folder = tamril::Paths::dataDirectory().string();
     const auto window = std::chrono::seconds(state.range(0));
     for (auto _ : state) {

@@ -25,6 +25,7 @@ int firstCentre()
 {
     return std::stoi(tamril::MyDB::initialize()
                          .ExecuteScaler("SELECT StateID FROM tStates WHERE IsCenter = 1 ORDER BY StateID LIMIT 1")
+                         .valueOr(std::nullopt)
                          .value_or("0"));
 }
 

@@ -21,7 +21,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -43,14 +45,18 @@ public:
         MyDB& db = MyDB::initialize();
         // Shiraz, a provincial centre; or a city of its province made with the new-city form.
         int city = 48;
+        std::vector<std::string> statements;
         if (createdCity) {
             city = 63;
-            db.ExecuteNonQuery("INSERT INTO tStates(StateID, Name, ParentID, IsCenter) VALUES(63, 'مرودشت', 17, 0)");
-            db.ExecuteNonQuery("INSERT INTO tTimes(StateID, Date, T1, T2, T3, T4, T5, T6) VALUES(63, "
+            statements.push_back("INSERT INTO tStates(StateID, Name, ParentID, IsCenter) VALUES(63, 'مرودشت', 17, 0)");
+            statements.push_back("INSERT INTO tTimes(StateID, Date, T1, T2, T3, T4, T5, T6) VALUES(63, "
                 + std::string(tamril::OffsetRow::dateKey) + ", '-2', '-2', '-1', '-1', '-1', '-1')");
         }
-        db.ExecuteNonQuery("INSERT INTO tSelectedStates(StateID, Ordering) VALUES(" + std::to_string(city) + ", 0)");
-        db.ExecuteNonQuery("UPDATE tSetting SET Item0 = 1, Item1 = 1, Item2 = 1, Item3 = 30, Item4 = 15");
+        statements.push_back("INSERT INTO tSelectedStates(StateID, Ordering) VALUES(" + std::to_string(city) + ", 0)");
+        statements.push_back("UPDATE tSetting SET Item0 = 1, Item1 = 1, Item2 = 1, Item3 = 30, Item4 = 15");
+        for (const auto& statement : statements)
+            if (auto done = db.ExecuteNonQuery(statement); !done)
+                throw std::runtime_error(done.error().message);
         ui::Application::shared().setNotificationService(
             std::make_unique<ui::NotificationService>(m_directory / "notifications"));
         // Before the day's first reminder, so that all thirty are scheduled.

@@ -29,13 +29,16 @@ void onWorkingCopy(benchmark::State& state, const std::function<void(tamril::MyD
 void LookUpADay(benchmark::State& state)
 {
     onWorkingCopy(state, [&](tamril::MyDB& db) {
-        db.ExecuteNonQuery("INSERT INTO tSelectedStates(StateID, Ordering)VALUES(39, 1)");
+        if (auto selected = db.ExecuteNonQuery("INSERT INTO tSelectedStates(StateID, Ordering)VALUES(39, 1)"); !selected) {
+            state.SkipWithError(selected.error().message.c_str());
+            return;
+        }
         const std::string lookup = "SELECT Name, vTimes.* FROM vTimes INNER JOIN tStates ON vTimes.StateID = "
                                    "tStates.StateID INNER JOIN tSelectedStates ON tSelectedStates.StateID = "
                                    "vTimes.StateID WHERE Date='14050520' AND tStates.StateID = 39 ORDER BY Ordering DESC";
         for (auto _ : state) {
-            tamril::Rows rows = db.Execute(lookup);
-            if (rows.size() != 1) {
+            auto rows = db.Execute(lookup);
+            if (!rows || rows->size() != 1) {
                 state.SkipWithError("no row for the day");
                 break;
             }

@@ -35,7 +35,8 @@ bool BackgroundAgent::hasChosenCity()
     if (!std::filesystem::exists(Paths::documentsDirectory() / "Icons", error) && !error)
         return false;
     auto count = MyDB::initialize().ExecuteScaler("SELECT COUNT(*) FROM tSelectedStates");
-    return !count || Utility::readInt(*count) > 0;
+    // A list that can't be read may hold cities: the agent stays to find out.
+    return !count || Utility::readInt(count->value_or("0")) > 0;
 }
 
 void BackgroundAgent::significantTimeChange(ui::Application&)

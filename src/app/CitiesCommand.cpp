@@ -71,12 +71,13 @@ Result<Place> selectedCity(const std::string& name)
 // add (the gazetteer may); an error when it is in the list already.
 Result<std::optional<Place>> cityToAdd(const std::string& name)
 {
-    Rows cities = MyDB::initialize().run(CityList::searchQuery(0, name));
+    // A search that can't be read (said already) finds nothing.
+    Rows cities = MyDB::initialize().run(CityList::searchQuery(0, name)).valueOr({});
     if (auto city = pick(cities, name, "city that is not in your list"))
         return std::optional(*city);
     if (auto selected = selectedCity(name); selected && cityName(selected->name) == name)
         return Error { failed, selected->name + " is in your list already" };
-    auto province = pick(MyDB::initialize().run(CityList::searchQuery(1, name)), name, "province");
+    auto province = pick(MyDB::initialize().run(CityList::searchQuery(1, name)).valueOr({}), name, "province");
     if (!province || province->name != name)
         return std::optional<Place> {};
     for (std::uint32_t i = 0; i < cities.size(); ++i) {
@@ -213,7 +214,7 @@ Result<void> create(const CommandLine& options, const std::string& name, std::st
         out += "created " + shownInList(*created, name) + "\n";
         return {};
     }
-    auto province = pick(MyDB::initialize().run(CityList::searchQuery(1, Utility::GetProperString(options.province))),
+    auto province = pick(MyDB::initialize().run(CityList::searchQuery(1, Utility::GetProperString(options.province))).valueOr({}),
         Utility::GetProperString(options.province), "province");
     if (!province)
         return province.error();
@@ -294,7 +295,7 @@ Result<void> addPlace(const CommandLine& options, const std::string& name, std::
     }
     if (selected)
         return Error { failed, PlaceFinder::shownName(place) + " is in your list already" };
-    bool added = place.kind == tamril::Place::Kind::Centre ? CityList::add(place.stateId) : CityList::create(place).has_value();
+    bool added = place.kind == tamril::Place::Kind::Centre ? CityList::add(place.stateId) : CityList::create(place).ok();
     if (!added)
         return Error { failed, "could not add " + PlaceFinder::shownName(place) };
     out += "added " + Utility::oneLine(PlaceFinder::shownName(place)) + "\n";
@@ -407,17 +408,15 @@ Result<void> CitiesCommand::run(const CommandLine& options, std::string& out)
     // in the change's own transaction: no other writer comes between the reading and the writing.
     auto& db = MyDB::initialize();
     Result<void> changed;
-    bool committed = db.inTransaction([&] {
+    auto committed = db.inTransaction([&]() -> Result<void> {
         changed = change(options, action, out);
-        return changed.ok();
+        return changed;
     });
     if (!changed)
         return changed;
     if (!committed) {
         out.clear();
-        const auto& cause = db.lastError();
-        return Error { failed,
-            "could not change your list; nothing was changed: " + (cause ? cause->message : std::string("the database refused it")) };
+        return Error { failed, "could not change your list; nothing was changed: " + committed.error().message };
     }
     // The list has changed: its first city's reminders follow, as when the list screen closes.
     if (auto rescheduled = MyNotification::initialize().update(); !rescheduled)

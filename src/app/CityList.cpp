@@ -43,8 +43,10 @@ std::string shownName()
         + ") ELSE " + place + " END ELSE '' END";
 }
 
+}
+
 // A city abroad has no province (ParentID 0): its country stands in its place.
-std::string listQuery()
+std::string CityList::listQuery()
 {
     return "SELECT t1.StateID, " + shownName()
         + " AS Name, t2.Name AS Province, tCoordinates.Country FROM tStates AS t1 LEFT JOIN tStates AS t2 "
@@ -52,6 +54,8 @@ std::string listQuery()
           "tSelectedStates ON t1.StateID = tSelectedStates.StateID WHERE t2.StateID IS NOT NULL OR t1.ParentID = 0 "
           "ORDER BY Ordering";
 }
+
+namespace {
 
 std::string trimmed(const std::string& text)
 {
@@ -80,7 +84,7 @@ std::string degrees(double value)
 // left that number to a city already selected: then one past the largest, so that no two
 // cities share a place and the new one comes last. One statement, so that it reads the
 // selection it writes to even beside other writers.
-bool appendToSelection(MyDB& db, const std::string& key)
+Result<void> appendToSelection(MyDB& db, const std::string& key)
 {
     return db.ExecuteNonQuery("INSERT INTO tSelectedStates(StateID, Ordering) SELECT " + key
         + ", MAX(COUNT(*), COALESCE(MAX(Ordering), 0)) + 1 FROM tSelectedStates");
@@ -88,7 +92,7 @@ bool appendToSelection(MyDB& db, const std::string& key)
 
 // The city's own row, then what gives it its times, then the selection: one transaction, so
 // nothing is ever attached to another city.
-std::optional<int> createCity(const std::string& name, int provinceID,
+Result<int> createCity(const std::string& name, int provinceID,
     const std::function<std::string(const std::string& key)>& timesStatement)
 {
     std::string insertCity = "INSERT INTO tStates(Name, ParentID, IsCenter)VALUES("
@@ -96,30 +100,38 @@ std::optional<int> createCity(const std::string& name, int provinceID,
     DiagnosticLog::line(insertCity);
 
     auto& db = MyDB::initialize();
-    std::optional<int> created;
-    bool saved = db.inTransaction([&] {
+    int created = 0;
+    auto saved = db.inTransaction([&]() -> Result<void> {
         // Looked at again inside the transaction, which another writer cannot come between.
-        if (!db.run(sameNameQuery(name, provinceID)).empty() || db.lastError())
-            return false;
-        if (!db.ExecuteNonQuery(insertCity))
-            return false;
+        auto twins = db.run(sameNameQuery(name, provinceID));
+        if (!twins)
+            return twins.error();
+        if (!twins->empty())
+            return Error { 0, "the database refused it" };
+        if (auto inserted = db.ExecuteNonQuery(insertCity); !inserted)
+            return inserted;
         auto newID = db.lastInsertRowId();
         if (!newID)
-            return false;
+            return Error { 0, "the database refused it" };
         std::string key = std::to_string(*newID);
-        if (!db.ExecuteNonQuery(timesStatement(key)) || !appendToSelection(db, key))
-            return false;
+        if (auto times = db.ExecuteNonQuery(timesStatement(key)); !times)
+            return times;
+        if (auto appended = appendToSelection(db, key); !appended)
+            return appended;
         created = static_cast<int>(*newID);
-        return true;
+        return {};
     });
-    return saved ? created : std::nullopt;
+    if (!saved)
+        return saved.error();
+    return created;
 }
 
 }
 
 Rows CityList::selected()
 {
-    Rows rows = MyDB::initialize().Execute(listQuery());
+    // A list that can't be read (said already) shows as an empty one.
+    Rows rows = MyDB::initialize().Execute(listQuery()).valueOr({});
     for (Row& row : rows) {
         std::string region = regionOf(row);
         row = { { "StateID", row["StateID"] }, { "StateName", row["Name"] + (region.empty() ? "" : " (" + region + ")") } };
@@ -134,7 +146,7 @@ Rows CityList::listing()
         "WHEN tCoordinates.StateID IS NOT NULL THEN 'coordinates' ELSE 'offsets' END AS Kind FROM tStates AS t1 "
         "LEFT JOIN tStates AS t2 ON t1.ParentID = t2.StateID INNER JOIN tSelectedStates ON t1.StateID = "
         "tSelectedStates.StateID LEFT JOIN tCoordinates ON t1.StateID = tCoordinates.StateID WHERE t2.StateID IS NOT "
-        "NULL OR t1.ParentID = 0 ORDER BY Ordering");
+        "NULL OR t1.ParentID = 0 ORDER BY Ordering").valueOr({});
     for (Row& row : rows) {
         row["Province"] = regionOf(row);
         row.erase("Country");
@@ -160,7 +172,7 @@ bool CityList::add(int stateID)
     if (selectedTwin(stateID))
         return false;
     auto& db = MyDB::initialize();
-    return db.inTransaction([&] { return appendToSelection(db, std::to_string(stateID)); });
+    return db.inTransaction([&] { return appendToSelection(db, std::to_string(stateID)); }).ok();
 }
 
 // One transaction: killed midway, the list keeps its old order, never a mix of both. A city
@@ -169,25 +181,27 @@ bool CityList::add(int stateID)
 bool CityList::reorder(const std::vector<int>& stateIDs)
 {
     auto& db = MyDB::initialize();
-    return db.inTransaction([&] {
+    return db.inTransaction([&]() -> Result<void> {
         std::string given;
         for (std::size_t i = 0; i < stateIDs.size(); ++i) {
             std::string key = std::to_string(stateIDs[i]);
             given += (i ? ", " : "") + key;
-            if (!db.ExecuteNonQuery(
-                    "UPDATE tSelectedStates SET Ordering = " + std::to_string(i) + " WHERE StateID = " + key))
-                return false;
+            if (auto moved = db.ExecuteNonQuery(
+                    "UPDATE tSelectedStates SET Ordering = " + std::to_string(i) + " WHERE StateID = " + key);
+                !moved)
+                return moved;
         }
-        Rows others = db.run("SELECT StateID FROM tSelectedStates WHERE StateID NOT IN (" + given
+        auto others = db.run("SELECT StateID FROM tSelectedStates WHERE StateID NOT IN (" + given
             + ") ORDER BY Ordering, rowid");
-        if (db.lastError())
-            return false;
-        for (std::uint32_t i = 0; i < others.size(); ++i)
-            if (!db.ExecuteNonQuery("UPDATE tSelectedStates SET Ordering = " + std::to_string(stateIDs.size() + i)
-                    + " WHERE StateID = " + MyDB::getValue(others, i, "StateID").value_or("0")))
-                return false;
-        return true;
-    });
+        if (!others)
+            return others.error();
+        for (std::uint32_t i = 0; i < others->size(); ++i)
+            if (auto moved = db.ExecuteNonQuery("UPDATE tSelectedStates SET Ordering = " + std::to_string(stateIDs.size() + i)
+                    + " WHERE StateID = " + MyDB::getValue(*others, i, "StateID").value_or("0"));
+                !moved)
+                return moved;
+        return {};
+    }).ok();
 }
 
 bool CityList::remove(int stateID)
@@ -196,17 +210,18 @@ bool CityList::remove(int stateID)
     auto& db = MyDB::initialize();
     // Whole or not at all: a created city out of the list but still in its tables would be lost
     // to the user and found by nothing.
-    return db.inTransaction([&] {
-        if (!db.ExecuteNonQuery("DELETE FROM tSelectedStates WHERE StateID = " + key))
-            return false;
+    return db.inTransaction([&]() -> Result<void> {
+        if (auto unselected = db.ExecuteNonQuery("DELETE FROM tSelectedStates WHERE StateID = " + key);
+            !unselected || stateID <= lastShippedStateID)
+            return unselected;
         // Its coordinates, if any, go with its tStates row.
-        return stateID <= lastShippedStateID
-            || (db.ExecuteNonQuery("DELETE FROM tStates WHERE StateID = " + key)
-                && db.ExecuteNonQuery("DELETE FROM tTimes WHERE StateID = " + key));
-    });
+        if (auto deleted = db.ExecuteNonQuery("DELETE FROM tStates WHERE StateID = " + key); !deleted)
+            return deleted;
+        return db.ExecuteNonQuery("DELETE FROM tTimes WHERE StateID = " + key);
+    }).ok();
 }
 
-std::optional<int> CityList::create(const std::string& name, int provinceID, const std::array<int, 6>& offsets)
+Result<int> CityList::create(const std::string& name, int provinceID, const std::array<int, 6>& offsets)
 {
     return createCity(name, provinceID, [&](const std::string& key) {
         std::string values;
@@ -217,7 +232,7 @@ std::optional<int> CityList::create(const std::string& name, int provinceID, con
     });
 }
 
-std::optional<int> CityList::create(const std::string& name, int provinceID, const CityPlace& place, std::string zone)
+Result<int> CityList::create(const std::string& name, int provinceID, const CityPlace& place, std::string zone)
 {
     // The nearest place's country and clock, which is Iran's for a place in Iran.
     auto nearest = PlaceFinder::nearest(place.latitude, place.longitude);
@@ -237,7 +252,7 @@ std::optional<int> CityList::create(const std::string& name, int provinceID, con
     });
 }
 
-std::optional<int> CityList::create(const Place& place)
+Result<int> CityList::create(const Place& place)
 {
     // Iran's towns keep Iran's clock and their province; a place abroad has neither.
     bool inIran = place.country == "IR";
@@ -253,7 +268,7 @@ std::optional<int> CityList::selectedPlace(std::uint32_t geonameId)
 {
     auto id = MyDB::initialize().ExecuteScaler("SELECT tCoordinates.StateID FROM tCoordinates INNER JOIN tSelectedStates "
                                                "ON tSelectedStates.StateID = tCoordinates.StateID WHERE GeonameID = "
-        + std::to_string(geonameId));
+        + std::to_string(geonameId)).valueOr(std::nullopt);
     if (!id)
         return std::nullopt;
     return Utility::readInt(*id);
@@ -261,7 +276,8 @@ std::optional<int> CityList::selectedPlace(std::uint32_t geonameId)
 
 std::optional<int> CityList::sameName(const std::string& name, int provinceID)
 {
-    auto found = MyDB::initialize().ExecuteScaler(sameNameQuery(name, provinceID));
+    // A name that can't be looked up (said already) is let through: the save looks again.
+    auto found = MyDB::initialize().ExecuteScaler(sameNameQuery(name, provinceID)).valueOr(std::nullopt);
     if (!found || found->empty())
         return std::nullopt;
     return Utility::readInt(*found);
@@ -273,7 +289,7 @@ std::optional<int> CityList::selectedTwin(int stateID)
     auto found = MyDB::initialize().ExecuteScaler(
         "SELECT twin.StateID FROM tStates AS t1 INNER JOIN tStates AS twin ON twin.ParentID = t1.ParentID AND "
         "twin.Name = t1.Name AND twin.StateID <> t1.StateID INNER JOIN tSelectedStates ON tSelectedStates.StateID = "
-        "twin.StateID WHERE t1.StateID = " + key + " AND t1.ParentID <> 0 LIMIT 1");
+        "twin.StateID WHERE t1.StateID = " + key + " AND t1.ParentID <> 0 LIMIT 1").valueOr(std::nullopt);
     if (!found || found->empty())
         return std::nullopt;
     return Utility::readInt(*found);
@@ -294,7 +310,7 @@ CityList::Kind CityList::kind(int stateID)
 {
     auto& db = MyDB::initialize();
     std::string key = std::to_string(stateID);
-    if (db.ExecuteScaler("SELECT IsCenter FROM tStates WHERE StateID = " + key).value_or("") == "1")
+    if (db.ExecuteScaler("SELECT IsCenter FROM tStates WHERE StateID = " + key).valueOr(std::nullopt).value_or("") == "1")
         return Kind::Centre;
     return place(stateID) ? Kind::Coordinates : Kind::Offsets;
 }
@@ -302,7 +318,7 @@ CityList::Kind CityList::kind(int stateID)
 std::optional<CityPlace> CityList::place(int stateID)
 {
     Rows rows = MyDB::initialize().Execute(
-        "SELECT Latitude, Longitude FROM tCoordinates WHERE StateID = " + std::to_string(stateID));
+        "SELECT Latitude, Longitude FROM tCoordinates WHERE StateID = " + std::to_string(stateID)).valueOr({});
     if (rows.empty())
         return std::nullopt;
     auto lat = CityPlace::readDegrees(MyDB::getValue(rows, 0, "Latitude").value_or(""));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CityPlace.h"
+#include "base/Result.h"
 #include "places/Place.h"
 #include "store/Row.h"
 
@@ -23,6 +24,8 @@ public:
     // The selection in list order: StateID and StateName, "name (province)"; a name that a
     // working copy of before holds twice in a province reads "name ۲ (province)" for the second.
     static Rows selected();
+    // The statement selected() runs.
+    static std::string listQuery();
     // The same in parts, for scripts: StateID, Name, Province and Kind (centre, offsets, coordinates).
     static Rows listing();
     // Cities not yet selected (type 0) or provinces (type 1) whose display name holds `text`.
@@ -35,15 +38,16 @@ public:
     // Takes a city out of the selection; one the user created goes altogether.
     static bool remove(int stateID);
 
-    // A new city of the province, added to the selection; whole or not at all. Its StateID.
-    static std::optional<int> create(const std::string& name, int provinceID, const std::array<int, 6>& offsets);
+    // A new city of the province, added to the selection; whole or not at all. Its StateID, or
+    // why it was not saved.
+    static Result<int> create(const std::string& name, int provinceID, const std::array<int, 6>& offsets);
     // By its coordinates, anywhere: on the clock of `zone`, or of the nearest place of the
     // gazetteer when none is given (Iran's for a place in Iran). A place whose nearest place lies
     // abroad is of its country, not of the province.
-    static std::optional<int> create(const std::string& name, int provinceID, const CityPlace& place, std::string zone = "");
+    static Result<int> create(const std::string& name, int provinceID, const CityPlace& place, std::string zone = "");
     // A place of the gazetteer, with its own name, coordinates, zone, country and id; in Iran, of
     // its province and on Iran's clock, elsewhere of no province (ParentID 0).
-    static std::optional<int> create(const Place& place);
+    static Result<int> create(const Place& place);
     // The StateID of the selected city made from this place of the gazetteer.
     static std::optional<int> selectedPlace(std::uint32_t geonameId);
 

@@ -17,8 +17,6 @@ namespace {
 const std::string cityQuery = "SELECT tStates.*, tCoordinates.Latitude, tCoordinates.Longitude, tCoordinates.Zone "
                               "FROM tStates LEFT JOIN tCoordinates ON tCoordinates.StateID = tStates.StateID "
                               "WHERE tStates.StateID = ?";
-const std::string centreQuery = "SELECT a.StateID FROM tStates a INNER JOIN tStates b ON a.ParentID = b.ParentID "
-                                "WHERE a.IsCenter = 1 AND b.StateID = ?";
 // Found by its key (OffsetRow), never by where it sorts.
 const std::string offsetQuery = "SELECT T1, T2, T3, T4, T5, T6 FROM tTimes WHERE StateID = ? AND Date = ?";
 const std::string dayQuery = "SELECT Name, vTimes.* FROM vTimes INNER JOIN tStates ON vTimes.StateID = "
@@ -49,15 +47,19 @@ std::string CityTimes::dateKeyOf(const CivilDate& persian)
     return buffer;
 }
 
+const std::string CityTimes::centreQuery = "SELECT a.StateID FROM tStates a INNER JOIN tStates b ON a.ParentID = "
+                                          "b.ParentID WHERE a.IsCenter = 1 AND b.StateID = ?";
+
 Result<CityTimes> CityTimes::read(MyDB& db, int stateID)
 {
-    Rows city = db.Execute(cityQuery, { std::int64_t { stateID } });
+    auto found = db.Execute(cityQuery, { std::int64_t { stateID } });
     // A read that failed has been said already, with its own reason.
-    if (city.empty()) {
-        if (auto failed = db.lastError())
-            return Error { failed->code, "" };
+    if (!found || found->empty()) {
+        if (!found)
+            return Error { found.error().code, "" };
         return Error { 0, "no city has the number " + std::to_string(stateID) };
     }
+    const Rows& city = *found;
     CityTimes times;
     times.m_stateID = stateID;
     times.m_name = value(city[0], "Name");
@@ -71,15 +73,18 @@ Result<CityTimes> CityTimes::read(MyDB& db, int stateID)
         return times;
     }
     times.m_kind = Kind::Offsets;
-    times.m_centreID = Utility::readInt(db.ExecuteScaler(centreQuery, { std::int64_t { stateID } }).value_or(""));
-    Rows offsets = db.Execute(offsetQuery, { std::int64_t { stateID }, std::string(OffsetRow::dateKey) });
-    if (times.m_centreID == 0 || offsets.empty()) {
-        if (auto failed = db.lastError())
-            return Error { failed->code, "" };
+    auto centre = db.ExecuteScaler(centreQuery, { std::int64_t { stateID } });
+    times.m_centreID = Utility::readInt(centre.valueOr(std::nullopt).value_or(""));
+    auto offsets = db.Execute(offsetQuery, { std::int64_t { stateID }, std::string(OffsetRow::dateKey) });
+    if (times.m_centreID == 0 || !offsets || offsets->empty()) {
+        if (!centre)
+            return Error { centre.error().code, "" };
+        if (!offsets)
+            return Error { offsets.error().code, "" };
         return Error { 0, "the times of " + times.m_name + " can't be read: its centre or its offsets are missing" };
     }
     for (size_t k = 0; k < times.m_offsets.size(); ++k)
-        times.m_offsets[k] = Utility::readInt(value(offsets[0], "T" + std::to_string(k + 1)));
+        times.m_offsets[k] = Utility::readInt(value((*offsets)[0], "T" + std::to_string(k + 1)));
     return times;
 }
 
@@ -135,9 +140,10 @@ std::vector<std::optional<CityDay>> CityTimes::days(MyDB& db, const CivilDate& f
     result.reserve(static_cast<size_t>(count));
     const long long start = PersianCalendar::daysFromPersian(first);
     Rows stored;
+    // Days that can't be read are computed where the program knows the centre's place.
     if (m_kind != Kind::Coordinates)
         stored = db.Execute(daysQuery, { std::int64_t { m_centreID }, dateKeyOf(first),
-            dateKeyOf(PersianCalendar::persianFromDays(start + count - 1)) });
+            dateKeyOf(PersianCalendar::persianFromDays(start + count - 1)) }).valueOr({});
     size_t next = 0;
     for (int d = 0; d < count; ++d) {
         const CivilDate persian = PersianCalendar::persianFromDays(start + d);
@@ -179,7 +185,7 @@ std::optional<CityDay> CityTimes::dayFrom(const std::optional<CityDay>& centreDa
 
 std::optional<CityDay> CityTimes::centreDay(MyDB& db, int centreID, const CivilDate& persian)
 {
-    Rows rows = db.Execute(dayQuery, { dateKeyOf(persian), std::int64_t { centreID } });
+    Rows rows = db.Execute(dayQuery, { dateKeyOf(persian), std::int64_t { centreID } }).valueOr({});
     if (!rows.empty())
         return storedCentreDay(rows[0], centreID);
     // A day the table does not hold: computed, where the program knows the centre's place.
@@ -207,7 +213,7 @@ std::vector<ZoneClock> CityTimes::selectedClocks(MyDB& db)
 {
     std::vector<ZoneClock> clocks;
     for (const Row& row : db.Execute("SELECT DISTINCT Zone FROM tCoordinates INNER JOIN tSelectedStates ON "
-                                     "tSelectedStates.StateID = tCoordinates.StateID WHERE Zone IS NOT NULL"))
+                                     "tSelectedStates.StateID = tCoordinates.StateID WHERE Zone IS NOT NULL").valueOr({}))
         if (auto clock = ZoneClock::named(value(row, "Zone")); clock && !clock->isIran())
             clocks.push_back(*clock);
     return clocks;

@@ -77,6 +77,8 @@ public:
 
     // The Solar Hijri date as the store keys its days: "%d%02d%02d".
     static std::string dateKeyOf(const CivilDate& persian);
+    // The centre of the province of the city whose StateID is bound.
+    static const std::string centreQuery;
 
 private:
     // A city by coordinates: its place and clock, or why they can't be read.

@@ -90,7 +90,8 @@ std::vector<CityDay> DayTable::readCities(const std::string& query)
     m_centreDays.clear();
     std::vector<CityDay> table;
     m_db.inSnapshot([&] {
-        Rows cities = m_db.Execute(query);
+        // A list that can't be read (said already) shows no pages, as an empty one.
+        Rows cities = m_db.Execute(query).valueOr({});
         m_rule.reset();
         table.reserve(cities.size());
         for (const Row& city : cities)
@@ -137,7 +138,7 @@ int DayTable::centreOf(const Row& city)
             return found->second;
     }
     int id = Utility::readInt(value(city, "StateID"));
-    int centre = Utility::readInt(m_db.ExecuteScaler(centreQuery, { std::int64_t { id } }).value_or(""));
+    int centre = Utility::readInt(m_db.ExecuteScaler(centreQuery, { std::int64_t { id } }).valueOr(std::nullopt).value_or(""));
     if (!province.empty())
         m_centreOfProvince.emplace(province, centre);
     return centre;

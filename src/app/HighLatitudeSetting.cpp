@@ -25,7 +25,7 @@ HighLatitudeRule HighLatitudeSetting::fromNumber(int value)
 HighLatitudeRule HighLatitudeSetting::read(MyDB& db)
 {
     // A working copy whose column could not be added reads as the default.
-    auto stored = db.ExecuteScaler("SELECT HighLatitudeRule FROM tSetting");
+    auto stored = db.ExecuteScaler("SELECT HighLatitudeRule FROM tSetting").valueOr(std::nullopt);
     if (!stored || stored->empty())
         return defaultRule;
     return fromNumber(Utility::readInt(*stored));

@@ -23,7 +23,8 @@ int clamped(int days)
 
 int HijriAdjustment::read(MyDB& db)
 {
-    auto stored = db.ExecuteScaler("SELECT HijriAdjustment FROM tSetting");
+    // A setting that can't be read is the default (the failed read has been said).
+    auto stored = db.ExecuteScaler("SELECT HijriAdjustment FROM tSetting").valueOr(std::nullopt);
     if (!stored || stored->empty())
         return DateTimePersian::defaultHijriAdjustment;
     return clamped(Utility::readInt(*stored));

@@ -112,14 +112,14 @@ Result<MonthTable> MonthTable::read(const std::string& cityName, int year, int m
     MyDB& db = MyDB::initialize();
     auto id = cityName.empty() ? db.ExecuteScaler(firstCityQuery)
                                : db.ExecuteScaler(namedCityQuery, { Utility::GetProperString(cityName) });
-    if (!id) {
+    if (!id || !*id) {
         // A read that failed has been said already, with its own reason.
-        if (auto failed = db.lastError())
-            return Error { failed->code, "" };
+        if (!id)
+            return Error { id.error().code, "" };
         return Error { 0, cityName.empty() ? "no city is chosen yet: give one with --city NAME"
                                            : "no city is named '" + cityName + "'" };
     }
-    return build(Utility::readInt(*id), year, month);
+    return build(Utility::readInt(**id), year, month);
 }
 
 }

@@ -78,11 +78,12 @@ void MyNotification::schedule(Instant now)
     MyDB& db = MyDB::initialize();
     // One connection and one read for all of the reminder city's rows.
     MyDB::Snapshot snapshot(db);
+    // What can't be read (said already) schedules nothing, or reads as the settings' defaults.
     Rows city = db.Execute("SELECT tStates.* FROM tStates INNER JOIN tSelectedStates ON tStates.StateID = "
-                           "tSelectedStates.StateID ORDER BY Ordering  LIMIT 1");
+                           "tSelectedStates.StateID ORDER BY Ordering  LIMIT 1").valueOr({});
     if (city.empty())
         return;
-    Rows settings = db.Execute("SELECT * FROM tSetting");
+    Rows settings = db.Execute("SELECT * FROM tSetting").valueOr({});
     m_sounds = ReminderSounds::read(settings);
 
     std::string name = MyDB::getValue(city, 0, "Name").value_or("");

@@ -432,7 +432,7 @@ void NewCityController::save()
         Alerts::show(CityList::nameTaken(m_cityName, m_provinceName));
         return;
     }
-    std::optional<int> created;
+    Result<int> created = Error { 0, "the database refused it" };
     if (isBlank(m_latitudeText) && isBlank(m_longitudeText)) {
         created = CityList::create(m_cityName, m_provinceID, m_difArray);
     } else {
@@ -446,8 +446,7 @@ void NewCityController::save()
     }
     if (!created) {
         // The form stays as typed, so the user can save again once the cause is gone.
-        auto& error = MyDB::initialize().lastError();
-        Alerts::show("شهر جدید ذخیره نشد.\n" + (error ? error->message : std::string("the database refused it")));
+        Alerts::show("شهر جدید ذخیره نشد.\n" + created.error().message);
         return;
     }
     if (auto* navigation = navigationController())

@@ -52,10 +52,11 @@ ReminderSounds::Settings ReminderSounds::read(const Rows& settingsRow)
 
 ReminderSounds::Settings ReminderSounds::read(MyDB& db)
 {
-    return read(db.Execute("SELECT * FROM tSetting"));
+    // A row that can't be read (said already) reads as the defaults.
+    return read(db.Execute("SELECT * FROM tSetting").valueOr({}));
 }
 
-bool ReminderSounds::write(MyDB& db, const Settings& settings)
+Result<void> ReminderSounds::write(MyDB& db, const Settings& settings)
 {
     std::string statement = "UPDATE tSetting SET Volume = ?, CallsResident = ?";
     MyDB::Parameters parameters { std::int64_t(std::clamp(settings.volume, 0, 100)), std::int64_t(settings.callsResident ? 1 : 0) };
@@ -63,8 +64,9 @@ bool ReminderSounds::write(MyDB& db, const Settings& settings)
         statement += std::string(", ") + kinds[k].column + " = ?";
         parameters.emplace_back(settings.sounds[k]);
     }
-    db.run(statement, parameters);
-    return !db.lastError();
+    if (auto written = db.run(statement, parameters); !written)
+        return written.error();
+    return {};
 }
 
 ReminderSounds::Kind ReminderSounds::kindOf(int reminderType)

@@ -36,8 +36,7 @@ public:
     // From the settings row's columns; a missing or bad value reads as its default.
     static Settings read(const Rows& settingsRow);
     static Settings read(MyDB& db);
-    // False when the row could not be written; the database's last error says why.
-    static bool write(MyDB& db, const Settings& settings);
+    static Result<void> write(MyDB& db, const Settings& settings);
 
     // The kind of a scheduler's reminder type (0 to 2 the calls, 3, 4, then 5 and 6).
     static Kind kindOf(int reminderType);

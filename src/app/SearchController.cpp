@@ -70,7 +70,8 @@ void SearchController::updateDataSource(const std::string& text)
 {
     m_nearby.clear();
     m_text = text;
-    m_datasource = MyDB::initialize().run(query(text));
+    // A search that can't be read (said already) lists nothing.
+    m_datasource = MyDB::initialize().run(query(text)).valueOr({});
     updatePlaces(text);
     if (m_tblResult)
         m_tblResult->reloadData();
@@ -99,7 +100,7 @@ void SearchController::updatePlaces(const std::string& text)
     for (const Row& row : m_datasource)
         taken.push_back(Utility::readInt(row.at("StateID")));
     for (const Row& row : MyDB::initialize().run("SELECT s.StateID, c.GeonameID FROM tSelectedStates s LEFT JOIN "
-                                                 "tCoordinates c ON c.StateID = s.StateID")) {
+                                                 "tCoordinates c ON c.StateID = s.StateID").valueOr({})) {
         taken.push_back(Utility::readInt(row.at("StateID")));
         if (!row.at("GeonameID").empty())
             takenPlaces.push_back(static_cast<std::uint32_t>(Utility::readInt(row.at("GeonameID"))));
@@ -329,7 +330,7 @@ void SearchController::choosePlace(const Place& place)
     // Near a fix, a place may be one of the list already: said, and the search stays open.
     auto selectedCentre = [&] {
         auto found = MyDB::initialize().ExecuteScaler(
-            "SELECT StateID FROM tSelectedStates WHERE StateID = " + std::to_string(place.stateId));
+            "SELECT StateID FROM tSelectedStates WHERE StateID = " + std::to_string(place.stateId)).valueOr(std::nullopt);
         return found && !found->empty();
     };
     const bool listed = centre ? selectedCentre() : CityList::selectedPlace(place.geonameId).has_value();
@@ -337,10 +338,13 @@ void SearchController::choosePlace(const Place& place)
         Alerts::show(CityList::twinSelected(PlaceFinder::shownName(place)));
         return;
     }
-    if (centre)
+    if (centre) {
         addState(place.stateId);
-    else
-        CityList::create(place);
+    } else if (auto created = CityList::create(place); !created) {
+        // The search stays open, so the user can choose again once the cause is gone.
+        Alerts::show("شهر جدید ذخیره نشد.\n" + created.error().message);
+        return;
+    }
     // The caller pops this screen here; nothing of it may be touched afterwards.
     if (m_delegate)
         m_delegate->closeForm();

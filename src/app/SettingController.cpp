@@ -62,7 +62,8 @@ void SettingController::viewDidLoad()
 
 void SettingController::load()
 {
-    Rows rows = MyDB::initialize().Execute("SELECT * FROM tSetting");
+    // A row that can't be read (said already) shows the defaults.
+    Rows rows = MyDB::initialize().Execute("SELECT * FROM tSetting").valueOr({});
     m_notifications = {};
     m_difArray = { 5, 5 };
     for (int i = 0; i < 5; ++i) {
@@ -278,14 +279,19 @@ std::string SettingController::warningsStatement() const
 void SettingController::save()
 {
     MyDB& db = MyDB::initialize();
-    bool saved = db.inTransaction([&] {
-        return db.ExecuteNonQuery(updateStatement()) && db.changes() > 0 && db.ExecuteNonQuery(warningsStatement())
-            && db.ExecuteNonQuery(HijriAdjustment::updateStatement(m_hijriAdjustment))
-            && db.ExecuteNonQuery(HighLatitudeSetting::updateStatement(m_highLatitudeRule)) && m_sounds.save(db);
+    auto saved = db.inTransaction([&]() -> Result<void> {
+        if (auto updated = db.ExecuteNonQuery(updateStatement()); !updated)
+            return updated;
+        if (db.changes() == 0)
+            return Error { 0, "there is no settings row in " + db.getDBPath().string() };
+        for (const std::string& statement : { warningsStatement(), HijriAdjustment::updateStatement(m_hijriAdjustment),
+                 HighLatitudeSetting::updateStatement(m_highLatitudeRule) })
+            if (auto updated = db.ExecuteNonQuery(statement); !updated)
+                return updated;
+        return m_sounds.save(db);
     });
     if (!saved) {
-        std::string cause = db.lastError() ? db.lastError()->message : "there is no settings row in " + db.getDBPath().string();
-        Alerts::show("تنظیمات ذخیره نشد.\n" + cause);
+        Alerts::show("تنظیمات ذخیره نشد.\n" + saved.error().message);
         return;
     }
     m_sounds.saved();

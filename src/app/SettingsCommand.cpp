@@ -37,9 +37,8 @@ std::optional<int> whole(const std::string& text)
     return value;
 }
 
-std::string list(MyDB& db)
+std::string list(const Rows& row)
 {
-    const Rows row = db.Execute("SELECT * FROM tSetting");
     std::string out;
     for (size_t i = 0; i < reminderKeys.size(); ++i) {
         const int item = static_cast<int>(i);
@@ -119,9 +118,10 @@ Result<void> SettingsCommand::run(const CommandLine& options, const ui::SoundPla
     const auto& operands = options.operands;
     MyDB& db = MyDB::initialize();
     if (operands.empty()) {
-        out = list(db);
-        // The failed read was posted as a notice.
-        if (db.lastError())
+        // What can't be read (said already) lists as the defaults, and the command fails.
+        const auto row = db.Execute("SELECT * FROM tSetting");
+        out = list(row.valueOr({}));
+        if (!row)
             return Error { failed, "" };
         return {};
     }
@@ -132,19 +132,18 @@ Result<void> SettingsCommand::run(const CommandLine& options, const ui::SoundPla
     if (!isKey(key))
         return Error { badValue, "'" + key + "' is not a setting: tamril settings lists them" };
 
-    if (db.ExecuteScaler("SELECT COUNT(*) FROM tSetting").value_or("0") == "0") {
-        const auto& cause = db.lastError();
+    if (auto rows = db.ExecuteScaler("SELECT COUNT(*) FROM tSetting"); !rows || rows->value_or("0") == "0") {
         return Error { failed,
-            "could not change " + key + ": " + (cause ? cause->message : "there is no settings row in " + db.getDBPath().string()) };
+            "could not change " + key + ": " + (!rows ? rows.error().message : "there is no settings row in " + db.getDBPath().string()) };
     }
-    bool written = false;
+    Result<void> written;
     if (const auto item = std::find(reminderKeys.begin(), reminderKeys.end(), key); item != reminderKeys.end()) {
         const int index = static_cast<int>(item - reminderKeys.begin());
         const auto stored = reminderValue(index, value);
         if (!stored)
             return stored.error();
-        db.run("UPDATE tSetting SET Item" + std::to_string(index) + " = ?", { std::int64_t(*stored) });
-        written = !db.lastError();
+        if (auto updated = db.run("UPDATE tSetting SET Item" + std::to_string(index) + " = ?", { std::int64_t(*stored) }); !updated)
+            written = updated.error();
     } else {
         auto sounds = ReminderSounds::read(db);
         if (auto set = setSound(key, value, player, sounds); !set)
@@ -154,7 +153,7 @@ Result<void> SettingsCommand::run(const CommandLine& options, const ui::SoundPla
             ReminderSounds::forgetUnused(sounds);
     }
     if (!written)
-        return Error { failed, "could not change " + key + ": " + db.lastError()->message };
+        return Error { failed, "could not change " + key + ": " + written.error().message };
     if (auto rescheduled = MyNotification::initialize().update(); !rescheduled)
         return Error { failed, key + " has changed, but the reminders could not be rescheduled: " + rescheduled.error().message };
     return {};

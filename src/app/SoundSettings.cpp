@@ -63,7 +63,7 @@ void SoundSettings::load(MyDB& db)
     m_settings = ReminderSounds::read(db);
 }
 
-bool SoundSettings::save(MyDB& db) const
+Result<void> SoundSettings::save(MyDB& db) const
 {
     return ReminderSounds::write(db, m_settings);
 }

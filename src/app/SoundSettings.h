@@ -23,8 +23,8 @@ public:
 
     const ReminderSounds::Settings& settings() const { return m_settings; }
     void load(MyDB& db);
-    // Inside the screen's transaction; false when the row could not be written.
-    bool save(MyDB& db) const;
+    // Inside the screen's transaction.
+    Result<void> save(MyDB& db) const;
     // After the transaction: the copies no setting names go.
     void saved() const { ReminderSounds::forgetUnused(m_settings); }
 

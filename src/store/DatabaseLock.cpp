@@ -1,5 +1,7 @@
 #include "store/DatabaseLock.h"
 
+#include "store/StoreMessages.h"
+
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -56,7 +58,7 @@ std::optional<std::string> holder(const std::filesystem::path& path)
             std::string name;
             std::ifstream comm("/proc/" + std::to_string(lock->l_pid) + "/comm");
             std::getline(comm, name);
-            found = "process " + std::to_string(lock->l_pid) + (name.empty() ? "" : ", " + name) + ", holds " + probe.kind;
+            found = StoreMessages::holder(static_cast<long>(lock->l_pid), name, probe.kind);
             break;
         }
     }
@@ -71,8 +73,7 @@ std::string DatabaseLock::lockedMessage(const std::filesystem::path& path, int w
     char waited[32];
     std::snprintf(waited, sizeof waited, "%g", waitedMs / 1000.0);
     auto by = holder(path);
-    return "the database " + path.string() + " is locked by another program (" + (by ? *by + "; " : "") + "waited "
-        + waited + " s)";
+    return StoreMessages::locked(path, by.value_or(""), waited);
 }
 
 bool DatabaseLock::isBusy(int rc)

@@ -1,5 +1,7 @@
 #include "store/Migrations.h"
 
+#include "store/StoreMessages.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -118,8 +120,8 @@ std::optional<std::string> Migrations::migrate(sqlite3* db, const std::vector<Mi
         if (!sqlite3_get_autocommit(db))
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         if (step)
-            return "migration to version " + std::to_string(step->toVersion) + " (" + step->description + "): " + message;
-        return "migration: " + message;
+            return StoreMessages::stepFailed(step->toVersion, step->description, message);
+        return StoreMessages::migrationFailed(message);
     };
     int now = 0;
     if (!readVersion(db, now))
@@ -142,8 +144,7 @@ std::optional<std::string> Migrations::migrate(sqlite3* db, const std::vector<Mi
         }
         if (now != step.toVersion - 1) {
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            return "migration: the file is at version " + std::to_string(now) + ", no step leads from it to "
-                + std::to_string(step.toVersion);
+            return StoreMessages::noStep(now, step.toVersion);
         }
         bool repaired = false;
         if (!runStep(db, step.sql, repaired))

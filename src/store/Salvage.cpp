@@ -3,6 +3,7 @@
 #include "calendar/Utility.h"
 #include "store/OffsetRow.h"
 #include "store/PageWalk.h"
+#include "store/StoreMessages.h"
 
 #include <sqlite3.h>
 
@@ -33,18 +34,14 @@ struct Carried {
     const char* key;
     // The settings: the fresh copy's one row is updated with the user's, not added to.
     bool singleRow;
-    const char* label;
-    const char* persianLabel;
 };
 
 constexpr Carried carried[] = {
-    { "tStates", "StateID > {shipped}", "StateID", false, "created cities", "شهرهای ساخته‌شده" },
-    { "tTimes", "StateID > {shipped} AND Date = {offsetRow}", "StateID, Date", false, "the offsets of created cities",
-        "اختلاف زمان شهرهای ساخته‌شده" },
-    { "tCoordinates", "StateID > {shipped}", "StateID", false, "the places of created cities",
-        "مختصات شهرهای ساخته‌شده" },
-    { "tSelectedStates", "1", "StateID", false, "selected cities", "شهرهای انتخاب‌شده" },
-    { "tSetting", "1", "rowid", true, "the reminder settings", "تنظیمات یادآوری" },
+    { "tStates", "StateID > {shipped}", "StateID", false },
+    { "tTimes", "StateID > {shipped} AND Date = {offsetRow}", "StateID, Date", false },
+    { "tCoordinates", "StateID > {shipped}", "StateID", false },
+    { "tSelectedStates", "1", "StateID", false },
+    { "tSetting", "1", "rowid", true },
 };
 
 constexpr char magic[] = "SQLite format 3";
@@ -630,22 +627,6 @@ int write(sqlite3* fresh, const Carried& carried, const Scanned& scanned)
     return written;
 }
 
-std::string joined(const std::vector<std::string>& parts, const std::string& separator)
-{
-    std::string text;
-    for (const auto& part : parts)
-        text += (text.empty() ? "" : separator) + part;
-    return text;
-}
-
-const Carried* carriedTable(const std::string& name)
-{
-    for (const auto& c : carried)
-        if (name == c.table)
-            return &c;
-    return nullptr;
-}
-
 }
 
 Salvage::Report Salvage::carry(const std::filesystem::path& broken, const std::filesystem::path& fresh)
@@ -659,7 +640,7 @@ Salvage::Report Salvage::carry(const std::filesystem::path& broken, const std::f
     Connection target;
     const auto failure = [&](Report& failed) {
         failed.failed = true;
-        failed.failure = target.db ? sqlite3_errmsg(target.db) : "cannot open the fresh copy";
+        failed.failure = target.db ? sqlite3_errmsg(target.db) : StoreMessages::freshCopyUnopened();
         return failed;
     };
     if (sqlite3_open_v2(fresh.c_str(), &target.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
@@ -749,73 +730,6 @@ Salvage::Report Salvage::carry(const std::filesystem::path& broken, const std::f
         return nothing;
     }
     return report;
-}
-
-std::string Salvage::Report::text() const
-{
-    if (!readable)
-        return "Nothing could be read from it: the selected cities, created cities and reminder settings start afresh.";
-    std::vector<std::string> restored;
-    std::vector<std::string> unread;
-    std::vector<std::string> lost;
-    for (const auto& table : tables)
-        if (table.name == "tSelectedStates" && table.rows > 0)
-            restored.push_back(std::to_string(table.rows) + (table.rows == 1 ? " selected city" : " selected cities"));
-    if (!cities.empty())
-        restored.push_back(std::to_string(cities.size()) + (cities.size() == 1 ? " created city (" : " created cities (")
-            + joined(cities, ", ") + ")");
-    for (const auto& table : tables) {
-        const Carried* c = carriedTable(table.name);
-        std::string label = c ? c->label : table.name;
-        if (table.name == "tSetting" && table.rows > 0)
-            restored.push_back(label);
-        else if (!c || (!std::string(c->where).starts_with("StateID") && table.name != "tSelectedStates" && table.rows > 0))
-            restored.push_back(std::to_string(table.rows) + " rows of " + table.name);
-        if (!table.present)
-            unread.push_back(label + " (its table is missing)");
-        else if (!table.complete)
-            unread.push_back(label + (table.rows > 0 ? " (in part)" : ""));
-    }
-    if (selectionDropped > 0)
-        lost.push_back(std::to_string(selectionDropped)
-            + (selectionDropped == 1 ? " selected city whose city was lost" : " selected cities whose cities were lost"));
-    for (const auto& name : citiesWithoutOffsets)
-        lost.push_back(name + " without its offsets or place");
-    std::string text = restored.empty() ? "Nothing of yours was restored." : "Restored: " + joined(restored, ", ") + ".";
-    if (!unread.empty())
-        text += " Could not be read: " + joined(unread, ", ") + ".";
-    if (!lost.empty())
-        text += " Not restored: " + joined(lost, ", ") + ".";
-    return text;
-}
-
-std::string Salvage::Report::persianText() const
-{
-    if (!readable)
-        return "چیزی از آن خوانده نشد؛ شهرهای انتخاب‌شده، شهرهای ساخته‌شده و تنظیمات یادآوری از نو آغاز می‌شوند.";
-    std::vector<std::string> restored;
-    std::vector<std::string> unread;
-    for (const auto& table : tables)
-        if (table.name == "tSelectedStates" && table.rows > 0)
-            restored.push_back(Utility::ConvertToPersian(std::to_string(table.rows)) + " شهر انتخاب‌شده");
-    if (!cities.empty())
-        restored.push_back(Utility::ConvertToPersian(std::to_string(cities.size())) + " شهر ساخته‌شده (" + joined(cities, "، ") + ")");
-    for (const auto& table : tables) {
-        const Carried* c = carriedTable(table.name);
-        std::string label = c ? c->persianLabel : table.name;
-        if (table.name == "tSetting" && table.rows > 0)
-            restored.push_back(label);
-        if (!table.present || !table.complete)
-            unread.push_back(label + (table.present && table.rows > 0 ? " (بخشی)" : ""));
-    }
-    if (selectionDropped > 0)
-        unread.push_back(Utility::ConvertToPersian(std::to_string(selectionDropped)) + " شهر انتخاب‌شده");
-    for (const auto& name : citiesWithoutOffsets)
-        unread.push_back("اختلاف زمان یا مختصات " + name);
-    std::string text = restored.empty() ? "چیزی بازیابی نشد." : "بازیابی شد: " + joined(restored, "، ") + ".";
-    if (!unread.empty())
-        text += "\nبازیابی نشد: " + joined(unread, "، ") + ".";
-    return text;
 }
 
 }

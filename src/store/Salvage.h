@@ -26,10 +26,6 @@ public:
         bool readable { false };                  // the broken copy could be opened at all
         bool failed { false };                    // what was read could not be written
         std::string failure;                      // why, when it failed
-
-        // What was restored and what could not be, in English and in Persian.
-        std::string text() const;
-        std::string persianText() const;
     };
 
     // Reads `broken` and writes what it finds into `fresh` (a copy of the shipped file, not yet

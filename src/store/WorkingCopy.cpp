@@ -4,6 +4,7 @@
 #include "store/Migrations.h"
 #include "store/Notices.h"
 #include "store/Salvage.h"
+#include "store/StoreMessages.h"
 
 #include <sqlite3.h>
 
@@ -108,8 +109,7 @@ void moveCompanions(const fs::path& path, const fs::path& aside)
         if (!fileExists(from))
             continue;
         if (::rename(from.c_str(), withSuffix(aside, companion).c_str()) != 0)
-            Notices::post({ "could not set " + from.string() + " aside: " + std::strerror(errno),
-                "فایل " + from.string() + " کنار گذاشته نشد.", false });
+            Notices::post(StoreMessages::notSetAside(from, std::strerror(errno)));
         else
             narrowToUmask(withSuffix(aside, companion));
     }
@@ -183,11 +183,6 @@ private:
     fs::path m_path;
 };
 
-std::string persianFor(const fs::path& path, const std::string& problem)
-{
-    return "پایگاه داده خوانده نشد:\n" + path.string() + "\n(" + problem + ")";
-}
-
 }
 
 WorkingCopy::WorkingCopy(fs::path dbPath, fs::path shippedPath)
@@ -203,8 +198,7 @@ std::optional<std::string> WorkingCopy::fileProblem(const fs::path& path)
     size_t longest = vfs ? static_cast<size_t>(vfs->mxPathname) : 512;
     auto absolute = path.is_absolute() ? path.string() : (fs::current_path() / path).string();
     if (absolute.size() >= longest)
-        return "its path is " + std::to_string(absolute.size()) + " bytes long, and SQLite opens paths of at most "
-            + std::to_string(longest - 1);
+        return StoreMessages::pathTooLong(absolute.size(), longest - 1);
     struct stat link {};
     if (::lstat(path.c_str(), &link) != 0)
         return errno == ENOENT ? std::nullopt : std::optional<std::string>(std::strerror(errno));
@@ -213,24 +207,24 @@ std::optional<std::string> WorkingCopy::fileProblem(const fs::path& path)
         std::error_code error;
         auto to = fs::read_symlink(path, error);
         if (errno == ENOENT)
-            return "it is a link to " + to.string() + ", which does not exist";
+            return StoreMessages::danglingLink(to);
         return std::string(std::strerror(errno));
     }
     if (S_ISDIR(target.st_mode))
-        return "it is a folder, not a file";
+        return StoreMessages::folder();
     if (S_ISFIFO(target.st_mode))
-        return "it is a named pipe (FIFO), not a file";
+        return StoreMessages::pipe();
     if (!S_ISREG(target.st_mode))
-        return "it is a device or a socket, not a file";
+        return StoreMessages::device();
     if (::access(path.c_str(), R_OK) != 0)
-        return "it cannot be read (" + std::string(std::strerror(errno)) + ")";
+        return StoreMessages::unreadableFile(std::strerror(errno));
     // A file that can be read but not written still answers every query: only changes fail.
     return std::nullopt;
 }
 
 std::string WorkingCopy::describeProblem(const fs::path& path, const std::string& problem)
 {
-    return "cannot use the database " + path.string() + ": " + problem;
+    return StoreMessages::cannotUse(path, problem);
 }
 
 bool WorkingCopy::putInPlace()
@@ -238,13 +232,12 @@ bool WorkingCopy::putInPlace()
     std::error_code error;
     fs::create_directories(m_dbPath.parent_path(), error);
     if (error) {
-        Notices::post({ "cannot create the folder " + m_dbPath.parent_path().string() + ": " + error.message(),
-            persianFor(m_dbPath.parent_path(), error.message()), true });
+        Notices::post(StoreMessages::noFolder(m_dbPath.parent_path(), error.message()));
         return false;
     }
     removeStaleTemporaries();
     if (auto problem = fileProblem(m_dbPath)) {
-        Notices::post({ describeProblem(m_dbPath, *problem), persianFor(m_dbPath, *problem), true });
+        Notices::post(StoreMessages::unusable(m_dbPath, *problem));
         return false;
     }
     if (fileExists(m_dbPath)) {
@@ -281,9 +274,7 @@ bool WorkingCopy::putInPlace()
     for (const auto& aside : setAsideCopies()) {
         report = Salvage::carry(aside, temporary.path());
         if (report.failed) {
-            Notices::post({ "could not restore what " + aside.string() + " holds into a fresh copy of the database: "
-                    + report.failure + "; it is kept for the next start",
-                persianFor(m_dbPath, report.failure), true });
+            Notices::post(StoreMessages::notRestored(aside, m_dbPath, report.failure));
             return missing();
         }
         if (report.readable) {
@@ -297,15 +288,12 @@ bool WorkingCopy::putInPlace()
         if (taken || ::rename(temporary.path().c_str(), m_dbPath.c_str()) != 0) {
             if (taken)
                 return true;
-            Notices::post({ "could not put the database in place at " + m_dbPath.string() + ": " + std::strerror(errno),
-                persianFor(m_dbPath, std::strerror(errno)), true });
+            Notices::post(StoreMessages::notPutInPlace(m_dbPath, std::strerror(errno)));
             return missing();
         }
     }
     if (from)
-        Notices::post({ "there was no database at " + m_dbPath.string() + "; a fresh copy was put in place with what "
-                "could be read from " + from->string() + ". " + report.text(),
-            "پایگاه داده نبود و نسخه‌ای تازه جای آن را گرفت.\n" + report.persianText(), false });
+        Notices::post(StoreMessages::putInPlaceFrom(m_dbPath, *from, report));
     return true;
 }
 
@@ -354,12 +342,9 @@ WorkingCopy::Outcome WorkingCopy::bringUpToDate()
     if (auto missing = lacking())
         return replace(*missing) ? Outcome::ready : Outcome::unusable;
     if (!migrated)
-        Notices::post({ "could not bring the database " + m_dbPath.string() + " up to date: " + migrated.error().message,
-            persianFor(m_dbPath, migrated.error().message), false });
+        Notices::post(StoreMessages::notUpToDate(m_dbPath, migrated.error().message));
     else if (!repairs.empty())
-        Notices::post({ "the database " + m_dbPath.string() + " gave an earlier version than its tables have; it was "
-                "brought up to date, keeping what it had (" + repairs + ")",
-            "شمارهٔ نسخهٔ پایگاه داده از جدول‌هایش عقب بود و درست شد.", false });
+        Notices::post(StoreMessages::versionRepaired(m_dbPath, repairs));
     return Outcome::ready;
 }
 
@@ -415,18 +400,18 @@ std::optional<std::string> WorkingCopy::lacking() const
         auto have = column(copy, "SELECT name FROM sqlite_master WHERE type IN ('table', 'view')");
         for (const auto& table : have.empty() ? std::span<const Needed> {} : std::span(needed)) {
             if (std::find(have.begin(), have.end(), table.name) == have.end()) {
-                missing = "it lacks the table " + std::string(table.name);
+                missing = StoreMessages::lacksTable(table.name);
                 break;
             }
             auto its = column(copy, "SELECT name FROM pragma_table_info(?)", table.name);
             for (const char* name : table.columns)
                 if (name && std::find(its.begin(), its.end(), name) == its.end())
-                    missing = "it lacks the column " + std::string(name) + " of " + table.name;
+                    missing = StoreMessages::lacksColumn(name, table.name);
             if (missing)
                 break;
         }
         if (!missing && !have.empty() && column(copy, "SELECT COUNT(*) FROM tSetting") == std::vector<std::string> { "0" })
-            missing = "it has no settings row";
+            missing = StoreMessages::noSettingsRow();
     }
     sqlite3_close(copy);
     return missing;
@@ -434,7 +419,7 @@ std::optional<std::string> WorkingCopy::lacking() const
 
 bool WorkingCopy::replaceDamaged()
 {
-    return replace("SQLite found it damaged while reading");
+    return replace(StoreMessages::damagedWhileReading());
 }
 
 // Only a file that SQLite positively rejects, or that lacks a table of this system, counts as
@@ -461,7 +446,7 @@ WorkingCopy::State WorkingCopy::isUsable(std::string& why) const
         }
         if (rc == SQLITE_DONE && found < static_cast<int>(std::size(requiredTables))) {
             usable = State::broken;
-            why = "it lacks tables of this program";
+            why = StoreMessages::lacksTables();
         } else if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) {
             usable = State::broken;
             why = sqlite3_errmsg(db);
@@ -506,24 +491,18 @@ bool WorkingCopy::replace(const std::string& why)
         ok = !copied || ::rename(temporary.path().c_str(), m_dbPath.c_str()) == 0;
     }
     if (!fileExists(aside)) {
-        Notices::post({ "the database " + m_dbPath.string() + " is broken (" + why
-                + ") and could not be set aside: " + std::strerror(errno),
-            persianFor(m_dbPath, why), true });
+        Notices::post(StoreMessages::brokenNotSetAside(m_dbPath, why, std::strerror(errno)));
         return false;
     }
     narrowToUmask(aside);
     if (!copied) {
-        Notices::post({ "the database " + m_dbPath.string() + " was broken (" + why + ") and was set aside as "
-                + aside.string() + "; it could not be replaced"
-                + (report.failed ? ": " + report.failure
-                        : fileExists(m_shippedPath) ? ""
-                                                    : ": there is no shipped copy at " + m_shippedPath.string()),
-            persianFor(m_dbPath, why), true });
+        Notices::post(StoreMessages::brokenNotReplaced(m_dbPath, why, aside,
+            report.failed                 ? report.failure
+                : fileExists(m_shippedPath) ? ""
+                                            : StoreMessages::noShippedCopyAt(m_shippedPath)));
         return missing();
     }
-    Notices::post({ "the database " + m_dbPath.string() + " was broken (" + why + "); it was set aside as "
-            + aside.string() + " and replaced by a fresh copy. " + report.text(),
-        "پایگاه داده آسیب دیده بود و نسخه‌ای تازه جای آن را گرفت.\n" + report.persianText(), !ok });
+    Notices::post(StoreMessages::brokenReplaced(m_dbPath, why, aside, report, !ok));
     return ok;
 }
 
@@ -531,8 +510,7 @@ bool WorkingCopy::copyShipped(int to)
 {
     int from = ::open(m_shippedPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (from < 0) {
-        Notices::post({ "no shipped copy at " + m_shippedPath.string() + ": " + std::strerror(errno),
-            persianFor(m_shippedPath, std::strerror(errno)), true });
+        Notices::post(StoreMessages::noShippedCopy(m_shippedPath, std::strerror(errno)));
         return missing();
     }
     bool ok = to >= 0 && copyBytes(from, to) && ::fsync(to) == 0;
@@ -540,9 +518,7 @@ bool WorkingCopy::copyShipped(int to)
     ::close(from);
     if (!ok) {
         auto folder = m_dbPath.parent_path();
-        Notices::post({ "could not copy " + m_shippedPath.string() + " into " + folder.string() + ": "
-                + std::strerror(cause),
-            persianFor(m_dbPath, std::strerror(cause)), true });
+        Notices::post(StoreMessages::notCopied(m_shippedPath, folder, m_dbPath, std::strerror(cause)));
     }
     return ok;
 }

@@ -197,7 +197,7 @@ TEST_F(CityListTest, TwinsOfAnEarlierWorkingCopyStayAndReadApart)
     Rows list = CityList::selected();
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[1].at("StateName"), "هشتگرد (البرز)");
-    Rows found = MyDB::initialize().run(CityList::searchQuery(0, "هشتگرد"));
+    Rows found = MyDB::initialize().run(CityList::searchQuery(0, "هشتگرد")).valueOr({});
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(found[0].at("StateName"), "هشتگرد ٢ (البرز)");
     EXPECT_EQ(found[1].at("StateName"), "هشتگرد ٣ (البرز)");

@@ -41,7 +41,7 @@ protected:
     {
         auto id = CityList::create(name, province, CityPlace { latitude, longitude }, zone);
         EXPECT_TRUE(id);
-        return id.value_or(0);
+        return id.valueOr(0);
     }
 
     // The first page, that of the first city of the list (the rightmost), for today.

@@ -494,12 +494,9 @@ TEST_F(NewCityControllerTest, AFailedSaveWritesNothingAndKeepsTheFormOpen)
         testing::internal::GetCapturedStderr();
 
         // Said in an alert with the database's reason; the form stays as typed.
-        ui::AlertView* alert = host.window().visibleAlert();
-        ASSERT_NE(alert, nullptr);
-        EXPECT_NE(alert->message().find("شهر جدید ذخیره نشد"), std::string::npos) << alert->message();
-        EXPECT_NE(alert->message().find("refused"), std::string::npos) << alert->message();
-        host.driver().tap(alert->convertToWindow(alert->buttonFrame().center()));
-        host.driver().settle();
+        const std::string said = host.dismissAlert();
+        EXPECT_NE(said.find("شهر جدید ذخیره نشد"), std::string::npos) << said;
+        EXPECT_NE(said.find("refused"), std::string::npos) << said;
         EXPECT_EQ(host.window().visibleAlert(), nullptr);
         EXPECT_EQ(host.top<NewCityController>(), &form);
         EXPECT_EQ(nameField().text(), "کوهپایه");

@@ -8,6 +8,7 @@
 #include "calendar/Clock.h"
 #include "calendar/DateTimePersian.h"
 #include "calendar/IranTime.h"
+#include "ui/AlertView.h"
 #include "ui/Application.h"
 #include "ui/Clock.h"
 #include "ui/Font.h"
@@ -169,6 +170,17 @@ ui::TableViewCell& OptionsHost::settingsCell(ui::IndexPath path)
     if (!found)
         throw std::runtime_error("no settings cell at " + std::to_string(path.section) + "/" + std::to_string(path.row));
     return *found;
+}
+
+std::string OptionsHost::dismissAlert()
+{
+    ui::AlertView* alert = m_window->visibleAlert();
+    if (!alert)
+        return "<no alert>";
+    std::string message = alert->message();
+    m_driver->tap(alert->convertToWindow(alert->buttonFrame().center()));
+    m_driver->settle();
+    return message;
 }
 
 void OptionsHost::tapRow(ui::TableView& table, ui::IndexPath path)

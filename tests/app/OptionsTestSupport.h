@@ -68,6 +68,9 @@ public:
     ui::TableViewCell& settingsCell(ui::IndexPath path);
     // Taps the cell of a table at the index path (scrolling it into view first).
     void tapRow(ui::TableView& table, ui::IndexPath path);
+    // The message of the alert on screen, once its button has taken it away; "<no alert>" when
+    // none is shown.
+    std::string dismissAlert();
     // Labels of the visible rows of a table, top to bottom.
     static std::vector<std::string> rowTexts(ui::TableView& table);
 

@@ -133,5 +133,26 @@ TEST_F(SearchPlacesTest, ThePlacesOfTheGazetteerComeBelowTheCitiesAndAChosenOneJ
         EXPECT_NE(shown, "تورنتو — کانادا");
 }
 
+// A place that can't be saved as a city is said with the database's reason, and the search stays
+// open with nothing added, so the user can choose again once the cause is gone.
+TEST_F(SearchPlacesTest, APlaceThatCannotBeSavedIsSaidAndTheSearchStays)
+{
+    db.select(2, 1);
+    db.execute("CREATE TRIGGER refuse BEFORE INSERT ON tStates BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    auto& search = openSearch();
+    placesFor(search, "Toronto");
+    ASSERT_FALSE(search.places().empty());
+    ASSERT_EQ(search.places().front().zone, "America/Toronto");
+    host.tapRow(*search.tblResult(), { SearchController::placesSection, 0 });
+    host.driver().settle();
+
+    const std::string said = host.dismissAlert();
+    EXPECT_NE(said.find("شهر جدید ذخیره نشد"), std::string::npos) << said;
+    EXPECT_NE(said.find("refused"), std::string::npos) << said;
+    EXPECT_EQ(host.top<SearchController>(), &search);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM tStates WHERE Name = 'تورنتو'"), "0");
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM tSelectedStates"), "1");
+}
+
 }
 }

@@ -56,8 +56,8 @@ protected:
     }
     void setWarnings(int beforeSunrise, int beforeNoon)
     {
-        MyDB::initialize().ExecuteNonQuery("UPDATE tSetting SET Item5 = " + std::to_string(beforeSunrise)
-            + ", Item6 = " + std::to_string(beforeNoon));
+        ASSERT_TRUE(MyDB::initialize().ExecuteNonQuery("UPDATE tSetting SET Item5 = " + std::to_string(beforeSunrise)
+            + ", Item6 = " + std::to_string(beforeNoon)));
     }
 
     test::FixtureDatabase db;
@@ -116,7 +116,7 @@ TEST_F(WarningsTest, AnOldWorkingCopyGetsBothWarningsOffAndKeepsItsSettings)
 {
     db.setSettings({ 1, 0, 1, 30, 0 });
     ASSERT_EQ(db.scalar("PRAGMA user_version"), "0");
-    MyDB::initialize().Execute("SELECT 1");
+    ASSERT_TRUE(MyDB::initialize().Execute("SELECT 1"));
     EXPECT_EQ(db.scalar("SELECT Item0 || Item1 || Item2 || ',' || Item3 || ',' || Item4 || ',' || Item5 || ',' || Item6 "
                         "FROM tSetting"),
         "101,30,0,0,0");

@@ -79,8 +79,8 @@ protected:
         auto id = CityList::create(placeOf(world));
         EXPECT_TRUE(id);
         db.execute("UPDATE tSelectedStates SET Ordering = " + std::to_string(ordering) + " WHERE StateID = "
-            + std::to_string(id.value_or(0)));
-        return id.value_or(0);
+            + std::to_string(id.valueOr(0)));
+        return id.valueOr(0);
     }
 
     // The day table at `now` by city name.

@@ -3,6 +3,7 @@
 #include "store/Paths.h"
 
 #include "StoreFixture.h"
+#include "base/ResultPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,20 @@ void waitPastTheStampOf(const fs::path& file)
             return;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+}
+
+// What a query gave, as a line of the tests' tables: its value, "no row", or "error".
+std::string shown(const Result<std::optional<std::string>>& result)
+{
+    return result ? result->value_or("no row") : "error";
+}
+
+// A transaction's body that succeeds when `ok`.
+Result<void> done(bool ok)
+{
+    if (ok)
+        return {};
+    return Error { 0, "declined" };
 }
 
 std::vector<std::string> filesIn(const fs::path& dir)
@@ -103,8 +118,8 @@ TEST_F(MyDBSetUpTest, AMissingShippedCopyIsLoggedAndNothingIsCreated)
     EXPECT_NE(log.find("no shipped copy"), std::string::npos) << log;
     EXPECT_FALSE(db.isExist());
 
-    EXPECT_TRUE(db.Execute("SELECT * FROM tStates").empty());
-    EXPECT_EQ(db.ExecuteScaler("SELECT 1"), std::nullopt);
+    EXPECT_FALSE(db.Execute("SELECT * FROM tStates"));
+    EXPECT_FALSE(db.ExecuteScaler("SELECT 1"));
     testing::internal::CaptureStderr();
     EXPECT_FALSE(db.ExecuteNonQuery("CREATE TABLE t (a)"));
     EXPECT_NE(testing::internal::GetCapturedStderr(), "");
@@ -245,15 +260,16 @@ TEST_F(MyDBStatementTest, ValuesBecomeTextByStorageClass)
     };
     for (const auto& c : cases) {
         auto rows = db().Execute("SELECT Value FROM tValues WHERE Name = " + MyDB::quote(c.name));
-        ASSERT_EQ(rows.size(), 1u) << c.name;
-        EXPECT_EQ(MyDB::getValue(rows, 0, "Value"), c.expected) << c.name;
+        ASSERT_TRUE(rows) << c.name;
+        ASSERT_EQ(rows->size(), 1u) << c.name;
+        EXPECT_EQ(MyDB::getValue(*rows, 0, "Value"), c.expected) << c.name;
     }
-    EXPECT_EQ(MyDB::getValue(db().Execute("SELECT ParentID FROM tStates WHERE StateID = 1"), 0, "ParentID"), "");
+    EXPECT_EQ(MyDB::getValue(db().Execute("SELECT ParentID FROM tStates WHERE StateID = 1").valueOr({}), 0, "ParentID"), "");
 }
 
 TEST_F(MyDBStatementTest, RowsAreKeyedByColumnName)
 {
-    auto rows = db().Execute("SELECT StateID, Name, ParentID AS '7' FROM tStates ORDER BY StateID");
+    auto rows = db().Execute("SELECT StateID, Name, ParentID AS '7' FROM tStates ORDER BY StateID").valueOr({});
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(db().columnList(), (std::vector<std::string> { "StateID", "Name", "7" }));
     EXPECT_EQ(rows[2], (Row { { "StateID", "30" }, { "Name", "تهران" }, { "7", "1" } }));
@@ -262,7 +278,7 @@ TEST_F(MyDBStatementTest, RowsAreKeyedByColumnName)
     EXPECT_EQ(MyDB::getValue(rows, 3, "Name"), std::nullopt);
 
     // A later column of the same name wins, also for ExecuteScaler.
-    auto same = db().Execute("SELECT 1 AS a, 2 AS a, 3 AS b");
+    auto same = db().Execute("SELECT 1 AS a, 2 AS a, 3 AS b").valueOr({});
     ASSERT_EQ(same.size(), 1u);
     EXPECT_EQ(same[0], (Row { { "a", "2" }, { "b", "3" } }));
     EXPECT_EQ(db().ExecuteScaler("SELECT 1 AS a, 2 AS a"), "2");
@@ -281,19 +297,20 @@ TEST_F(MyDBStatementTest, CountThroughExecuteScaler)
 // caller, beside the one log line of a statement that can't be prepared.
 TEST_F(MyDBStatementTest, BadSqlFailsWithItsErrorAsAValue)
 {
-    db().Execute("SELECT StateID FROM tStates");
+    ASSERT_TRUE(db().Execute("SELECT StateID FROM tStates"));
     ASSERT_FALSE(db().columnList().empty());
-    EXPECT_TRUE(db().Execute("SELECT StateID FROM tStates WHERE 0").empty());
-    EXPECT_EQ(db().lastError(), std::nullopt);
+    auto none = db().Execute("SELECT StateID FROM tStates WHERE 0");
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->empty());
 
     testing::internal::CaptureStderr();
-    EXPECT_TRUE(db().Execute("SELECT * FROM tMissing").empty());
+    auto missing = db().Execute("SELECT * FROM tMissing");
     EXPECT_TRUE(db().columnList().empty());
-    ASSERT_TRUE(db().lastError());
-    EXPECT_EQ(db().lastError()->code, SQLITE_ERROR);
-    EXPECT_NE(db().lastError()->message.find("no such table: tMissing"), std::string::npos);
-    db().Execute("SELECT * FROM tMissing");
-    EXPECT_EQ(db().ExecuteScaler("SELEC 1"), std::nullopt);
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().code, SQLITE_ERROR);
+    EXPECT_NE(missing.error().message.find("no such table: tMissing"), std::string::npos);
+    EXPECT_FALSE(db().Execute("SELECT * FROM tMissing"));
+    EXPECT_FALSE(db().ExecuteScaler("SELEC 1"));
     std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(log,
         "tamril: could not read the data: no such table: tMissing (in " + path().string()
@@ -302,18 +319,18 @@ TEST_F(MyDBStatementTest, BadSqlFailsWithItsErrorAsAValue)
     EXPECT_EQ(Notices::take().size(), 2u);
 
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(db().ExecuteNonQuery("UPDATE tMissing SET Item0 = 1"));
+    auto refused = db().ExecuteNonQuery("UPDATE tMissing SET Item0 = 1");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "no such table: tMissing\n");
-    ASSERT_TRUE(db().lastError());
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.error().message.find("no such table: tMissing"), std::string::npos);
     EXPECT_TRUE(Notices::take().empty());
     EXPECT_TRUE(db().ExecuteNonQuery("UPDATE tSetting SET Item0 = 1"));
-    EXPECT_EQ(db().lastError(), std::nullopt);
 }
 
 TEST_F(MyDBStatementTest, ExecuteScalerAfterAFailedRunGivesNothing)
 {
     EXPECT_EQ(db().ExecuteScaler("SELECT Name FROM tStates WHERE StateID = 1"), "تهران");
-    EXPECT_EQ(db().ExecuteScaler("SELECT Name FROM tNowhere"), std::nullopt);
+    EXPECT_FALSE(db().ExecuteScaler("SELECT Name FROM tNowhere"));
     EXPECT_TRUE(db().columnList().empty());
 }
 
@@ -322,7 +339,8 @@ TEST_F(MyDBStatementTest, OnlyTheFirstOfTwoStatementsRuns)
     EXPECT_TRUE(db().ExecuteNonQuery("INSERT INTO tSelectedStates VALUES (1, 1); INSERT INTO tSelectedStates VALUES (2, 2)"));
     EXPECT_EQ(count("tSelectedStates"), "1");
     auto rows = db().Execute("SELECT StateID FROM tSelectedStates; DELETE FROM tSelectedStates");
-    EXPECT_EQ(rows.size(), 1u);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->size(), 1u);
     EXPECT_EQ(count("tSelectedStates"), "1");
 }
 
@@ -330,7 +348,7 @@ TEST_F(MyDBStatementTest, AnEmptyTextDoesNothingAndLogsNothing)
 {
     for (const char* text : { "", "   ", "-- a comment" }) {
         testing::internal::CaptureStderr();
-        EXPECT_TRUE(db().Execute(text).empty()) << '"' << text << '"';
+        EXPECT_EQ(db().Execute(text), Rows {}) << '"' << text << '"';
         EXPECT_TRUE(db().columnList().empty());
         EXPECT_FALSE(db().ExecuteNonQuery(text)) << '"' << text << '"';
         EXPECT_EQ(db().ExecuteScaler(text), std::nullopt);
@@ -340,7 +358,7 @@ TEST_F(MyDBStatementTest, AnEmptyTextDoesNothingAndLogsNothing)
 
 TEST_F(MyDBStatementTest, ChangesThroughExecuteAndQueriesThroughExecuteNonQuery)
 {
-    EXPECT_TRUE(db().Execute("INSERT INTO tSelectedStates VALUES (2, 5)").empty());
+    EXPECT_EQ(db().Execute("INSERT INTO tSelectedStates VALUES (2, 5)"), Rows {});
     EXPECT_EQ(count("tSelectedStates"), "1");
     EXPECT_FALSE(db().ExecuteNonQuery("SELECT * FROM tSelectedStates"));
     EXPECT_EQ(count("tSelectedStates"), "1");
@@ -397,24 +415,28 @@ TEST_F(MyDBStatementTest, AFileWithoutWritePermissionRefusesChanges)
 TEST_F(MyDBStatementTest, TransactionsCommitOrRollBackWhole)
 {
     EXPECT_TRUE(db().inTransaction([&] {
-        return db().ExecuteNonQuery("INSERT INTO tStates (StateID, Name) VALUES (63, 'a')")
+        return done(db().ExecuteNonQuery("INSERT INTO tStates (StateID, Name) VALUES (63, 'a')")
             && db().ExecuteScaler("SELECT COUNT(*) FROM tStates") == "4"
-            && db().ExecuteNonQuery("INSERT INTO tSelectedStates VALUES (63, 1)");
+            && db().ExecuteNonQuery("INSERT INTO tSelectedStates VALUES (63, 1)"));
     }));
     EXPECT_EQ(count("tStates"), "4");
     EXPECT_EQ(count("tSelectedStates"), "1");
 
-    EXPECT_FALSE(db().inTransaction([&] {
-        db().ExecuteNonQuery("INSERT INTO tStates (StateID, Name) VALUES (64, 'b')");
-        return false;
-    }));
+    auto declined = db().inTransaction([&] {
+        EXPECT_TRUE(db().ExecuteNonQuery("INSERT INTO tStates (StateID, Name) VALUES (64, 'b')"));
+        return done(false);
+    });
+    ASSERT_FALSE(declined);
+    EXPECT_EQ(declined.error().message, "declined");
     EXPECT_EQ(db().lastInsertRowId(), std::nullopt);
-    // A failed statement rolls back the rest even when the body says yes.
-    EXPECT_FALSE(db().inTransaction([&] {
-        db().ExecuteNonQuery("INSERT INTO tStates (StateID, Name) VALUES (65, 'c')");
-        db().ExecuteNonQuery("INSERT INTO tSelectedStates VALUES (63, 2)");
-        return true;
-    }));
+    // A failed statement rolls back the rest even when the body says yes, and is why.
+    auto failed = db().inTransaction([&] {
+        (void)db().ExecuteNonQuery("INSERT INTO tStates (StateID, Name) VALUES (65, 'c')");
+        (void)db().ExecuteNonQuery("INSERT INTO tSelectedStates VALUES (63, 2)");
+        return done(true);
+    });
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error().code & 0xFF, SQLITE_CONSTRAINT) << failed.error().message;
     EXPECT_EQ(count("tStates"), "4");
     EXPECT_EQ(count("tSelectedStates"), "1");
 
@@ -426,17 +448,17 @@ TEST_F(MyDBStatementTest, TransactionsCommitOrRollBackWhole)
 TEST_F(MyDBStatementTest, ASessionKeepsOneConnectionForAllItsStatements)
 {
     fs::path aside = path().string() + ".aside";
-    std::vector<std::optional<std::string>> seen;
+    std::vector<std::string> seen;
     db().inSession([&] {
-        seen.push_back(db().ExecuteScaler("SELECT COUNT(*) FROM tStates"));
+        seen.push_back(shown(db().ExecuteScaler("SELECT COUNT(*) FROM tStates")));
         // The file is opened once: moving it away leaves the session's connection reading it.
         fs::rename(path(), aside);
-        seen.push_back(db().ExecuteScaler("SELECT COUNT(*) FROM tStates"));
-        seen.push_back(db().Execute("SELECT Name FROM tStates WHERE StateID = 1").empty() ? std::nullopt : std::optional<std::string>("row"));
+        seen.push_back(shown(db().ExecuteScaler("SELECT COUNT(*) FROM tStates")));
+        seen.push_back(db().Execute("SELECT Name FROM tStates WHERE StateID = 1").valueOr({}).empty() ? "no row" : "row");
     });
-    EXPECT_EQ(seen, (std::vector<std::optional<std::string>> { "3", "3", "row" }));
+    EXPECT_EQ(seen, (std::vector<std::string> { "3", "3", "row" }));
     // Afterwards each statement opens the file again, and it is gone.
-    EXPECT_EQ(db().ExecuteScaler("SELECT COUNT(*) FROM tStates"), std::nullopt);
+    EXPECT_FALSE(db().ExecuteScaler("SELECT COUNT(*) FROM tStates"));
     fs::rename(aside, path());
     EXPECT_EQ(db().ExecuteScaler("SELECT COUNT(*) FROM tStates"), "3");
 }
@@ -448,22 +470,21 @@ TEST_F(MyDBStatementTest, ParametersAreBoundAsValues)
     const std::string byID = "SELECT Name FROM tStates WHERE StateID = ?";
     const std::string byName = "SELECT COUNT(*) FROM tStates WHERE Name = ? AND IsCenter = ?";
     const auto runAll = [&] {
-        std::vector<std::optional<std::string>> seen;
-        seen.push_back(db().ExecuteScaler(byID, { std::int64_t { 30 } }));
-        seen.push_back(db().ExecuteScaler(byID, { std::int64_t { 2 } }));
-        seen.push_back(db().ExecuteScaler(byName, { std::string("تهران"), std::int64_t { 1 } }));
-        seen.push_back(db().ExecuteScaler(byName, { std::string("x' OR '1'='1"), std::int64_t { 1 } }));
-        seen.push_back(db().ExecuteScaler(byID, { std::string("1") })); // text compared as a number
+        std::vector<std::string> seen;
+        seen.push_back(shown(db().ExecuteScaler(byID, { std::int64_t { 30 } })));
+        seen.push_back(shown(db().ExecuteScaler(byID, { std::int64_t { 2 } })));
+        seen.push_back(shown(db().ExecuteScaler(byName, { std::string("تهران"), std::int64_t { 1 } })));
+        seen.push_back(shown(db().ExecuteScaler(byName, { std::string("x' OR '1'='1"), std::int64_t { 1 } })));
+        seen.push_back(shown(db().ExecuteScaler(byID, { std::string("1") }))); // text compared as a number
         // The wrong number of values runs nothing.
-        seen.push_back(db().ExecuteScaler(byID, {}));
-        seen.push_back(db().ExecuteScaler(byID, { std::int64_t { 1 }, std::int64_t { 2 } }));
-        seen.push_back(db().ExecuteScaler(byID, { std::int64_t { 1 } }));
+        seen.push_back(shown(db().ExecuteScaler(byID, {})));
+        seen.push_back(shown(db().ExecuteScaler(byID, { std::int64_t { 1 }, std::int64_t { 2 } })));
+        seen.push_back(shown(db().ExecuteScaler(byID, { std::int64_t { 1 } })));
         return seen;
     };
-    const std::vector<std::optional<std::string>> expected { "تهران", "کرمان", "1", "0", "تهران", std::nullopt,
-        std::nullopt, "تهران" };
+    const std::vector<std::string> expected { "تهران", "کرمان", "1", "0", "تهران", "error", "error", "تهران" };
     EXPECT_EQ(runAll(), expected);
-    std::vector<std::optional<std::string>> inSession;
+    std::vector<std::string> inSession;
     db().inSession([&] { inSession = runAll(); });
     EXPECT_EQ(inSession, expected);
 }
@@ -474,17 +495,17 @@ TEST_F(MyDBStatementTest, AStatementKeptPreparedInASessionHoldsNoLock)
 {
     std::vector<std::optional<std::string>> seen;
     db().inSession([&] {
-        seen.push_back(db().ExecuteScaler("SELECT COUNT(*) FROM tSelectedStates"));
+        seen.push_back(db().ExecuteScaler("SELECT COUNT(*) FROM tSelectedStates").valueOr("error"));
         sqlite3* other = nullptr;
         ASSERT_EQ(sqlite3_open(path().c_str(), &other), SQLITE_OK);
         EXPECT_EQ(sqlite3_exec(other, "INSERT INTO tSelectedStates VALUES (1, 9)", nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(other);
-        seen.push_back(db().ExecuteScaler("SELECT COUNT(*) FROM tSelectedStates"));
-        seen.push_back(MyDB::getValue(db().Execute("SELECT * FROM tSelectedStates"), 0, "Extra"));
+        seen.push_back(db().ExecuteScaler("SELECT COUNT(*) FROM tSelectedStates").valueOr("error"));
+        seen.push_back(MyDB::getValue(db().Execute("SELECT * FROM tSelectedStates").valueOr({}), 0, "Extra"));
         // A change of the schema meanwhile is noticed too, also by a statement prepared before it.
         EXPECT_TRUE(db().ExecuteNonQuery("ALTER TABLE tSelectedStates ADD COLUMN Extra TEXT DEFAULT 'e'"));
-        seen.push_back(db().ExecuteScaler("SELECT COUNT(*) FROM tSelectedStates"));
-        seen.push_back(MyDB::getValue(db().Execute("SELECT * FROM tSelectedStates"), 0, "Extra"));
+        seen.push_back(db().ExecuteScaler("SELECT COUNT(*) FROM tSelectedStates").valueOr("error"));
+        seen.push_back(MyDB::getValue(db().Execute("SELECT * FROM tSelectedStates").valueOr({}), 0, "Extra"));
         EXPECT_EQ(db().columnList(), (std::vector<std::string> { "StateID", "Ordering", "Extra" }));
     });
     EXPECT_EQ(seen, (std::vector<std::optional<std::string>> { "0", "1", std::nullopt, "1", "e" }));
@@ -541,11 +562,11 @@ TEST_F(MyDBStatementTest, AKeptConnectionReadsWhatIsAtThePathNow)
         { "deleted", [&] { fs::remove(path()); }, "error" },
     };
     const auto read = [&] {
-        Rows rows = db().Execute("SELECT * FROM tSelectedStates");
-        if (db().lastError())
+        auto rows = db().Execute("SELECT * FROM tSelectedStates");
+        if (!rows)
             return std::string("error");
         std::string text;
-        for (const Row& row : rows) {
+        for (const Row& row : *rows) {
             for (const auto& column : db().columnList())
                 text += (text.empty() ? "" : " ") + column + "=" + row.at(column);
         }
@@ -576,7 +597,7 @@ TEST_F(MyDBStatementTest, AKeptConnectionReadsWhatIsAtThePathNow)
                 second = read();
             EXPECT_EQ(second, c.expected);
             // A change goes to the file now in place; one set aside keeps what it held.
-            EXPECT_EQ(db().ExecuteNonQuery("DELETE FROM tSelectedStates"), fs::exists(path()));
+            EXPECT_EQ(db().ExecuteNonQuery("DELETE FROM tSelectedStates").ok(), fs::exists(path()));
             if (fs::exists(path())) {
                 EXPECT_EQ(count("tSelectedStates"), "0");
             }
@@ -598,10 +619,10 @@ TEST_F(MyDBStatementTest, AKeptConnectionFollowsThePathGoneAndBack)
     EXPECT_EQ(db().ExecuteScaler("SELECT COUNT(*) FROM tStates"), "3");
     fs::rename(path(), aside);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(db().ExecuteScaler("SELECT COUNT(*) FROM tStates"), std::nullopt);
+    auto gone = db().ExecuteScaler("SELECT COUNT(*) FROM tStates");
     EXPECT_NE(testing::internal::GetCapturedStderr().find("it is missing"), std::string::npos);
-    ASSERT_TRUE(db().lastError());
-    EXPECT_EQ(db().lastError()->code, SQLITE_CANTOPEN);
+    ASSERT_FALSE(gone);
+    EXPECT_EQ(gone.error().code, SQLITE_CANTOPEN);
     fs::rename(aside, path());
     EXPECT_TRUE(db().ExecuteNonQuery("INSERT INTO tSelectedStates VALUES (1, 9)"));
     EXPECT_EQ(count("tSelectedStates"), "1");
@@ -614,30 +635,30 @@ TEST_F(MyDBStatementTest, ASnapshotReadsOneMomentAndHoldsNothingAfterwards)
 {
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(path().c_str(), &other), SQLITE_OK);
-    std::vector<std::optional<std::string>> seen;
+    std::vector<std::string> seen;
     int during = SQLITE_OK;
     {
         MyDB::Snapshot snapshot(db());
-        seen.push_back(db().ExecuteScaler("SELECT COUNT(*) FROM tSelectedStates"));
+        seen.push_back(shown(db().ExecuteScaler("SELECT COUNT(*) FROM tSelectedStates")));
         during = sqlite3_exec(other, "INSERT INTO tSelectedStates VALUES (1, 9)", nullptr, nullptr, nullptr);
-        db().inSnapshot([&] { seen.push_back(db().ExecuteScaler("SELECT COUNT(*) FROM tSelectedStates")); });
+        db().inSnapshot([&] { seen.push_back(shown(db().ExecuteScaler("SELECT COUNT(*) FROM tSelectedStates"))); });
     }
     EXPECT_EQ(during, SQLITE_BUSY);
     EXPECT_EQ(sqlite3_exec(other, "INSERT INTO tSelectedStates VALUES (2, 9)", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(other);
-    seen.push_back(db().ExecuteScaler("SELECT COUNT(*) FROM tSelectedStates"));
-    EXPECT_EQ(seen, (std::vector<std::optional<std::string>> { "0", "0", "1" }));
+    seen.push_back(shown(db().ExecuteScaler("SELECT COUNT(*) FROM tSelectedStates")));
+    EXPECT_EQ(seen, (std::vector<std::string> { "0", "0", "1" }));
 }
 
 TEST_F(MyDBStatementTest, LastInsertRowIdOfATransaction)
 {
     EXPECT_EQ(db().lastInsertRowId(), std::nullopt);
-    EXPECT_TRUE(db().inTransaction([&] {
-        if (!db().ExecuteNonQuery("INSERT INTO tStates (Name) VALUES ('a')"))
-            return false;
+    EXPECT_TRUE(db().inTransaction([&]() -> Result<void> {
+        if (auto inserted = db().ExecuteNonQuery("INSERT INTO tStates (Name) VALUES ('a')"); !inserted)
+            return inserted;
         auto first = db().lastInsertRowId();
-        db().ExecuteNonQuery("UPDATE tStates SET Name = 'b' WHERE StateID = 1");
-        return first == 31 && db().lastInsertRowId() == 31;
+        EXPECT_TRUE(db().ExecuteNonQuery("UPDATE tStates SET Name = 'b' WHERE StateID = 1"));
+        return done(first == 31 && db().lastInsertRowId() == 31);
     }));
     EXPECT_EQ(db().lastInsertRowId(), 31);
 }
@@ -651,7 +672,7 @@ TEST_F(MyDBStatementTest, ABriefLockHeldByAnotherProcessIsWaitedOut)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
     });
-    bool inserted = db().ExecuteNonQuery("INSERT INTO tSelectedStates VALUES (1, 2)");
+    auto inserted = db().ExecuteNonQuery("INSERT INTO tSelectedStates VALUES (1, 2)");
     release.join();
     sqlite3_close(other);
     EXPECT_TRUE(inserted);
@@ -666,21 +687,22 @@ TEST_F(MyDBStatementTest, ALockHeldTooLongIsRetriedThenReported)
     ASSERT_EQ(sqlite3_open(path().c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; INSERT INTO tSelectedStates VALUES (2, 1);", nullptr, nullptr, nullptr), SQLITE_OK);
     testing::internal::CaptureStderr();
-    EXPECT_TRUE(db().Execute("SELECT * FROM tStates").empty());
+    auto read = db().Execute("SELECT * FROM tStates");
     std::string log = testing::internal::GetCapturedStderr();
     const std::string locked = "the database " + path().string() + " is locked by another program (waited 0.1 s)";
-    ASSERT_TRUE(db().lastError());
-    EXPECT_EQ(db().lastError()->message, locked);
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error().message, locked);
     EXPECT_EQ(log, "tamril: could not read the data: " + locked + "\n");
-    EXPECT_FALSE(db().ExecuteNonQuery("INSERT INTO tSelectedStates VALUES (1, 2)"));
-    EXPECT_EQ(db().lastError()->message, locked);
-    EXPECT_FALSE(db().inTransaction([&] { return db().ExecuteNonQuery("INSERT INTO tSelectedStates VALUES (1, 2)"); }));
-    EXPECT_EQ(db().lastError()->message, locked);
+    auto changed = db().ExecuteNonQuery("INSERT INTO tSelectedStates VALUES (1, 2)");
+    ASSERT_FALSE(changed);
+    EXPECT_EQ(changed.error().message, locked);
+    auto committed = db().inTransaction([&] { return db().ExecuteNonQuery("INSERT INTO tSelectedStates VALUES (1, 2)"); });
+    ASSERT_FALSE(committed);
+    EXPECT_EQ(committed.error().message, locked);
 
     sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_EQ(db().ExecuteScaler("SELECT COUNT(*) FROM tSelectedStates"), "1");
-    EXPECT_EQ(db().lastError(), std::nullopt);
 }
 
 }

@@ -4,6 +4,7 @@
 #include "store/WorkingCopy.h"
 
 #include "StoreFixture.h"
+#include "base/ResultPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -110,9 +111,8 @@ protected:
         testing::internal::CaptureStderr();
         MyDB db(documents(), resources());
         if (!probe.empty()) {
-            outcome.probe = db.ExecuteScaler(probe).value_or("");
-            if (db.lastError())
-                outcome.probe = "error: " + db.lastError()->message;
+            auto probed = db.ExecuteScaler(probe);
+            outcome.probe = probed ? probed->value_or("") : "error: " + probed.error().message;
         }
         testing::internal::GetCapturedStderr();
         for (const auto& notice : Notices::take()) {
@@ -328,7 +328,7 @@ TEST_F(WorkingCopyTest, APathLongerThanSQLiteAcceptsIsNamed)
         std::string::npos)
         << notices[0].text;
     EXPECT_TRUE(notices[0].failed);
-    EXPECT_EQ(db.ExecuteScaler("SELECT COUNT(*) FROM tStates"), std::nullopt);
+    EXPECT_FALSE(db.ExecuteScaler("SELECT COUNT(*) FROM tStates"));
 }
 
 mode_t modeOf(const fs::path& path)
@@ -430,7 +430,7 @@ TEST_F(WorkingCopyTest, AHeldLockIsWaitedForOnceAndNamed)
             EXPECT_EQ(told, "");
             continue;
         }
-        EXPECT_EQ(settings, std::nullopt);
+        EXPECT_FALSE(settings);
         EXPECT_EQ(told,
             "tamril: could not read the data: the database " + workingCopy().string()
                 + " is locked by another program (process " + std::to_string(other.pid()) + ", "

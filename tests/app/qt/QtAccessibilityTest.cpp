@@ -78,8 +78,8 @@ protected:
         Paths::setDataDirectory(dir());
         Paths::setResourcesDirectory(TAMRIL_TEST_RESOURCES_DIR);
         TamrilAppDelegate::installNotificationService();
-        MyDB::initialize().ExecuteNonQuery("INSERT INTO tSelectedStates(StateID, Ordering) SELECT StateID, 1 FROM tStates "
-                                           "WHERE IsCenter = 1 AND Name = 'تهران'");
+        ASSERT_TRUE(MyDB::initialize().ExecuteNonQuery("INSERT INTO tSelectedStates(StateID, Ordering) SELECT StateID, 1 "
+                                                       "FROM tStates WHERE IsCenter = 1 AND Name = 'تهران'"));
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(dir()); }
 
@@ -144,7 +144,7 @@ TEST_F(QtAccessibilityTest, TheCityPageReadsItsNameDateAndEightTimesInReadingOrd
 
 TEST_F(QtAccessibilityTest, TheSettingsScreenShowsItsSwitchesWithTheirStates)
 {
-    MyDB::initialize().ExecuteNonQuery("UPDATE tSetting SET Item0 = 1, Item1 = 0");
+    ASSERT_TRUE(MyDB::initialize().ExecuteNonQuery("UPDATE tSetting SET Item0 = 1, Item1 = 0"));
     auto made = OptionsScreens::makeScreen("settings");
     ASSERT_TRUE(made) << made.error().message;
     auto& window = *made;

@@ -1,4 +1,5 @@
 #include "ShippedIcons.h"
+#include "base/ResultPrinting.h"
 #include "calendar/DateTimePersian.h"
 #include "calendar/PersianCalendar.h"
 #include "calendar/Utility.h"
@@ -50,8 +51,8 @@ protected:
 
 TEST_F(IconsData, ThirtyOneProvincesEachWithOneCentre)
 {
-    Rows provinces = db.Execute("SELECT StateID, Name, ParentID FROM tStates WHERE ParentID IS NULL ORDER BY StateID");
-    Rows centres = db.Execute("SELECT StateID, Name, ParentID, IsCenter FROM tStates WHERE ParentID IS NOT NULL ORDER BY StateID");
+    Rows provinces = test::valueOf(db.Execute("SELECT StateID, Name, ParentID FROM tStates WHERE ParentID IS NULL ORDER BY StateID"));
+    Rows centres = test::valueOf(db.Execute("SELECT StateID, Name, ParentID, IsCenter FROM tStates WHERE ParentID IS NOT NULL ORDER BY StateID"));
     ASSERT_EQ(provinces.size(), 31u);
     ASSERT_EQ(centres.size(), 31u);
     std::map<std::string, int> centresOf;
@@ -78,7 +79,7 @@ TEST_F(IconsData, ThirtyOneProvincesEachWithOneCentre)
 
 TEST_F(IconsData, NamesAreInTheFoldedLetterForms)
 {
-    for (const Row& row : db.Execute("SELECT Name FROM tStates")) {
+    for (const Row& row : test::valueOf(db.Execute("SELECT Name FROM tStates"))) {
         const std::string& name = value(row, "Name");
         EXPECT_FALSE(name.empty());
         EXPECT_EQ(Utility::GetProperString(name), name);
@@ -90,7 +91,7 @@ TEST_F(IconsData, NamesAreInTheFoldedLetterForms)
 
 TEST_F(IconsData, SettingsCallsOnWarningsOffAndNoSelection)
 {
-    Rows settings = db.Execute("SELECT * FROM tSetting");
+    Rows settings = test::valueOf(db.Execute("SELECT * FROM tSetting"));
     ASSERT_EQ(settings.size(), 1u);
     EXPECT_EQ(value(settings[0], "Item0"), "1");
     EXPECT_EQ(value(settings[0], "Item1"), "1");
@@ -105,11 +106,11 @@ TEST_F(IconsData, EveryCentreHasEveryDayWithTimesInOrderAndTheNextDayBeside)
     const std::vector<std::string> keys = coveredKeys();
     ASSERT_EQ(keys.front(), "14040101");
     ASSERT_EQ(keys.back(), "14301229");
-    Rows centres = db.Execute("SELECT StateID, Name FROM tStates WHERE IsCenter = 1 ORDER BY StateID");
+    Rows centres = test::valueOf(db.Execute("SELECT StateID, Name FROM tStates WHERE IsCenter = 1 ORDER BY StateID"));
     ASSERT_EQ(centres.size(), 31u);
     for (const Row& centre : centres) {
         SCOPED_TRACE(value(centre, "Name"));
-        Rows days = db.Execute("SELECT * FROM vTimes WHERE StateID = " + value(centre, "StateID") + " ORDER BY Date");
+        Rows days = test::valueOf(db.Execute("SELECT * FROM vTimes WHERE StateID = " + value(centre, "StateID") + " ORDER BY Date"));
         ASSERT_EQ(days.size(), keys.size());
         int worstJump[6] = {};
         for (std::size_t i = 0; i < days.size(); ++i) {
@@ -162,7 +163,7 @@ TEST_F(IconsData, DateKeysCompareAsKeysWhateverTheirForm)
         db.ExecuteScaler("SELECT T1 FROM tTimes WHERE StateID = 39 AND Date = 14050520"));
     EXPECT_EQ(db.ExecuteScaler("SELECT T1 FROM vTimes WHERE StateID = 39 AND Date = '14050520'"),
         db.ExecuteScaler("SELECT T1 FROM tTimes WHERE StateID = 39 AND Date = 14050520"));
-    EXPECT_TRUE(db.ExecuteScaler("SELECT T1 FROM vTimes WHERE StateID = 39 AND Date = '14050520'"));
+    EXPECT_TRUE(test::valueOf(db.ExecuteScaler("SELECT T1 FROM vTimes WHERE StateID = 39 AND Date = '14050520'")));
     EXPECT_EQ(db.ExecuteScaler("SELECT COUNT(*) FROM tTimes WHERE StateID = 39 AND Date >= '14301201'"), "29");
     EXPECT_EQ(db.ExecuteScaler("SELECT MIN(Date) FROM vTimes WHERE StateID = 39 AND Date >= '14040631'"), "14040631");
 
@@ -191,9 +192,9 @@ TEST_F(IconsData, TheViewAddsTheNextDaysDawnAndSunrise)
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << centre << " " << c.day);
             std::string where = " WHERE StateID = " + std::to_string(centre) + " AND Date = '";
-            Rows view = db.Execute(std::string("SELECT * FROM vTimes") + where + c.day + "'");
-            Rows today = db.Execute(std::string("SELECT * FROM tTimes") + where + c.day + "'");
-            Rows next = db.Execute(std::string("SELECT * FROM tTimes") + where + c.next + "'");
+            Rows view = test::valueOf(db.Execute(std::string("SELECT * FROM vTimes") + where + c.day + "'"));
+            Rows today = test::valueOf(db.Execute(std::string("SELECT * FROM tTimes") + where + c.day + "'"));
+            Rows next = test::valueOf(db.Execute(std::string("SELECT * FROM tTimes") + where + c.next + "'"));
             ASSERT_EQ(view.size(), 1u);
             ASSERT_EQ(today.size(), 1u);
             ASSERT_EQ(next.size(), 1u);
@@ -202,7 +203,7 @@ TEST_F(IconsData, TheViewAddsTheNextDaysDawnAndSunrise)
             EXPECT_EQ(value(view[0], "T7"), value(next[0], "T1"));
             EXPECT_EQ(value(view[0], "T8"), value(next[0], "T2"));
         }
-        Rows last = db.Execute("SELECT * FROM vTimes WHERE StateID = " + std::to_string(centre) + " AND Date = '14301229'");
+        Rows last = test::valueOf(db.Execute("SELECT * FROM vTimes WHERE StateID = " + std::to_string(centre) + " AND Date = '14301229'"));
         ASSERT_EQ(last.size(), 1u);
         EXPECT_EQ(value(last[0], "T6").size(), 5u);
         // The last covered day still shows tomorrow's times: those of 1 Farvardin 1431.
@@ -217,11 +218,11 @@ TEST_F(IconsData, TheViewAddsTheNextDaysDawnAndSunrise)
 
 TEST_F(IconsData, TheViewsColumnsLeaveTheJoinsUnambiguous)
 {
-    db.Execute("SELECT * FROM vTimes LIMIT 1");
+    ASSERT_TRUE(db.Execute("SELECT * FROM vTimes LIMIT 1"));
     EXPECT_EQ(db.columnList(), (std::vector<std::string> { "StateID", "Date", "T1", "T2", "T3", "T4", "T5", "T6", "T7", "T8" }));
-    db.Execute("SELECT * FROM tStates LIMIT 1");
+    ASSERT_TRUE(db.Execute("SELECT * FROM tStates LIMIT 1"));
     EXPECT_EQ(db.columnList(), (std::vector<std::string> { "StateID", "Name", "ParentID", "IsCenter" }));
-    db.Execute("SELECT * FROM tSelectedStates LIMIT 1");
+    ASSERT_TRUE(db.Execute("SELECT * FROM tSelectedStates LIMIT 1"));
     EXPECT_EQ(db.columnList(), (std::vector<std::string> { "StateID", "Ordering" }));
 }
 
@@ -236,7 +237,7 @@ TEST_F(IconsData, ADayLookupUsesIndexesOnly)
         "Date='14050520' AND tStates.StateID = 39",
     };
     for (const std::string& lookup : lookups) {
-        Rows plan = db.Execute("EXPLAIN QUERY PLAN " + lookup);
+        Rows plan = test::valueOf(db.Execute("EXPLAIN QUERY PLAN " + lookup));
         ASSERT_FALSE(plan.empty());
         std::string details;
         for (const Row& step : plan) {

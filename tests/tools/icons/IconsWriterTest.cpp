@@ -1,5 +1,6 @@
 #include "ShippedIcons.h"
 #include "TempDirectory.h"
+#include "base/ResultPrinting.h"
 #include "times/CentreList.h"
 #include "icons/IconsWriter.h"
 #include "store/Migrations.h"
