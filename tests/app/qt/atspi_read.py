@@ -221,13 +221,17 @@ def start_orca(env):
         conf.write('AudioOutputMethod "alsa"\nAudioALSADevice "null"\nLogDir "default"\n')
     start(["speech-dispatcher", "--run-single", "--timeout", "0"], env=orca_env)
     # Orca's debug log, written a line at a time, so that the test reads each utterance as it
-    # comes rather than when a buffer fills.
+    # comes rather than when a buffer fills. Orca looks for other Orcas of the same user on the
+    # whole machine and kills them (--replace) or refuses to start: another run of this test
+    # beside this one has its own session, so neither is done to it.
     line_buffered = ("import builtins, runpy, sys\n"
                      "log = sys.argv[1]\n"
                      "opened = builtins.open\n"
                      "builtins.open = lambda file, mode='r', *a, **k: opened(file, mode, 1) if file == log else opened(file, mode, *a, **k)\n"
-                     "sys.argv = ['orca', '--replace', '--debug-file=' + log]\n"
-                     "runpy.run_path('/usr/bin/orca', run_name='__main__')\n")
+                     "sys.argv = ['orca', '--debug-file=' + log]\n"
+                     "launcher = runpy.run_path('/usr/bin/orca', run_name='orca_launcher')\n"
+                     "launcher['main'].__globals__['otherOrcas'] = lambda: []\n"
+                     "sys.exit(launcher['main']())\n")
     start(["/usr/bin/python3", "-c", line_buffered, log], env=orca_env)
     # Orca is ready once it has said that it is running.
     if not wait_for(lambda: speech(log), 20):
