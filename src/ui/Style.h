@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ui/Color.h"
-#include "ui/Style.h"
 
 #include <array>
 #include <cstddef>

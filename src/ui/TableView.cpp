@@ -2,7 +2,6 @@
 #include "base/Assert.h"
 #include "ui/RunLoop.h"
 #include "ui/Style.h"
-#include "ui/Window.h"
 
 #include <algorithm>
 #include <memory>
@@ -278,20 +277,6 @@ void TableView::checkKeptRows() const
 }
 
 void TableView::makeVisibleCells() { makeCells(false); }
-
-// A reader's walk must not make a table of a whole gazetteer's results: past this many rows the
-// rest come as they scroll into view.
-constexpr int mostCellsForReaders = 300;
-
-void TableView::makeAllCells()
-{
-    int rows = 0;
-    for (auto& section : m_sections)
-        rows += section.rows;
-    // Asked on every walk of a reader: nothing to do once every row has its cell.
-    if (static_cast<int>(m_cells.size()) < rows && rows <= mostCellsForReaders)
-        makeCells(true);
-}
 
 void TableView::makeCells(bool all)
 {
@@ -599,135 +584,6 @@ std::string TableView::describe() const
     if (m_editing)
         text += " editing";
     return text;
-}
-
-bool TableView::canChoose(IndexPath path) const
-{
-    const TableViewCell* cell = cellForRowAtIndexPath(path);
-    return !cell || cell->selectionStyle() != CellSelectionStyle::None;
-}
-
-std::vector<IndexPath> TableView::choosableRows() const
-{
-    std::vector<IndexPath> rows;
-    for (int s = 0; s < numberOfSections(); ++s)
-        for (int r = 0; r < numberOfRowsInSection(s); ++r)
-            if (canChoose({ s, r }))
-                rows.push_back({ s, r });
-    return rows;
-}
-
-// A table that does not scroll (the city list) is scrolled by the view around it.
-void TableView::revealRow(IndexPath path)
-{
-    const Rect row = rectForRowAtIndexPath(path);
-    if (isScrollEnabled()) {
-        scrollRectToVisible(row, false);
-        return;
-    }
-    for (View* v = superview(); v; v = v->superview())
-        if (auto* scroll = dynamic_cast<ScrollView*>(v); scroll && scroll->isScrollEnabled() && !scroll->isPagingEnabled()) {
-            const Point offset = contentOffset();
-            const Point inContent = convertToWindow({ row.x - offset.x, row.y - offset.y }) - scroll->convertToWindow({}) - scroll->contentOrigin();
-            scroll->scrollRectToVisible({ inContent.x, inContent.y, row.width, row.height }, false);
-            return;
-        }
-}
-
-int TableView::focusStops() const { return choosableRows().empty() ? 0 : 1; }
-
-Rect TableView::focusRect(int) const
-{
-    // Before the focus comes, where it will come: the stop takes its place in reading order
-    // there, not at the table's top, above the controls in the rows before it.
-    std::optional<IndexPath> at = m_focusedRow;
-    if (!at) {
-        const auto rows = choosableRows();
-        if (rows.empty())
-            return bounds();
-        at = rows.front();
-    }
-    Rect row = rectForRowAtIndexPath(*at);
-    Point offset = contentOffset();
-    return row.translated(-offset.x, -offset.y);
-}
-
-bool TableView::focusKey(int, Key key)
-{
-    if (m_editing && editKey(key))
-        return true;
-    if (m_editing && key != Key::Up && key != Key::Down)
-        return false;
-    if (key == Key::Return || key == Key::Space) {
-        if (!m_focusedRow)
-            return false;
-        IndexPath path = *m_focusedRow;
-        selectRowAtIndexPath(path, false);
-        if (m_delegate)
-            m_delegate->didSelectRowAtIndexPath(*this, path);
-        return true;
-    }
-    if (key != Key::Up && key != Key::Down)
-        return false;
-    hideDeleteConfirmation();
-    // The rows that can be chosen in one run, section after section. A row not made yet counts
-    // until it is brought into view and says otherwise.
-    std::optional<IndexPath> next;
-    for (size_t tries = 0; tries <= choosableRows().size() && !next; ++tries) {
-        const std::vector<IndexPath> rows = choosableRows();
-        if (rows.empty())
-            return false;
-        std::optional<IndexPath> to;
-        if (!m_focusedRow) {
-            to = key == Key::Down ? rows.front() : rows.back();
-        } else if (key == Key::Down) {
-            auto after = std::upper_bound(rows.begin(), rows.end(), *m_focusedRow);
-            to = after != rows.end() ? *after : rows.back();
-        } else {
-            auto before = std::lower_bound(rows.begin(), rows.end(), *m_focusedRow);
-            to = before != rows.begin() ? *(before - 1) : rows.front();
-        }
-        revealRow(*to);
-        if (canChoose(*to))
-            next = to;
-    }
-    if (!next)
-        return true;
-    m_focusedRow = *next;
-    setNeedsDisplay();
-    if (Window* shown = window(); shown && shown->observer())
-        shown->observer()->focusChanged();
-    return true;
-}
-
-void TableView::didGainFocus(int)
-{
-    const bool kept = m_focusedRow && m_focusedRow->section < numberOfSections()
-        && m_focusedRow->row < numberOfRowsInSection(m_focusedRow->section) && canChoose(*m_focusedRow);
-    if (!kept) {
-        m_focusedRow.reset();
-        if (auto rows = choosableRows(); !rows.empty())
-            m_focusedRow = rows.front();
-    }
-    if (m_focusedRow)
-        revealRow(*m_focusedRow);
-}
-
-std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell& cell) const
-{
-    for (auto& [path, made] : m_cells)
-        if (made == &cell)
-            return path;
-    return std::nullopt;
-}
-
-AccessibleInfo TableView::accessibleInfo() const
-{
-    AccessibleInfo info;
-    info.role = AccessibleRole::Table;
-    info.name = accessibilityLabel();
-    info.frame = bounds();
-    return info;
 }
 
 }

@@ -67,25 +67,6 @@ public:
     bool isEditing() const { return m_editing; }
     void setEditing(bool editing, bool animated);
 
-    // The keyboard: one stop while rows can be chosen; Up and Down move over those rows (a row
-    // whose cell has no selection style only holds controls, which are stops of their own),
-    // Return and Space choose the row as a tap does. While editing, Delete asks to delete the
-    // row as its red control does, Return confirms and Escape takes the question back; MoveUp
-    // and MoveDown move a movable row a place.
-    std::optional<IndexPath> focusedRow() const { return m_focusedRow; }
-    int focusStops() const override;
-    Rect focusRect(int) const override;
-    bool focusKey(int, Key key) override;
-    void didGainFocus(int) override; // on the first row, when no row had it
-    AccessibleInfo accessibleInfo() const override;
-    // Readers: the row a cell shows; what can be done to a row besides choosing it (delete and
-    // the moves, while editing), and doing it at once, without the confirmation a tap asks for.
-    std::optional<IndexPath> indexPathForCell(const TableViewCell& cell) const;
-    std::vector<AccessibleAction> rowActions(IndexPath path);
-    bool performRowAction(IndexPath path, AccessibleAction action);
-    // Cells for rows not scrolled to yet, so that a reader reaches every row.
-    void makeAllCells();
-
     bool touchBegan(const Touch&) override;
     void touchMoved(const Touch&) override;
     void touchEnded(const Touch&) override;
@@ -95,7 +76,29 @@ public:
     void paint(Painter&) const override;
     std::string describe() const override;
 
+    // The keyboard (TableViewKeyboard.cpp): one stop while rows can be chosen; Up and Down move
+    // over those rows (a row whose cell has no selection style only holds controls, which are
+    // stops of their own), Return and Space choose the row as a tap does. While editing, Delete
+    // asks to delete the row as its red control does, Return confirms and Escape takes the
+    // question back; MoveUp and MoveDown move a movable row a place.
+    std::optional<IndexPath> focusedRow() const { return m_focusedRow; }
+    int focusStops() const override;
+    Rect focusRect(int) const override;
+    bool focusKey(int, Key key) override;
+    void didGainFocus(int) override; // on the first row, when no row had it
+
+    // Readers (TableViewAccessibility.cpp): the row a cell shows; what can be done to a row
+    // besides choosing it (delete and the moves, while editing), and doing it at once, without
+    // the confirmation a tap asks for.
+    AccessibleInfo accessibleInfo() const override;
+    std::optional<IndexPath> indexPathForCell(const TableViewCell& cell) const;
+    std::vector<AccessibleAction> rowActions(IndexPath path);
+    bool performRowAction(IndexPath path, AccessibleAction action);
+    // Cells for rows not scrolled to yet, so that a reader reaches every row.
+    void makeAllCells();
+
 private:
+    // Rows and cells (TableView.cpp).
     struct Section {
         std::string header;
         int rows { 0 };
@@ -103,13 +106,7 @@ private:
         std::vector<float> rowTops;
         std::vector<float> rowHeights;
     };
-    enum class Press { None, Row, DeleteControl, Confirm, Swallowed };
-
     void didScroll() override;
-    bool holdsTouch() const override;
-    bool canChoose(IndexPath path) const;
-    void revealRow(IndexPath path);
-    std::vector<IndexPath> choosableRows() const;
     void didMoveToWindow() override;
     void layoutRows();       // positions, content size, and new cells for rows come into view
     bool holdsRow(IndexPath path) const;
@@ -118,24 +115,10 @@ private:
     void makeCells(bool all);
     float headerHeight(int section) const;
     float measureRow(IndexPath path);
-    void configureEditing(TableViewCell& cell, IndexPath path);
-    IndexPath displayedPath(IndexPath path) const; // where a row stands while another is moved
     void retire(TableViewCell& cell);
     void vanish(TableViewCell& cell, RowAnimation animation);
     void appear(TableViewCell& cell, RowAnimation animation);
     void finishRowAnimations();
-    void hideDeleteConfirmation();
-    Rect confirmationFrame() const; // the shown delete confirmation's button, in content coordinates
-    void beginReorder(IndexPath path, Point contentPoint);
-    void moveReorderedRow(Point contentPoint);
-    void endReorder(bool commit);
-    IndexPath commitMove(IndexPath from, IndexPath proposed); // where the row went
-    bool editKey(Key key);
-    void keepFocusNear(IndexPath path); // after the rows changed under the focus
-    void raiseLiftedRow();            // the lifted row and its shadow above every other row
-    ScrollView* reorderScroller();    // what scrolls while a row is held at an edge
-    void scheduleAutoScroll();
-    void autoScrollStep();
 
     TableViewStyle m_style;
     TableViewDataSource* m_dataSource { nullptr };
@@ -151,12 +134,39 @@ private:
     bool m_reloading { false };
     bool m_makingCells { false };
     std::optional<IndexPath> m_selected;
-    std::optional<IndexPath> m_focusedRow;
-    bool m_editing { false };
+
+    // Touches (TableView.cpp).
+    enum class Press { None, Row, DeleteControl, Confirm, Swallowed };
+    bool holdsTouch() const override;
+
     Press m_press { Press::None };
     Point m_pressStart; // window point
     std::optional<IndexPath> m_pressed;
+
+    // The keyboard (TableViewKeyboard.cpp).
+    bool canChoose(IndexPath path) const;
+    std::vector<IndexPath> choosableRows() const;
+    void revealRow(IndexPath path);
+    bool editKey(Key key);
+    void keepFocusNear(IndexPath path); // after the rows changed under the focus
+
+    std::optional<IndexPath> m_focusedRow;
+
     // Deleting and moving rows (TableViewEditing.cpp).
+    void configureEditing(TableViewCell& cell, IndexPath path);
+    IndexPath displayedPath(IndexPath path) const; // where a row stands while another is moved
+    void hideDeleteConfirmation();
+    Rect confirmationFrame() const; // the shown delete confirmation's button, in content coordinates
+    void beginReorder(IndexPath path, Point contentPoint);
+    void moveReorderedRow(Point contentPoint);
+    void endReorder(bool commit);
+    IndexPath commitMove(IndexPath from, IndexPath proposed); // where the row went
+    void raiseLiftedRow();            // the lifted row and its shadow above every other row
+    ScrollView* reorderScroller();    // what scrolls while a row is held at an edge
+    void scheduleAutoScroll();
+    void autoScrollStep();
+
+    bool m_editing { false };
     struct Editing {
         std::optional<IndexPath> confirmingDelete;
         std::optional<IndexPath> reordering; // the row lifted by its grip

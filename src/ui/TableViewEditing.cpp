@@ -1,7 +1,6 @@
 #include "ui/RunLoop.h"
 #include "ui/Style.h"
 #include "ui/TableView.h"
-#include "ui/Window.h"
 
 #include <algorithm>
 
@@ -177,102 +176,6 @@ void TableView::moveReorderedRow(Point contentPoint)
         m_edit.target->row = row;
         layoutRows();
     }
-}
-
-bool TableView::editKey(Key key)
-{
-    if (!m_focusedRow || m_edit.reordering)
-        return false;
-    const IndexPath path = *m_focusedRow;
-    TableViewCell* cell = cellForRowAtIndexPath(path);
-    switch (key) {
-    case Key::Delete:
-    case Key::Backspace: {
-        // As a tap on the red control: the confirmation shows, and Return confirms.
-        const EditingStyle style = m_delegate ? m_delegate->editingStyleForRowAtIndexPath(*this, path) : EditingStyle::Delete;
-        if (style != EditingStyle::Delete || !cell)
-            return false;
-        hideDeleteConfirmation();
-        m_edit.confirmingDelete = path;
-        cell->setShowsDeleteConfirmation(true);
-        return true;
-    }
-    case Key::Return:
-    case Key::Space:
-        if (m_edit.confirmingDelete != path)
-            return false;
-        hideDeleteConfirmation();
-        if (m_dataSource)
-            m_dataSource->commitEditingStyle(*this, EditingStyle::Delete, path);
-        keepFocusNear(path);
-        return true;
-    case Key::Escape:
-        if (!m_edit.confirmingDelete)
-            return false;
-        hideDeleteConfirmation();
-        return true;
-    case Key::MoveUp:
-    case Key::MoveDown: {
-        hideDeleteConfirmation();
-        if (!m_dataSource || !m_dataSource->canMoveRowAtIndexPath(*this, path))
-            return true;
-        const int row = path.row + (key == Key::MoveUp ? -1 : 1);
-        if (row < 0 || row >= numberOfRowsInSection(path.section))
-            return true;
-        keepFocusNear(commitMove(path, { path.section, row }));
-        return true;
-    }
-    default:
-        return false;
-    }
-}
-
-std::vector<AccessibleAction> TableView::rowActions(IndexPath path)
-{
-    std::vector<AccessibleAction> actions;
-    if (!m_editing || path.section < 0 || path.section >= numberOfSections() || path.row < 0
-        || path.row >= numberOfRowsInSection(path.section))
-        return actions;
-    const EditingStyle style = m_delegate ? m_delegate->editingStyleForRowAtIndexPath(*this, path) : EditingStyle::Delete;
-    if (style == EditingStyle::Delete)
-        actions.push_back(AccessibleAction::Delete);
-    if (m_dataSource && m_dataSource->canMoveRowAtIndexPath(*this, path)) {
-        if (path.row > 0)
-            actions.push_back(AccessibleAction::MoveUp);
-        if (path.row + 1 < numberOfRowsInSection(path.section))
-            actions.push_back(AccessibleAction::MoveDown);
-    }
-    return actions;
-}
-
-bool TableView::performRowAction(IndexPath path, AccessibleAction action)
-{
-    auto offered = rowActions(path);
-    if (m_edit.reordering || std::find(offered.begin(), offered.end(), action) == offered.end())
-        return false;
-    hideDeleteConfirmation();
-    if (action == AccessibleAction::Delete) {
-        if (m_dataSource)
-            m_dataSource->commitEditingStyle(*this, EditingStyle::Delete, path);
-        keepFocusNear(path);
-    } else {
-        keepFocusNear(commitMove(path, { path.section, path.row + (action == AccessibleAction::MoveUp ? -1 : 1) }));
-    }
-    return true;
-}
-
-void TableView::keepFocusNear(IndexPath path)
-{
-    if (path.section >= numberOfSections() || numberOfRowsInSection(path.section) == 0) {
-        m_focusedRow.reset();
-        didGainFocus(0);
-    } else {
-        m_focusedRow = IndexPath { path.section, std::min(path.row, numberOfRowsInSection(path.section) - 1) };
-        revealRow(*m_focusedRow);
-    }
-    setNeedsDisplay();
-    if (Window* shown = window(); shown && shown->observer())
-        shown->observer()->focusChanged();
 }
 
 void TableView::endReorder(bool commit)
