@@ -3,7 +3,7 @@
 #include "app/CityList.h"
 #include "app/InterfaceFiles.h"
 #include "app/MonthViewController.h"
-#include "ui/Window.h"
+#include "ui/views/Window.h"
 
 #include <benchmark/benchmark.h>
 

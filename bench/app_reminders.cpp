@@ -13,8 +13,8 @@
 #include "store/MyDB.h"
 #include "store/OffsetRow.h"
 #include "store/Paths.h"
-#include "ui/Application.h"
-#include "ui/NotificationService.h"
+#include "ui/platform/Application.h"
+#include "ui/platform/NotificationService.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,8 +5,8 @@
 #include "app/SearchController.h"
 #include "store/MyDB.h"
 #include "store/Paths.h"
-#include "ui/Clock.h"
-#include "ui/Window.h"
+#include "ui/platform/Clock.h"
+#include "ui/views/Window.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

@@ -1,11 +1,11 @@
 // Painting the busiest screen: a city page of eleven shadowed labels over its background picture.
-#include "ui/ImageView.h"
-#include "ui/Label.h"
-#include "ui/ViewController.h"
-#include "ui/Window.h"
 #include "ui/qt/QtHost.h"
 #include "ui/qt/QtScreen.h"
 #include "ui/qt/QtWindow.h"
+#include "ui/views/ImageView.h"
+#include "ui/views/Label.h"
+#include "ui/views/ViewController.h"
+#include "ui/views/Window.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,10 +1,10 @@
-#include "ui/Button.h"
-#include "ui/ImageView.h"
-#include "ui/Label.h"
-#include "ui/PageControl.h"
-#include "ui/ScrollView.h"
-#include "ui/ViewController.h"
-#include "ui/Window.h"
+#include "ui/views/Button.h"
+#include "ui/views/ImageView.h"
+#include "ui/views/Label.h"
+#include "ui/views/PageControl.h"
+#include "ui/views/ScrollView.h"
+#include "ui/views/ViewController.h"
+#include "ui/views/Window.h"
 
 #include <benchmark/benchmark.h>
 

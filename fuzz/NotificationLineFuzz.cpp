@@ -1,5 +1,5 @@
 #include "FuzzInput.h"
-#include "ui/LocalNotification.h"
+#include "ui/platform/LocalNotification.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 #include "app/Maker.h"
 #include "app/SelectionController.h"
 #include "calendar/Utility.h"
-#include "ui/Application.h"
+#include "ui/platform/Application.h"
 
 namespace tamril {
 

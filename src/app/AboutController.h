@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/Button.h"
-#include "ui/TextView.h"
-#include "ui/ViewController.h"
+#include "ui/views/Button.h"
+#include "ui/views/TextView.h"
+#include "ui/views/ViewController.h"
 
 #include <string>
 

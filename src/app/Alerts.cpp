@@ -1,6 +1,6 @@
 #include "app/Alerts.h"
 
-#include "ui/AlertView.h"
+#include "ui/views/AlertView.h"
 
 namespace tamril {
 

@@ -2,7 +2,7 @@
 
 #include "app/Alerts.h"
 #include "store/Paths.h"
-#include "ui/Switch.h"
+#include "ui/views/Switch.h"
 
 #include <fstream>
 #include <sstream>

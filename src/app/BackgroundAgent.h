@@ -2,8 +2,8 @@
 
 #include "app/DatabaseFollower.h"
 #include "app/MidnightTimer.h"
-#include "ui/Application.h"
-#include "ui/RunLoop.h"
+#include "ui/platform/Application.h"
+#include "ui/platform/RunLoop.h"
 
 #include <filesystem>
 

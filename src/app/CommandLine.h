@@ -3,7 +3,7 @@
 #include "base/Result.h"
 #include "calendar/Clock.h"
 #include "calendar/IranTime.h"
-#include "ui/Style.h"
+#include "ui/graphics/Style.h"
 
 #include <filesystem>
 #include <optional>

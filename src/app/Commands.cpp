@@ -14,7 +14,7 @@
 #include "store/DiagnosticLog.h"
 #include "store/Notices.h"
 #include "store/Paths.h"
-#include "ui/Clock.h"
+#include "ui/platform/Clock.h"
 
 #include <cstdio>
 #include <cstdlib>

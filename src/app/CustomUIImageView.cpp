@@ -6,8 +6,8 @@
 #include "app/TodayReport.h"
 #include "calendar/PersianCalendar.h"
 #include "calendar/Utility.h"
-#include "ui/Application.h"
-#include "ui/Style.h"
+#include "ui/graphics/Style.h"
+#include "ui/platform/Application.h"
 
 #include <cstdio>
 #include <cstdlib>

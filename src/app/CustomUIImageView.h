@@ -3,9 +3,9 @@
 #include "app/CityDay.h"
 #include "calendar/DateTimePersian.h"
 #include "calendar/ZoneClock.h"
-#include "ui/ImageView.h"
-#include "ui/Label.h"
-#include "ui/RunLoop.h"
+#include "ui/platform/RunLoop.h"
+#include "ui/views/ImageView.h"
+#include "ui/views/Label.h"
 
 #include <memory>
 #include <optional>

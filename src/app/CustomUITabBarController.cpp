@@ -1,7 +1,7 @@
 #include "app/CustomUITabBarController.h"
 
 #include "app/SelectionController.h"
-#include "ui/NavigationController.h"
+#include "ui/controllers/NavigationController.h"
 
 namespace tamril {
 

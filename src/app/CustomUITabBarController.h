@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/SelectionControllerDelegate.h"
-#include "ui/TabBarController.h"
+#include "ui/controllers/TabBarController.h"
 
 namespace tamril {
 

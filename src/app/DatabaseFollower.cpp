@@ -1,7 +1,7 @@
 #include "app/DatabaseFollower.h"
 
 #include "app/TrayStatus.h"
-#include "ui/Application.h"
+#include "ui/platform/Application.h"
 
 #include <iostream>
 

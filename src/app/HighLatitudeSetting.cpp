@@ -3,8 +3,8 @@
 #include "app/WholeSteps.h"
 #include "calendar/Utility.h"
 #include "store/MyDB.h"
-#include "ui/Label.h"
-#include "ui/Slider.h"
+#include "ui/views/Label.h"
+#include "ui/views/Slider.h"
 
 #include <cmath>
 

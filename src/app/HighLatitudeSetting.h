@@ -1,7 +1,7 @@
 #pragma once
 
 #include "times/DayTimes.h"
-#include "ui/TableViewCell.h"
+#include "ui/views/TableViewCell.h"
 
 #include <functional>
 #include <memory>

@@ -4,8 +4,8 @@
 #include "calendar/DateTimePersian.h"
 #include "calendar/Utility.h"
 #include "store/MyDB.h"
-#include "ui/Label.h"
-#include "ui/Slider.h"
+#include "ui/views/Label.h"
+#include "ui/views/Slider.h"
 
 #include <algorithm>
 #include <cmath>

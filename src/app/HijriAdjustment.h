@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/TableViewCell.h"
+#include "ui/views/TableViewCell.h"
 
 #include <functional>
 #include <memory>

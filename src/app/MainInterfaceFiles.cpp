@@ -2,13 +2,13 @@
 
 #include "app/MonthViewController.h"
 #include "app/TamrilAppDelegate.h"
-#include "ui/Button.h"
-#include "ui/Label.h"
-#include "ui/InterfaceFile.h"
-#include "ui/Style.h"
-#include "ui/View.h"
-#include "ui/ViewController.h"
-#include "ui/Window.h"
+#include "ui/views/Button.h"
+#include "ui/views/Label.h"
+#include "ui/views/InterfaceFile.h"
+#include "ui/graphics/Style.h"
+#include "ui/views/View.h"
+#include "ui/views/ViewController.h"
+#include "ui/views/Window.h"
 
 #include <functional>
 #include <memory>

@@ -12,13 +12,13 @@
 #include "app/TodayReport.h"
 #include "calendar/PersianCalendar.h"
 #include "store/MyDB.h"
-#include "ui/AlertView.h"
-#include "ui/Button.h"
-#include "ui/Clipboard.h"
-#include "ui/NavigationController.h"
-#include "ui/PageControl.h"
-#include "ui/Style.h"
-#include "ui/Window.h"
+#include "ui/controllers/NavigationController.h"
+#include "ui/graphics/Style.h"
+#include "ui/platform/Clipboard.h"
+#include "ui/views/AlertView.h"
+#include "ui/views/Button.h"
+#include "ui/views/PageControl.h"
+#include "ui/views/Window.h"
 
 #include <cmath>
 #include <cstdio>

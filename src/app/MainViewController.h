@@ -4,8 +4,8 @@
 #include "calendar/DateTimePersian.h"
 #include "calendar/IranTime.h"
 #include "app/CityDay.h"
-#include "ui/ScrollView.h"
-#include "ui/ViewController.h"
+#include "ui/views/ScrollView.h"
+#include "ui/views/ViewController.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/RunLoop.h"
+#include "ui/platform/RunLoop.h"
 
 #include <functional>
 

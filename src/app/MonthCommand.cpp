@@ -4,7 +4,7 @@
 #include "app/MonthPage.h"
 #include "app/ProgramOutput.h"
 #include "store/Paths.h"
-#include "ui/Host.h"
+#include "ui/platform/Host.h"
 #include "app/TodayReport.h"
 #include "calendar/DateTimePersian.h"
 #include "calendar/Utility.h"

@@ -2,8 +2,8 @@
 
 #include "calendar/DateTimePersian.h"
 #include "calendar/Utility.h"
-#include "ui/Label.h"
-#include "ui/Style.h"
+#include "ui/graphics/Style.h"
+#include "ui/views/Label.h"
 
 #include <cstdio>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/MonthTable.h"
-#include "ui/View.h"
+#include "ui/views/View.h"
 
 namespace tamril {
 

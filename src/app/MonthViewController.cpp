@@ -4,11 +4,11 @@
 #include "calendar/DateTimePersian.h"
 #include "calendar/Utility.h"
 #include "calendar/ZoneClock.h"
-#include "ui/AlertView.h"
-#include "ui/Application.h"
-#include "ui/DocumentSaver.h"
-#include "ui/Label.h"
-#include "ui/Style.h"
+#include "ui/graphics/Style.h"
+#include "ui/platform/Application.h"
+#include "ui/platform/DocumentSaver.h"
+#include "ui/views/AlertView.h"
+#include "ui/views/Label.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/MonthTable.h"
-#include "ui/TableView.h"
-#include "ui/ViewController.h"
+#include "ui/views/TableView.h"
+#include "ui/views/ViewController.h"
 
 #include <memory>
 #include <optional>

@@ -10,8 +10,8 @@
 #include "calendar/ZoneClock.h"
 #include "store/DiagnosticLog.h"
 #include "store/MyDB.h"
-#include "ui/Application.h"
-#include "ui/NotificationService.h"
+#include "ui/platform/Application.h"
+#include "ui/platform/NotificationService.h"
 
 #include <array>
 

@@ -3,8 +3,8 @@
 #include "app/ReminderSounds.h"
 #include "calendar/Clock.h"
 #include "calendar/IranTime.h"
-#include "ui/LocalNotification.h"
-#include "ui/NotificationService.h"
+#include "ui/platform/LocalNotification.h"
+#include "ui/platform/NotificationService.h"
 
 #include <optional>
 #include <string>

@@ -9,9 +9,9 @@
 #include "calendar/ZoneClock.h"
 #include "calendar/Utility.h"
 #include "store/MyDB.h"
-#include "ui/Label.h"
-#include "ui/NavigationController.h"
-#include "ui/Style.h"
+#include "ui/views/Label.h"
+#include "ui/controllers/NavigationController.h"
+#include "ui/graphics/Style.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/SearchControllerDelegate.h"
-#include "ui/Slider.h"
-#include "ui/TableView.h"
-#include "ui/TextField.h"
-#include "ui/ViewController.h"
+#include "ui/views/Slider.h"
+#include "ui/views/TableView.h"
+#include "ui/views/TextField.h"
+#include "ui/views/ViewController.h"
 
 #include <array>
 #include <vector>

@@ -7,11 +7,11 @@
 #include "app/SelectionController.h"
 #include "app/SettingController.h"
 #include "app/ZoneController.h"
-#include "ui/Button.h"
-#include "ui/InterfaceFile.h"
-#include "ui/NavigationController.h"
-#include "ui/Style.h"
-#include "ui/TextView.h"
+#include "ui/controllers/NavigationController.h"
+#include "ui/graphics/Style.h"
+#include "ui/views/Button.h"
+#include "ui/views/InterfaceFile.h"
+#include "ui/views/TextView.h"
 
 namespace tamril {
 

@@ -4,9 +4,9 @@
 #include "app/MainViewController.h"
 #include "app/SearchController.h"
 #include "app/SelectionController.h"
-#include "ui/Clock.h"
-#include "ui/NavigationController.h"
-#include "ui/TestDriver.h"
+#include "ui/controllers/NavigationController.h"
+#include "ui/platform/Clock.h"
+#include "ui/testing/TestDriver.h"
 
 #include <algorithm>
 

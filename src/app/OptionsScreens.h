@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/Result.h"
-#include "ui/Window.h"
+#include "ui/views/Window.h"
 
 #include <memory>
 #include <string>

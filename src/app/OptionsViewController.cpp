@@ -1,7 +1,7 @@
 #include "app/OptionsViewController.h"
 
 #include "app/InterfaceFiles.h"
-#include "ui/InterfaceFile.h"
+#include "ui/views/InterfaceFile.h"
 
 namespace tamril {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/CustomUITabBarController.h"
-#include "ui/ViewController.h"
+#include "ui/views/ViewController.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 #include "calendar/Utility.h"
 #include "store/MyDB.h"
 #include "store/Paths.h"
-#include "ui/SoundPlayer.h"
+#include "ui/platform/SoundPlayer.h"
 
 #include <algorithm>
 #include <system_error>

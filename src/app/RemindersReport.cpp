@@ -5,7 +5,7 @@
 #include "calendar/DateTimePersian.h"
 #include "calendar/Utility.h"
 #include "calendar/ZoneClock.h"
-#include "ui/Application.h"
+#include "ui/platform/Application.h"
 
 #include <cstdio>
 

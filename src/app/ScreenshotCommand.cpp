@@ -7,10 +7,10 @@
 #include "app/StatusBar.h"
 #include "app/TamrilAppDelegate.h"
 #include "store/Paths.h"
-#include "ui/Clock.h"
-#include "ui/Host.h"
-#include "ui/TestDriver.h"
-#include "ui/Window.h"
+#include "ui/platform/Clock.h"
+#include "ui/platform/Host.h"
+#include "ui/testing/TestDriver.h"
+#include "ui/views/Window.h"
 
 #include <memory>
 

@@ -8,9 +8,9 @@
 #include "store/DiagnosticLog.h"
 #include "store/MyDB.h"
 #include "times/Centres.h"
-#include "ui/AlertView.h"
-#include "ui/Application.h"
-#include "ui/Window.h"
+#include "ui/platform/Application.h"
+#include "ui/views/AlertView.h"
+#include "ui/views/Window.h"
 
 #include <algorithm>
 #include <cmath>

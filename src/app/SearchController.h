@@ -4,13 +4,13 @@
 #include "places/Place.h"
 #include "places/PlaceSearch.h"
 #include "store/Row.h"
-#include "ui/Button.h"
-#include "ui/LocationProvider.h"
-#include "ui/RunLoop.h"
-#include "ui/Label.h"
-#include "ui/SearchBar.h"
-#include "ui/TableView.h"
-#include "ui/ViewController.h"
+#include "ui/views/Button.h"
+#include "ui/platform/LocationProvider.h"
+#include "ui/platform/RunLoop.h"
+#include "ui/views/Label.h"
+#include "ui/views/SearchBar.h"
+#include "ui/views/TableView.h"
+#include "ui/views/ViewController.h"
 
 #include <memory>
 #include <vector>

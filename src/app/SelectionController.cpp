@@ -9,9 +9,9 @@
 #include "app/TamrilAppDelegate.h"
 #include "calendar/Utility.h"
 #include "store/MyDB.h"
-#include "ui/Application.h"
-#include "ui/NavigationController.h"
-#include "ui/Style.h"
+#include "ui/controllers/NavigationController.h"
+#include "ui/graphics/Style.h"
+#include "ui/platform/Application.h"
 
 #include <algorithm>
 

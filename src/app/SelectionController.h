@@ -3,12 +3,12 @@
 #include "app/SearchControllerDelegate.h"
 #include "app/SelectionControllerDelegate.h"
 #include "store/Row.h"
-#include "ui/BarButtonItem.h"
-#include "ui/Label.h"
-#include "ui/NavigationBar.h"
-#include "ui/ScrollView.h"
-#include "ui/TableView.h"
-#include "ui/ViewController.h"
+#include "ui/controllers/NavigationBar.h"
+#include "ui/views/BarButtonItem.h"
+#include "ui/views/Label.h"
+#include "ui/views/ScrollView.h"
+#include "ui/views/TableView.h"
+#include "ui/views/ViewController.h"
 
 namespace tamril {
 

@@ -7,9 +7,9 @@
 #include "app/SettingRange.h"
 #include "calendar/Utility.h"
 #include "store/MyDB.h"
-#include "ui/Label.h"
-#include "ui/NavigationController.h"
-#include "ui/Switch.h"
+#include "ui/controllers/NavigationController.h"
+#include "ui/views/Label.h"
+#include "ui/views/Switch.h"
 
 #include <cmath>
 

@@ -3,10 +3,10 @@
 #include "app/SoundSettings.h"
 #include "calendar/DateTimePersian.h"
 #include "times/DayTimes.h"
-#include "ui/Control.h"
-#include "ui/Slider.h"
-#include "ui/TableView.h"
-#include "ui/ViewController.h"
+#include "ui/views/Control.h"
+#include "ui/views/Slider.h"
+#include "ui/views/TableView.h"
+#include "ui/views/ViewController.h"
 
 #include <array>
 #include <string>

@@ -7,8 +7,8 @@
 #include "calendar/Utility.h"
 #include "store/MyDB.h"
 #include "store/Paths.h"
-#include "ui/Host.h"
-#include "ui/SoundPlayer.h"
+#include "ui/platform/Host.h"
+#include "ui/platform/SoundPlayer.h"
 
 #include <algorithm>
 #include <array>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/ReminderSounds.h"
-#include "ui/RunLoop.h"
-#include "ui/SoundPlayer.h"
-#include "ui/TableViewCell.h"
+#include "ui/platform/RunLoop.h"
+#include "ui/platform/SoundPlayer.h"
+#include "ui/views/TableViewCell.h"
 
 #include <functional>
 #include <memory>

@@ -8,9 +8,9 @@
 #include "store/MyDB.h"
 #include "store/Notices.h"
 #include "store/Paths.h"
-#include "ui/AlertView.h"
-#include "ui/NotificationService.h"
-#include "ui/SoundPlayer.h"
+#include "ui/platform/NotificationService.h"
+#include "ui/platform/SoundPlayer.h"
+#include "ui/views/AlertView.h"
 
 #include <exception>
 #include <iostream>

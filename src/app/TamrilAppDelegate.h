@@ -2,8 +2,8 @@
 
 #include "app/DatabaseFollower.h"
 #include "app/MidnightTimer.h"
-#include "ui/Application.h"
-#include "ui/Window.h"
+#include "ui/platform/Application.h"
+#include "ui/views/Window.h"
 
 #include <filesystem>
 #include <future>

@@ -2,7 +2,7 @@
 
 #include "calendar/Clock.h"
 #include "app/CityDay.h"
-#include "ui/TrayContent.h"
+#include "ui/platform/TrayContent.h"
 
 #include <string>
 #include <utility>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Slider.h"
+#include "ui/views/Slider.h"
 
 #include <functional>
 

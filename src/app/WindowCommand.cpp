@@ -5,8 +5,8 @@
 #include "app/TamrilAppDelegate.h"
 #include "app/TrayStatus.h"
 #include "store/Paths.h"
-#include "ui/Application.h"
-#include "ui/Host.h"
+#include "ui/platform/Application.h"
+#include "ui/platform/Host.h"
 
 #include <cstdio>
 #include <future>

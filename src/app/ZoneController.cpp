@@ -1,6 +1,6 @@
 #include "app/ZoneController.h"
 
-#include "ui/NavigationController.h"
+#include "ui/controllers/NavigationController.h"
 
 #include <algorithm>
 #include <memory>

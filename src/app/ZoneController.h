@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/TableView.h"
-#include "ui/ViewController.h"
+#include "ui/views/TableView.h"
+#include "ui/views/ViewController.h"
 
 #include <functional>
 #include <string>

@@ -6,7 +6,7 @@
 #include "TemporaryDirectory.h"
 
 #include "calendar/Clock.h"
-#include "ui/NotificationService.h"
+#include "ui/platform/NotificationService.h"
 
 #include <gtest/gtest.h>
 

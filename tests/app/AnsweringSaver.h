@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/DocumentSaver.h"
-#include "ui/View.h"
+#include "ui/platform/DocumentSaver.h"
+#include "ui/views/View.h"
 
 #include <vector>
 

@@ -4,10 +4,10 @@
 #include "app/TrayStatus.h"
 #include "calendar/Clock.h"
 #include "store/DiagnosticLog.h"
-#include "ui/Application.h"
-#include "ui/Clock.h"
-#include "ui/NotificationService.h"
-#include "ui/RunLoop.h"
+#include "ui/platform/Application.h"
+#include "ui/platform/Clock.h"
+#include "ui/platform/NotificationService.h"
+#include "ui/platform/RunLoop.h"
 
 #include <gtest/gtest.h>
 

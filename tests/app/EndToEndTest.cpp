@@ -14,15 +14,15 @@
 #include "calendar/Clock.h"
 #include "store/MyDB.h"
 #include "store/Paths.h"
-#include "ui/Application.h"
-#include "ui/Clock.h"
-#include "ui/NavigationController.h"
-#include "ui/RunLoop.h"
-#include "ui/SearchBar.h"
-#include "ui/TableView.h"
-#include "ui/Window.h"
+#include "ui/controllers/NavigationController.h"
+#include "ui/platform/Application.h"
+#include "ui/platform/Clock.h"
+#include "ui/platform/RunLoop.h"
 #include "ui/qt/QtHost.h"
 #include "ui/qt/QtTestSupport.h"
+#include "ui/views/SearchBar.h"
+#include "ui/views/TableView.h"
+#include "ui/views/Window.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

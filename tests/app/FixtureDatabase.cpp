@@ -6,7 +6,7 @@
 #include "store/MyDB.h"
 #include "store/OffsetRow.h"
 #include "store/Paths.h"
-#include "ui/Clock.h"
+#include "ui/platform/Clock.h"
 
 #include <sqlite3.h>
 

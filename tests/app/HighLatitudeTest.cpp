@@ -9,8 +9,8 @@
 #include "calendar/Clock.h"
 #include "calendar/Utility.h"
 #include "store/MyDB.h"
-#include "ui/Application.h"
-#include "ui/NotificationService.h"
+#include "ui/platform/Application.h"
+#include "ui/platform/NotificationService.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "app/SearchController.h"
 #include "app/SelectionController.h"
 #include "store/Paths.h"
-#include "ui/AlertView.h"
-#include "ui/Application.h"
+#include "ui/platform/Application.h"
+#include "ui/views/AlertView.h"
 
 #include <gtest/gtest.h>
 

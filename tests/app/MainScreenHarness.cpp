@@ -1,7 +1,7 @@
 #include "MainScreenHarness.h"
 
-#include "ui/Application.h"
-#include "ui/RunLoop.h"
+#include "ui/platform/Application.h"
+#include "ui/platform/RunLoop.h"
 
 namespace tamril::test {
 

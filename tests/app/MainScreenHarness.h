@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/MainViewController.h"
-#include "ui/TestDriver.h"
-#include "ui/Window.h"
+#include "ui/testing/TestDriver.h"
+#include "ui/views/Window.h"
 
 #include <memory>
 

@@ -6,13 +6,13 @@
 #include "app/TodayReport.h"
 #include "calendar/Utility.h"
 #include "calendar/Clock.h"
-#include "ui/AlertView.h"
-#include "ui/AccessibleTree.h"
-#include "ui/Button.h"
-#include "ui/Clipboard.h"
-#include "ui/PageControl.h"
-#include "ui/RecordingPainter.h"
-#include "ui/ScrollView.h"
+#include "ui/views/AlertView.h"
+#include "ui/accessibility/AccessibleTree.h"
+#include "ui/views/Button.h"
+#include "ui/platform/Clipboard.h"
+#include "ui/views/PageControl.h"
+#include "ui/testing/RecordingPainter.h"
+#include "ui/views/ScrollView.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -9,11 +9,11 @@
 #include "app/MonthViewController.h"
 #include "calendar/PersianCalendar.h"
 #include "calendar/Utility.h"
-#include "ui/AlertView.h"
-#include "ui/Application.h"
-#include "ui/Button.h"
-#include "ui/DocumentSaver.h"
-#include "ui/Label.h"
+#include "ui/views/AlertView.h"
+#include "ui/platform/Application.h"
+#include "ui/views/Button.h"
+#include "ui/platform/DocumentSaver.h"
+#include "ui/views/Label.h"
 
 #include <gtest/gtest.h>
 

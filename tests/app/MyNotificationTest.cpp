@@ -8,10 +8,10 @@
 #include "calendar/PersianCalendar.h"
 #include "store/DiagnosticLog.h"
 #include "store/MyDB.h"
-#include "ui/Application.h"
+#include "ui/platform/Application.h"
 #include "times/Centres.h"
 #include "times/PrayerTimes.h"
-#include "ui/NotificationService.h"
+#include "ui/platform/NotificationService.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

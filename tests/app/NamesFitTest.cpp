@@ -7,9 +7,9 @@
 #include "app/MonthPage.h"
 #include "app/MonthTable.h"
 #include "app/SearchController.h"
-#include "ui/Label.h"
 #include "ui/qt/QtFontMetrics.h"
 #include "ui/qt/QtHost.h"
+#include "ui/views/Label.h"
 
 #include <gtest/gtest.h>
 

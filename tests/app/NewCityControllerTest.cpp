@@ -10,12 +10,12 @@
 #include "calendar/Utility.h"
 #include "store/MyDB.h"
 #include "times/PrayerTimes.h"
-#include "ui/AlertView.h"
-#include "ui/Label.h"
-#include "ui/Slider.h"
-#include "ui/TextField.h"
+#include "ui/views/AlertView.h"
+#include "ui/views/Label.h"
+#include "ui/views/Slider.h"
+#include "ui/views/TextField.h"
 
-#include "ui/AlertView.h"
+#include "ui/views/AlertView.h"
 
 #include <gtest/gtest.h>
 

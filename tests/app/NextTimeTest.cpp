@@ -5,8 +5,8 @@
 #include "app/CustomUIImageView.h"
 #include "app/NextTime.h"
 #include "calendar/Clock.h"
-#include "ui/Clock.h"
-#include "ui/RecordingPainter.h"
+#include "ui/platform/Clock.h"
+#include "ui/testing/RecordingPainter.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "app/MainViewController.h"
 #include "app/OptionsScreens.h"
-#include "ui/Application.h"
+#include "ui/platform/Application.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "OptionsTestSupport.h"
 
-#include "ui/AccessibleTree.h"
-#include "ui/RecordingPainter.h"
-#include "ui/Slider.h"
-#include "ui/Switch.h"
-#include "ui/TextField.h"
+#include "ui/accessibility/AccessibleTree.h"
+#include "ui/testing/RecordingPainter.h"
+#include "ui/views/Slider.h"
+#include "ui/views/Switch.h"
+#include "ui/views/TextField.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "app/AboutController.h"
 #include "app/MainViewController.h"
 #include "app/OptionsScreens.h"
-#include "ui/Application.h"
-#include "ui/RunLoop.h"
+#include "ui/platform/Application.h"
+#include "ui/platform/RunLoop.h"
 
 #include <gtest/gtest.h>
 

@@ -8,11 +8,11 @@
 #include "calendar/Clock.h"
 #include "calendar/DateTimePersian.h"
 #include "calendar/IranTime.h"
-#include "ui/AlertView.h"
-#include "ui/Application.h"
-#include "ui/Clock.h"
-#include "ui/Font.h"
-#include "ui/RunLoop.h"
+#include "ui/graphics/Font.h"
+#include "ui/platform/Application.h"
+#include "ui/platform/Clock.h"
+#include "ui/platform/RunLoop.h"
+#include "ui/views/AlertView.h"
 
 #include <chrono>
 

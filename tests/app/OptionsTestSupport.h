@@ -8,9 +8,9 @@
 #include "app/SelectionController.h"
 #include "app/SelectionControllerDelegate.h"
 #include "app/SettingController.h"
-#include "ui/NavigationController.h"
-#include "ui/TestDriver.h"
-#include "ui/Window.h"
+#include "ui/controllers/NavigationController.h"
+#include "ui/testing/TestDriver.h"
+#include "ui/views/Window.h"
 
 #include <memory>
 #include <string>

@@ -8,10 +8,10 @@
 #include "calendar/Clock.h"
 #include "calendar/IranTime.h"
 #include "calendar/Utility.h"
-#include "ui/AlertView.h"
-#include "ui/Application.h"
-#include "ui/NotificationService.h"
-#include "ui/Switch.h"
+#include "ui/views/AlertView.h"
+#include "ui/platform/Application.h"
+#include "ui/platform/NotificationService.h"
+#include "ui/views/Switch.h"
 
 #include <gtest/gtest.h>
 

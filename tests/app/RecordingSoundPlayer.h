@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/SoundPlayer.h"
+#include "ui/platform/SoundPlayer.h"
 
 #include <set>
 #include <vector>

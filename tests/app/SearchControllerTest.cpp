@@ -1,7 +1,7 @@
 #include "OptionsTestSupport.h"
 
 #include "app/CityList.h"
-#include "ui/AlertView.h"
+#include "ui/views/AlertView.h"
 
 #include "app/SearchController.h"
 #include "calendar/Utility.h"

@@ -3,9 +3,9 @@
 #include "app/NewCityController.h"
 #include "app/SearchController.h"
 #include "calendar/Utility.h"
-#include "ui/Application.h"
-#include "ui/Button.h"
-#include "ui/NotificationService.h"
+#include "ui/platform/Application.h"
+#include "ui/platform/NotificationService.h"
+#include "ui/views/Button.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -3,10 +3,10 @@
 #include "app/Autostart.h"
 #include "app/SettingController.h"
 #include "store/MyDB.h"
-#include "ui/AlertView.h"
-#include "ui/Label.h"
-#include "ui/Slider.h"
-#include "ui/Switch.h"
+#include "ui/views/AlertView.h"
+#include "ui/views/Label.h"
+#include "ui/views/Slider.h"
+#include "ui/views/Switch.h"
 
 #include <gtest/gtest.h>
 

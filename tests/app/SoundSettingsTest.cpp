@@ -8,12 +8,12 @@
 #include "app/SettingController.h"
 #include "store/MyDB.h"
 #include "store/Paths.h"
-#include "ui/AlertView.h"
-#include "ui/Application.h"
-#include "ui/Button.h"
-#include "ui/Label.h"
-#include "ui/Slider.h"
-#include "ui/Switch.h"
+#include "ui/platform/Application.h"
+#include "ui/views/AlertView.h"
+#include "ui/views/Button.h"
+#include "ui/views/Label.h"
+#include "ui/views/Slider.h"
+#include "ui/views/Switch.h"
 
 #include <gtest/gtest.h>
 

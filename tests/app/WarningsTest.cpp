@@ -7,11 +7,11 @@
 #include "calendar/DateTimePersian.h"
 #include "store/Migrations.h"
 #include "store/MyDB.h"
-#include "ui/Application.h"
-#include "ui/Label.h"
-#include "ui/NotificationService.h"
-#include "ui/Slider.h"
-#include "ui/Switch.h"
+#include "ui/platform/Application.h"
+#include "ui/platform/NotificationService.h"
+#include "ui/views/Label.h"
+#include "ui/views/Slider.h"
+#include "ui/views/Switch.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -19,9 +19,9 @@
 #include "calendar/Utility.h"
 #include "calendar/ZoneClock.h"
 #include "store/MyDB.h"
-#include "ui/Application.h"
-#include "ui/NotificationService.h"
-#include "ui/RunLoop.h"
+#include "ui/platform/Application.h"
+#include "ui/platform/NotificationService.h"
+#include "ui/platform/RunLoop.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The program as the tests run it (test-program/tamril) reads from its environment what a test
 // needs to drive it; the shipped program knows none of these names.
 #include "calendar/Clock.h"
-#include "ui/NotificationService.h"
+#include "ui/platform/NotificationService.h"
 #include "ui/qt/QtDesktopNotifier.h"
 #include "ui/qt/QtWindow.h"
 

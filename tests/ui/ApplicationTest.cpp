@@ -2,10 +2,10 @@
 #include "app/TemporaryDirectory.h"
 #include "Reminder.h"
 
-#include "ui/Application.h"
-#include "ui/Clock.h"
-#include "ui/TestDriver.h"
-#include "ui/Window.h"
+#include "ui/platform/Application.h"
+#include "ui/platform/Clock.h"
+#include "ui/testing/TestDriver.h"
+#include "ui/views/Window.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ui/Application.h"
-#include "ui/Clock.h"
-#include "ui/RunLoop.h"
-#include "ui/TestDriver.h"
-#include "ui/ViewController.h"
-#include "ui/Window.h"
+#include "ui/platform/Application.h"
+#include "ui/platform/Clock.h"
+#include "ui/platform/RunLoop.h"
+#include "ui/testing/TestDriver.h"
+#include "ui/views/ViewController.h"
+#include "ui/views/Window.h"
 
 #include <gtest/gtest.h>
 

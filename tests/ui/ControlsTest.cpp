@@ -1,9 +1,9 @@
 #include "ToolkitScreen.h"
 
-#include "ui/Button.h"
-#include "ui/RecordingPainter.h"
-#include "ui/Slider.h"
-#include "ui/Switch.h"
+#include "ui/testing/RecordingPainter.h"
+#include "ui/views/Button.h"
+#include "ui/views/Slider.h"
+#include "ui/views/Switch.h"
 
 #include <gtest/gtest.h>
 

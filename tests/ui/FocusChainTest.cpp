@@ -1,10 +1,10 @@
 #include "ToolkitScreen.h"
 
-#include "ui/AlertView.h"
-#include "ui/Button.h"
-#include "ui/NavigationController.h"
-#include "ui/ScrollView.h"
-#include "ui/TextField.h"
+#include "ui/controllers/NavigationController.h"
+#include "ui/views/AlertView.h"
+#include "ui/views/Button.h"
+#include "ui/views/ScrollView.h"
+#include "ui/views/TextField.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 // its own, and a row's controls stand mirrored about the row.
 #include "ToolkitScreen.h"
 
-#include "ui/NavigationBar.h"
-#include "ui/RecordingPainter.h"
-#include "ui/Slider.h"
-#include "ui/Switch.h"
-#include "ui/TabBar.h"
-#include "ui/TableViewCell.h"
-#include "ui/TextField.h"
+#include "ui/controllers/NavigationBar.h"
+#include "ui/controllers/TabBar.h"
+#include "ui/testing/RecordingPainter.h"
+#include "ui/views/Slider.h"
+#include "ui/views/Switch.h"
+#include "ui/views/TableViewCell.h"
+#include "ui/views/TextField.h"
 
 #include <gtest/gtest.h>
 

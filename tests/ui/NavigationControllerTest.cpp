@@ -1,10 +1,10 @@
 #include "ControllerJournal.h"
 
-#include "ui/AccessibleTree.h"
-#include "ui/Button.h"
-#include "ui/NavigationController.h"
-#include "ui/RecordingPainter.h"
-#include "ui/TabBarController.h"
+#include "ui/accessibility/AccessibleTree.h"
+#include "ui/controllers/NavigationController.h"
+#include "ui/controllers/TabBarController.h"
+#include "ui/testing/RecordingPainter.h"
+#include "ui/views/Button.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

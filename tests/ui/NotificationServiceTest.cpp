@@ -1,7 +1,7 @@
 #include "Reminder.h"
 #include "app/TemporaryDirectory.h"
 
-#include "ui/NotificationService.h"
+#include "ui/platform/NotificationService.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "ToolkitScreen.h"
 
-#include "ui/PageControl.h"
-#include "ui/RecordingPainter.h"
+#include "ui/views/PageControl.h"
+#include "ui/testing/RecordingPainter.h"
 
 #include <gtest/gtest.h>
 

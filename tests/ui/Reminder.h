@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/LocalNotification.h"
+#include "ui/platform/LocalNotification.h"
 
 #include <cstdint>
 #include <string>

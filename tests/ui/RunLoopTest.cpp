@@ -1,5 +1,5 @@
-#include "ui/Clock.h"
-#include "ui/RunLoop.h"
+#include "ui/platform/Clock.h"
+#include "ui/platform/RunLoop.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "ToolkitScreen.h"
 
-#include "ui/Button.h"
-#include "ui/ImageView.h"
-#include "ui/ScrollView.h"
+#include "ui/views/Button.h"
+#include "ui/views/ImageView.h"
+#include "ui/views/ScrollView.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "ControllerJournal.h"
 
-#include "ui/NavigationController.h"
-#include "ui/RecordingPainter.h"
-#include "ui/TabBarController.h"
+#include "ui/controllers/NavigationController.h"
+#include "ui/controllers/TabBarController.h"
+#include "ui/testing/RecordingPainter.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

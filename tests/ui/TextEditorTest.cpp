@@ -1,5 +1,5 @@
-#include "ui/Graphemes.h"
-#include "ui/TextEditor.h"
+#include "ui/text/Graphemes.h"
+#include "ui/text/TextEditor.h"
 
 #include <gtest/gtest.h>
 

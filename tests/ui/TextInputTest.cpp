@@ -1,9 +1,9 @@
 #include "ToolkitScreen.h"
 
-#include "ui/Clipboard.h"
-#include "ui/RecordingPainter.h"
-#include "ui/SearchBar.h"
-#include "ui/TextField.h"
+#include "ui/platform/Clipboard.h"
+#include "ui/testing/RecordingPainter.h"
+#include "ui/views/SearchBar.h"
+#include "ui/views/TextField.h"
 
 #include <gtest/gtest.h>
 #include <optional>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ui/Clock.h"
-#include "ui/RunLoop.h"
-#include "ui/TestDriver.h"
-#include "ui/ViewController.h"
-#include "ui/Window.h"
+#include "ui/platform/Clock.h"
+#include "ui/platform/RunLoop.h"
+#include "ui/testing/TestDriver.h"
+#include "ui/views/ViewController.h"
+#include "ui/views/Window.h"
 
 #include <memory>
 #include <optional>

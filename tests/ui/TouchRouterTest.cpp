@@ -1,7 +1,7 @@
 #include "ToolkitScreen.h"
 
-#include "ui/ScrollView.h"
-#include "ui/TableView.h"
+#include "ui/views/ScrollView.h"
+#include "ui/views/TableView.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "ControllerJournal.h"
 
-#include "ui/Button.h"
-#include "ui/InterfaceFile.h"
-#include "ui/RecordingPainter.h"
-#include "ui/WindowLayer.h"
+#include "ui/testing/RecordingPainter.h"
+#include "ui/views/Button.h"
+#include "ui/views/InterfaceFile.h"
+#include "ui/views/WindowLayer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

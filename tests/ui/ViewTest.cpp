@@ -1,10 +1,10 @@
 #include "ToolkitScreen.h"
 
-#include "ui/Button.h"
-#include "ui/ImageView.h"
-#include "ui/Label.h"
-#include "ui/RecordingPainter.h"
-#include "ui/ScrollView.h"
+#include "ui/testing/RecordingPainter.h"
+#include "ui/views/Button.h"
+#include "ui/views/ImageView.h"
+#include "ui/views/Label.h"
+#include "ui/views/ScrollView.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 #include "ControllerJournal.h"
 
-#include "ui/AlertView.h"
-#include "ui/Button.h"
-#include "ui/NavigationController.h"
-#include "ui/RecordingPainter.h"
-#include "ui/ScrollView.h"
-#include "ui/Slider.h"
-#include "ui/TestDriver.h"
-#include "ui/TextField.h"
-#include "ui/Window.h"
+#include "ui/controllers/NavigationController.h"
+#include "ui/testing/RecordingPainter.h"
+#include "ui/testing/TestDriver.h"
+#include "ui/views/AlertView.h"
+#include "ui/views/Button.h"
+#include "ui/views/ScrollView.h"
+#include "ui/views/Slider.h"
+#include "ui/views/TextField.h"
+#include "ui/views/Window.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 #include "ui/qt/QtAccessibility.h"
 
-#include "ui/AlertView.h"
-#include "ui/TextInput.h"
-#include "ui/View.h"
-#include "ui/Window.h"
-#include "ui/WindowLayer.h"
 #include "ui/qt/QtWindow.h"
+#include "ui/views/AlertView.h"
+#include "ui/views/TextInput.h"
+#include "ui/views/View.h"
+#include "ui/views/Window.h"
+#include "ui/views/WindowLayer.h"
 #include <QAccessibleObject>
 #include <QGuiApplication>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/AccessibleTree.h"
-#include "ui/Window.h"
+#include "ui/accessibility/AccessibleTree.h"
+#include "ui/views/Window.h"
 #include <QAccessible>
 #include <map>
 #include <utility>

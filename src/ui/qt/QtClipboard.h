@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Clipboard.h"
+#include "ui/platform/Clipboard.h"
 
 namespace tamril::ui::qt {
 

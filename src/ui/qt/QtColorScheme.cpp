@@ -1,7 +1,7 @@
 #include "ui/qt/QtColorScheme.h"
-#include "ui/Style.h"
+#include "ui/graphics/Style.h"
 
-#include "ui/RunLoop.h"
+#include "ui/platform/RunLoop.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>

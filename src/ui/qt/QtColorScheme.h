@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Style.h"
+#include "ui/graphics/Style.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/LocalNotification.h"
-#include "ui/SoundPlayer.h"
+#include "ui/platform/LocalNotification.h"
+#include "ui/platform/SoundPlayer.h"
 #include <QDBusServiceWatcher>
 #include <QObject>
 #include <QSet>

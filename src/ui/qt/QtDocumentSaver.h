@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/Result.h"
-#include "ui/DocumentSaver.h"
+#include "ui/platform/DocumentSaver.h"
 
 #include <QObject>
 #include <QVariantMap>

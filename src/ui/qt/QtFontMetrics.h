@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Font.h"
+#include "ui/graphics/Font.h"
 #include <string>
 #include <unordered_map>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/LocationProvider.h"
+#include "ui/platform/LocationProvider.h"
 
 #include <QDBusConnection>
 #include <QDBusError>

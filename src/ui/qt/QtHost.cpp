@@ -1,9 +1,9 @@
 #include "ui/qt/QtHost.h"
-#include "ui/Style.h"
+#include "ui/graphics/Style.h"
 
-#include "ui/Application.h"
-#include "ui/View.h"
-#include "ui/Window.h"
+#include "ui/platform/Application.h"
+#include "ui/views/View.h"
+#include "ui/views/Window.h"
 #include "ui/qt/DesktopSoundPlayer.h"
 #include "ui/qt/DisplayCheck.h"
 #include "ui/qt/PngFile.h"

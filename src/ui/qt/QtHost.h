@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Host.h"
+#include "ui/platform/Host.h"
 
 #include <filesystem>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "ui/qt/QtPainter.h"
 
-#include "ui/Style.h"
+#include "ui/graphics/Style.h"
 #include "ui/qt/PersianDigits.h"
 #include "ui/qt/QtFonts.h"
 #include "ui/qt/QtImageCache.h"

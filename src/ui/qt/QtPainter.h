@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Painter.h"
+#include "ui/graphics/Painter.h"
 #include <QTextOption>
 
 class QPainter;

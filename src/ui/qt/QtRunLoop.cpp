@@ -1,8 +1,8 @@
 #include "ui/qt/QtRunLoop.h"
 
-#include "ui/Application.h"
-#include "ui/Clock.h"
-#include "ui/RunLoop.h"
+#include "ui/platform/Application.h"
+#include "ui/platform/Clock.h"
+#include "ui/platform/RunLoop.h"
 #include <QDBusConnection>
 #include <algorithm>
 #include <cstdio>

@@ -1,8 +1,8 @@
 #include "ui/qt/QtScreen.h"
 
-#include "ui/Style.h"
-#include "ui/Window.h"
+#include "ui/graphics/Style.h"
 #include "ui/qt/QtPainter.h"
+#include "ui/views/Window.h"
 #include <QPainter>
 #include <cmath>
 

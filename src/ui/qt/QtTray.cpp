@@ -1,6 +1,6 @@
 #include "ui/qt/QtTray.h"
 
-#include "ui/Clock.h"
+#include "ui/platform/Clock.h"
 #include "ui/qt/QtSingleInstance.h"
 #include "ui/qt/QtTrayItem.h"
 #include "ui/qt/QtTrayMenu.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/TrayContent.h"
+#include "ui/platform/TrayContent.h"
 
 #include <QDBusServiceWatcher>
 #include <QObject>

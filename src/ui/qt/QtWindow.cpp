@@ -1,12 +1,12 @@
 #include "ui/qt/QtWindow.h"
 
-#include "ui/Application.h"
-#include "ui/Clock.h"
-#include "ui/RunLoop.h"
-#include "ui/TextInput.h"
-#include "ui/Window.h"
+#include "ui/platform/Application.h"
+#include "ui/platform/Clock.h"
+#include "ui/platform/RunLoop.h"
 #include "ui/qt/QtAccessibility.h"
 #include "ui/qt/QtScreen.h"
+#include "ui/views/TextInput.h"
+#include "ui/views/Window.h"
 #include <QAccessible>
 #include <QGuiApplication>
 #include <QInputMethod>

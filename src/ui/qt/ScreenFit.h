@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Geometry.h"
+#include "ui/graphics/Geometry.h"
 
 #include <optional>
 

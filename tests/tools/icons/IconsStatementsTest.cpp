@@ -19,9 +19,9 @@
 #include "calendar/PersianCalendar.h"
 #include "calendar/Utility.h"
 #include "store/Paths.h"
-#include "ui/Application.h"
-#include "ui/NotificationService.h"
-#include "ui/Switch.h"
+#include "ui/platform/Application.h"
+#include "ui/platform/NotificationService.h"
+#include "ui/views/Switch.h"
 
 #include <gtest/gtest.h>
 

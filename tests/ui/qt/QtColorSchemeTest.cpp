@@ -2,9 +2,9 @@
 #include "ui/qt/QtColorScheme.h"
 #include "ui/qt/QtTestSupport.h"
 
-#include "ui/RecordingPainter.h"
-#include "ui/RunLoop.h"
-#include "ui/TableView.h"
+#include "ui/platform/RunLoop.h"
+#include "ui/testing/RecordingPainter.h"
+#include "ui/views/TableView.h"
 
 #include <QDBusVariant>
 #include <QProcess>

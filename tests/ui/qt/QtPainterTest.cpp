@@ -1,6 +1,6 @@
-#include "ui/ImageView.h"
+#include "ui/views/ImageView.h"
 #include "app/TemporaryDirectory.h"
-#include "ui/Label.h"
+#include "ui/views/Label.h"
 #include "ui/qt/QtFonts.h"
 #include "ui/qt/QtImageCache.h"
 #include "ui/qt/QtPainter.h"

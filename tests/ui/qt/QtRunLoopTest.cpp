@@ -1,8 +1,8 @@
 #include "BackgroundFixture.h"
-#include "ui/Application.h"
-#include "ui/Clock.h"
-#include "ui/NotificationService.h"
-#include "ui/RunLoop.h"
+#include "ui/platform/Application.h"
+#include "ui/platform/Clock.h"
+#include "ui/platform/NotificationService.h"
+#include "ui/platform/RunLoop.h"
 #include "ui/qt/QtRunLoop.h"
 #include "ui/qt/QtTestSupport.h"
 

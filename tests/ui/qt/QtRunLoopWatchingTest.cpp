@@ -1,8 +1,8 @@
 // A window's loop watches the store only from startWatching() on, after its first frame, and then
 // reads again whatever another process wrote before.
 #include "BackgroundFixture.h"
-#include "ui/Clock.h"
-#include "ui/NotificationService.h"
+#include "ui/platform/Clock.h"
+#include "ui/platform/NotificationService.h"
 #include "ui/qt/QtRunLoop.h"
 #include "ui/qt/QtTestSupport.h"
 

@@ -1,7 +1,7 @@
-#include "ui/ImageView.h"
+#include "ui/views/ImageView.h"
 #include "app/TemporaryDirectory.h"
-#include "ui/Label.h"
-#include "ui/Window.h"
+#include "ui/views/Label.h"
+#include "ui/views/Window.h"
 #include "ui/qt/QtTestSupport.h"
 
 #include <QImage>

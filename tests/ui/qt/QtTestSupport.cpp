@@ -1,8 +1,8 @@
 #include "ui/qt/QtTestSupport.h"
 
-#include "ui/Application.h"
-#include "ui/RunLoop.h"
-#include "ui/ViewController.h"
+#include "ui/platform/Application.h"
+#include "ui/platform/RunLoop.h"
+#include "ui/views/ViewController.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

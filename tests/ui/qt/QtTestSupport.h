@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/View.h"
-#include "ui/Window.h"
 #include "ui/qt/QtHost.h"
+#include "ui/views/View.h"
+#include "ui/views/Window.h"
 #include <QImage>
 #include <QRect>
 #include <QString>

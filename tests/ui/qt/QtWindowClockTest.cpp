@@ -1,9 +1,9 @@
-#include "ui/Application.h"
-#include "ui/RunLoop.h"
-#include "ui/Window.h"
+#include "ui/platform/Application.h"
+#include "ui/platform/RunLoop.h"
 #include "ui/qt/QtScreen.h"
 #include "ui/qt/QtTestSupport.h"
 #include "ui/qt/QtWindow.h"
+#include "ui/views/Window.h"
 
 #include <QGuiApplication>
 #include <gtest/gtest.h>

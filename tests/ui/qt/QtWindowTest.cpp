@@ -1,13 +1,13 @@
-#include "ui/Application.h"
-#include "ui/Clock.h"
-#include "ui/RunLoop.h"
-#include "ui/ScrollView.h"
-#include "ui/TestDriver.h"
-#include "ui/TextField.h"
-#include "ui/Window.h"
+#include "ui/platform/Application.h"
+#include "ui/platform/Clock.h"
+#include "ui/platform/RunLoop.h"
 #include "ui/qt/QtScreen.h"
 #include "ui/qt/QtTestSupport.h"
 #include "ui/qt/QtWindow.h"
+#include "ui/testing/TestDriver.h"
+#include "ui/views/ScrollView.h"
+#include "ui/views/TextField.h"
+#include "ui/views/Window.h"
 
 #include <QGuiApplication>
 #include <QInputMethodEvent>
