@@ -25,8 +25,8 @@ TEST(AlsaFallbackTest, WithNoServerTheSoundGoesToAlsa)
     // The whole configuration: ALSA reads it on the first open, which is this test's.
     std::ofstream(configuration) << "pcm.!default {\n  type file\n  slave.pcm { type null }\n  file \""
                                  << output.string() << "\"\n  format \"raw\"\n}\n";
-    ::setenv("ALSA_CONFIG_PATH", configuration.c_str(), 1);
-    ::setenv("PULSE_SERVER", ("unix:" + (folder.path() / "no server").string()).c_str(), 1);
+    test::setEnvironment("ALSA_CONFIG_PATH", configuration.string());
+    test::setEnvironment("PULSE_SERVER", "unix:" + (folder.path() / "no server").string());
     test::writeTone(folder.path() / "660.wav", 660, 0.5);
 
     {

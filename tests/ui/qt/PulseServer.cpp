@@ -34,7 +34,7 @@ PulseServer::PulseServer()
         QStringLiteral("-F"), QString::fromStdString(script.string()) });
     if (!m_daemon.waitForStarted(10000))
         return;
-    ::setenv("PULSE_SERVER", ("unix:" + socket.string()).c_str(), 1);
+    setEnvironment("PULSE_SERVER", "unix:" + socket.string());
     m_running = waitUntil([&] { return pactl({ QStringLiteral("info") }).find("tamril_test") != std::string::npos; });
 }
 
@@ -51,7 +51,7 @@ PulseServer::~PulseServer()
             m_daemon.waitForFinished(10000);
         }
     }
-    ::unsetenv("PULSE_SERVER");
+    setEnvironment("PULSE_SERVER", std::nullopt);
 }
 
 std::string PulseServer::pactl(const QStringList& arguments) const

@@ -12,7 +12,7 @@ namespace {
 TEST(QtAppIconTest, WithoutAnInstalledThemeIconTheBuiltPicturesAreTheWindowsIcon)
 {
     // Before Qt reads where icon themes are: an installed copy of the program must not answer.
-    qputenv("XDG_DATA_DIRS", "/nonexistent");
+    tamril::ui::qt::test::setEnvironment("XDG_DATA_DIRS", "/nonexistent");
     tamril::ui::qt::test::host();
     QIcon icon = QtAppIcon::icon(TAMRIL_TEST_RESOURCES_DIR);
     ASSERT_FALSE(icon.isNull());
@@ -25,7 +25,7 @@ TEST(QtAppIconTest, WithoutAnInstalledThemeIconTheBuiltPicturesAreTheWindowsIcon
 TEST(QtAppIconTest, NoPicturesAndNoThemeGiveNoIcon)
 {
     // Before Qt reads where icon themes are: an installed copy of the program must not answer.
-    qputenv("XDG_DATA_DIRS", "/nonexistent");
+    tamril::ui::qt::test::setEnvironment("XDG_DATA_DIRS", "/nonexistent");
     tamril::ui::qt::test::host();
     EXPECT_TRUE(QtAppIcon::icon("/nonexistent/share/tamril").isNull());
 }

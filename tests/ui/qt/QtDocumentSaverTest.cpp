@@ -210,10 +210,10 @@ TEST(QtURLOpenerTest, WithoutAPortalXdgOpenGetsTheAddressAsItsOneArgument)
         file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", folder.path().toUtf8() + ":" + path);
+    test::setEnvironment("PATH", (folder.path().toUtf8() + ":" + path).toStdString());
     const QDBusConnection none(QStringLiteral("no bus"));
     EXPECT_TRUE(QtURLOpener::open("https://maker.example/a;b$(touch x)", none));
-    qputenv("PATH", path);
+    test::setEnvironment("PATH", path.toStdString());
     QFile file(got);
     ASSERT_TRUE(test::waitUntil([&] { return file.exists(); }));
     EXPECT_EQ(contents(file), QByteArray("https://maker.example/a;b$(touch%20x)\n"));

@@ -2,10 +2,12 @@
 
 #include "ui/platform/Application.h"
 #include "ui/platform/RunLoop.h"
+#include "ui/qt/QtFonts.h"
 #include "ui/views/ViewController.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QEventLoop>
 #include <QProcess>
 #include <QTimer>
@@ -88,6 +90,16 @@ void showAlone(Window& window, std::unique_ptr<View> view)
     window.makeKeyAndVisible();
 }
 
+void setEnvironment(const char* name, const std::optional<std::string>& value)
+{
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QtFonts::registerFonts();
+    if (value)
+        ::setenv(name, value->c_str(), 1);
+    else
+        ::unsetenv(name);
+}
+
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
 {
     QElapsedTimer timer;
@@ -114,7 +126,7 @@ PrivateSessionBus::PrivateSessionBus()
         if (!m_process->waitForReadyRead(startWaitMs))
             return;
     m_address = QString::fromUtf8(m_process->readLine()).trimmed();
-    qputenv("DBUS_SESSION_BUS_ADDRESS", m_address.toUtf8());
+    setEnvironment("DBUS_SESSION_BUS_ADDRESS", m_address.toStdString());
 }
 
 PrivateSessionBus::~PrivateSessionBus()

@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
@@ -69,6 +70,11 @@ protected:
 void freshToolkit();
 // `view` shown alone in `window`, as the root view controller's view; the window made key.
 void showAlone(Window& window, std::unique_ptr<View> view);
+
+// Sets (or, with no value, removes) a variable of this process's environment once the fonts'
+// start-ahead thread is done: fontconfig reads the environment there, and glibc does not guard
+// a read against a change made meanwhile.
+void setEnvironment(const char* name, const std::optional<std::string>& value);
 
 // Runs Qt's event loop until the condition holds or the time is up; whether it held.
 // The bound is generous: it is reached only when something is wrong.
