@@ -295,7 +295,7 @@ Result<void> addPlace(const CommandLine& options, const std::string& name, std::
     }
     if (selected)
         return Error { failed, PlaceFinder::shownName(place) + " is in your list already" };
-    bool added = place.kind == tamril::Place::Kind::Centre ? CityList::add(place.stateId) : CityList::create(place).ok();
+    bool added = place.kind == tamril::Place::Kind::Centre ? CityList::add(place.stateId).ok() : CityList::create(place).ok();
     if (!added)
         return Error { failed, "could not add " + PlaceFinder::shownName(place) };
     out += "added " + Utility::oneLine(PlaceFinder::shownName(place)) + "\n";

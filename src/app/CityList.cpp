@@ -167,18 +167,18 @@ std::string CityList::searchQuery(int typeID, const std::string& text)
         + pattern;
 }
 
-bool CityList::add(int stateID)
+Result<void> CityList::add(int stateID)
 {
     if (selectedTwin(stateID))
-        return false;
+        return Error { 0, "a city of the same name is in the list already" };
     auto& db = MyDB::initialize();
-    return db.inTransaction([&] { return appendToSelection(db, std::to_string(stateID)); }).ok();
+    return db.inTransaction([&] { return appendToSelection(db, std::to_string(stateID)); });
 }
 
 // One transaction: killed midway, the list keeps its old order, never a mix of both. A city
 // selected meanwhile by another writer, and so missing from `stateIDs`, is numbered after them
 // in its old order, so that no two cities share a place.
-bool CityList::reorder(const std::vector<int>& stateIDs)
+Result<void> CityList::reorder(const std::vector<int>& stateIDs)
 {
     auto& db = MyDB::initialize();
     return db.inTransaction([&]() -> Result<void> {
@@ -201,10 +201,10 @@ bool CityList::reorder(const std::vector<int>& stateIDs)
                 !moved)
                 return moved;
         return {};
-    }).ok();
+    });
 }
 
-bool CityList::remove(int stateID)
+Result<void> CityList::remove(int stateID)
 {
     std::string key = std::to_string(stateID);
     auto& db = MyDB::initialize();
@@ -218,7 +218,7 @@ bool CityList::remove(int stateID)
         if (auto deleted = db.ExecuteNonQuery("DELETE FROM tStates WHERE StateID = " + key); !deleted)
             return deleted;
         return db.ExecuteNonQuery("DELETE FROM tTimes WHERE StateID = " + key);
-    }).ok();
+    });
 }
 
 Result<int> CityList::create(const std::string& name, int provinceID, const std::array<int, 6>& offsets)

@@ -32,11 +32,11 @@ public:
     static std::string searchQuery(int typeID, const std::string& text);
     // Appends a city to the selection, its Ordering the count before it plus one, or one past the
     // largest where that number is taken. Each change is one transaction, whoever else writes.
-    static bool add(int stateID);
+    static Result<void> add(int stateID);
     // Numbers the selection 0 to n - 1 in the order given (cities not given after them).
-    static bool reorder(const std::vector<int>& stateIDs);
+    static Result<void> reorder(const std::vector<int>& stateIDs);
     // Takes a city out of the selection; one the user created goes altogether.
-    static bool remove(int stateID);
+    static Result<void> remove(int stateID);
 
     // A new city of the province, added to the selection; whole or not at all. Its StateID, or
     // why it was not saved.

@@ -148,9 +148,14 @@ std::string SearchController::titleForHeaderInSection(ui::TableView&, int sectio
     return section == placesSection && !m_places.empty() ? "جاهای دیگر" : "";
 }
 
-void SearchController::addState(int id)
+bool SearchController::addState(int id)
 {
-    CityList::add(id);
+    if (auto added = CityList::add(id); !added) {
+        // The search stays open, so the user can choose again once the cause is gone.
+        Alerts::show("شهر به فهرست افزوده نشد.\n" + added.error().message);
+        return false;
+    }
+    return true;
 }
 
 int SearchController::numberOfRowsInSection(ui::TableView&, int section)
@@ -206,7 +211,8 @@ void SearchController::didSelectRowAtIndexPath(ui::TableView& table, ui::IndexPa
             Alerts::show(CityList::twinSelected(name));
             return;
         }
-        addState(id);
+        if (!addState(id))
+            return;
     }
     // The caller pops this screen here; nothing of it may be touched afterwards.
     if (m_delegate)
@@ -339,7 +345,8 @@ void SearchController::choosePlace(const Place& place)
         return;
     }
     if (centre) {
-        addState(place.stateId);
+        if (!addState(place.stateId))
+            return;
     } else if (auto created = CityList::create(place); !created) {
         // The search stays open, so the user can choose again once the cause is gone.
         Alerts::show("شهر جدید ذخیره نشد.\n" + created.error().message);

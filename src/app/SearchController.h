@@ -73,7 +73,8 @@ public:
     void layoutInFrame(const ui::Rect& frame) override;
 
     void updateDataSource(const std::string& text);
-    void addState(int id);
+    // Adds the city to the list; false, said in an alert, when it could not be saved.
+    bool addState(int id);
 
     int numberOfSectionsInTableView(ui::TableView&) override;
     std::string titleForHeaderInSection(ui::TableView&, int section) override;

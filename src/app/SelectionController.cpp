@@ -1,6 +1,7 @@
 #include "app/SelectionController.h"
 
 #include "app/AboutController.h"
+#include "app/Alerts.h"
 #include "app/CityList.h"
 #include "app/CustomUITabBarController.h"
 #include "app/Maker.h"
@@ -178,7 +179,11 @@ void SelectionController::moveRowAtIndexPath(ui::TableView& table, ui::IndexPath
     std::vector<int> order;
     for (int i = 0; i < n; ++i)
         order.push_back(stateIDAt(i));
-    CityList::reorder(order);
+    if (auto reordered = CityList::reorder(order); !reordered) {
+        // The list shows what the file holds, not an order that was never saved.
+        Alerts::show("ترتیب شهرها ذخیره نشد.\n" + reordered.error().message);
+        updateDataSource();
+    }
     table.reloadData();
 }
 
@@ -188,7 +193,10 @@ void SelectionController::commitEditingStyle(ui::TableView& table, ui::EditingSt
         return;
     if (path.row < 0 || path.row >= static_cast<int>(m_datasource.size()))
         return;
-    CityList::remove(stateIDAt(path.row));
+    if (auto removed = CityList::remove(stateIDAt(path.row)); !removed) {
+        Alerts::show("شهر از فهرست برداشته نشد.\n" + removed.error().message);
+        return;
+    }
     m_datasource.erase(m_datasource.begin() + path.row);
     table.deleteRowsAtIndexPaths({ path }, ui::RowAnimation::Fade);
     updateDataSource();

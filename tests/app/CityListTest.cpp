@@ -129,7 +129,7 @@ TEST_F(CityListTest, AChangeThatFailsMidwayLeavesEveryRowAsItWas)
     std::string id = std::to_string(*created);
     struct Case {
         const char* trigger;
-        std::function<bool()> change;
+        std::function<Result<void>()> change;
     };
     const Case cases[] = {
         { "BEFORE UPDATE ON tSelectedStates WHEN NEW.StateID = 2", [] { return CityList::reorder({ 62, 2 }); } },
@@ -140,7 +140,7 @@ TEST_F(CityListTest, AChangeThatFailsMidwayLeavesEveryRowAsItWas)
         SCOPED_TRACE(c.trigger);
         std::string before = everything();
         db.execute(std::string("CREATE TRIGGER failing ") + c.trigger + " BEGIN SELECT RAISE(ABORT, 'disk full'); END");
-        EXPECT_FALSE(c.change());
+        EXPECT_FALSE(c.change().ok());
         EXPECT_EQ(everything(), before);
         db.execute("DROP TRIGGER failing");
     }

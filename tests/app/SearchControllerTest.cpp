@@ -151,6 +151,23 @@ TEST_F(SearchControllerTest, TappingACityAddsItLastAndReturnsToTheList)
     EXPECT_EQ(list.datasource().back().at("StateName"), "کاشان (اصفهان)");
 }
 
+TEST_F(SearchControllerTest, ACityTheFileRefusesIsSaidAndTheSearchStays)
+{
+    db.select(2, 1);
+    db.execute("CREATE TRIGGER refuse BEFORE INSERT ON tSelectedStates BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    auto& search = openSearch();
+    host.driver().type("کاشان");
+    ASSERT_EQ(ids(search), (std::vector<int> { 6 }));
+    host.tapRow(*search.tblResult(), { 0, 0 });
+    host.driver().settle();
+
+    const std::string said = host.dismissAlert();
+    EXPECT_NE(said.find("شهر به فهرست افزوده نشد"), std::string::npos) << said;
+    EXPECT_NE(said.find("refused"), std::string::npos) << said;
+    EXPECT_EQ(host.top<SearchController>(), &search);
+    EXPECT_EQ(selection(), "2:1");
+}
+
 // The count plus one would be 3, the place of a city selected: which of the two came first,
 // and got the reminders, would be the database's choice.
 TEST_F(SearchControllerTest, AnAddedCityNeverSharesTheOrderingOfACitySelected)

@@ -230,6 +230,31 @@ TEST_F(SelectionControllerTest, AMoveBackToItsOwnPlaceStillRenumbers)
     EXPECT_EQ(orderings(), "2:0 5:1 9:2");
 }
 
+// A change the file refuses is said, and the list keeps showing what the file holds.
+TEST_F(SelectionControllerTest, AMoveOrRemovalTheFileRefusesIsSaidAndTheListShowsTheFile)
+{
+    db.select(2, 0);
+    db.select(5, 1);
+    db.select(9, 2);
+    db.execute("CREATE TRIGGER refuseMove BEFORE UPDATE ON tSelectedStates BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    db.execute("CREATE TRIGGER refuseRemove BEFORE DELETE ON tSelectedStates BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    host.open();
+    const std::vector<std::string> stored { "تهران (تهران)", "اصفهان (اصفهان)", "مشهد (خراسان رضوی)" };
+
+    move(0, 2);
+    std::string said = host.dismissAlert();
+    EXPECT_NE(said.find("ترتیب شهرها ذخیره نشد"), std::string::npos) << said;
+    EXPECT_NE(said.find("refused"), std::string::npos) << said;
+    EXPECT_EQ(names(), stored);
+    EXPECT_EQ(orderings(), "2:0 5:1 9:2");
+
+    remove(1);
+    said = host.dismissAlert();
+    EXPECT_NE(said.find("شهر از فهرست برداشته نشد"), std::string::npos) << said;
+    EXPECT_EQ(names(), stored);
+    EXPECT_EQ(host.list().tbl()->numberOfRowsInSection(0), 3);
+}
+
 TEST_F(SelectionControllerTest, DeletingAShippedCityOnlyUnselectsIt)
 {
     db.select(2, 0);
