@@ -241,10 +241,10 @@ bool WorkingCopy::putInPlace()
         return false;
     }
     if (fileExists(m_dbPath)) {
-        std::string why;
-        switch (isUsable(why)) {
+        const Usability found = isUsable();
+        switch (found.state) {
         case State::broken:
-            return replace(why);
+            return replace(found.why);
         case State::locked:
             // Waited for by the first statement, once, instead of here and again there.
             m_deferred = true;
@@ -426,11 +426,11 @@ bool WorkingCopy::replaceDamaged()
 // broken: a busy or unreadable file may well be a good working copy, and is left alone.
 // Read-write, because a read-only connection refuses to play back a leftover journal.
 // Not waited for when locked: the first statement waits, once.
-WorkingCopy::State WorkingCopy::isUsable(std::string& why) const
+WorkingCopy::Usability WorkingCopy::isUsable() const
 {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(m_dbPath.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    State usable = State::usable;
+    Usability usable;
     if (rc == SQLITE_OK) {
         sqlite3_stmt* statement = nullptr;
         std::string names;
@@ -445,18 +445,18 @@ WorkingCopy::State WorkingCopy::isUsable(std::string& why) const
                 ++found;
         }
         if (rc == SQLITE_DONE && found < static_cast<int>(std::size(requiredTables))) {
-            usable = State::broken;
-            why = StoreMessages::lacksTables();
+            usable.state = State::broken;
+            usable.why = StoreMessages::lacksTables();
         } else if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) {
-            usable = State::broken;
-            why = sqlite3_errmsg(db);
+            usable.state = State::broken;
+            usable.why = sqlite3_errmsg(db);
         } else if (DatabaseLock::isBusy(rc)) {
-            usable = State::locked;
+            usable.state = State::locked;
         }
         sqlite3_finalize(statement);
     } else if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) {
-        usable = State::broken;
-        why = sqlite3_errstr(rc);
+        usable.state = State::broken;
+        usable.why = sqlite3_errstr(rc);
     }
     sqlite3_close(db);
     return usable;

@@ -37,7 +37,12 @@ public:
 
 private:
     enum class State { usable, broken, locked };
-    State isUsable(std::string& why) const;
+    // What the file is, and why it is broken where it is.
+    struct Usability {
+        State state { State::usable };
+        std::string why;
+    };
+    Usability isUsable() const;
     bool replace(const std::string& why);
     // Into the temporary file `to`; false, with a Notice, when it could not be done.
     bool copyShipped(int to);
