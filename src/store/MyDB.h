@@ -16,9 +16,9 @@
 namespace tamril {
 
 // The one gateway to the SQLite file "Icons". Its connection and prepared statements stay open
-// between calls (Connection), no longer opened and closed by each statement: opening the file,
-// reading its schema and preparing cost more than most of the day table's or the reminders'
-// reads. Every statement's failure comes back as a value: SQLite's code and a message for the user.
+// between calls (Connection) rather than being opened and closed by each statement: opening the
+// file, reading its schema and preparing cost more than most of the day table's or the
+// reminders' reads. Every statement's failure comes back as a value: SQLite's code and a message for the user.
 class MyDB {
 public:
     // The process-wide instance, on the Documents and resources directories of Paths; the first

@@ -119,7 +119,7 @@ TEST(AutostartTest, TheSwitchWritesTheUsersOwnEntry)
     unsetenv("XDG_CONFIG_DIRS");
 }
 
-TEST(AutostartTest, AnEntryStartsUnlessHiddenOrTurnedOffAndArgumentsAreQuotedAsTheSpecificationSays)
+TEST(AutostartTest, AnEntryStartsUnlessHiddenOrTurnedOffAndArgumentsAreQuotedAsDesktopEntriesQuoteThem)
 {
     const std::pair<const char*, bool> entries[] = {
         { "[Desktop Entry]\nExec=tamril agent\n", true },

@@ -8,8 +8,8 @@
 
 namespace tamril::ui::qt {
 
-// The D-Bus structures of a status-notifier item and its menu (the item's and menu's own
-// specifications give their signatures).
+// The D-Bus structures of a status-notifier item and its menu (the signatures are those that
+// the item's and the menu's D-Bus interfaces document).
 
 // (iiay): a picture in ARGB32, the bytes in network order.
 struct TrayPixmap {

@@ -68,7 +68,7 @@ protected:
     QProcess* portal { nullptr };
 };
 
-TEST_F(QtColorSchemeTest, ThePortalsValuesReadAsTheSpecificationOfThePortalSays)
+TEST_F(QtColorSchemeTest, ThePortalsValuesReadAsThePortalDocumentsThem)
 {
     struct Case {
         QVariant value;

@@ -39,7 +39,7 @@ TEST_P(QtFontsFacesTest, OneFaceAloneWhenItCoversTheText)
         EXPECT_EQ(chosen.families(), param.families);
         EXPECT_EQ(chosen.pixelSize(), static_cast<int>(font.size * 2));
         EXPECT_EQ(chosen.bold(), font.isBold());
-        // A lone face never falls back to a system font; the pair does, as before.
+        // A lone face never falls back to a system font; the pair does.
         EXPECT_EQ((chosen.styleStrategy() & QFont::NoFontMerging) != 0, param.families.size() == 1);
     }
 }
