@@ -7,30 +7,26 @@
 #include "calendar/PersianCalendar.h"
 #include "calendar/Utility.h"
 #include "store/MyDB.h"
-
+#include "store/OffsetRow.h"
 
 namespace tamril {
 
 namespace {
 
 // With the place of a city given by its coordinates, which has no offsets, and the offsets of
-// any city but a centre: its first row in tTimes, as a look-up of its rows by StateID meets
-// them, read with the city instead of by a statement of its own. OffsetRow is empty where it
-// has none.
+// any city but a centre (its row under the offsets' key), read with the city instead of by a
+// statement of its own. OffsetRow is empty where it has none.
 const std::string citiesSelect = "SELECT tStates.*, tCoordinates.Latitude, tCoordinates.Longitude, tCoordinates.Zone, "
                                  "o.StateID AS "
                                  "OffsetRow, o.T1 AS Offset1, o.T2 AS Offset2, o.T3 AS Offset3, o.T4 AS Offset4, "
                                  "o.T5 AS Offset5, o.T6 AS Offset6 FROM tStates INNER JOIN tSelectedStates ON "
                                  "tStates.StateID = tSelectedStates.StateID LEFT JOIN tCoordinates ON "
                                  "tCoordinates.StateID = tStates.StateID LEFT JOIN tTimes o ON o.StateID = "
-                                 "tStates.StateID AND o.Date = (SELECT Date FROM tTimes WHERE StateID = "
-                                 "tStates.StateID AND tStates.IsCenter IS NOT 1 LIMIT 1) ORDER BY ";
+                                 "tStates.StateID AND tStates.IsCenter IS NOT 1 AND o.Date = "
+    + std::string(OffsetRow::dateKey) + " ORDER BY ";
 const std::string citiesQuery = citiesSelect + "Ordering DESC";
 // The first city of the list, as the reminders take it.
 const std::string firstCityQuery = citiesSelect + "Ordering LIMIT 1";
-// Texts made once, not at each of their runs.
-const std::string centreQuery = "SELECT a.StateID FROM tStates a INNER JOIN tStates b ON a.ParentID = b.ParentID "
-                                "WHERE a.IsCenter = 1 AND b.StateID = ?";
 
 const std::string& value(const Row& row, const std::string& column)
 {
@@ -138,7 +134,7 @@ int DayTable::centreOf(const Row& city)
             return found->second;
     }
     int id = Utility::readInt(value(city, "StateID"));
-    int centre = Utility::readInt(m_db.ExecuteScaler(centreQuery, { std::int64_t { id } }).valueOr(std::nullopt).value_or(""));
+    int centre = Utility::readInt(m_db.ExecuteScaler(CityTimes::centreQuery, { std::int64_t { id } }).valueOr(std::nullopt).value_or(""));
     if (!province.empty())
         m_centreOfProvince.emplace(province, centre);
     return centre;

@@ -178,8 +178,9 @@ TEST_F(DayTableTest, EveryBuildReadsAfresh)
 }
 
 
-// Many cities share a centre, read once; each still gets its own name and offsets, and a
-// province without a centre, or a city without a province, spoils no other city's times.
+// Many cities share a centre, read once; each still gets its own name and offsets (its row under
+// the offsets' key), and a province without a centre, or a city without a province, spoils no
+// other city's times.
 TEST_F(DayTableTest, CitiesSharingACentreOrLackingOneEachGetTheirOwnTimes)
 {
     db.addProvince(5, "استان بی‌مرکز");
@@ -190,6 +191,8 @@ TEST_F(DayTableTest, CitiesSharingACentreOrLackingOneEachGetTheirOwnTimes)
     db.addCity(52, "بی‌مرکز دو", 5, { 2, 2, 2, 2, 2, 2 });
     db.execute("INSERT INTO tStates(StateID, Name, ParentID, IsCenter) VALUES(61, 'بی‌استان', NULL, 0)");
     db.execute("INSERT INTO tTimes(StateID, Date, T1, T2, T3, T4, T5, T6) VALUES(61, 14000101, 1, 1, 1, 1, 1, 1)");
+    // A row of another day beside the offsets, sorting before them, is not taken for them.
+    db.execute("INSERT INTO tTimes(StateID, Date, T1, T2, T3, T4, T5, T6) VALUES(13, 13991229, 30, 30, 30, 30, 30, 30)");
     struct Expected {
         int id;
         const char* name;
