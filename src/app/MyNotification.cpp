@@ -182,21 +182,12 @@ ui::LocalNotification MyNotification::reminder(Instant fireDate, const std::stri
 
 Instant MyNotification::getDate(const std::string& dateKey, const std::string& time) const
 {
-    return getDate(dateKey, time, DateTimePersian());
-}
-
-Instant MyNotification::getDate(const std::string& dateKey, const std::string& time, const DateTimePersian& today) const
-{
     CivilDate persian {
         Utility::readInt(dateKey.substr(0, 4)),
         Utility::readInt(dateKey.size() >= 6 ? dateKey.substr(4, 2) : ""),
         Utility::readInt(dateKey.size() >= 8 ? dateKey.substr(6, 2) : ""),
     };
-    std::string shifted = today.formatHour(time);
-    auto colon = shifted.find(':');
-    int hour = Utility::readInt(shifted.substr(0, colon));
-    int minute = colon == std::string::npos ? 0 : Utility::readInt(shifted.substr(colon + 1));
-    return IranTime::instant(PersianCalendar::toGregorian(persian), hour, minute);
+    return instantOf(persian, DateTimePersian::minutesOfDay(time).value_or(0), DateTimePersian());
 }
 
 Instant MyNotification::instantOf(const CivilDate& persian, int minutes, const DateTimePersian& today) const

@@ -34,9 +34,8 @@ private:
     // Into the batch, which update has started empty.
     void schedule(Instant now);
     ui::LocalNotification reminder(Instant fireDate, const std::string& cityName, int type, int value) const;
-    // With today's date given: judging it costs a time-zone conversion, once a schedule is enough.
-    Instant getDate(const std::string& dateKey, const std::string& time, const DateTimePersian& today) const;
-    // The same for a day's time as minutes, the day already a date.
+    // The instant of a day's time, in minutes, with today's date given: judging it costs a
+    // time-zone conversion, once a schedule is enough.
     Instant instantOf(const CivilDate& persian, int minutes, const DateTimePersian& today) const;
 
     // While update runs, cancelAll and add work on this, and the service gets it whole at the
