@@ -177,9 +177,14 @@ std::string DateTimePersian::add(const std::string& time, const std::string& tim
     return std::string(text, end);
 }
 
+bool DateTimePersian::isShifted() const
+{
+    return m_dayOfYear >= 1 && m_dayOfYear <= lastShiftedDayOfYear && m_year <= lastSummerTimeYear();
+}
+
 std::string DateTimePersian::formatHour(const std::string& time) const
 {
-    if (m_dayOfYear < 1 || m_dayOfYear > lastShiftedDayOfYear || m_year > lastSummerTimeYear())
+    if (!isShifted())
         return time;
     auto colon = time.find(':');
     if (colon == std::string::npos)
@@ -208,9 +213,7 @@ std::optional<int> DateTimePersian::minutesOfDay(std::string_view time)
 
 int DateTimePersian::shifted(int minutes) const
 {
-    if (m_dayOfYear < 1 || m_dayOfYear > lastShiftedDayOfYear || m_year > lastSummerTimeYear())
-        return minutes;
-    return (minutes + 60) % 1440;
+    return isShifted() ? (minutes + 60) % 1440 : minutes;
 }
 
 std::string DateTimePersian::timeText(int minutes)

@@ -71,6 +71,8 @@ public:
     static constexpr int maximumHijriAdjustment = 2;
 
 private:
+    // Whether this day shows its times an hour later (days 1 to 185 up to lastSummerTimeYear()).
+    bool isShifted() const;
     explicit DateTimePersian(const CivilDate& persian);
 
     int m_year { 0 };

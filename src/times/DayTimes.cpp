@@ -1,5 +1,6 @@
 #include "times/DayTimes.h"
 
+#include "calendar/DateTimePersian.h"
 #include "calendar/PersianCalendar.h"
 #include "times/Sun.h"
 
@@ -117,9 +118,10 @@ DayTimes DayTimes::of(const CivilDate& gregorian, double latitude, double longit
 DayClock DayTimes::clock(double offsetSeconds) const
 {
     DayClock clock;
-    for (size_t k = 0; k < m_moments.size(); ++k)
-        if (m_moments[k])
-            clock[k] = PrayerTimes::clockText(*m_moments[k] * 86400.0 + offsetSeconds);
+    const auto each = minutes(offsetSeconds);
+    for (size_t k = 0; k < each.size(); ++k)
+        if (each[k])
+            clock[k] = DateTimePersian::timeText(*each[k]);
     return clock;
 }
 

@@ -1,10 +1,10 @@
 #include "times/PrayerTimes.h"
 
+#include "calendar/DateTimePersian.h"
 #include "calendar/PersianCalendar.h"
 #include "times/Sun.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace tamril {
 
@@ -45,10 +45,7 @@ int PrayerTimes::clockMinutes(double seconds)
 
 std::string PrayerTimes::clockText(double seconds)
 {
-    const int minutes = clockMinutes(seconds);
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d", minutes / 60, minutes % 60);
-    return text;
+    return DateTimePersian::timeText(clockMinutes(seconds));
 }
 
 DayClock PrayerTimes::clock(const SunEvents& today, const SunEvents& tomorrow)
